@@ -1,0 +1,159 @@
+#pragma once
+// The program's one connection. Statements are prepared once by name, take
+// typed parameters and answer with the fetch status the screens test:
+//   0 a row, 101 no (more) rows, 103 the row is held by another workstation.
+// Writes answer 0 done, 1 the key exists, -1 any other failure.
+//
+// Transactions: a lock read (WITH (UPDLOCK)) or begin() opens one; commit()
+// closes it. A write made while none is open commits at once. Statements
+// that may fail on purpose (a duplicate key, a held row) run inside a
+// savepoint, so the rest of an open transaction survives them.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "data/dialect.h"
+#include "framework/values/values.h"
+
+namespace vuk::data {
+
+enum : int {
+    kRow = 0,
+    kNoMoreRows = 101,
+    kHeld = 103,
+    kDuplicate = 1,
+    kFailed = -1,
+};
+
+inline constexpr const char* kHeldMessage = "Registro reservado por otro";
+
+class Database;
+class Backend;
+class Cursor;
+
+class Statement {
+public:
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const QString& name() const { return name_; }
+    const QString& text() const { return text_; }
+    bool ok() const { return error_.isEmpty() || status_ != kFailed; }
+    const Rewritten& rewritten() const { return rw_; }
+
+    // Parameters in the order of the "?"s of the text, 0-based. A text is
+    // bound right-trimmed; a number exactly; a date as a date.
+    Statement& bind(int index, const Value& v);
+    Statement& bindAll(const std::vector<Value>& values);
+    // Rows read per round trip. 0 (the default) reads the whole result at once,
+    // for statements whose rows are bounded (a key read, a grid's 10,001);
+    // a positive size reads through a server-side cursor in blocks.
+    Statement& setFetchSize(int rows);
+    int fetchSize() const { return fetchSize_; }
+
+    int fetchFirst();  // runs the statement; status of its first row
+    int fetchNext();
+    int execute();  // runs a statement that returns no rows
+    int status() const { return status_; }
+    int rowsAffected() const { return rowsAffected_; }
+    // Ends the open result now (a cursor is closed on the server).
+    void close();
+
+    // The current row, after a fetch that gave 0.
+    int columnCount() const;
+    QString columnName(int c) const;
+    bool isNull(int c) const;
+    QString str(int c) const;  // text, right-trimmed
+    Text text(int c, int width) const;  // padded to width
+    Num num(int c, int decimals) const;  // exact; rounded to decimals
+    int64_t integer(int c) const;
+    Date date(int c) const;  // the empty date for NULL or the empty date
+    // Typed by the catalogue's column of the same name, or by what arrived.
+    Value value(int c) const;
+
+    QString lastError() const { return error_; }
+
+private:
+    friend class Database;
+    Statement(Database* db, QString name, QString text);
+
+    Database* db_;
+    QString name_;
+    QString text_;
+    Rewritten rw_;
+    std::vector<Value> params_;
+    int fetchSize_ = 0;
+    int status_ = kRow;
+    int rowsAffected_ = 0;
+    QString error_;
+    std::unique_ptr<Cursor> cursor_;
+};
+
+class Database {
+public:
+    ~Database();
+
+    // "sqlite:FILE", a plain file path, or "postgresql://user:pw@host:port/db"
+    // (host may be a socket directory: "postgresql:///db?host=/tmp/x").
+    // Each open makes its own connection: two opens in one process act as two
+    // workstations.
+    static std::unique_ptr<Database> open(const QString& url, QString* error);
+
+    Engine engine() const { return engine_; }
+    const QString& url() const { return url_; }
+    QSqlDatabase qt() const;
+
+    // Prepared once by name; later calls with the same name return the same
+    // statement (its text must be the same). A text that cannot be rewritten
+    // gives a statement whose every call fails with that error and the name.
+    Statement& prepare(const QString& name, const QString& text);
+    bool isPrepared(const QString& name) const;
+    Statement* find(const QString& name);
+
+    // One-shot statement in the engine's own SQL, outside the catalogue of
+    // named statements (DDL and housekeeping). Returns false and sets the error.
+    bool execRaw(const QString& engineSql);
+
+    bool inTransaction() const { return inTx_; }
+    bool begin();  // opens a transaction unless one is open
+    bool commit();  // closes the open one, if any; true when nothing failed
+    void rollback();
+    QString lastError() const { return error_; }
+
+    Backend& backend() { return *backend_; }
+
+private:
+    friend class Statement;
+    friend class Cursor;
+    Database() = default;
+
+    Engine engine_ = Engine::SQLite;
+    QString url_;
+    QString connName_;
+    std::unique_ptr<Backend> backend_;
+    std::unordered_map<QString, std::unique_ptr<Statement>> stmts_;
+    bool inTx_ = false;
+    int savepointSeq_ = 0;
+    QString error_;
+};
+
+// A business operation that writes several rows: all of it or none of it.
+// Joins an open transaction (then the outer commit point decides).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();  // rolls back unless committed
+    bool commit();
+    bool joined() const { return joined_; }
+
+private:
+    Database& db_;
+    bool joined_ = false;
+    bool done_ = false;
+};
+
+}  // namespace vuk::data

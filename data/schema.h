@@ -1,0 +1,89 @@
+#pragma once
+// The schema catalogue: every subsystem declares its tables here, and the
+// data layer creates on a new or older database whatever is missing.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vuk::data {
+
+class Database;
+
+enum class ColType {
+    SmallInt,  // 16-bit, `digits` wide
+    Int,  // 32-bit
+    BigInt,
+    Numeric,  // exact decimal `digits`,`scale`
+    Text,  // fixed width `digits` characters, stored right-trimmed
+    Memo,  // long text, no width
+    Date,  // calendar date, default the empty date 1753-01-01
+    DateTime,
+    Bool,
+};
+
+struct Column {
+    QString name;
+    ColType type = ColType::Text;
+    int digits = 0;  // width of a text, digits of a number
+    int scale = 0;
+    bool prefixSearch = false;  // filtered with LIKE 'abc%' by a screen
+};
+
+struct Index {
+    QString name;  // unique across the schema
+    QStringList columns;
+    bool unique = false;
+};
+
+struct Table {
+    QString name;  // upper case, the name the statements use
+    std::vector<Column> columns;
+    QStringList key;  // primary key columns, may be empty
+    std::vector<Index> indexes;
+
+    const Column* column(const QString& name) const;  // case-insensitive
+};
+
+// Shorthands for declarations.
+Column smallint(const QString& name, int digits = 4);
+Column integer(const QString& name, int digits = 9);
+Column bigint(const QString& name);
+Column numeric(const QString& name, int digits, int scale);
+Column text(const QString& name, int width, bool prefixSearch = false);
+Column memo(const QString& name);
+Column date(const QString& name);
+Column datetime(const QString& name);
+Column boolean(const QString& name);
+
+class Catalogue {
+public:
+    static Catalogue& instance();
+
+    // Adding a table twice with the same name replaces it (a later, fuller
+    // declaration of a table that an earlier subsystem needed).
+    void add(Table t);
+    const Table* table(const QString& name) const;  // case-insensitive
+    const std::vector<Table>& tables() const { return tables_; }
+    bool isPrefixColumn(const QString& column) const;
+    // The declared column of that name in any table (first found), for typing
+    // the results of statements.
+    const Column* anyColumn(const QString& column) const;
+
+    // Starter rows: run once, right after the tables are created on a new
+    // database, in the order added.
+    using Seed = void (*)(Database&);
+    void addSeed(const QString& name, Seed seed);
+    const std::vector<std::pair<QString, Seed>>& seeds() const { return seeds_; }
+
+private:
+    std::vector<Table> tables_;
+    std::vector<std::pair<QString, Seed>> seeds_;
+};
+
+// Creates missing tables, columns and indexes; records the schema version in
+// VUKSCH; runs the seeds when the database was new. Returns an error text,
+// empty on success.
+QString ensureSchema(Database& db, bool* created = nullptr);
+
+}  // namespace vuk::data

@@ -1,0 +1,111 @@
+#pragma once
+// Everything that waits for a person goes through these services: a Qt
+// implementation for the desk, a scripted one for tests (which never sleep).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace vuk {
+
+// Message-box styles and answers.
+enum : int {
+    kMsgInfo = 64,  // information, one button
+    kMsgYesNo = 36,  // Yes/No, Yes the default
+    kMsgYesNoDefNo = 292,  // Yes/No, No the default
+    kAnswerYes = 6,
+    kAnswerNo = 7,
+};
+
+inline constexpr const char* kCancelQuestion = "¿Cancela el programa? (S/N)";
+inline constexpr const char* kCancelled = "Programa cancelado por el usuario";
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // One line in the error window; returns when acknowledged.
+    virtual void error(const QString& line) = 0;
+    virtual void status(const QString& line) = 0;  // "" clears it
+    virtual QString statusLine() const = 0;
+    virtual int messageBox(const QString& text, const QString& title, int style) = 0;
+    // Asks "¿Cancela el programa? (S/N)"; true when the user confirms, after
+    // which "Programa cancelado por el usuario" has been shown.
+    virtual bool cancelCheck() = 0;
+    // Whether the user asked to interrupt (Esc pressed during a long loop);
+    // long loops poll it and then call cancelCheck().
+    virtual bool interruptRequested() { return false; }
+    // File dialogs: empty when cancelled.
+    virtual QString openFile(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFile(const QString& title, const QString& suggested,
+                             const QString& filter) = 0;
+    // The printers the system knows, and the choice of one (empty: cancelled).
+    virtual QStringList printers() = 0;
+    virtual QString choosePrinter(const QString& current) = 0;
+    virtual void help(int context, const QString& topic, const QString& page) = 0;
+    // Opens a file with the desktop's program for it (a spreadsheet).
+    virtual bool openWithDesktop(const QString& path) = 0;
+    virtual QDate today() = 0;
+    virtual QDateTime now() = 0;
+};
+
+// The services in force: Qt's in the program, the scripted ones in tests.
+Services& services();
+void setServices(Services* s);  // not owned
+
+// The scripted implementation: answers are queued by the test; everything
+// shown is recorded.
+class ScriptedServices : public Services {
+public:
+    std::vector<QString> errors;
+    std::vector<QString> statuses;
+    struct Box {
+        QString text, title;
+        int style;
+    };
+    std::vector<Box> boxes;
+    std::vector<QString> helps;
+    std::vector<QString> opened;  // openWithDesktop
+    std::deque<int> boxAnswers;  // default: the box's default button
+    std::deque<bool> cancelAnswers;  // default: false (go on)
+    std::deque<QString> fileAnswers;  // open and save; default: "" (cancel)
+    std::deque<QString> printerAnswers;
+    QStringList printerList{"PDF"};
+    bool interrupt = false;
+    QDate fixedToday{2026, 12, 27};
+    QDateTime fixedNow{QDate(2026, 12, 27), QTime(10, 30, 0)};
+
+    void error(const QString& line) override { errors.push_back(line); }
+    void status(const QString& line) override {
+        status_ = line;
+        statuses.push_back(line);
+    }
+    QString statusLine() const override { return status_; }
+    int messageBox(const QString& text, const QString& title, int style) override;
+    bool cancelCheck() override;
+    bool interruptRequested() override { return interrupt; }
+    QString openFile(const QString&, const QString&, const QString&) override { return next(fileAnswers); }
+    QString saveFile(const QString&, const QString&, const QString&) override { return next(fileAnswers); }
+    QStringList printers() override { return printerList; }
+    QString choosePrinter(const QString&) override { return next(printerAnswers); }
+    void help(int context, const QString& topic, const QString& page) override;
+    bool openWithDesktop(const QString& path) override {
+        opened.push_back(path);
+        return true;
+    }
+    QDate today() override { return fixedToday; }
+    QDateTime now() override { return fixedNow; }
+
+    QString lastError() const { return errors.empty() ? QString() : errors.back(); }
+    void clear();
+
+private:
+    static QString next(std::deque<QString>& q);
+    QString status_;
+};
+
+}  // namespace vuk

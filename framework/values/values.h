@@ -1,0 +1,157 @@
+#pragma once
+// The three value kinds every field, column and program argument is made of.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+namespace vuk {
+
+// Exact decimal: a 64-bit integer scaled by 10^decimals, with 128-bit
+// intermediates. Every rounding is half away from zero.
+class Num {
+public:
+    static constexpr int kMaxDecimals = 9;
+
+    Num() = default;
+    Num(int v) : raw_(v) {}  // NOLINT: integers convert freely
+    Num(int64_t v) : raw_(v) {}  // NOLINT
+    Num(long long v) : raw_(static_cast<int64_t>(v)) {}  // NOLINT
+
+    static Num fromRaw(int64_t raw, int decimals);
+    // Exact reading of "-12.345", "1,234.50" (thousands commas allowed), "  7 ";
+    // rounded to `decimals` when given (>= 0), otherwise kept as written.
+    static std::optional<Num> parse(QStringView text, int decimals = -1);
+    // The shortest decimal that reads back as d, then rounded: 1.005 -> 1.01.
+    static Num fromDouble(double d, int decimals);
+
+    int64_t raw() const { return raw_; }
+    int decimals() const { return dec_; }
+    Num rounded(int decimals) const;  // half away from zero; more decimals is exact
+    bool isZero() const { return raw_ == 0; }
+    int sign() const { return raw_ < 0 ? -1 : raw_ > 0 ? 1 : 0; }
+    int64_t toInt() const;  // rounded to 0 decimals
+    double toDouble() const;  // display and charts only, never arithmetic
+    QString toString() const;  // plain: "-1234.50" with exactly decimals() places
+    // Digits before the point (for "fits in Num(digits, decimals)").
+    int integerDigits() const;
+    bool fits(int digits, int decimals) const;
+
+    Num operator-() const;
+    friend Num operator+(const Num& a, const Num& b);
+    friend Num operator-(const Num& a, const Num& b);
+    friend Num operator*(const Num& a, const Num& b);  // exact: decimals add up (capped, rounded)
+    // Quotient rounded to `decimals`; division by zero gives 0 and ok=false.
+    static Num divide(const Num& a, const Num& b, int decimals, bool* ok = nullptr);
+    Num& operator+=(const Num& o) { return *this = *this + o; }
+    Num& operator-=(const Num& o) { return *this = *this - o; }
+
+    friend bool operator==(const Num& a, const Num& b) { return compare(a, b) == 0; }
+    friend std::strong_ordering operator<=>(const Num& a, const Num& b) {
+        return compare(a, b) <=> 0;
+    }
+
+private:
+    static int compare(const Num& a, const Num& b);
+    int64_t raw_ = 0;
+    int dec_ = 0;
+};
+
+// Fixed-width text: held padded with blanks to its width; assignment cuts.
+// Width counts characters (UTF-16 units of the BMP, which covers Spanish).
+class Text {
+public:
+    Text() = default;
+    explicit Text(int width, QStringView s = {});
+    static Text of(QStringView s) { return Text(int(s.size()), s); }
+
+    int width() const { return width_; }
+    const QString& padded() const { return s_; }
+    QString trimmed() const;  // right-trimmed: what the database stores
+    bool isBlank() const;
+    void assign(QStringView s);  // pads or cuts to the width
+
+    friend bool operator==(const Text& a, const Text& b) { return a.trimmed() == b.trimmed(); }
+    friend std::strong_ordering operator<=>(const Text& a, const Text& b);
+
+private:
+    int width_ = 0;
+    QString s_;
+};
+
+// A calendar date; 1753-01-01 is the empty date and shows blank.
+class Date {
+public:
+    Date() = default;  // the empty date
+    Date(int y, int m, int d);
+    explicit Date(QDate d);
+    static Date empty() { return Date(); }
+    static QDate emptyQDate() { return QDate(1753, 1, 1); }
+
+    bool isEmpty() const { return d_ == emptyQDate(); }
+    bool isValid() const { return d_.isValid(); }
+    QDate qdate() const { return d_; }
+    int year() const { return d_.year(); }
+    int month() const { return d_.month(); }
+    int day() const { return d_.day(); }
+    Date addDays(int n) const { return Date(d_.addDays(n)); }
+    Date addMonths(int n) const { return Date(d_.addMonths(n)); }
+
+    QString toIso() const;  // "2026-12-27", the storage form
+    static std::optional<Date> fromIso(QStringView s);
+    // Two-digit years as a person types them: 00-39 -> 2000-2039, 40-99 -> 1940-1999.
+    static int expandYear(int twoDigits);
+
+    friend bool operator==(const Date& a, const Date& b) { return a.d_ == b.d_; }
+    friend std::strong_ordering operator<=>(const Date& a, const Date& b) {
+        return a.d_.toJulianDay() <=> b.d_.toJulianDay();
+    }
+
+private:
+    QDate d_ = QDate(1753, 1, 1);
+};
+
+// A program argument or field value.
+class Value {
+public:
+    enum class Kind { Text, Num, Date, Bool };
+    Value() : v_(Num()) {}
+    Value(Num n) : v_(n) {}  // NOLINT
+    Value(int n) : v_(Num(n)) {}  // NOLINT
+    Value(int64_t n) : v_(Num(n)) {}  // NOLINT
+    Value(Text t) : v_(std::move(t)) {}  // NOLINT
+    Value(Date d) : v_(d) {}  // NOLINT
+    Value(bool b) : v_(b) {}  // NOLINT
+    Value(const char* s) : v_(Text::of(QString::fromUtf8(s))) {}  // NOLINT
+    Value(const QString& s) : v_(Text::of(s)) {}  // NOLINT
+
+    Kind kind() const { return Kind(v_.index()); }
+    bool isText() const { return kind() == Kind::Text; }
+    bool isNum() const { return kind() == Kind::Num; }
+    bool isDate() const { return kind() == Kind::Date; }
+    bool isBool() const { return kind() == Kind::Bool; }
+
+    // Each accessor converts from the other kinds as the callee's variable would.
+    Text text() const;  // a Num as its plain string, a Date as dd/mm/yyyy
+    QString str() const { return text().trimmed(); }
+    Num num() const;  // a Text parsed (0 when not a number), a Bool as 0/1
+    int64_t toInt() const { return num().toInt(); }
+    Date date() const;  // a Text read as dd/mm/yyyy or ISO; empty when neither
+    bool toBool() const;
+
+    // Converts `v` into this value's own kind and shape (width, decimals):
+    // how a caller's variable receives what a called program gave back.
+    void receive(const Value& v);
+
+    friend bool operator==(const Value& a, const Value& b);
+
+private:
+    std::variant<Text, Num, Date, bool> v_;
+};
+
+}  // namespace vuk
