@@ -1,7 +1,12 @@
 #pragma once
 // Input masks: one place that parses, checks and formats what fields, grid
 // columns and report columns show. Forms in use: "999", "99/99/9999",
-// "99/99/99", "999,999", "9999999.99", "!", "X", "XX", "!!!!!" (capitals).
+// "99/99/99", "999,999", "9999999.99", "99999,999,999.99", "9,9,99,99,999",
+// "!", "X", "XX", "!!!!!" (capitals). A mask of only "9", "," and "." is a
+// number's; its commas stand where they are written and show only between
+// digits. Any other mask is a text's, one character per position: "9" a
+// digit (or blank), "X" anything, "!" anything with letters turned to
+// capitals, another character only itself.
 
 #include <QString>
 #include <optional>
@@ -11,25 +16,31 @@
 namespace vuk {
 
 class Mask {
-public:
+  public:
     Mask() = default;
     explicit Mask(QString pattern);
 
     const QString& pattern() const { return p_; }
     bool isEmpty() const { return p_.isEmpty(); }
-    bool isDate() const;  // "99/99/9999" or "99/99/99"
+    bool isDate() const;     // "99/99/9999" or "99/99/99"
     bool isNumeric() const;  // only 9, "," and "."
     int length() const { return int(p_.size()); }
     int integerDigits() const;  // count of 9 before the point
-    int decimals() const;  // count of 9 after the point
+    int decimals() const;       // count of 9 after the point
 
-    // What a field shows for a value. An empty date shows blank; numbers are
-    // right-aligned to the mask's length with "," every three digits where the
-    // mask has one and "." before the decimals.
+    // What a field shows for a value, exactly length() characters wide. An
+    // empty date shows all blanks; numbers are rounded to the mask's decimals
+    // and right-aligned with "," where the mask has one between digits and "."
+    // before the decimals, "-" just before the first digit; a number that does
+    // not fit shows "*" over the whole width. Texts show their beginning,
+    // padded. An empty mask shows the value plainly (Num::toString, dd/mm/yyyy,
+    // the padded text).
     QString format(const Value& v) const;
 
-    // Reads what a person typed. Numbers: digits, an optional sign and point
-    // (commas ignored), refused when they need more digits than the mask holds.
+    // Reads what a person typed into a value of shape's kind and shape. Numbers:
+    // digits, an optional sign and point (commas ignored), blank -> 0, decimals
+    // beyond the mask's rounded; refused when the number would not show on the
+    // mask (too many digits). A text shape reads a numeric mask as a text mask.
     // Dates: dd/mm/yyyy, dd/mm/yy with the two-digit-year window, blank -> empty
     // date; refused when not a calendar date. Texts: "!" turns letters to
     // capitals, "X" and "9" limit what each position takes.
@@ -40,12 +51,21 @@ public:
     // Applies "!" capitals to typed text.
     QString transform(const QString& typed) const;
 
-private:
+  private:
+    enum class Form { Empty, Text, Number, Date };
+    std::optional<Value> parseText(const QString& typed, const Value& shape) const;
+    QString showText(const Value& v) const;
+
     QString p_;
+    Form form_ = Form::Empty;
+    int int9_ = 0;
+    int dec9_ = 0;
 };
 
 // Free helpers used by the views and reports.
 QString formatDate(const Date& d, bool fourDigitYear = true);
-std::optional<Date> parseDate(const QString& typed);  // dd/mm/yyyy or dd/mm/yy; blank -> empty
+// dd/mm/yyyy, d/m/yy (two-digit years through the window) or the digits alone
+// (ddmmyyyy, ddmmyy); blank or only the separators -> the empty date.
+std::optional<Date> parseDate(const QString& typed);
 
 }  // namespace vuk

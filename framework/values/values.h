@@ -13,14 +13,16 @@
 namespace vuk {
 
 // Exact decimal: a 64-bit integer scaled by 10^decimals, with 128-bit
-// intermediates. Every rounding is half away from zero.
+// intermediates. Every rounding is half away from zero. A result that does not
+// fit in 64 bits never wraps: it becomes the overflow value (isOverflow()),
+// which every later operation keeps and fits() refuses.
 class Num {
-public:
+  public:
     static constexpr int kMaxDecimals = 9;
 
     Num() = default;
-    Num(int v) : raw_(v) {}  // NOLINT: integers convert freely
-    Num(int64_t v) : raw_(v) {}  // NOLINT
+    Num(int v) : raw_(v) {}                              // NOLINT: integers convert freely
+    Num(int64_t v) : raw_(v) {}                          // NOLINT
     Num(long long v) : raw_(static_cast<int64_t>(v)) {}  // NOLINT
 
     static Num fromRaw(int64_t raw, int decimals);
@@ -29,18 +31,24 @@ public:
     static std::optional<Num> parse(QStringView text, int decimals = -1);
     // The shortest decimal that reads back as d, then rounded: 1.005 -> 1.01.
     static Num fromDouble(double d, int decimals);
+    static Num overflow();
+
+    bool isOverflow() const;
 
     int64_t raw() const { return raw_; }
     int decimals() const { return dec_; }
     Num rounded(int decimals) const;  // half away from zero; more decimals is exact
     bool isZero() const { return raw_ == 0; }
     int sign() const { return raw_ < 0 ? -1 : raw_ > 0 ? 1 : 0; }
-    int64_t toInt() const;  // rounded to 0 decimals
-    double toDouble() const;  // display and charts only, never arithmetic
+    int64_t toInt() const;     // rounded to 0 decimals
+    double toDouble() const;   // display and charts only, never arithmetic
     QString toString() const;  // plain: "-1234.50" with exactly decimals() places
-    // Digits before the point (for "fits in Num(digits, decimals)").
+    // Digits before the point, 0 when the whole part is 0.
     int integerDigits() const;
+    // Whether the value rounded to `decimals` fits a numeric(digits, decimals)
+    // column: `digits` in all, `decimals` of them after the point.
     bool fits(int digits, int decimals) const;
+    Num abs() const;
 
     Num operator-() const;
     friend Num operator+(const Num& a, const Num& b);
@@ -48,15 +56,19 @@ public:
     friend Num operator*(const Num& a, const Num& b);  // exact: decimals add up (capped, rounded)
     // Quotient rounded to `decimals`; division by zero gives 0 and ok=false.
     static Num divide(const Num& a, const Num& b, int decimals, bool* ok = nullptr);
+    // Product rounded once, straight to `decimals` (price x quantity -> amount);
+    // ok=false on overflow.
+    static Num multiply(const Num& a, const Num& b, int decimals, bool* ok = nullptr);
     Num& operator+=(const Num& o) { return *this = *this + o; }
     Num& operator-=(const Num& o) { return *this = *this - o; }
+    Num& operator*=(const Num& o) { return *this = *this * o; }
 
     friend bool operator==(const Num& a, const Num& b) { return compare(a, b) == 0; }
     friend std::strong_ordering operator<=>(const Num& a, const Num& b) {
         return compare(a, b) <=> 0;
     }
 
-private:
+  private:
     static int compare(const Num& a, const Num& b);
     int64_t raw_ = 0;
     int dec_ = 0;
@@ -65,7 +77,7 @@ private:
 // Fixed-width text: held padded with blanks to its width; assignment cuts.
 // Width counts characters (UTF-16 units of the BMP, which covers Spanish).
 class Text {
-public:
+  public:
     Text() = default;
     explicit Text(int width, QStringView s = {});
     static Text of(QStringView s) { return Text(int(s.size()), s); }
@@ -79,14 +91,14 @@ public:
     friend bool operator==(const Text& a, const Text& b) { return a.trimmed() == b.trimmed(); }
     friend std::strong_ordering operator<=>(const Text& a, const Text& b);
 
-private:
+  private:
     int width_ = 0;
     QString s_;
 };
 
 // A calendar date; 1753-01-01 is the empty date and shows blank.
 class Date {
-public:
+  public:
     Date() = default;  // the empty date
     Date(int y, int m, int d);
     explicit Date(QDate d);
@@ -112,23 +124,24 @@ public:
         return a.d_.toJulianDay() <=> b.d_.toJulianDay();
     }
 
-private:
+  private:
     QDate d_ = QDate(1753, 1, 1);
 };
 
 // A program argument or field value.
 class Value {
-public:
+  public:
     enum class Kind { Text, Num, Date, Bool };
     Value() : v_(Num()) {}
-    Value(Num n) : v_(n) {}  // NOLINT
-    Value(int n) : v_(Num(n)) {}  // NOLINT
-    Value(int64_t n) : v_(Num(n)) {}  // NOLINT
-    Value(Text t) : v_(std::move(t)) {}  // NOLINT
-    Value(Date d) : v_(d) {}  // NOLINT
-    Value(bool b) : v_(b) {}  // NOLINT
+    Value(Num n) : v_(n) {}                                       // NOLINT
+    Value(int n) : v_(Num(n)) {}                                  // NOLINT
+    Value(int64_t n) : v_(Num(n)) {}                              // NOLINT
+    Value(long long n) : v_(Num(n)) {}                            // NOLINT: qint64
+    Value(Text t) : v_(std::move(t)) {}                           // NOLINT
+    Value(Date d) : v_(d) {}                                      // NOLINT
+    Value(bool b) : v_(b) {}                                      // NOLINT
     Value(const char* s) : v_(Text::of(QString::fromUtf8(s))) {}  // NOLINT
-    Value(const QString& s) : v_(Text::of(s)) {}  // NOLINT
+    Value(const QString& s) : v_(Text::of(s)) {}                  // NOLINT
 
     Kind kind() const { return Kind(v_.index()); }
     bool isText() const { return kind() == Kind::Text; }
@@ -137,20 +150,22 @@ public:
     bool isBool() const { return kind() == Kind::Bool; }
 
     // Each accessor converts from the other kinds as the callee's variable would.
-    Text text() const;  // a Num as its plain string, a Date as dd/mm/yyyy
+    Text text() const;  // a Num as its plain string, a Date as dd/mm/yyyy, a Bool "S"/"N"
     QString str() const { return text().trimmed(); }
-    Num num() const;  // a Text parsed (0 when not a number), a Bool as 0/1
+    Num num() const;  // a Text parsed (0 when not a number), a Bool as 0/1, a Date yyyymmdd
     int64_t toInt() const { return num().toInt(); }
-    Date date() const;  // a Text read as dd/mm/yyyy or ISO; empty when neither
+    Date date() const;  // a Text read as dd/mm/yyyy or ISO, a Num as yyyymmdd; else empty
+    // A Num not zero, a Text "S"/"SI"/"Y"/"T"/"1" (any case), a date not empty.
     bool toBool() const;
 
     // Converts `v` into this value's own kind and shape (width, decimals):
-    // how a caller's variable receives what a called program gave back.
+    // how a caller's variable receives what a called program gave back. A Text
+    // of width 0 was never given a width: it takes the text as it comes.
     void receive(const Value& v);
 
     friend bool operator==(const Value& a, const Value& b);
 
-private:
+  private:
     std::variant<Text, Num, Date, bool> v_;
 };
 

@@ -1,0 +1,96 @@
+#include "tests/framework/values/test_util.h"
+
+namespace vuk {
+namespace {
+
+using test::num;
+using test::str;
+
+struct ReceiveCase {
+    const char* what;
+    Value var;  // the caller's variable: its kind and shape stay
+    Value given;
+    Value want;
+};
+
+TEST(ValueReceive, ConvertsToTheVariablesKindAndShape) {
+    const Num cents = Num::fromRaw(0, 2);
+    const ReceiveCase cases[] = {
+        {"longer text cut", Text(10), Text::of(u"ABCDEFGHIJKL"), Text(10, u"ABCDEFGHIJ")},
+        {"shorter text padded", Text(10), Text::of(u"AB"), Text(10, u"AB")},
+        {"accented text by characters", Text(4), Text::of(u"ÑANDÚ"), Text(4, u"ÑAND")},
+        {"amount rounded", cents, num("1.005"), num("1.01")},
+        {"negative half away", cents, num("-0.025"), num("-0.03")},
+        {"whole number widened", cents, Num(7), num("7.00")},
+        {"text to number", Num(), Text::of(u"12"), Num(12)},
+        {"text with commas to amount", cents, Text::of(u" 1,234.567"), num("1234.57")},
+        {"not a number", Num(5), Text::of(u"abc"), Num(0)},
+        {"number to text", Text(10), num("12.50"), Text(10, u"12.50")},
+        {"number cut to text width", Text(3), Num(123456), Text(3, u"123")},
+        {"date to text", Text(10), Date(2026, 12, 27), Text(10, u"27/12/2026")},
+        {"empty date to blank text", Text(10), Date(), Text(10)},
+        {"text dd/mm/yyyy to date", Date(), Text::of(u"27/12/2026"), Date(2026, 12, 27)},
+        {"text dd/mm/yy to date", Date(), Text::of(u"27/12/26"), Date(2026, 12, 27)},
+        {"ISO text to date", Date(), Text::of(u"2026-12-27"), Date(2026, 12, 27)},
+        {"garbage to empty date", Date(2026, 1, 1), Text::of(u"garbage"), Date()},
+        {"yyyymmdd to date", Date(), Num(20261227), Date(2026, 12, 27)},
+        {"date to yyyymmdd", Num(), Date(2026, 12, 27), Num(20261227)},
+        {"empty date to 0", Num(), Date(), Num(0)},
+        {"S to logical", false, Text::of(u"S"), true},
+        {"0 to logical", true, Num(0), false},
+        {"logical to text", Text(1), true, Text(1, u"S")},
+        {"logical to number", Num(), true, Num(1)},
+        {"text of no width takes the whole", Text(), Text::of(u"hello"), Text::of(u"hello")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Value v = c.var;
+        v.receive(c.given);
+        EXPECT_EQ(v.kind(), c.var.kind());
+        EXPECT_TRUE(v == c.want) << str(v.text().padded());
+        if (v.isNum()) {
+            EXPECT_EQ(v.num().decimals(), c.var.num().decimals());
+        }
+        if (v.isText() && c.var.text().width() > 0) {
+            EXPECT_EQ(v.text().width(), c.var.text().width());
+        }
+    }
+}
+
+TEST(ValueReceive, TextOfNoWidthKeepsWhatCameWidth) {
+    Value v = Text();
+    v.receive(Text(8, u"AB"));
+    EXPECT_EQ(v.text().width(), 8);
+}
+
+TEST(ValueConversions, Accessors) {
+    Value n = num("12.50");
+    EXPECT_EQ(n.str(), u"12.50");
+    EXPECT_EQ(n.toInt(), 13);
+    EXPECT_TRUE(n.toBool());
+    Value t = Text(10, u"  42");
+    EXPECT_EQ(t.num(), Num(42));
+    EXPECT_EQ(t.str(), u"  42");
+    EXPECT_TRUE(Value(Text(3)).date().isEmpty());
+    EXPECT_FALSE(Value(Date()).toBool());
+    EXPECT_TRUE(Value(Date(2026, 1, 1)).toBool());
+    EXPECT_FALSE(Value(Text::of(u"N")).toBool());
+    EXPECT_TRUE(Value(Text::of(u"sí")).toBool());
+    qint64 big = 5000000000LL;
+    EXPECT_EQ(Value(big).num(), Num(int64_t(5000000000)));
+    EXPECT_TRUE(Value().isNum());
+    EXPECT_TRUE(Value("abc").isText());
+    EXPECT_EQ(Value("abc").text().width(), 3);
+}
+
+TEST(ValueEquality, SameKindByValue) {
+    EXPECT_TRUE(Value(Text(10, u"AB")) == Value("AB"));
+    EXPECT_TRUE(Value(Num(1)) == Value(Num::fromRaw(100, 2)));
+    EXPECT_TRUE(Value(Date(2026, 1, 1)) == Value(Date(2026, 1, 1)));
+    EXPECT_FALSE(Value(1) == Value("1"));
+    EXPECT_FALSE(Value(true) == Value(1));
+    EXPECT_FALSE(Value(Date()) == Value(0));
+}
+
+}  // namespace
+}  // namespace vuk
