@@ -1,1 +1,495 @@
-// placeholder
+#include "data/database.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariant>
+#include <atomic>
+#include <charconv>
+
+#include "data/backend.h"
+#include "data/schema.h"
+
+namespace vuk::data {
+
+namespace {
+
+std::atomic<int> g_connections{0};
+
+bool isPgUrl(const QString& url) {
+    return url.startsWith(QLatin1String("postgresql://")) ||
+           url.startsWith(QLatin1String("postgres://"));
+}
+
+// "postgresql://user:pw@host:port/db?host=/socket/dir&sslmode=..." onto Qt's
+// connection; query items other than host go to libpq as they are.
+void configurePg(QSqlDatabase& q, const QString& url) {
+    const QUrl u(url);
+    QString host = u.host();
+    QStringList options;
+    for (const auto& [k, v] : QUrlQuery(u).queryItems(QUrl::FullyDecoded)) {
+        if (k == QLatin1String("host"))
+            host = v;
+        else
+            options << k + '=' + v;
+    }
+    if (!host.isEmpty()) q.setHostName(host);
+    if (u.port() > 0) q.setPort(u.port());
+    if (!u.userName().isEmpty()) q.setUserName(u.userName());
+    if (!u.password().isEmpty()) q.setPassword(u.password());
+    QString name = u.path();
+    if (name.startsWith('/')) name.remove(0, 1);
+    if (!name.isEmpty()) q.setDatabaseName(name);
+    if (!options.isEmpty()) q.setConnectOptions(options.join(';'));
+}
+
+QString sqliteFile(const QString& url) {
+    return url.startsWith(QLatin1String("sqlite:")) ? url.mid(7) : url;
+}
+
+std::string_view rtrim(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+QString fromCell(const Cell& x) {
+    switch (x.kind) {
+        case Cell::Str: {
+            const auto s = rtrim(x.s);
+            return QString::fromUtf8(s.data(), qsizetype(s.size()));
+        }
+        case Cell::Int:
+            return QString::number(x.i);
+        case Cell::Real:
+            return QString::number(x.d, 'g', QLocale::FloatingPointShortest);
+        case Cell::Null:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- Statement
+
+Statement::Statement(Database* db, QString name, QString text)
+    : db_(db), name_(std::move(name)), text_(std::move(text)) {}
+
+Statement::~Statement() = default;
+
+Statement& Statement::bind(int index, const Value& v) {
+    if (index < 0) return *this;
+    if (size_t(index) >= params_.size()) params_.resize(size_t(index) + 1);
+    params_[size_t(index)] = v;
+    return *this;
+}
+
+Statement& Statement::bindAll(const std::vector<Value>& values) {
+    params_ = values;
+    return *this;
+}
+
+Statement& Statement::setFetchSize(int rows) {
+    fetchSize_ = rows < 0 ? 0 : rows;
+    return *this;
+}
+
+int Statement::run() {
+    hasResult_ = false;
+    rowsAffected_ = 0;
+    if (broken_ || !cursor_) return status_ = kFailed;
+    if (int(params_.size()) < rw_.originalParams) {
+        error_ = QStringLiteral("%1: faltan parámetros (%2 de %3)")
+                     .arg(name_)
+                     .arg(params_.size())
+                     .arg(rw_.originalParams);
+        return status_ = kFailed;
+    }
+    std::vector<const Value*> mapped;
+    if (rw_.paramMap.empty()) {
+        for (int k = 0; k < rw_.originalParams; ++k) mapped.push_back(&params_[size_t(k)]);
+    } else {
+        mapped.reserve(rw_.paramMap.size());
+        for (int k : rw_.paramMap) {
+            if (k < 0 || size_t(k) >= params_.size()) {
+                error_ = QStringLiteral("%1: parámetro %2 sin valor").arg(name_).arg(k + 1);
+                return status_ = kFailed;
+            }
+            mapped.push_back(&params_[size_t(k)]);
+        }
+    }
+    const int s = cursor_->run(mapped, fetchSize_);
+    rowsAffected_ = cursor_->rowsAffected();
+    hasResult_ = cursor_->hasRow();
+    if (s == kFailed)
+        error_ = name_ + QStringLiteral(": ") + cursor_->error();
+    else
+        error_.clear();
+    return status_ = s;
+}
+
+int Statement::fetchFirst() {
+    return run();
+}
+
+int Statement::fetchNext() {
+    if (broken_) return status_ = kFailed;
+    if (!cursor_ || !hasResult_) return status_ = kNoMoreRows;
+    const int s = cursor_->next();
+    hasResult_ = cursor_->hasRow();
+    if (s == kFailed) error_ = name_ + QStringLiteral(": ") + cursor_->error();
+    return status_ = s;
+}
+
+int Statement::execute() {
+    const int s = run();
+    if (rw_.isWrite && cursor_) cursor_->close();
+    return s;
+}
+
+void Statement::close() {
+    hasResult_ = false;
+    if (cursor_) cursor_->close();
+}
+
+int Statement::columnCount() const {
+    return cursor_ ? cursor_->columnCount() : 0;
+}
+
+QString Statement::columnName(int c) const {
+    return cursor_ ? cursor_->columnName(c) : QString();
+}
+
+bool Statement::isNull(int c) const {
+    return !cursor_ || cursor_->cell(c).kind == Cell::Null;
+}
+
+QString Statement::str(int c) const {
+    return cursor_ ? fromCell(cursor_->cell(c)) : QString();
+}
+
+Text Statement::text(int c, int width) const {
+    return Text(width, str(c));
+}
+
+Num Statement::num(int c, int decimals) const {
+    if (!cursor_) return Num().rounded(decimals);
+    const Cell x = cursor_->cell(c);
+    switch (x.kind) {
+        case Cell::Int:
+            return Num(x.i).rounded(decimals);
+        case Cell::Real:
+            return Num::fromDouble(x.d, decimals);
+        case Cell::Str:
+            if (auto n = Num::parse(fromCell(x), decimals)) return *n;
+            break;
+        case Cell::Null:
+            break;
+    }
+    return Num().rounded(decimals);
+}
+
+int64_t Statement::integer(int c) const {
+    if (!cursor_) return 0;
+    const Cell x = cursor_->cell(c);
+    switch (x.kind) {
+        case Cell::Int:
+            return x.i;
+        case Cell::Real:
+            return Num::fromDouble(x.d, 0).raw();
+        case Cell::Str: {
+            const auto s = rtrim(x.s);
+            int64_t v = 0;
+            const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (ec == std::errc() && p == s.data() + s.size()) return v;
+            if (s == "t") return 1;  // a PostgreSQL boolean
+            if (auto n = Num::parse(fromCell(x))) return n->toInt();
+            break;
+        }
+        case Cell::Null:
+            break;
+    }
+    return 0;
+}
+
+Date Statement::date(int c) const {
+    if (!cursor_) return Date();
+    const Cell x = cursor_->cell(c);
+    if (x.kind != Cell::Str || x.s.size() < 10) return Date();
+    const QString iso = QString::fromLatin1(x.s.data(), 10);
+    if (auto d = Date::fromIso(iso)) return *d;
+    return Date();
+}
+
+Value Statement::value(int c) const {
+    if (!cursor_) return Value();
+    const Column* col = Catalogue::instance().anyColumn(columnName(c));
+    const ColType t = col ? col->type : cursor_->arrivedType(c);
+    switch (t) {
+        case ColType::Text:
+            return col ? Value(text(c, col->digits)) : Value(Text::of(str(c)));
+        case ColType::Memo:
+        case ColType::DateTime:
+            return Value(Text::of(str(c)));
+        case ColType::SmallInt:
+        case ColType::Int:
+        case ColType::BigInt:
+            return Value(Num(integer(c)));
+        case ColType::Numeric: {
+            if (col) return Value(num(c, col->scale));
+            // Not declared: the decimals it arrived with.
+            const Cell x = cursor_->cell(c);
+            if (x.kind == Cell::Int) return Value(Num(x.i));
+            if (auto n = Num::parse(fromCell(x))) return Value(*n);
+            return Value(Num());
+        }
+        case ColType::Date:
+            return Value(date(c));
+        case ColType::Bool:
+            return Value(integer(c) != 0);
+    }
+    return Value();
+}
+
+// -------------------------------------------------------------- Database
+
+Database::~Database() {
+    stmts_.clear();
+    if (backend_) backend_->shutdown();
+    backend_.reset();
+    if (!connName_.isEmpty()) {
+        {
+            QSqlDatabase q = QSqlDatabase::database(connName_, false);
+            q.close();
+        }
+        QSqlDatabase::removeDatabase(connName_);
+    }
+}
+
+std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
+    QString dummy;
+    QString& err = error ? *error : dummy;
+    err.clear();
+    const bool pg = isPgUrl(url);
+    const QString connName = QStringLiteral("vuk_db_%1").arg(++g_connections);
+    void* handle = nullptr;
+    bool opened = false;
+    {
+        QSqlDatabase q = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", connName);
+        if (!q.isValid()) {
+            err = QStringLiteral("No está instalado el controlador de Qt SQL para %1")
+                      .arg(pg ? "PostgreSQL" : "SQLite");
+        } else {
+            if (pg) {
+                configurePg(q, url);
+            } else {
+                const QString file = sqliteFile(url);
+                if (file.isEmpty()) err = QStringLiteral("Falta el archivo de la base de datos");
+                q.setDatabaseName(file);
+            }
+            if (err.isEmpty() && !q.open())
+                err = QStringLiteral("No se pudo abrir la base de datos: %1")
+                          .arg(q.lastError().text());
+            if (err.isEmpty()) {
+                const QVariant h = q.driver()->handle();
+                // libpq's handle is named by its struct tag in Qt 6.
+                const char* type = h.isValid() ? h.typeName() : "";
+                const bool known = pg ? (!qstrcmp(type, "PGconn*") || !qstrcmp(type, "pg_conn*"))
+                                      : !qstrcmp(type, "sqlite3*");
+                if (!known || !(handle = *static_cast<void* const*>(h.constData())))
+                    err = QStringLiteral("La conexión no da acceso a su controlador nativo");
+            }
+            opened = err.isEmpty();
+            if (!opened) q.close();
+        }
+    }
+    if (!opened) {
+        QSqlDatabase::removeDatabase(connName);
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database);
+    db->engine_ = pg ? Engine::PostgreSQL : Engine::SQLite;
+    db->url_ = url;
+    db->connName_ = connName;
+    db->backend_ = pg ? makePgBackend(*db, handle, &err) : makeSqliteBackend(*db, handle, &err);
+    if (!db->backend_) return nullptr;  // the destructor closes the connection
+    return db;
+}
+
+QSqlDatabase Database::qt() const {
+    return QSqlDatabase::database(connName_, false);
+}
+
+Statement& Database::prepare(const QString& name, const QString& text) {
+    auto it = stmts_.find(name);
+    if (it != stmts_.end()) return *it->second;
+    std::unique_ptr<Statement> st(new Statement(this, name, text));
+    auto r = rewrite(text, engine_,
+                     [](const QString& c) { return Catalogue::instance().isPrefixColumn(c); });
+    if (const auto* e = std::get_if<DialectError>(&r)) {
+        st->broken_ = true;
+        st->error_ = name + QStringLiteral(": ") + e->message;
+        st->status_ = kFailed;
+    } else {
+        st->rw_ = std::get<Rewritten>(std::move(r));
+        st->cursor_ = backend_->makeCursor(name, st->rw_);
+        if (!st->cursor_->prepare()) {
+            // Tried again at the first run: the table may come later.
+            st->error_ = name + QStringLiteral(": ") + st->cursor_->error();
+            st->status_ = kFailed;
+        }
+    }
+    Statement& ref = *st;
+    stmts_.emplace(name, std::move(st));
+    return ref;
+}
+
+bool Database::isPrepared(const QString& name) const {
+    return stmts_.count(name) != 0;
+}
+
+Statement* Database::find(const QString& name) {
+    auto it = stmts_.find(name);
+    return it == stmts_.end() ? nullptr : it->second.get();
+}
+
+bool Database::execRaw(const QString& engineSql) {
+    // On PostgreSQL a failure would abort the open transaction.
+    const bool guard = inTx_ && engine_ == Engine::PostgreSQL;
+    if (guard && !backend_->exec(QStringLiteral("SAVEPOINT vuk_sp"))) {
+        error_ = backend_->error();
+        return false;
+    }
+    const bool ok = backend_->exec(engineSql);
+    if (!ok) error_ = backend_->error();
+    if (guard) {
+        if (!ok) backend_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT vuk_sp"));
+        backend_->exec(QStringLiteral("RELEASE SAVEPOINT vuk_sp"));
+    }
+    return ok;
+}
+
+bool Database::queryRaw(const QString& engineSql, std::vector<QStringList>* rows) {
+    if (rows) rows->clear();
+    Rewritten rw;
+    rw.sql = engineSql;
+    rw.isSelect = true;
+    const bool guard = inTx_ && engine_ == Engine::PostgreSQL;
+    if (guard && !backend_->exec(QStringLiteral("SAVEPOINT vuk_sp"))) {
+        error_ = backend_->error();
+        return false;
+    }
+    bool ok = true;
+    {
+        // Unnamed: run with its text, nothing kept on the server.
+        std::unique_ptr<Cursor> c = backend_->makeCursor(QString(), rw);
+        int s = c->prepare() ? c->run({}, 0) : kFailed;
+        while (s == kRow && c->hasRow()) {
+            if (rows) {
+                QStringList row;
+                for (int k = 0; k < c->columnCount(); ++k) row << fromCell(c->cell(k));
+                rows->push_back(std::move(row));
+            }
+            s = c->next();
+        }
+        ok = s != kFailed;
+        if (!ok) error_ = c->error();
+    }
+    if (guard) {
+        if (!ok) backend_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT vuk_sp"));
+        backend_->exec(QStringLiteral("RELEASE SAVEPOINT vuk_sp"));
+    }
+    return ok;
+}
+
+bool Database::begin() {
+    if (inTx_) return true;
+    if (!backend_->begin()) {
+        error_ = backend_->error();
+        return false;
+    }
+    inTx_ = true;
+    ++txGen_;
+    return true;
+}
+
+bool Database::commit() {
+    if (!inTx_) return true;
+    const bool ok = backend_->commit();
+    if (!ok) error_ = backend_->error();
+    transactionEnded();
+    return ok;
+}
+
+void Database::rollback() {
+    if (!inTx_) return;
+    if (!backend_->rollback()) error_ = backend_->error();
+    transactionEnded();
+}
+
+void Database::transactionEnded() {
+    inTx_ = false;
+    txDepth_ = 0;
+    for (auto& [name, st] : stmts_)
+        if (st->cursor_) st->cursor_->transactionEnded();
+}
+
+void Database::rolledBackTo(int depth) {
+    for (auto& [name, st] : stmts_)
+        if (st->cursor_) st->cursor_->rolledBackTo(depth);
+}
+
+// ----------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+    if (db.inTx_) {
+        joined_ = true;
+        savepoint_ = QStringLiteral("vuk_t%1").arg(++db.savepointSeq_);
+        ok_ = db.backend_->exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+        if (ok_)
+            depth_ = ++db.txDepth_;
+        else
+            db.error_ = db.backend_->error();
+    } else {
+        ok_ = db.begin();
+    }
+    gen_ = db.txGen_;
+}
+
+bool Transaction::commit() {
+    if (done_) return ok_;
+    done_ = true;
+    if (!ok_) return false;
+    if (!db_.inTx_ || db_.txGen_ != gen_) {
+        db_.error_ = QStringLiteral("La transacción terminó antes de tiempo");
+        return ok_ = false;
+    }
+    if (!joined_) return ok_ = db_.commit();
+    ok_ = db_.backend_->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+    if (!ok_) {
+        // PostgreSQL refuses the release when a statement inside failed:
+        // only this part goes.
+        db_.error_ = db_.backend_->error();
+        db_.backend_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
+        db_.backend_->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+        db_.rolledBackTo(depth_);
+    }
+    db_.txDepth_ = depth_ - 1;
+    return ok_;
+}
+
+Transaction::~Transaction() {
+    if (done_ || !ok_) return;
+    if (!db_.inTx_ || db_.txGen_ != gen_) return;  // already ended by its owner
+    if (!joined_) {
+        db_.rollback();
+        return;
+    }
+    db_.backend_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
+    db_.backend_->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+    db_.rolledBackTo(depth_);
+    db_.txDepth_ = depth_ - 1;
+}
+
+}  // namespace vuk::data

@@ -11,6 +11,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,7 +36,7 @@ class Backend;
 class Cursor;
 
 class Statement {
-public:
+  public:
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -62,13 +63,16 @@ public:
     int rowsAffected() const { return rowsAffected_; }
     // Ends the open result now (a cursor is closed on the server).
     void close();
+    // The caller no longer needs the open result: it is ended now, so it
+    // holds nothing on the server or in the file.
+    void markClosable() { close(); }
 
     // The current row, after a fetch that gave 0.
     int columnCount() const;
     QString columnName(int c) const;
     bool isNull(int c) const;
-    QString str(int c) const;  // text, right-trimmed
-    Text text(int c, int width) const;  // padded to width
+    QString str(int c) const;            // text, right-trimmed
+    Text text(int c, int width) const;   // padded to width
     Num num(int c, int decimals) const;  // exact; rounded to decimals
     int64_t integer(int c) const;
     Date date(int c) const;  // the empty date for NULL or the empty date
@@ -77,9 +81,10 @@ public:
 
     QString lastError() const { return error_; }
 
-private:
+  private:
     friend class Database;
     Statement(Database* db, QString name, QString text);
+    int run();
 
     Database* db_;
     QString name_;
@@ -91,10 +96,12 @@ private:
     int rowsAffected_ = 0;
     QString error_;
     std::unique_ptr<Cursor> cursor_;
+    bool broken_ = false;  // its text could not be rewritten: every call fails
+    bool hasResult_ = false;
 };
 
 class Database {
-public:
+  public:
     ~Database();
 
     // "sqlite:FILE", a plain file path, or "postgresql://user:pw@host:port/db"
@@ -117,19 +124,27 @@ public:
     // One-shot statement in the engine's own SQL, outside the catalogue of
     // named statements (DDL and housekeeping). Returns false and sets the error.
     bool execRaw(const QString& engineSql);
+    // The same for a query in the engine's SQL: every row, each value as text
+    // (right-trimmed). For the catalogue's look at the database and for
+    // diagnostics, never for the screens' statements.
+    bool queryRaw(const QString& engineSql, std::vector<QStringList>* rows);
 
     bool inTransaction() const { return inTx_; }
-    bool begin();  // opens a transaction unless one is open
+    bool begin();   // opens a transaction unless one is open
     bool commit();  // closes the open one, if any; true when nothing failed
     void rollback();
     QString lastError() const { return error_; }
 
     Backend& backend() { return *backend_; }
 
-private:
+  private:
     friend class Statement;
     friend class Cursor;
+    friend class Transaction;
     Database() = default;
+    // The open transaction ended: results that lived in it are gone.
+    void transactionEnded();
+    void rolledBackTo(int depth);
 
     Engine engine_ = Engine::SQLite;
     QString url_;
@@ -138,22 +153,28 @@ private:
     std::unordered_map<QString, std::unique_ptr<Statement>> stmts_;
     bool inTx_ = false;
     int savepointSeq_ = 0;
+    int txDepth_ = 0;  // nested Transactions open, each a savepoint
+    int txGen_ = 0;    // counts transactions, so a Transaction knows its own
     QString error_;
 };
 
 // A business operation that writes several rows: all of it or none of it.
 // Joins an open transaction (then the outer commit point decides).
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();  // rolls back unless committed
     bool commit();
     bool joined() const { return joined_; }
 
-private:
+  private:
     Database& db_;
     bool joined_ = false;
     bool done_ = false;
+    bool ok_ = true;
+    int gen_ = 0;
+    int depth_ = 0;
+    QString savepoint_;
 };
 
 }  // namespace vuk::data

@@ -1,1 +1,369 @@
-// placeholder
+#include "data/schema.h"
+
+#include <QDateTime>
+
+#include "data/database.h"
+#include "data/dialect.h"
+
+namespace vuk::data {
+
+namespace {
+
+// The layout of VUKSCH itself and of what this file creates.
+constexpr int kLayoutVersion = 1;
+
+// Texts on PostgreSQL compare and sort by code point like "C", while
+// upper() still folds every letter (under "C" it folds only ASCII, and a
+// prefix filter typed "ñandú" would miss "ÑANDÚ").
+constexpr const char* kPgCollation = "vuk_c";
+
+Column make(const QString& name, ColType t, int digits = 0, int scale = 0, bool prefix = false) {
+    Column c;
+    c.name = name;
+    c.type = t;
+    c.digits = digits;
+    c.scale = scale;
+    c.prefixSearch = prefix;
+    return c;
+}
+
+QString bareColumn(const QString& column) {
+    QString c = column.trimmed();
+    const int dot = int(c.lastIndexOf('.'));
+    if (dot >= 0) c = c.mid(dot + 1);
+    if (c.size() >= 2 &&
+        ((c.front() == '[' && c.back() == ']') || (c.front() == '"' && c.back() == '"')))
+        c = c.mid(1, c.size() - 2);
+    return c.toLower();
+}
+
+QString columnDdl(const Column& c, Engine e) {
+    const QString name = identifier(c.name, e);
+    const bool pg = e == Engine::PostgreSQL;
+    QString type, def = QStringLiteral("0");
+    switch (c.type) {
+        case ColType::SmallInt:
+        case ColType::Bool:
+            type = pg ? "smallint" : "INTEGER";
+            break;
+        case ColType::Int:
+            type = pg ? "integer" : "INTEGER";
+            break;
+        case ColType::BigInt:
+            type = pg ? "bigint" : "INTEGER";
+            break;
+        case ColType::Numeric:
+            type = pg ? QStringLiteral("numeric(%1,%2)")
+                            .arg(std::max({c.digits, c.scale, 1}))
+                            .arg(c.scale)
+                      : QStringLiteral("NUMERIC");
+            break;
+        case ColType::Text:
+            type = pg ? QStringLiteral("varchar(%1) COLLATE %2")
+                            .arg(std::max(c.digits, 1))
+                            .arg(kPgCollation)
+                      : QStringLiteral("TEXT");
+            def = "''";
+            break;
+        case ColType::Memo:
+            type =
+                pg ? QStringLiteral("text COLLATE %1").arg(kPgCollation) : QStringLiteral("TEXT");
+            def = "''";
+            break;
+        case ColType::Date:
+            type = pg ? "date" : "TEXT";
+            def = "'1753-01-01'";
+            break;
+        case ColType::DateTime:
+            type = pg ? "timestamp(3)" : "TEXT";
+            def = pg ? "'1753-01-01 00:00:00'" : "'1753-01-01 00:00:00.000'";
+            break;
+    }
+    return QStringLiteral("%1 %2 NOT NULL DEFAULT %3").arg(name, type, def);
+}
+
+QString names(const QStringList& cols, Engine e) {
+    QStringList out;
+    for (const QString& c : cols) out << identifier(c, e);
+    return out.join(", ");
+}
+
+QString prefixIndexName(const Table& t, const Column& c) {
+    return QStringLiteral("%1_%2_ci").arg(t.name, c.name);
+}
+
+// Prefix filters keep their index: on PostgreSQL the rewritten form is
+// upper(col) LIKE upper(?); on SQLite a range in the VUKCI collation.
+QString prefixIndexDdl(const Table& t, const Column& c, Engine e) {
+    const QString col = identifier(c.name, e);
+    const QString expr = e == Engine::PostgreSQL
+                             ? QStringLiteral("upper(%1) text_pattern_ops").arg(col)
+                             : QStringLiteral("%1 COLLATE VUKCI").arg(col);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(identifier(prefixIndexName(t, c), e), identifier(t.name, e), expr);
+}
+
+struct Existing {
+    QHash<QString, QSet<QString>> columns;  // table -> columns, lower case
+    QSet<QString> indexes;                  // lower case
+};
+
+bool inspect(Database& db, Existing* out, QString* error) {
+    std::vector<QStringList> rows;
+    const bool pg = db.engine() == Engine::PostgreSQL;
+    const QString cols =
+        pg ? QStringLiteral(
+                 "SELECT table_name, column_name FROM information_schema.columns "
+                 "WHERE table_schema = current_schema()")
+           : QStringLiteral(
+                 "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                 "WHERE m.type = 'table'");
+    if (!db.queryRaw(cols, &rows)) {
+        *error = db.lastError();
+        return false;
+    }
+    for (const QStringList& r : rows)
+        out->columns[r.value(0).toLower()].insert(r.value(1).toLower());
+    const QString idx =
+        pg ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
+    if (!db.queryRaw(idx, &rows)) {
+        *error = db.lastError();
+        return false;
+    }
+    for (const QStringList& r : rows) out->indexes.insert(r.value(0).toLower());
+    return true;
+}
+
+bool ensurePgCollation(Database& db, QString* error) {
+    std::vector<QStringList> rows;
+    if (!db.queryRaw(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = '%1' AND "
+                                    "collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
+                                    "current_schema())")
+                         .arg(kPgCollation),
+                     &rows)) {
+        *error = db.lastError();
+        return false;
+    }
+    if (!rows.empty()) return true;
+    // The character classes of any UTF-8 locale the server has.
+    for (const char* ctype :
+         {"C.UTF-8", "C.utf8", "en_US.UTF-8", "en_US.utf8", "es_UY.UTF-8", "es_ES.UTF-8"}) {
+        if (db.execRaw(
+                QStringLiteral(
+                    "CREATE COLLATION %1 (provider = libc, lc_collate = 'C', lc_ctype = '%2')")
+                    .arg(kPgCollation, QLatin1String(ctype))))
+            return true;
+    }
+    // Order still by code point; case folding of ASCII only.
+    if (db.execRaw(QStringLiteral("CREATE COLLATION %1 FROM \"C\"").arg(kPgCollation))) return true;
+    *error = db.lastError();
+    return false;
+}
+
+void declareOwnTables(Catalogue& cat) {
+    if (!cat.table("VUKSCH")) {
+        Table t;
+        t.name = "VUKSCH";
+        t.columns = {integer("SchVer"), integer("SchRev"), datetime("SchFec")};
+        cat.add(t);
+    }
+    if (!cat.table("VUKSEED")) {
+        Table t;
+        t.name = "VUKSEED";
+        t.columns = {text("SeeNom", 60), datetime("SeeFec")};
+        t.key = {"SeeNom"};
+        cat.add(t);
+    }
+}
+
+QString nowText() {
+    return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz");
+}
+
+}  // namespace
+
+// --------------------------------------------------------------- tables
+
+const Column* Table::column(const QString& name) const {
+    for (const Column& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+Column smallint(const QString& name, int digits) {
+    return make(name, ColType::SmallInt, digits);
+}
+Column integer(const QString& name, int digits) {
+    return make(name, ColType::Int, digits);
+}
+Column bigint(const QString& name) {
+    return make(name, ColType::BigInt, 18);
+}
+Column numeric(const QString& name, int digits, int scale) {
+    return make(name, ColType::Numeric, digits, scale);
+}
+Column text(const QString& name, int width, bool prefixSearch) {
+    return make(name, ColType::Text, width, 0, prefixSearch);
+}
+Column memo(const QString& name) {
+    return make(name, ColType::Memo);
+}
+Column date(const QString& name) {
+    return make(name, ColType::Date);
+}
+Column datetime(const QString& name) {
+    return make(name, ColType::DateTime);
+}
+Column boolean(const QString& name) {
+    return make(name, ColType::Bool, 1);
+}
+
+// ------------------------------------------------------------ catalogue
+
+Catalogue& Catalogue::instance() {
+    static Catalogue c;
+    return c;
+}
+
+void Catalogue::add(Table t) {
+    dirty_ = true;
+    for (Table& old : tables_) {
+        if (old.name.compare(t.name, Qt::CaseInsensitive) == 0) {
+            old = std::move(t);
+            return;
+        }
+    }
+    tables_.push_back(std::move(t));
+}
+
+const Table* Catalogue::table(const QString& name) const {
+    for (const Table& t : tables_)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+void Catalogue::reindex() const {
+    if (!dirty_) return;
+    byColumn_.clear();
+    prefixColumns_.clear();
+    for (const Table& t : tables_) {
+        for (const Column& c : t.columns) {
+            const QString k = c.name.toLower();
+            if (!byColumn_.contains(k)) byColumn_.insert(k, &c);
+            if (c.prefixSearch) prefixColumns_.insert(k);
+        }
+    }
+    dirty_ = false;
+}
+
+bool Catalogue::isPrefixColumn(const QString& column) const {
+    reindex();
+    return prefixColumns_.contains(bareColumn(column));
+}
+
+const Column* Catalogue::anyColumn(const QString& column) const {
+    reindex();
+    return byColumn_.value(bareColumn(column), nullptr);
+}
+
+void Catalogue::addSeed(const QString& name, Seed seed) {
+    for (auto& s : seeds_) {
+        if (s.first == name) {
+            s.second = seed;
+            return;
+        }
+    }
+    seeds_.emplace_back(name, seed);
+}
+
+// --------------------------------------------------------------- ensure
+
+QString ensureSchema(Database& db, bool* created) {
+    Catalogue& cat = Catalogue::instance();
+    declareOwnTables(cat);
+    const Engine e = db.engine();
+    QString error;
+    if (created) *created = false;
+    if (db.inTransaction())
+        return QStringLiteral("El esquema no se revisa dentro de una transacción");
+
+    if (e == Engine::PostgreSQL && !ensurePgCollation(db, &error)) return error;
+    Existing have;
+    if (!inspect(db, &have, &error)) return error;
+    const bool isNew = !have.columns.contains("vuksch");
+
+    QStringList ddl;
+    for (const Table& t : cat.tables()) {
+        const auto it = have.columns.constFind(t.name.toLower());
+        if (it == have.columns.constEnd()) {
+            QStringList parts;
+            for (const Column& c : t.columns) parts << columnDdl(c, e);
+            if (!t.key.isEmpty()) parts << QStringLiteral("PRIMARY KEY (%1)").arg(names(t.key, e));
+            ddl << QStringLiteral("CREATE TABLE %1 (%2)")
+                       .arg(identifier(t.name, e), parts.join(", "));
+        } else {
+            for (const Column& c : t.columns)
+                if (!it->contains(c.name.toLower()))
+                    ddl << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                               .arg(identifier(t.name, e), columnDdl(c, e));
+        }
+        for (const Index& ix : t.indexes) {
+            if (have.indexes.contains(ix.name.toLower())) continue;
+            ddl << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(ix.unique ? "UNIQUE " : "", identifier(ix.name, e),
+                            identifier(t.name, e), names(ix.columns, e));
+        }
+        for (const Column& c : t.columns)
+            if (c.prefixSearch && !have.indexes.contains(prefixIndexName(t, c).toLower()))
+                ddl << prefixIndexDdl(t, c, e);
+    }
+
+    if (!ddl.isEmpty()) {
+        // All of it or none of it.
+        if (!db.begin()) return db.lastError();
+        for (const QString& s : ddl) {
+            if (!db.execRaw(s)) {
+                error = QStringLiteral("%1 (%2)").arg(db.lastError(), s);
+                db.rollback();
+                return error;
+            }
+        }
+        const QString stamp = nowText();
+        const QString mark =
+            isNew
+                ? QStringLiteral("INSERT INTO VUKSCH (SchVer, SchRev, SchFec) VALUES (%1, 1, '%2')")
+                      .arg(kLayoutVersion)
+                      .arg(stamp)
+                : QStringLiteral(
+                      "UPDATE VUKSCH SET SchVer = %1, SchRev = SchRev + 1, SchFec = '%2'")
+                      .arg(kLayoutVersion)
+                      .arg(stamp);
+        if (!db.execRaw(mark) || !db.commit()) {
+            error = db.lastError();
+            db.rollback();
+            return error;
+        }
+    }
+
+    // Seeds: each once, with its record, all or nothing.
+    std::vector<QStringList> rows;
+    if (!db.queryRaw(QStringLiteral("SELECT SeeNom FROM VUKSEED"), &rows)) return db.lastError();
+    QSet<QString> done;
+    for (const QStringList& r : rows) done.insert(r.value(0));
+    for (const auto& [name, seed] : cat.seeds()) {
+        if (done.contains(name)) continue;
+        Transaction tx(db);
+        if (seed) seed(db);
+        QString quoted = name;
+        quoted.replace('\'', "''");
+        if (!db.execRaw(QStringLiteral("INSERT INTO VUKSEED (SeeNom, SeeFec) VALUES ('%1', '%2')")
+                            .arg(quoted, nowText())) ||
+            !tx.commit())
+            return QStringLiteral("Datos iniciales %1: %2").arg(name, db.lastError());
+    }
+    if (created) *created = isNew;
+    return {};
+}
+
+}  // namespace vuk::data

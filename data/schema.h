@@ -2,6 +2,8 @@
 // The schema catalogue: every subsystem declares its tables here, and the
 // data layer creates on a new or older database whatever is missing.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -12,12 +14,12 @@ class Database;
 
 enum class ColType {
     SmallInt,  // 16-bit, `digits` wide
-    Int,  // 32-bit
+    Int,       // 32-bit
     BigInt,
     Numeric,  // exact decimal `digits`,`scale`
-    Text,  // fixed width `digits` characters, stored right-trimmed
-    Memo,  // long text, no width
-    Date,  // calendar date, default the empty date 1753-01-01
+    Text,     // fixed width `digits` characters, stored right-trimmed
+    Memo,     // long text, no width
+    Date,     // calendar date, default the empty date 1753-01-01
     DateTime,
     Bool,
 };
@@ -57,7 +59,7 @@ Column datetime(const QString& name);
 Column boolean(const QString& name);
 
 class Catalogue {
-public:
+  public:
     static Catalogue& instance();
 
     // Adding a table twice with the same name replaces it (a later, fuller
@@ -70,20 +72,27 @@ public:
     // the results of statements.
     const Column* anyColumn(const QString& column) const;
 
-    // Starter rows: run once, right after the tables are created on a new
-    // database, in the order added.
+    // Starter rows, in the order added: each runs once per database, also a
+    // seed that a later release adds to an existing one (VUKSEED records
+    // those that ran).
     using Seed = void (*)(Database&);
     void addSeed(const QString& name, Seed seed);
     const std::vector<std::pair<QString, Seed>>& seeds() const { return seeds_; }
 
-private:
+  private:
+    void reindex() const;
+
     std::vector<Table> tables_;
     std::vector<std::pair<QString, Seed>> seeds_;
+    // Look-ups by column name (lower case), rebuilt after an add.
+    mutable QHash<QString, const Column*> byColumn_;
+    mutable QSet<QString> prefixColumns_;
+    mutable bool dirty_ = true;
 };
 
 // Creates missing tables, columns and indexes; records the schema version in
-// VUKSCH; runs the seeds when the database was new. Returns an error text,
-// empty on success.
+// VUKSCH; runs the seeds not yet run. `created` tells whether the database
+// was new. Returns an error text, empty on success.
 QString ensureSchema(Database& db, bool* created = nullptr);
 
 }  // namespace vuk::data

@@ -1,1 +1,127 @@
-// placeholder
+#include "tests/support/testdb.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <mutex>
+#include <vector>
+
+namespace vuk::test {
+
+namespace {
+
+QString env(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+// The databases this run made on the PostgreSQL server, dropped at exit.
+struct PgServer {
+    PGconn* admin = nullptr;
+    std::vector<QString> made;
+    QString error;
+
+    bool connect() {
+        if (admin) return true;
+        admin = PQconnectdb(env("VUK_TEST_PG").toUtf8().constData());
+        if (PQstatus(admin) == CONNECTION_OK) return true;
+        error = QString::fromUtf8(PQerrorMessage(admin));
+        PQfinish(admin);
+        admin = nullptr;
+        return false;
+    }
+
+    bool exec(const QString& sql) {
+        PGresult* r = PQexec(admin, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        return ok;
+    }
+
+    ~PgServer() {
+        if (!admin) return;
+        for (const QString& name : made)
+            exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        PQfinish(admin);
+    }
+};
+
+PgServer& pgServer() {
+    static PgServer s;
+    return s;
+}
+
+int nextNumber() {
+    static int n = 0;
+    return ++n;
+}
+
+}  // namespace
+
+bool usingPg() {
+    return env("VUK_TEST_ENGINE").compare("pg", Qt::CaseInsensitive) == 0;
+}
+
+bool engineAvailable() {
+    return !usingPg() || !env("VUK_TEST_PG").isEmpty();
+}
+
+data::Engine engine() {
+    return usingPg() ? data::Engine::PostgreSQL : data::Engine::SQLite;
+}
+
+std::unique_ptr<data::Database> freshDatabase(QString* urlOut) {
+    QString url;
+    if (!usingPg()) {
+        static QTemporaryDir dir;
+        if (!dir.isValid()) {
+            ADD_FAILURE() << "no temporary directory";
+            return nullptr;
+        }
+        url = "sqlite:" + dir.filePath(QStringLiteral("t%1.sqlite").arg(nextNumber()));
+    } else {
+        if (env("VUK_TEST_PG").isEmpty()) {
+            ADD_FAILURE() << "VUK_TEST_PG is not set";
+            return nullptr;
+        }
+        PgServer& s = pgServer();
+        if (!s.connect()) {
+            ADD_FAILURE() << "PostgreSQL: " << s.error.toStdString();
+            return nullptr;
+        }
+        const QString name = QStringLiteral("vuk_t_%1_%2").arg(getpid()).arg(nextNumber());
+        // Code-point order; the character classes of UTF-8, so that upper()
+        // folds every letter of a parameter.
+        if (!s.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                   "LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
+                        .arg(name)) &&
+            !s.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                        .arg(name))) {
+            ADD_FAILURE() << "CREATE DATABASE: " << s.error.toStdString();
+            return nullptr;
+        }
+        s.made.push_back(name);
+        QUrl u(env("VUK_TEST_PG"));
+        u.setPath("/" + name);
+        url = u.toString();
+    }
+    if (urlOut) *urlOut = url;
+    return openAgain(url);
+}
+
+std::unique_ptr<data::Database> openAgain(const QString& url) {
+    QString error;
+    auto db = data::Database::open(url, &error);
+    if (!db) ADD_FAILURE() << "open " << url.toStdString() << ": " << error.toStdString();
+    return db;
+}
+
+void DatabaseTest::SetUp() {
+    VUK_SKIP_WITHOUT_ENGINE();
+    db = freshDatabase(&url);
+    ASSERT_TRUE(db);
+}
+
+}  // namespace vuk::test

@@ -1,0 +1,111 @@
+#pragma once
+// Engine side of the data layer: each engine gives a Backend (the native
+// connection, transactions) and, per prepared statement, a Cursor (the native
+// statement and its open result). Database and Statement hold the rules that
+// are the same on every engine; only this header's classes touch the native
+// APIs.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "data/database.h"
+#include "data/schema.h"
+
+namespace vuk::data {
+
+// One value of the current row as it arrived: PostgreSQL sends everything as
+// text; SQLite keeps its storage classes.
+struct Cell {
+    enum Kind : uint8_t { Null, Int, Real, Str };
+    Kind kind = Null;
+    int64_t i = 0;
+    double d = 0;
+    std::string_view s;  // UTF-8, valid until the next fetch
+};
+
+class Cursor {
+  public:
+    Cursor(Database& db, const QString& name, const Rewritten& rw)
+        : db_(db), name_(name), rw_(rw) {}
+    virtual ~Cursor() = default;
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Native preparation; false with error() set. Tried again before a run
+    // while it has not succeeded (a table created later).
+    virtual bool prepare() = 0;
+    bool prepared() const { return prepared_; }
+
+    // Runs the statement with the values of the output placeholders in order.
+    // A read answers kRow / kNoMoreRows / kHeld; a write kRow / kDuplicate;
+    // both kFailed with error() set.
+    virtual int run(const std::vector<const Value*>& params, int fetchSize) = 0;
+    virtual int next() = 0;    // kRow, kNoMoreRows or kFailed
+    virtual void close() = 0;  // ends the open result
+    // The open transaction ended (commit or rollback), or was rolled back to
+    // the savepoint of nesting `depth`: results that lived in it are gone.
+    virtual void transactionEnded() {}
+    virtual void rolledBackTo(int /*depth*/) {}
+
+    virtual bool hasRow() const = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int c) const = 0;
+    virtual Cell cell(int c) const = 0;
+    // The type of the column as the engine declares it in this result, for
+    // values that the catalogue does not type.
+    virtual ColType arrivedType(int c) const = 0;
+
+    int rowsAffected() const { return rowsAffected_; }
+    const QString& error() const { return error_; }
+
+  protected:
+    bool inTx() const { return db_.inTx_; }
+    int txDepth() const { return db_.txDepth_; }
+    // A lock read outside a transaction opened one on the engine.
+    void openedTransaction() {
+        db_.inTx_ = true;
+        ++db_.txGen_;
+    }
+    // ... and the engine rolled it back again (the row was held).
+    void closedTransaction() { db_.transactionEnded(); }
+
+    Database& db_;
+    QString name_;
+    const Rewritten& rw_;
+    bool prepared_ = false;
+    int rowsAffected_ = 0;
+    QString error_;
+};
+
+class Backend {
+  public:
+    explicit Backend(Database& db) : db_(db) {}
+    virtual ~Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    virtual std::unique_ptr<Cursor> makeCursor(const QString& name, const Rewritten& rw) = 0;
+    virtual bool exec(const QString& sql) = 0;  // engine SQL, no rows
+    virtual bool begin() = 0;
+    virtual bool commit() = 0;  // false when the transaction did not commit
+    virtual bool rollback() = 0;
+    // Releases native statements before the connection closes.
+    virtual void shutdown() {}
+
+    const QString& error() const { return error_; }
+
+  protected:
+    Database& db_;
+    QString error_;
+};
+
+std::unique_ptr<Backend> makeSqliteBackend(Database& db, void* handle, QString* error);
+std::unique_ptr<Backend> makePgBackend(Database& db, void* handle, QString* error);
+
+// The message for a write that waited for another workstation too long.
+QString busyMessage();
+
+}  // namespace vuk::data

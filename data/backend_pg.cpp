@@ -1,0 +1,382 @@
+// PostgreSQL through libpq on the handle of Qt's connection, in text format:
+// numeric arrives exact, dates as ISO.
+//
+// A statement's rows must survive other statements run between its fetches
+// (a grid's look-ups, a delete cascade), so a result is never left streaming
+// on the connection: it is read whole (bounded reads) or through a
+// server-side cursor, a block at a time.
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/backend.h"
+
+namespace vuk::data {
+
+namespace {
+
+// Type oids of the results, from pg_type.
+constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kNumericOid = 1700,
+              kFloat4Oid = 700, kFloat8Oid = 701, kDateOid = 1082, kTimestampOid = 1114,
+              kTextOid = 25;
+
+constexpr const char* kLockNotAvailable = "55P03";
+constexpr const char* kUniqueViolation = "23505";
+
+struct Result {
+    PGresult* r = nullptr;
+    Result() = default;
+    explicit Result(PGresult* p) : r(p) {}
+    Result(Result&& o) noexcept : r(o.r) { o.r = nullptr; }
+    Result& operator=(Result&& o) noexcept {
+        if (this != &o) {
+            PQclear(r);
+            r = o.r;
+            o.r = nullptr;
+        }
+        return *this;
+    }
+    ~Result() { PQclear(r); }
+    bool ok() const {
+        const auto s = PQresultStatus(r);
+        return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
+    }
+    QString sqlstate() const {
+        const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        return s ? QString::fromLatin1(s) : QString();
+    }
+};
+
+QString message(PGconn* c, const Result& res) {
+    const char* m = res.r ? PQresultErrorField(res.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    QString s = QString::fromUtf8(m ? m : PQerrorMessage(c)).trimmed();
+    return s.isEmpty() ? QStringLiteral("error de PostgreSQL") : s;
+}
+
+void quiet(void*, const char*) {}
+
+class PgBackend final : public Backend {
+  public:
+    PgBackend(Database& db, PGconn* c) : Backend(db), c_(c) {}
+
+    bool init(QString* error) {
+        PQsetNoticeProcessor(c_, quiet, nullptr);
+        if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8")) {
+            *error = error_;
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<Cursor> makeCursor(const QString& name, const Rewritten& rw) override;
+
+    bool exec(const QString& sql) override { return command(sql.toUtf8().constData()); }
+    bool command(const char* sql) {
+        Result r(PQexec(c_, sql));
+        if (r.ok()) return true;
+        error_ = message(c_, r);
+        return false;
+    }
+
+    bool begin() override { return command("BEGIN"); }
+    bool commit() override {
+        Result r(PQexec(c_, "COMMIT"));
+        if (!r.ok()) {
+            error_ = message(c_, r);
+            command("ROLLBACK");
+            return false;
+        }
+        // A transaction that failed earlier answers COMMIT with ROLLBACK.
+        if (std::strcmp(PQcmdStatus(r.r), "ROLLBACK") == 0) {
+            error_ = QStringLiteral("La transacción falló y se deshizo");
+            return false;
+        }
+        return true;
+    }
+    bool rollback() override { return command("ROLLBACK"); }
+
+    PGconn* conn() const { return c_; }
+    int nextId() { return ++ids_; }
+
+  private:
+    PGconn* c_;
+    int ids_ = 0;
+};
+
+class PgCursor final : public Cursor {
+  public:
+    PgCursor(PgBackend& be, Database& db, const QString& name, const Rewritten& rw)
+        : Cursor(db, name, rw), be_(be), id_(be.nextId()) {
+        stmtName_ = "vuk_s" + QByteArray::number(id_);
+        cursorName_ = "vuk_c" + QByteArray::number(id_);
+        sql_ = rw_.sql.toUtf8();
+    }
+
+    // Statements live as long as the connection, whose end frees them on
+    // the server: nothing to send here.
+    ~PgCursor() override = default;
+
+    bool prepare() override {
+        if (name_.isEmpty()) {  // a one-shot query: sent with its text
+            prepared_ = true;
+            return true;
+        }
+        // A failed PREPARE would abort an open transaction: guard it.
+        const bool guard = inTx();
+        if (guard && !be_.command("SAVEPOINT vuk_sp")) {
+            error_ = be_.error();
+            return false;
+        }
+        Result r(PQprepare(be_.conn(), stmtName_.constData(), sql_.constData(),
+                           int(rw_.paramMap.size()), nullptr));
+        const bool ok = r.ok();
+        if (!ok) error_ = message(be_.conn(), r);
+        if (guard) {
+            if (!ok) be_.command("ROLLBACK TO SAVEPOINT vuk_sp");
+            be_.command("RELEASE SAVEPOINT vuk_sp");
+        }
+        prepared_ = ok;
+        return ok;
+    }
+
+    int run(const std::vector<const Value*>& params, int fetchSize) override {
+        error_.clear();
+        rowsAffected_ = 0;
+        close();
+        if (!prepared_ && !prepare()) return kFailed;
+        setParams(params);
+        if (fetchSize > 0 && rw_.isSelect && !rw_.lockRead) return openCursor(fetchSize);
+        return runWhole();
+    }
+
+    int next() override {
+        if (!block_.r) return kNoMoreRows;
+        if (++row_ < rows_) return kRow;
+        if (!cursorOpen_ || lastBlock_) {
+            close();
+            return kNoMoreRows;
+        }
+        if (!fetchBlock()) {
+            close();
+            return kFailed;
+        }
+        if (rows_ == 0) {
+            close();
+            return kNoMoreRows;
+        }
+        return kRow;
+    }
+
+    void close() override {
+        block_ = Result();
+        rows_ = row_ = 0;
+        closeCursor();
+    }
+
+    void transactionEnded() override {
+        if (cursorOpen_ && !holdable_) cursorOpen_ = false;
+    }
+    void rolledBackTo(int depth) override {
+        if (cursorOpen_ && !holdable_ && depth_ >= depth) cursorOpen_ = false;
+    }
+
+    bool hasRow() const override { return block_.r && row_ < rows_; }
+    int columnCount() const override { return block_.r ? PQnfields(block_.r) : 0; }
+    QString columnName(int c) const override {
+        return block_.r ? QString::fromUtf8(PQfname(block_.r, c)) : QString();
+    }
+
+    Cell cell(int c) const override {
+        Cell out;
+        if (!hasRow() || c < 0 || c >= PQnfields(block_.r)) return out;
+        if (PQgetisnull(block_.r, row_, c)) return out;
+        out.kind = Cell::Str;
+        out.s =
+            std::string_view(PQgetvalue(block_.r, row_, c), size_t(PQgetlength(block_.r, row_, c)));
+        return out;
+    }
+
+    ColType arrivedType(int c) const override {
+        switch (block_.r ? PQftype(block_.r, c) : kTextOid) {
+            case kInt2Oid:
+                return ColType::SmallInt;
+            case kInt4Oid:
+                return ColType::Int;
+            case kInt8Oid:
+                return ColType::BigInt;
+            case kNumericOid:
+            case kFloat4Oid:
+            case kFloat8Oid:
+                return ColType::Numeric;
+            case kDateOid:
+                return ColType::Date;
+            case kTimestampOid:
+                return ColType::DateTime;
+            case kBoolOid:
+                return ColType::Bool;
+            default:
+                return ColType::Text;
+        }
+    }
+
+  private:
+    void setParams(const std::vector<const Value*>& params) {
+        values_.clear();
+        values_.reserve(params.size());
+        for (const Value* v : params) {
+            switch (v->kind()) {
+                case Value::Kind::Text:
+                    values_.push_back(v->text().trimmed().toUtf8());
+                    break;
+                case Value::Kind::Num: {
+                    // Whole numbers without their ".00", so an integer column
+                    // takes them as well as a numeric one.
+                    const Num x = v->num();
+                    values_.push_back(x.rounded(0) == x ? QByteArray::number(qlonglong(x.toInt()))
+                                                        : x.toString().toUtf8());
+                    break;
+                }
+                case Value::Kind::Date:
+                    values_.push_back(v->date().toIso().toUtf8());
+                    break;
+                case Value::Kind::Bool:
+                    values_.push_back(v->toBool() ? "1" : "0");
+                    break;
+            }
+        }
+        ptrs_.clear();
+        for (const QByteArray& b : values_) ptrs_.push_back(b.constData());
+    }
+
+    // Statements that may fail on purpose run inside a savepoint when a
+    // transaction is open, so the rest of it survives.
+    int runWhole() {
+        const bool mayFail = rw_.isWrite || rw_.lockRead;
+        bool opened = false, guarded = false;
+        if (rw_.lockRead && !inTx()) {
+            if (!be_.begin()) {
+                error_ = be_.error();
+                return kFailed;
+            }
+            openedTransaction();
+            opened = true;
+        } else if (mayFail && inTx()) {
+            if (!be_.command("SAVEPOINT vuk_sp")) {
+                error_ = be_.error();
+                return kFailed;
+            }
+            guarded = true;
+        }
+        Result r(name_.isEmpty()
+                     ? PQexecParams(be_.conn(), sql_.constData(), int(ptrs_.size()), nullptr,
+                                    ptrs_.data(), nullptr, nullptr, 0)
+                     : PQexecPrepared(be_.conn(), stmtName_.constData(), int(ptrs_.size()),
+                                      ptrs_.data(), nullptr, nullptr, 0));
+        if (!r.ok()) {
+            const QString state = r.sqlstate();
+            error_ = message(be_.conn(), r);
+            if (guarded) {
+                be_.command("ROLLBACK TO SAVEPOINT vuk_sp");
+                be_.command("RELEASE SAVEPOINT vuk_sp");
+            } else if (opened) {
+                be_.rollback();
+                closedTransaction();
+            }
+            if (state == kLockNotAvailable) {
+                error_.clear();
+                return kHeld;
+            }
+            if (state == kUniqueViolation) {
+                error_.clear();
+                return kDuplicate;
+            }
+            return kFailed;
+        }
+        if (guarded) be_.command("RELEASE SAVEPOINT vuk_sp");
+        if (PQresultStatus(r.r) == PGRES_TUPLES_OK && PQnfields(r.r) > 0) {
+            rows_ = PQntuples(r.r);
+            row_ = 0;
+            block_ = std::move(r);
+            if (rows_ == 0) {
+                block_ = Result();
+                return kNoMoreRows;
+            }
+            return kRow;
+        }
+        const char* n = PQcmdTuples(r.r);
+        rowsAffected_ = n && *n ? std::atoi(n) : 0;
+        return kRow;
+    }
+
+    // Outside a transaction the cursor must be holdable to outlive the
+    // statement; inside one it is not, and vanishes at the commit.
+    int openCursor(int fetchSize) {
+        holdable_ = !inTx();
+        depth_ = txDepth();
+        fetch_ = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursorName_;
+        const QByteArray decl = "DECLARE " + cursorName_ + " NO SCROLL CURSOR " +
+                                (holdable_ ? "WITH HOLD " : "") + "FOR " + sql_;
+        Result r(PQexecParams(be_.conn(), decl.constData(), int(ptrs_.size()), nullptr,
+                              ptrs_.data(), nullptr, nullptr, 0));
+        if (!r.ok()) {
+            error_ = message(be_.conn(), r);
+            return kFailed;
+        }
+        cursorOpen_ = true;
+        blockSize_ = fetchSize;
+        if (!fetchBlock()) {
+            close();
+            return kFailed;
+        }
+        if (rows_ == 0) {
+            close();
+            return kNoMoreRows;
+        }
+        return kRow;
+    }
+
+    bool fetchBlock() {
+        Result r(PQexec(be_.conn(), fetch_.constData()));
+        if (!r.ok()) {
+            error_ = message(be_.conn(), r);
+            return false;
+        }
+        rows_ = PQntuples(r.r);
+        row_ = 0;
+        lastBlock_ = rows_ < blockSize_;
+        block_ = std::move(r);
+        return true;
+    }
+
+    void closeCursor() {
+        if (!cursorOpen_) return;
+        cursorOpen_ = false;
+        be_.command(("CLOSE " + cursorName_).constData());
+    }
+
+    PgBackend& be_;
+    int id_;
+    QByteArray stmtName_, cursorName_, sql_, fetch_;
+    std::vector<QByteArray> values_;
+    std::vector<const char*> ptrs_;
+    Result block_;
+    int rows_ = 0, row_ = 0, blockSize_ = 0;
+    bool cursorOpen_ = false, holdable_ = false, lastBlock_ = false;
+    int depth_ = 0;
+};
+
+std::unique_ptr<Cursor> PgBackend::makeCursor(const QString& name, const Rewritten& rw) {
+    return std::make_unique<PgCursor>(*this, db_, name, rw);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makePgBackend(Database& db, void* handle, QString* error) {
+    auto be = std::make_unique<PgBackend>(db, static_cast<PGconn*>(handle));
+    if (!be->init(error)) return nullptr;
+    return be;
+}
+
+}  // namespace vuk::data

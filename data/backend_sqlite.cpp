@@ -1,0 +1,590 @@
+// SQLite through its C API on the handle of Qt's connection: Qt SQL's own
+// fetch converts every value through QVariant and costs about three times
+// the raw engine.
+
+#include <sqlite3.h>
+
+#include <QChar>
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "data/backend.h"
+
+namespace vuk::data {
+
+namespace {
+
+// A plain write waits this long for another workstation's transaction.
+constexpr int kWriteWaitMs = 2000;
+
+// ---------------------------------------------------------------- Unicode
+// Texts compare case-insensitively by simple case folding per code point,
+// so Ñ/ñ and Á/á are equal and accents still count.
+
+inline char32_t decode(const unsigned char*& p, const unsigned char* end) {
+    unsigned c = *p++;
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0 || end - p < extra) return 0xFFFD;
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if ((*p & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (*p++ & 0x3F);
+    }
+    return cp;
+}
+
+inline char32_t fold(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+void encode(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The lowest code point among the case variants of c: the lower bound of a
+// prefix range must not exclude "AB" when the user typed "ab".
+char32_t lowestVariant(char32_t c) {
+    const char32_t f = fold(c);
+    char32_t best = c;
+    const char32_t cands[] = {f,
+                              QChar::toUpper(c),
+                              QChar::toLower(c),
+                              QChar::toTitleCase(c),
+                              QChar::toUpper(f),
+                              QChar::toLower(f),
+                              QChar::toTitleCase(f)};
+    for (char32_t v : cands)
+        if (v < best && fold(v) == f) best = v;
+    return best;
+}
+
+constexpr char32_t kAnySeq = 0xFFFFFFFF;  // %
+constexpr char32_t kAnyOne = 0xFFFFFFFE;  // _
+
+std::u32string compilePattern(const unsigned char* p, int n, char32_t escape) {
+    std::u32string out;
+    const unsigned char* end = p + n;
+    while (p < end) {
+        char32_t c = decode(p, end);
+        if (c == escape && p < end) {
+            out += fold(decode(p, end));
+        } else if (c == '%') {
+            if (out.empty() || out.back() != kAnySeq) out += kAnySeq;
+        } else if (c == '_') {
+            out += kAnyOne;
+        } else {
+            out += fold(c);
+        }
+    }
+    return out;
+}
+
+bool matches(const std::u32string& pat, const unsigned char* t, int n) {
+    thread_local std::u32string text;
+    text.clear();
+    const unsigned char* end = t + n;
+    while (t < end) text += fold(decode(t, end));
+    size_t pi = 0, ti = 0, starP = std::u32string::npos, starT = 0;
+    const size_t pn = pat.size(), tn = text.size();
+    while (ti < tn) {
+        if (pi < pn && pat[pi] == kAnySeq) {
+            starP = ++pi;
+            starT = ti;
+        } else if (pi < pn && (pat[pi] == kAnyOne || pat[pi] == text[ti])) {
+            ++pi;
+            ++ti;
+        } else if (starP != std::u32string::npos) {
+            pi = starP;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < pn && pat[pi] == kAnySeq) ++pi;
+    return pi == pn;
+}
+
+// like(pattern, text [, escape]): what "text LIKE pattern" calls.
+void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    char32_t escape = 0xFFFFFFFD;  // none
+    if (argc == 3) {
+        const auto* e = sqlite3_value_text(argv[2]);
+        const int en = sqlite3_value_bytes(argv[2]);
+        if (e && en > 0) escape = decode(e, e + en);
+    }
+    // The pattern is usually the same for every row: compile it once.
+    auto* pat = static_cast<std::u32string*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pat) {
+        const auto* p = sqlite3_value_text(argv[0]);
+        auto* compiled =
+            new std::u32string(compilePattern(p, sqlite3_value_bytes(argv[0]), escape));
+        sqlite3_set_auxdata(ctx, 0, compiled,
+                            [](void* x) { delete static_cast<std::u32string*>(x); });
+        pat = static_cast<std::u32string*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pat) {
+            // Not kept (no memory): use it for this row only.
+            std::u32string once = compilePattern(p, sqlite3_value_bytes(argv[0]), escape);
+            const auto* t = sqlite3_value_text(argv[1]);
+            sqlite3_result_int(ctx, matches(once, t, sqlite3_value_bytes(argv[1])));
+            return;
+        }
+    }
+    const auto* t = sqlite3_value_text(argv[1]);
+    sqlite3_result_int(ctx, matches(*pat, t, sqlite3_value_bytes(argv[1])));
+}
+
+// VUKCI: folded texts first, then by code point, so the order is total.
+int vukci(void*, int n1, const void* v1, int n2, const void* v2) {
+    const auto* a = static_cast<const unsigned char*>(v1);
+    const auto* b = static_cast<const unsigned char*>(v2);
+    const unsigned char *p = a, *pe = a + n1, *q = b, *qe = b + n2;
+    while (p < pe && q < qe) {
+        const char32_t x = fold(decode(p, pe));
+        const char32_t y = fold(decode(q, qe));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (p < pe) return 1;
+    if (q < qe) return -1;
+    const int m = std::memcmp(a, b, size_t(std::min(n1, n2)));
+    if (m != 0) return m;
+    return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
+// The literal head of a LIKE pattern, before its first % or _.
+void vukLo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* p = sqlite3_value_text(argv[0]);
+    if (!p) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* end = p + sqlite3_value_bytes(argv[0]);
+    std::string out;
+    while (p < end && *p != '%' && *p != '_') encode(out, lowestVariant(decode(p, end)));
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void vukHi(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* p = sqlite3_value_text(argv[0]);
+    if (!p) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int n = sqlite3_value_bytes(argv[0]);
+    int k = 0;
+    while (k < n && p[k] != '%' && p[k] != '_') ++k;
+    std::string out(reinterpret_cast<const char*>(p), size_t(k));
+    out += "\xEF\xBF\xBF";  // U+FFFF, above every character a text holds
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+bool isDuplicate(int ext) {
+    return ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+class SqliteCursor;
+
+class SqliteBackend final : public Backend {
+  public:
+    SqliteBackend(Database& db, sqlite3* h) : Backend(db), h_(h) {}
+
+    bool init(QString* error) {
+        sqlite3_extended_result_codes(h_, 1);
+        sqlite3_busy_timeout(h_, kWriteWaitMs);
+        const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+        int rc = sqlite3_create_function(h_, "like", 2, flags, nullptr, likeFn, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h_, "like", 3, flags, nullptr, likeFn, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h_, "vuk_lo", 1, flags, nullptr, vukLo, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(h_, "vuk_hi", 1, flags, nullptr, vukHi, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_collation(h_, "VUKCI", SQLITE_UTF8, nullptr, vukci);
+        if (rc != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(h_));
+            return false;
+        }
+        // WAL: readers never wait for a writer, and a writer's lock is the one
+        // thing another workstation's lock read can meet.
+        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
+            *error = error_;
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<Cursor> makeCursor(const QString& name, const Rewritten& rw) override;
+
+    bool exec(const QString& sql) override {
+        const QByteArray u = sql.toUtf8();
+        for (int attempt = 0;; ++attempt) {
+            char* msg = nullptr;
+            const int rc = sqlite3_exec(h_, u.constData(), nullptr, nullptr, &msg);
+            QString text = msg ? QString::fromUtf8(msg) : QString();
+            sqlite3_free(msg);
+            if (rc == SQLITE_OK) return true;
+            const int ext = sqlite3_extended_errcode(h_);
+            if (ext == SQLITE_BUSY_SNAPSHOT && attempt == 0) {
+                park();
+                continue;
+            }
+            error_ = (rc & 0xFF) == SQLITE_BUSY ? busyMessage() : text;
+            return false;
+        }
+    }
+
+    bool begin() override { return exec("BEGIN IMMEDIATE"); }
+
+    // The write lock at once or not at all: a held lock is another
+    // workstation's row, answered 103 without waiting.
+    int beginNoWait() {
+        sqlite3_busy_timeout(h_, 0);
+        const bool ok = exec("BEGIN IMMEDIATE");
+        sqlite3_busy_timeout(h_, kWriteWaitMs);
+        if (ok) return kRow;
+        return (sqlite3_extended_errcode(h_) & 0xFF) == SQLITE_BUSY ? kHeld : kFailed;
+    }
+
+    bool commit() override {
+        if (exec("COMMIT")) return true;
+        const QString e = error_;
+        exec("ROLLBACK");
+        error_ = e;
+        return false;
+    }
+
+    bool rollback() override { return exec("ROLLBACK"); }
+
+    sqlite3* handle() const { return h_; }
+
+    // Statements still stepping hold a read snapshot of the file; taking the
+    // write lock needs the newest one, so their remaining rows are read now.
+    void park();
+    void streaming(SqliteCursor* c, bool on) {
+        if (on)
+            streaming_.insert(c);
+        else
+            streaming_.erase(c);
+    }
+
+  private:
+    sqlite3* h_;
+    std::unordered_set<SqliteCursor*> streaming_;
+};
+
+class SqliteCursor final : public Cursor {
+  public:
+    SqliteCursor(SqliteBackend& be, Database& db, const QString& name, const Rewritten& rw)
+        : Cursor(db, name, rw), be_(be) {}
+
+    ~SqliteCursor() override {
+        be_.streaming(this, false);
+        if (stmt_) sqlite3_finalize(stmt_);
+    }
+
+    bool prepare() override {
+        const QByteArray u = rw_.sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(be_.handle(), u.constData(), int(u.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+        if (rc != SQLITE_OK) {
+            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            if (stmt_) sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            return false;
+        }
+        if (!stmt_) {
+            error_ = QStringLiteral("sentencia vacía");
+            return false;
+        }
+        prepared_ = true;
+        ncols_ = sqlite3_column_count(stmt_);
+        return true;
+    }
+
+    int run(const std::vector<const Value*>& params, int fetchSize) override {
+        error_.clear();
+        rowsAffected_ = 0;
+        close();
+        if (!prepared_ && !prepare()) return kFailed;
+        if (!bind(params)) return kFailed;
+        if (rw_.lockRead && !inTx()) {
+            const int r = be_.beginNoWait();
+            if (r == kHeld) return kHeld;
+            if (r != kRow) {
+                error_ = be_.error();
+                return kFailed;
+            }
+            openedTransaction();
+        }
+        for (int attempt = 0;; ++attempt) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_ROW) {
+                if (fetchSize > 0) {
+                    stepping_ = true;
+                    be_.streaming(this, true);
+                } else {
+                    readAll();
+                }
+                return kRow;
+            }
+            if (rc == SQLITE_DONE) {
+                rowsAffected_ = sqlite3_changes(be_.handle());
+                sqlite3_reset(stmt_);
+                return ncols_ > 0 ? kNoMoreRows : kRow;
+            }
+            const int ext = sqlite3_extended_errcode(be_.handle());
+            sqlite3_reset(stmt_);
+            if (ext == SQLITE_BUSY_SNAPSHOT && attempt == 0) {
+                be_.park();
+                continue;
+            }
+            if (isDuplicate(ext)) return kDuplicate;
+            error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage()
+                                                 : QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            return kFailed;
+        }
+    }
+
+    int next() override {
+        if (stepping_) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_ROW) return kRow;
+            stopStepping();
+            if (rc == SQLITE_DONE) return kNoMoreRows;
+            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            return kFailed;
+        }
+        if (pos_ < rows_ && ++pos_ < rows_) return kRow;
+        clearBuffer();
+        return kNoMoreRows;
+    }
+
+    void close() override {
+        if (stepping_) stopStepping();
+        clearBuffer();
+    }
+
+    // Reads the current row and the rest into memory and lets the file go.
+    void materialize() {
+        if (!stepping_) return;
+        clearBuffer();
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW) {
+            keepRow();
+            rc = sqlite3_step(stmt_);
+        }
+        if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+        stepping_ = false;
+        sqlite3_reset(stmt_);
+    }
+
+    bool hasRow() const override { return stepping_ || pos_ < rows_; }
+    int columnCount() const override { return ncols_; }
+    QString columnName(int c) const override {
+        return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, c)) : QString();
+    }
+
+    Cell cell(int c) const override {
+        Cell out;
+        if (c < 0 || c >= ncols_) return out;
+        if (stepping_) {
+            switch (sqlite3_column_type(stmt_, c)) {
+                case SQLITE_INTEGER:
+                    out.kind = Cell::Int;
+                    out.i = sqlite3_column_int64(stmt_, c);
+                    break;
+                case SQLITE_FLOAT:
+                    out.kind = Cell::Real;
+                    out.d = sqlite3_column_double(stmt_, c);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default: {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+                    out.kind = Cell::Str;
+                    out.s = std::string_view(p ? p : "", size_t(sqlite3_column_bytes(stmt_, c)));
+                }
+            }
+            return out;
+        }
+        if (pos_ >= rows_) return out;
+        const Stored& st = cells_[pos_ * size_t(ncols_) + size_t(c)];
+        out.kind = st.kind;
+        if (st.kind == Cell::Int) out.i = st.i;
+        if (st.kind == Cell::Real) out.d = st.d;
+        if (st.kind == Cell::Str) out.s = std::string_view(arena_.data() + st.off, st.len);
+        return out;
+    }
+
+    ColType arrivedType(int c) const override {
+        const char* t = stmt_ ? sqlite3_column_decltype(stmt_, c) : nullptr;
+        if (t) {
+            if (!sqlite3_stricmp(t, "INTEGER")) return ColType::BigInt;
+            if (!sqlite3_stricmp(t, "NUMERIC")) return ColType::Numeric;
+            return ColType::Text;
+        }
+        switch (cell(c).kind) {
+            case Cell::Int:
+                return ColType::BigInt;
+            case Cell::Real:
+                return ColType::Numeric;
+            default:
+                return ColType::Text;
+        }
+    }
+
+  private:
+    struct Stored {
+        Cell::Kind kind;
+        uint32_t len;
+        union {
+            int64_t i;
+            double d;
+            uint64_t off;
+        };
+    };
+
+    bool bind(const std::vector<const Value*>& params) {
+        sqlite3_clear_bindings(stmt_);
+        const int n = sqlite3_bind_parameter_count(stmt_);
+        for (int k = 1; k <= n && k <= int(params.size()); ++k) {
+            const Value& v = *params[size_t(k - 1)];
+            int rc = SQLITE_OK;
+            switch (v.kind()) {
+                case Value::Kind::Text: {
+                    const QByteArray u = v.text().trimmed().toUtf8();
+                    rc =
+                        sqlite3_bind_text(stmt_, k, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case Value::Kind::Num: {
+                    const Num x = v.num();
+                    rc = x.decimals() == 0 ? sqlite3_bind_int64(stmt_, k, x.raw())
+                                           : sqlite3_bind_double(stmt_, k, x.toDouble());
+                    break;
+                }
+                case Value::Kind::Date: {
+                    const QByteArray u = v.date().toIso().toUtf8();
+                    rc =
+                        sqlite3_bind_text(stmt_, k, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case Value::Kind::Bool:
+                    rc = sqlite3_bind_int(stmt_, k, v.toBool() ? 1 : 0);
+                    break;
+            }
+            if (rc != SQLITE_OK) {
+                error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void keepRow() {
+        for (int c = 0; c < ncols_; ++c) {
+            Stored st{};
+            switch (sqlite3_column_type(stmt_, c)) {
+                case SQLITE_INTEGER:
+                    st.kind = Cell::Int;
+                    st.i = sqlite3_column_int64(stmt_, c);
+                    break;
+                case SQLITE_FLOAT:
+                    st.kind = Cell::Real;
+                    st.d = sqlite3_column_double(stmt_, c);
+                    break;
+                case SQLITE_NULL:
+                    st.kind = Cell::Null;
+                    break;
+                default: {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+                    const int n = sqlite3_column_bytes(stmt_, c);
+                    st.kind = Cell::Str;
+                    st.off = arena_.size();
+                    st.len = uint32_t(n);
+                    arena_.append(p ? p : "", size_t(n));
+                }
+            }
+            cells_.push_back(st);
+        }
+        ++rows_;
+    }
+
+    void readAll() {
+        clearBuffer();
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW) {
+            keepRow();
+            rc = sqlite3_step(stmt_);
+        }
+        if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+        sqlite3_reset(stmt_);
+    }
+
+    void stopStepping() {
+        stepping_ = false;
+        be_.streaming(this, false);
+        sqlite3_reset(stmt_);
+    }
+
+    void clearBuffer() {
+        cells_.clear();
+        arena_.clear();
+        rows_ = pos_ = 0;
+    }
+
+    SqliteBackend& be_;
+    sqlite3_stmt* stmt_ = nullptr;
+    int ncols_ = 0;
+    bool stepping_ = false;
+    std::vector<Stored> cells_;
+    std::string arena_;
+    size_t rows_ = 0, pos_ = 0;
+};
+
+std::unique_ptr<Cursor> SqliteBackend::makeCursor(const QString& name, const Rewritten& rw) {
+    return std::make_unique<SqliteCursor>(*this, db_, name, rw);
+}
+
+void SqliteBackend::park() {
+    const auto all = streaming_;
+    streaming_.clear();
+    for (SqliteCursor* c : all) c->materialize();
+}
+
+}  // namespace
+
+QString busyMessage() {
+    return QStringLiteral(
+        "La base de datos está ocupada por otro puesto de trabajo; intente de nuevo en unos "
+        "momentos");
+}
+
+std::unique_ptr<Backend> makeSqliteBackend(Database& db, void* handle, QString* error) {
+    auto be = std::make_unique<SqliteBackend>(db, static_cast<sqlite3*>(handle));
+    if (!be->init(error)) return nullptr;
+    return be;
+}
+
+}  // namespace vuk::data

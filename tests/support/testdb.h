@@ -1,0 +1,57 @@
+#pragma once
+// Databases for tests: each test gets a new, empty database of the engine
+// under test (VUK_TEST_ENGINE=sqlite, the default, or pg), and can open it
+// again as a second workstation.
+//
+//   TEST(Foo, Bar) {
+//       VUK_SKIP_WITHOUT_ENGINE();
+//       QString url;
+//       auto db = vuk::test::freshDatabase(&url);
+//       auto other = vuk::test::openAgain(url);
+//   }
+//
+// or derive the fixture from vuk::test::DatabaseTest, which does the same in
+// SetUp and gives db and url.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+#include "data/database.h"
+
+namespace vuk::test {
+
+// VUK_TEST_ENGINE=pg.
+bool usingPg();
+// Whether the engine under test can be reached: always for SQLite; for
+// PostgreSQL when VUK_TEST_PG names a server, e.g.
+// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+bool engineAvailable();
+
+data::Engine engine();
+
+// A new empty database: SQLite, a file in a temporary directory kept for the
+// whole test run; PostgreSQL, a database created on the VUK_TEST_PG server
+// and dropped when the test program ends. Fails the test (and returns
+// nullptr) when it cannot.
+std::unique_ptr<data::Database> freshDatabase(QString* url = nullptr);
+
+// A second connection to the same database: another workstation.
+std::unique_ptr<data::Database> openAgain(const QString& url);
+
+class DatabaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    std::unique_ptr<data::Database> db;
+    QString url;
+};
+
+}  // namespace vuk::test
+
+// Skips the test when PostgreSQL is asked for and no server is given.
+#define VUK_SKIP_WITHOUT_ENGINE()                                                  \
+    do {                                                                           \
+        if (!::vuk::test::engineAvailable())                                       \
+            GTEST_SKIP() << "VUK_TEST_ENGINE=pg needs VUK_TEST_PG (a server URL)"; \
+    } while (0)
