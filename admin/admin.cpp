@@ -1,1 +1,79 @@
-// placeholder
+#include "admin/admin.h"
+
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/session.h"
+
+namespace vuk {
+
+using namespace data;
+
+namespace {
+
+Table table(QString name, std::vector<Column> columns, QStringList key,
+            std::vector<Index> indexes = {}) {
+    return Table{std::move(name), std::move(columns), std::move(key), std::move(indexes)};
+}
+
+void seedAdmin(Database& db) {
+    // The supervisor starts without a password: the first start asks for one.
+    db.prepare("seed_usuari",
+               "INSERT INTO USUARI (UsuaCod, UsuaNom, UsuaFecBaj, UsuaPwdFec, UsuaNoLogi) "
+               "VALUES (?, ?, ?, ?, ?)")
+        .bind(0, Value(1))
+        .bind(1, Value(Text(10, u"SUPERVISOR")))
+        .bind(2, Value(Date::empty()))
+        .bind(3, Value(Date::empty()))
+        .bind(4, Value(Text(1)))
+        .execute();
+    const Text workstation(10, localWorkstationName());
+    db.prepare("seed_login", "INSERT INTO LOGIN (LogiWkSt, WkStDesc, WkstUsua) VALUES (?, ?, ?)")
+        .bind(0, Value(workstation))
+        .bind(1, Value(Text(30, u"Puesto principal")))
+        .bind(2, Value(1))
+        .execute();
+    db.prepare("seed_puesuc", "INSERT INTO PUESUC (LogiWkSt, SucuCod) VALUES (?, ?)")
+        .bind(0, Value(workstation))
+        .bind(1, Value(1))
+        .execute();
+}
+
+}  // namespace
+
+void register_admin() {
+    Catalogue& cat = Catalogue::instance();
+
+    cat.add(table("USUARI",
+                  {smallint("UsuaCod", 3), text("UsuaNom", 10, true), date("UsuaFecBaj"),
+                   date("UsuaPwdFec"), text("UsuaNoLogi", 1)},
+                  {"UsuaCod"}));
+    cat.add(table("LOGIN",
+                  {text("LogiWkSt", 10), text("WkStDesc", 30, true), smallint("WkstUsua", 3)},
+                  {"LogiWkSt"},
+                  // The users list shows the workstations of each user.
+                  {Index{"LOGIN_USUA", {"WkstUsua"}}}));
+    cat.add(table("VUKMEN", {smallint("MenuCod", 4), text("MenuNom", 30, true)}, {"MenuCod"}));
+    cat.add(table("OPCION",
+                  {smallint("MenuCod", 4), smallint("MenuOpt", 2), text("MenuOptNom", 30),
+                   text("MenuOptPrg", 10), text("MenuOptHlp", 70), text("MenuOptIco", 40)},
+                  {"MenuCod", "MenuOpt"}));
+    cat.add(table("RIGHTS",
+                  {smallint("MenuCod", 4), smallint("MenuOpt", 2), smallint("UsuaCod", 3),
+                   integer("MenuTag")},
+                  {"MenuCod", "MenuOpt", "UsuaCod"},
+                  // The menu tree and the rights screens read one user's rights.
+                  {Index{"RIGHTS_USUA", {"UsuaCod", "MenuCod", "MenuOpt"}}}));
+    // Password hashes (Argon2id), apart from the users table that the list
+    // screens read. PwdCambia "S": a new password is due at the next login.
+    cat.add(table("USUPWD", {smallint("UsuaCod", 3), text("PwdHash", 128), text("PwdCambia", 1)},
+                  {"UsuaCod"}));
+    // The branch each workstation works for.
+    cat.add(table("PUESUC", {text("LogiWkSt", 10), smallint("SucuCod", 3)}, {"LogiWkSt"}));
+
+    for (const auto& [name, seed] : cat.seeds()) {
+        if (name == QLatin1String("admin")) return;
+    }
+    cat.addSeed("admin", &seedAdmin);
+}
+
+}  // namespace vuk

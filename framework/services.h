@@ -14,8 +14,8 @@ namespace vuk {
 
 // Message-box styles and answers.
 enum : int {
-    kMsgInfo = 64,  // information, one button
-    kMsgYesNo = 36,  // Yes/No, Yes the default
+    kMsgInfo = 64,         // information, one button
+    kMsgYesNo = 36,        // Yes/No, Yes the default
     kMsgYesNoDefNo = 292,  // Yes/No, No the default
     kAnswerYes = 6,
     kAnswerNo = 7,
@@ -24,8 +24,14 @@ enum : int {
 inline constexpr const char* kCancelQuestion = "¿Cancela el programa? (S/N)";
 inline constexpr const char* kCancelled = "Programa cancelado por el usuario";
 
+// The buttons a style offers, as their answer codes in the order shown (1 OK,
+// 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No), and the answer of the
+// default button (256 makes the second the default, 512 the third).
+std::vector<int> messageBoxButtons(int style);
+int messageBoxDefault(int style);
+
 class Services {
-public:
+  public:
     virtual ~Services() = default;
 
     // One line in the error window; returns when acknowledged.
@@ -60,7 +66,7 @@ void setServices(Services* s);  // not owned
 // The scripted implementation: answers are queued by the test; everything
 // shown is recorded.
 class ScriptedServices : public Services {
-public:
+  public:
     std::vector<QString> errors;
     std::vector<QString> statuses;
     struct Box {
@@ -69,9 +75,9 @@ public:
     };
     std::vector<Box> boxes;
     std::vector<QString> helps;
-    std::vector<QString> opened;  // openWithDesktop
-    std::deque<int> boxAnswers;  // default: the box's default button
-    std::deque<bool> cancelAnswers;  // default: false (go on)
+    std::vector<QString> opened;      // openWithDesktop
+    std::deque<int> boxAnswers;       // default: the box's default button
+    std::deque<bool> cancelAnswers;   // default: false (go on)
     std::deque<QString> fileAnswers;  // open and save; default: "" (cancel)
     std::deque<QString> printerAnswers;
     QStringList printerList{"PDF"};
@@ -88,8 +94,12 @@ public:
     int messageBox(const QString& text, const QString& title, int style) override;
     bool cancelCheck() override;
     bool interruptRequested() override { return interrupt; }
-    QString openFile(const QString&, const QString&, const QString&) override { return next(fileAnswers); }
-    QString saveFile(const QString&, const QString&, const QString&) override { return next(fileAnswers); }
+    QString openFile(const QString&, const QString&, const QString&) override {
+        return next(fileAnswers);
+    }
+    QString saveFile(const QString&, const QString&, const QString&) override {
+        return next(fileAnswers);
+    }
     QStringList printers() override { return printerList; }
     QString choosePrinter(const QString&) override { return next(printerAnswers); }
     void help(int context, const QString& topic, const QString& page) override;
@@ -103,7 +113,7 @@ public:
     QString lastError() const { return errors.empty() ? QString() : errors.back(); }
     void clear();
 
-private:
+  private:
     static QString next(std::deque<QString>& q);
     QString status_;
 };

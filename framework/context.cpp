@@ -1,0 +1,10 @@
+#include "framework/context.h"
+
+namespace vuk {
+
+Context& Context::instance() {
+    static Context c;
+    return c;
+}
+
+}  // namespace vuk
