@@ -19,10 +19,10 @@ function(vuk_test name)
   target_link_libraries(${name} PRIVATE ${V_DEPS} vuk_testsupport GTest::gtest GTest::gtest_main)
   add_test(NAME ${name}_sqlite COMMAND ${name})
   set_tests_properties(${name}_sqlite PROPERTIES LABELS sqlite
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VUK_TEST_ENGINE=sqlite")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VUK_TEST_ENGINE=sqlite;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   if(V_PG)
     add_test(NAME ${name}_pg COMMAND ${name})
     set_tests_properties(${name}_pg PROPERTIES LABELS pg
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VUK_TEST_ENGINE=pg")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VUK_TEST_ENGINE=pg;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
 endfunction()
