@@ -63,7 +63,10 @@ class PgBackend final : public Backend {
 
     bool init(QString* error) {
         PQsetNoticeProcessor(c_, quiet, nullptr);
-        if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8")) {
+        // A plain write on a row another workstation holds waits a moment,
+        // as on SQLite, then fails instead of hanging the screen.
+        if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8") ||
+            !exec("SET lock_timeout = '2s'")) {
             *error = error_;
             return false;
         }
@@ -285,6 +288,10 @@ class PgCursor final : public Cursor {
                 closedTransaction();
             }
             if (state == kLockNotAvailable) {
+                if (!rw_.lockRead) {
+                    error_ = busyMessage();
+                    return kFailed;
+                }
                 error_.clear();
                 return kHeld;
             }

@@ -1,0 +1,190 @@
+// Transactions and update locks, with two connections acting as two
+// workstations on the same database.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "tests/data/datatest.h"
+
+namespace vuk::data::testing {
+namespace {
+
+using TransactionTest = DataTest;
+
+TEST_F(TransactionTest, HeldRowAnswers103AtOnceAndIsFreeAfterCommit) {
+    insert(*db, 1, "uno");
+    insert(*db, 2, "dos");
+    auto b = second();
+    ASSERT_TRUE(b);
+
+    EXPECT_FALSE(db->inTransaction());
+    ASSERT_EQ(lockRead(*db, 1), kRow) << db->find("dt.lock")->lastError().toStdString();
+    EXPECT_TRUE(db->inTransaction());  // the lock read opened it
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(lockRead(*b, 1), kHeld);
+    EXPECT_LT(clock.elapsed(), 1000);  // no waiting for the other workstation
+    EXPECT_FALSE(b->inTransaction());
+    // Reads without lock see the row.
+    EXPECT_EQ(codes(*b), (std::vector<int>{1, 2}));
+
+    // Inside an open transaction the held row leaves the rest of it alive.
+    // (SQLite has one write lock for the whole file: while the first
+    // workstation holds it, the second cannot open a transaction at all.)
+    if (db->engine() == Engine::PostgreSQL) {
+        ASSERT_TRUE(b->begin());
+        EXPECT_EQ(insert(*b, 3), kRow);
+        EXPECT_EQ(lockRead(*b, 1), kHeld);
+        EXPECT_EQ(lockRead(*b, 2), kRow);  // rows are locked one by one
+        EXPECT_EQ(insert(*b, 4), kRow);
+        ASSERT_TRUE(b->commit()) << b->lastError().toStdString();
+        EXPECT_EQ(codes(*db), (std::vector<int>{1, 2, 3, 4}));
+    }
+
+    ASSERT_TRUE(db->commit());
+    EXPECT_FALSE(db->inTransaction());
+    ASSERT_EQ(lockRead(*b, 1), kRow);
+    EXPECT_EQ(b->find("dt.lock")->str(1), "uno");
+    EXPECT_EQ(lockRead(*db, 1), kHeld);
+    ASSERT_TRUE(b->commit());
+    EXPECT_EQ(lockRead(*db, 1), kRow);
+    db->rollback();
+}
+
+TEST_F(TransactionTest, DuplicateInsideTransactionKeepsTheOtherWrites) {
+    insert(*db, 1);
+    ASSERT_TRUE(db->begin());
+    EXPECT_EQ(insert(*db, 2), kRow);
+    EXPECT_EQ(insert(*db, 1), kDuplicate);
+    EXPECT_EQ(insert(*db, 2), kDuplicate);
+    EXPECT_EQ(insert(*db, 3), kRow);
+    EXPECT_TRUE(db->commit()) << db->lastError().toStdString();
+    auto b = second();
+    EXPECT_EQ(codes(*b), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(TransactionTest, WritesCommitAtOnceOutsideATransactionAndWithItInside) {
+    auto b = second();
+    insert(*db, 1);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(codes(*b), (std::vector<int>{1}));
+
+    ASSERT_TRUE(db->begin());
+    insert(*db, 2);
+    EXPECT_EQ(codes(*b), (std::vector<int>{1}));
+    EXPECT_EQ(codes(*db), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(db->commit());
+    EXPECT_EQ(codes(*b), (std::vector<int>{1, 2}));
+
+    ASSERT_TRUE(db->begin());
+    insert(*db, 3);
+    db->rollback();
+    EXPECT_EQ(codes(*b), (std::vector<int>{1, 2}));
+    EXPECT_EQ(codes(*db), (std::vector<int>{1, 2}));
+}
+
+TEST_F(TransactionTest, BusinessOperationIsAllOrNothing) {
+    insert(*db, 1);
+    {
+        Transaction tx(*db);
+        EXPECT_FALSE(tx.joined());
+        EXPECT_TRUE(db->inTransaction());
+        EXPECT_EQ(insert(*db, 2), kRow);
+        EXPECT_EQ(insert(*db, 3), kRow);
+        // Its guard fails (the key exists): it ends without committing.
+        EXPECT_EQ(insert(*db, 1), kDuplicate);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(codes(*db), (std::vector<int>{1}));
+    {
+        Transaction tx(*db);
+        insert(*db, 2);
+        insert(*db, 3);
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(codes(*second()), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(TransactionTest, NestedOperationRollsBackOnlyItsOwnPart) {
+    ASSERT_TRUE(db->begin());
+    insert(*db, 1);
+    {
+        Transaction inner(*db);
+        EXPECT_TRUE(inner.joined());
+        insert(*db, 2);
+        {
+            Transaction innermost(*db);
+            EXPECT_TRUE(innermost.joined());
+            insert(*db, 3);
+            EXPECT_TRUE(innermost.commit());
+        }
+    }
+    EXPECT_TRUE(db->inTransaction());
+    {
+        Transaction kept(*db);
+        insert(*db, 4);
+        EXPECT_TRUE(kept.commit());
+    }
+    insert(*db, 5);
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(codes(*second()), (std::vector<int>{1, 4, 5}));
+}
+
+// A statement failing inside a nested operation: on PostgreSQL only the
+// savepoint can save the outer transaction.
+TEST_F(TransactionTest, FailureInsideNestedOperationLeavesTheOuterOne) {
+    ASSERT_TRUE(db->begin());
+    insert(*db, 1);
+    {
+        Transaction inner(*db);
+        insert(*db, 2);
+        // Division by zero: an error on PostgreSQL, NULL on SQLite.
+        Statement& bad = db->prepare("dt.bad", "SELECT [DArCod] / ? FROM [DTART] WITH (NOLOCK)");
+        const int r = bad.bind(0, 0).fetchFirst();
+        if (db->engine() == Engine::PostgreSQL) {
+            EXPECT_EQ(r, kFailed);
+        }
+    }
+    insert(*db, 3);
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(codes(*db), (std::vector<int>{1, 3}));
+}
+
+// Another workstation commits while this one still has a result open: the
+// lock read takes the newest state, not a "held" answer.
+TEST_F(TransactionTest, OpenReadDoesNotBlockALaterLock) {
+    for (int k = 1; k <= 5; ++k) insert(*db, k);
+    auto b = second();
+    Statement& grid =
+        db->prepare("dt.nav", "SELECT [DArCod] FROM [DTART] WITH (NOLOCK) ORDER BY [DArCod]");
+    grid.setFetchSize(2);
+    ASSERT_EQ(grid.fetchFirst(), kRow);
+    insert(*b, 6);
+    ASSERT_EQ(lockRead(*db, 6), kRow) << db->find("dt.lock")->lastError().toStdString();
+    EXPECT_EQ(db->find("dt.lock")->integer(0), 6);
+    // The open result keeps going.
+    std::vector<int> seen{int(grid.integer(0))};
+    while (grid.fetchNext() == kRow) seen.push_back(int(grid.integer(0)));
+    EXPECT_EQ(grid.status(), kNoMoreRows);
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 5), (std::vector<int>{1, 2, 3, 4, 5}));
+    ASSERT_TRUE(db->commit());
+}
+
+// A plain write on what another workstation holds waits a moment, then gives
+// up with a message instead of hanging the screen.
+TEST_F(TransactionTest, WriteOnHeldDataGivesUpWithAMessage) {
+    insert(*db, 1);
+    auto b = second();
+    ASSERT_EQ(lockRead(*db, 1), kRow);
+    Statement& upd = b->prepare("dt.upd1", "UPDATE [DTART] SET [DArTip]=?  WHERE [DArCod] = ?");
+    EXPECT_EQ(upd.bindAll({3, 1}).execute(), kFailed);
+    EXPECT_TRUE(upd.lastError().contains("ocupada")) << upd.lastError().toStdString();
+    ASSERT_TRUE(db->commit());
+    EXPECT_EQ(upd.bindAll({3, 1}).execute(), kRow) << upd.lastError().toStdString();
+}
+
+}  // namespace
+}  // namespace vuk::data::testing
