@@ -1,0 +1,111 @@
+#pragma once
+// The fields every screen frame shares: the session header's values, the
+// filters above a grid, a dialog's parameters. A field is a screen variable
+// with its mask, label, help topic, old value and, where it has one, picker.
+
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "framework/values/mask.h"
+#include "framework/values/values.h"
+
+namespace vuk::ui {
+
+class Screen;
+
+// Shapes of screen variables, for declarations.
+inline Value txt(int width) {
+    return Value(Text(width));
+}
+inline Value num(int decimals = 0) {
+    return Value(Num::fromRaw(0, decimals));
+}
+inline Value date() {
+    return Value(Date());
+}
+// The blank of a variable's kind and shape: 0, blanks, the empty date.
+Value blankOf(const Value& shape);
+
+// Masks by width: n "X" (any character) or n "!" (letters as capitals).
+inline Mask chars(int n) {
+    return Mask(QString(n, QLatin1Char('X')));
+}
+inline Mask caps(int n) {
+    return Mask(QString(n, QLatin1Char('!')));
+}
+
+enum class FieldKind { Text, Choice, Check, Memo };
+
+// How a field is left: only these leave it (typing past its end does not).
+enum class Leave { Enter, Tab, BackTab, Up, Down, Mouse };
+
+// One argument of a picker call.
+struct PickArg {
+    enum Kind { Self, Field, Literal } kind = Self;
+    QString field;  // Field: another field of the screen, by reference
+    Value literal;
+    static PickArg self() { return {}; }
+    static PickArg of(const QString& f) { return {Field, f, {}}; }
+    static PickArg lit(const Value& v) { return {Literal, {}, v}; }
+};
+
+struct Picker {
+    QString program;            // empty: the field has none
+    std::vector<PickArg> args;  // empty: the field alone
+    bool handCurrent = false;   // record screens hand the current value; lists hand 0 or blanks
+};
+
+struct Field {
+    QString name;  // the variable's name
+    Value value;
+    Value old;  // the value last taken as unchanged
+    Mask mask;
+    QString label;
+    QString tooltip;
+    QString help;         // help topic, the field's name unless declared
+    int helpContext = 0;  // 0: the screen's
+    FieldKind kind = FieldKind::Text;
+    std::vector<std::pair<QString, QString>> choices;  // (value, text)
+    bool filter = false;                               // leaving it changed asks for reload 1
+    bool header = false;                               // session header: read-only, never focused
+    bool readOnly = false;
+    bool visible = true;
+    bool upper = false;  // shows its letters as capitals
+    int row = 0;         // line of the filter area (0: the first)
+    Picker picker;
+    std::function<bool(Screen&)> check;  // the field's own validity check
+
+    bool focusable() const { return visible && !readOnly && !header; }
+    QString shown() const;  // what the field shows for its value
+    // Takes what a person typed; false when the mask refuses it.
+    bool take(const QString& typed);
+};
+
+// Builder handed back by a declaration's field(), filter() and so on.
+class FieldDef {
+  public:
+    explicit FieldDef(Field& f) : f_(f) {}
+    FieldDef& label(const QString& s) { return f_.label = s, *this; }
+    FieldDef& tooltip(const QString& s) { return f_.tooltip = s, *this; }
+    FieldDef& help(const QString& topic) { return f_.help = topic, *this; }
+    FieldDef& helpContext(int n) { return f_.helpContext = n, *this; }
+    FieldDef& filter(bool on = true) { return f_.filter = on, *this; }
+    FieldDef& readOnly(bool on = true) { return f_.readOnly = on, *this; }
+    FieldDef& hidden() { return f_.visible = false, *this; }
+    FieldDef& upper() { return f_.upper = true, *this; }
+    FieldDef& line(int n) { return f_.row = n, *this; }
+    FieldDef& start(const Value& v);
+    FieldDef& picker(const QString& program, std::vector<PickArg> args = {});
+    FieldDef& handCurrent() { return f_.picker.handCurrent = true, *this; }
+    FieldDef& check(std::function<bool(Screen&)> fn) { return f_.check = std::move(fn), *this; }
+    FieldDef& choices(std::vector<std::pair<QString, QString>> pairs);
+    FieldDef& checkBox();  // "N" unchecked, "S" checked
+    Field& field() { return f_; }
+
+  private:
+    Field& f_;
+};
+
+}  // namespace vuk::ui
