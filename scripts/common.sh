@@ -4,9 +4,9 @@
 VUK_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-    libsodium-dev libsqlite3-dev libpq-dev
+    libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev
 )
-VUK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql)
+VUK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql python3-openpyxl poppler-utils)
 
 vuk_install() {
     local missing=()

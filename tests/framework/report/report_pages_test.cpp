@@ -1,0 +1,141 @@
+// Pages: header and footer, page numbers, group headers kept with their
+// rows, and the totals carried from one page to the next.
+
+#include <QRegularExpression>
+
+#include "report_fixture.h"
+
+namespace vuk {
+namespace {
+
+using test::ReportTest;
+
+class ReportPages : public ReportTest {};
+
+const QRegularExpression kDetail("^ +(\\d+) Fila \\d+ +([\\d,]+\\.\\d\\d)$");
+
+Num amountIn(const QString& line) {
+    const auto m = QRegularExpression("(-?[\\d,]+\\.\\d\\d)$").match(line);
+    return m.hasMatch() ? *Num::parse(m.captured(1)) : Num(-1);
+}
+
+// The body of a page: between the heading's rule and the footer's, less
+// rules and blank lines.
+QStringList body(const QStringList& page) {
+    std::vector<int> rules;
+    for (int i = 0; i < page.size(); ++i) {
+        if (page[i].startsWith("-----")) rules.push_back(i);
+    }
+    QStringList out;
+    if (rules.size() < 3) return out;
+    for (int i = rules[1] + 1; i < rules.back(); ++i) {
+        if (!page[i].isEmpty() && !page[i].startsWith("-----")) out << page[i];
+    }
+    return out;
+}
+
+TEST_F(ReportPages, CarriedTotalsAreTheSumsSoFar) {
+    const auto pages = test::numbered(60, 10).pageTexts(20);
+    ASSERT_GT(pages.size(), 3u);
+    Num sofar;
+    Num carried(-1);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        ASSERT_EQ(pages[p].size(), 20) << "the footer sits on the last line";
+        EXPECT_EQ(pages[p][0].left(22), "EMPRESA DE PRUEBA S.A.");
+        EXPECT_TRUE(
+            pages[p][19].endsWith(QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size())));
+        const QStringList b = body(pages[p]);
+        ASSERT_FALSE(b.isEmpty());
+        if (p > 0) {
+            ASSERT_TRUE(b.first().startsWith("Viene de")) << b.first().toStdString();
+            EXPECT_EQ(amountIn(b.first()), carried);
+        }
+        for (const QString& l : b) {
+            const auto m = kDetail.match(l);
+            if (m.hasMatch()) sofar += Num(m.captured(1).toInt());
+        }
+        if (p + 1 < pages.size()) {
+            ASSERT_TRUE(b.last().startsWith("Transporte")) << b.last().toStdString();
+            carried = amountIn(b.last());
+            EXPECT_EQ(carried, sofar);
+        } else {
+            EXPECT_FALSE(b.last().startsWith("Transporte"));
+            EXPECT_TRUE(b.last().startsWith("Total General"));
+            EXPECT_EQ(amountIn(b.last()), Num(1830));
+        }
+    }
+    EXPECT_EQ(sofar, Num(1830)) << "every row printed once";
+}
+
+TEST_F(ReportPages, GroupHeaderStaysWithItsRows) {
+    for (int lines : {17, 18, 19, 20, 21, 23}) {
+        const auto pages = test::numbered(40, 4).pageTexts(lines);
+        for (const QStringList& page : pages) {
+            QStringList b = body(page);
+            if (!b.isEmpty() && b.last().startsWith("Transporte")) b.removeLast();
+            ASSERT_FALSE(b.isEmpty());
+            EXPECT_FALSE(b.last().startsWith("Grupo:"))
+                << lines << " lines: " << b.last().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportPages, GroupsOnANewPageEach) {
+    Report r = test::numbered(9, 3);
+    r.newPage();
+    const auto pages = r.pageTexts(40);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const QStringList b = body(pages[p]);
+        const int first = p == 0 ? 0 : 1;  // after "Viene de"
+        EXPECT_EQ(b[first], QStringLiteral("Grupo: %1").arg(p + 1));
+    }
+}
+
+TEST_F(ReportPages, NoCarryWhenAskedAndPageNWhenRowsCannotBeReadTwice) {
+    int i = 0;
+    Report r("Sin total de páginas");
+    r.rows([&](report::Row& row) {
+         row = {Value(Num(++i))};
+         return i <= 50;
+     })
+        .column("N", 4, "9999", 0)
+        .sum()
+        .carry(false);
+    const auto pages = r.pageTexts(20);
+    ASSERT_GT(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].last().endsWith("Página 1"));
+    EXPECT_FALSE(pages[0].join('\n').contains("Transporte"));
+    EXPECT_FALSE(pages[1].join('\n').contains("Viene de"));
+}
+
+TEST_F(ReportPages, CountsGettersAndStateThatStartsAgain) {
+    // A running balance kept in the getter; onStart resets it for each pass.
+    Num balance;
+    Report r("Saldos");
+    r
+        .rows(std::vector<report::Row>{
+            {Value(test::num("10.10"))}, {Value(test::num("-0.10"))}, {Value(test::num("5.00"))}})
+        .onStart([&] { balance = Num(); })
+        .column("Importe", 10, "99999.99", 0)
+        .sum()
+        .column("Saldo", 10, "99999.99",
+                [&](const report::Row& row) {
+                    balance += row[0].num();
+                    return Value(balance);
+                })
+        .column("Movs", 4, "9999", [](const report::Row&) { return Value(Text()); })
+        .count()
+        .grandTotal("Totales");
+    const auto pages = r.pageTexts(30);  // two passes: counted, then printed
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList b = body(pages[0]);
+    // The label has no room before the first column's total: a line of its own.
+    ASSERT_EQ(b.size(), 5);
+    EXPECT_TRUE(b[2].contains(QRegularExpression(" 5\\.00 +15\\.00$"))) << b[2].toStdString();
+    EXPECT_EQ(b[3], "Totales");
+    EXPECT_TRUE(b[4].contains(QRegularExpression("^ +15\\.00 +3$"))) << b[4].toStdString();
+}
+
+}  // namespace
+}  // namespace vuk
