@@ -1,0 +1,645 @@
+#include "framework/view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/services.h"
+
+namespace vuk::ui {
+
+namespace {
+
+// "\<Agregar" marks the access key; a tooltip shows the plain text.
+QString plainTip(const QString& t) {
+    QString s = t;
+    s.remove(QStringLiteral("\\<"));
+    return s.trimmed();
+}
+
+std::map<Screen*, QPointer<QDialog>>& views() {
+    static std::map<Screen*, QPointer<QDialog>> m;
+    return m;
+}
+
+std::optional<Key> keyOf(const QKeyEvent* k) {
+    const auto mods = k->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    switch (k->key()) {
+        case Qt::Key_F1:
+            return Key::F1;
+        case Qt::Key_F2:
+            return Key::F2;
+        case Qt::Key_F3:
+            return Key::F3;
+        case Qt::Key_F4:
+            return Key::F4;
+        case Qt::Key_F5:
+            return Key::F5;
+        case Qt::Key_F6:
+            return Key::F6;
+        case Qt::Key_F7:
+            return Key::F7;
+        case Qt::Key_F8:
+            return Key::F8;
+        case Qt::Key_F9:
+            return Key::F9;
+        case Qt::Key_F10:
+            return Key::F10;
+        case Qt::Key_F11:
+            return Key::F11;
+        case Qt::Key_F12:
+            return Key::F12;
+        case Qt::Key_Escape:
+            return Key::Esc;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::Enter;
+        case Qt::Key_Tab:
+            return Key::Tab;
+        case Qt::Key_Backtab:
+            return Key::BackTab;
+        case Qt::Key_Up:
+            return Key::Up;
+        case Qt::Key_Down:
+            return Key::Down;
+        case Qt::Key_Left:
+            return Key::Left;
+        case Qt::Key_Right:
+            return Key::Right;
+        case Qt::Key_PageUp:
+            return ctrl ? Key::CtrlPgUp : Key::PageUp;
+        case Qt::Key_PageDown:
+            return ctrl ? Key::CtrlPgDn : Key::PageDown;
+        case Qt::Key_Home:
+            if (ctrl) return Key::CtrlHome;
+            break;
+        case Qt::Key_End:
+            if (ctrl) return Key::CtrlEnd;
+            break;
+        case Qt::Key_C:
+            if (mods & Qt::AltModifier) return Key::AltC;
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Room for n characters of a column or field: digits, capitals or text.
+int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals) {
+    if (!text) return fm.horizontalAdvance(QLatin1Char('0')) * n;
+    const int one =
+        capitals ? fm.horizontalAdvance(QStringLiteral("ENSAYOR")) / 7 : fm.averageCharWidth() + 1;
+    return one * n;
+}
+
+const char* kStyle = R"(
+QDialog#listScreen { background: #eef1f5; }
+QFrame#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3b5c, stop:1 #3d6a96);
+                border-radius: 4px; }
+QFrame#banner QLabel { color: white; }
+QFrame#banner QLabel#company { font-size: 17pt; font-weight: bold; }
+QFrame#banner QLineEdit { background: rgba(255,255,255,0.14); color: white; border: none;
+                          border-radius: 2px; padding: 1px 4px; }
+QFrame#filters { background: white; border: 1px solid #c8d0da; border-radius: 4px; }
+QLineEdit { padding: 2px 4px; }
+QLineEdit:read-only { background: #f2f4f7; color: #4a5563; }
+QTableView { background: white; alternate-background-color: #f5f8fb; gridline-color: #dde3ea;
+             selection-background-color: #2f6fb2; selection-color: white; }
+QHeaderView::section { background: #dfe6ee; border: none; border-right: 1px solid #c8d0da;
+                       border-bottom: 1px solid #c8d0da; padding: 3px; font-weight: bold; }
+QToolButton { background: white; border: 1px solid #c8d0da; border-radius: 4px; }
+QToolButton:hover { background: #e4eefa; }
+QToolButton:focus { border: 2px solid #2f6fb2; }
+QToolButton:disabled { background: #eceff3; }
+QLabel#status { color: #8a3b12; }
+QLineEdit#bottom { background: transparent; border: none; color: #6b7684; }
+)";
+
+}  // namespace
+
+// ---------------------------------------------------------------- GridModel
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : s_.rowCount();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(s_.columns().size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= s_.rowCount()) return {};
+    const Column& c = s_.columns()[size_t(index.column())];
+    switch (role) {
+        case Qt::DisplayRole:
+            return s_.shownCell(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            if (c.shape.isNum() && c.choices.empty()) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (c.editable && c.shape.isText() && c.shape.text().width() == 1)
+                return int(Qt::AlignCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            if (c.editable && !s_.cell(index.row(), c.var).str().isEmpty())
+                return QColor(0xb0, 0x2a, 0x1a);
+            return {};
+        case Qt::FontRole:
+            if (c.editable) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section >= int(s_.columns().size())) return {};
+    const Column& c = s_.columns()[size_t(section)];
+    if (role == Qt::DisplayRole) return c.title.trimmed();
+    if (role == Qt::TextAlignmentRole)
+        return int((c.shape.isNum() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void GridModel::changed() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+// ---------------------------------------------------------------- ListView
+
+ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
+    : QDialog(parent), s_(std::move(s)) {
+    setObjectName(QStringLiteral("listScreen"));
+    setStyleSheet(QString::fromUtf8(kStyle));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setModal(!s_->def().modeless);
+    build();
+    s_->setListener([this](unsigned what) { changed(what); });
+    views()[s_.get()] = this;
+    qApp->installEventFilter(this);
+    sync();
+}
+
+ListView::~ListView() {
+    qApp->removeEventFilter(this);
+    views().erase(s_.get());
+    s_->setListener({});
+}
+
+QWidget* ListView::buildHeader() {
+    auto* banner = new QFrame;
+    banner->setObjectName(QStringLiteral("banner"));
+    auto* h = new QHBoxLayout(banner);
+    h->setContentsMargins(12, 8, 12, 8);
+    company_ = new QLabel;
+    company_->setObjectName(QStringLiteral("company"));
+    h->addWidget(company_, 1);
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    int row = 0;
+    for (size_t i = 0; i < s_->fields().size(); ++i) {
+        const Field& f = s_->fields()[i];
+        if (!f.header || f.label.isEmpty()) continue;
+        auto* label = new QLabel(f.label);
+        auto* value = new QLineEdit;
+        value->setReadOnly(true);
+        value->setFocusPolicy(Qt::NoFocus);
+        value->setFixedWidth(fontMetrics().averageCharWidth() * (f.mask.length() + 3));
+        g->addWidget(label, row / 2, (row % 2) * 2);
+        g->addWidget(value, row / 2, (row % 2) * 2 + 1);
+        editors_[i] = value;
+        labels_[i] = label;
+        ++row;
+    }
+    h->addLayout(g);
+    const int tit = s_->fieldIndex(QStringLiteral("Tit"));
+    if (tit < 0 && s_->header() != Header::None) company_->setText(s_->caption());
+    if (s_->header() == Header::None) banner->setVisible(false);
+    return banner;
+}
+
+QWidget* ListView::buildFilters() {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("filters"));
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(10, 6, 10, 6);
+    std::map<int, QHBoxLayout*> lines;
+    bool any = false;
+    for (size_t i = 0; i < s_->fields().size(); ++i) {
+        const Field& f = s_->fields()[i];
+        if (f.header) continue;
+        any = true;
+        QHBoxLayout*& line = lines[f.row];
+        if (!line) {
+            line = new QHBoxLayout;
+            line->setSpacing(8);
+            v->addLayout(line);
+        }
+        QWidget* editor = nullptr;
+        const int chars =
+            std::max(4, f.mask.isEmpty() ? (f.value.isText() ? f.value.text().width() : 10)
+                                         : f.mask.length());
+        if (f.kind == FieldKind::Choice) {
+            auto* c = new QComboBox;
+            for (const auto& [value, text] : f.choices) c->addItem(text, value);
+            connect(c, &QComboBox::activated, this, [this, i, c](int at) {
+                if (!syncing_) s_->type(s_->fields()[i].name, c->itemData(at).toString());
+            });
+            editor = c;
+        } else if (f.kind == FieldKind::Check) {
+            auto* c = new QCheckBox;
+            connect(c, &QCheckBox::clicked, this, [this, i](bool on) {
+                if (!syncing_) s_->type(s_->fields()[i].name, on ? "S" : "N");
+            });
+            editor = c;
+        } else {
+            auto* e = new QLineEdit;
+            e->setMaxLength(chars);
+            e->setFixedWidth(charsWidth(fontMetrics(), chars, f.value.isText(),
+                                        f.upper || f.mask.pattern().startsWith('!')) +
+                             14);
+            if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
+            connect(e, &QLineEdit::textEdited, this, [this, i, e](const QString& text) {
+                if (syncing_) return;
+                const Field& fld = s_->fields()[i];
+                const int at = e->cursorPosition();
+                if (!s_->type(fld.name, text)) {
+                    e->setText(drawn_[i].isText() ? drawn_[i].str() : fld.shown().trimmed());
+                    return;
+                }
+                drawn_[i] = s_->fields()[i].value;
+                // Capitals show as they are typed.
+                if (fld.value.isText()) {
+                    const QString shownNow = fld.mask.transform(text);
+                    const QString wanted = fld.upper ? shownNow.toUpper() : shownNow;
+                    if (wanted != text) {
+                        e->setText(wanted);
+                        e->setCursorPosition(at);
+                    }
+                }
+            });
+            editor = e;
+        }
+        editor->setToolTip(f.tooltip);
+        auto* label = new QLabel(f.label);
+        label->setBuddy(editor);
+        line->addWidget(label);
+        line->addWidget(editor);
+        editors_[i] = editor;
+        labels_[i] = label;
+    }
+    for (auto& [n, line] : lines) line->addStretch(1);
+    if (!any) box->setVisible(false);
+    return box;
+}
+
+void ListView::build() {
+    editors_.assign(s_->fields().size(), nullptr);
+    labels_.assign(s_->fields().size(), nullptr);
+    drawn_.assign(s_->fields().size(), Value());
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(10, 10, 10, 8);
+    top->setSpacing(8);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    top->addWidget(buildHeader());
+    top->addWidget(buildFilters());
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(8);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+
+    grid_ = new QTableView;
+    model_ = new GridModel(*s_, grid_);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setAlternatingRowColors(true);
+    grid_->verticalHeader()->setVisible(false);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->horizontalHeader()->setSectionsMovable(false);
+    grid_->setTabKeyNavigation(false);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const QFontMetrics fm = grid_->fontMetrics();
+    const int rowH = fm.height() + 8;
+    grid_->verticalHeader()->setDefaultSectionSize(rowH);
+    int width = 0;
+    for (size_t c = 0; c < s_->columns().size(); ++c) {
+        const Column& col = s_->columns()[c];
+        const int w = std::max(charsWidth(fm, col.displayWidth(), col.shape.isText(),
+                                          col.upper || col.mask.pattern().startsWith('!')),
+                               QFontMetrics(grid_->horizontalHeader()->font())
+                                   .horizontalAdvance(col.title.trimmed())) +
+                      16;
+        grid_->setColumnWidth(int(c), w);
+        width += w;
+    }
+    // The widest text column takes what the window has to spare.
+    int widest = -1;
+    for (size_t c = 0; c < s_->columns().size(); ++c)
+        if (s_->columns()[c].shape.isText() &&
+            (widest < 0 ||
+             s_->columns()[c].displayWidth() > s_->columns()[size_t(widest)].displayWidth()))
+            widest = int(c);
+    if (widest >= 0) grid_->horizontalHeader()->setSectionResizeMode(widest, QHeaderView::Stretch);
+    const int rows = s_->pageRows();
+    grid_->setMinimumWidth(width + grid_->verticalScrollBar()->sizeHint().width() + 4);
+    grid_->setFixedHeight(rowH * rows + grid_->horizontalHeader()->sizeHint().height() + 4);
+    grid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    left->addWidget(grid_);
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (!syncing_ && i.isValid()) s_->dblClick(i.row());
+        sync();
+    });
+    connect(grid_, &QTableView::pressed, this, [this](const QModelIndex& i) {
+        if (syncing_ || !i.isValid()) return;
+        s_->focusGrid(i.column());
+        s_->clickRow(i.row());
+        sync();
+    });
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* below = new QHBoxLayout;
+    below->setSpacing(4);
+    bool anyBelow = false;
+    buttons_.assign(s_->buttons().size(), nullptr);
+    for (size_t i = 0; i < s_->buttons().size(); ++i) {
+        const Button& b = s_->buttons()[i];
+        auto* t = new QToolButton;
+        t->setIconSize(QSize(28, 28));
+        t->setFixedSize(42, 40);
+        t->setFocusPolicy(Qt::TabFocus);
+        t->setAutoRaise(false);
+        const QString name = b.name;
+        connect(t, &QToolButton::clicked, this, [this, name] {
+            if (syncing_) return;
+            s_->click(name);
+            sync();
+        });
+        buttons_[i] = t;
+        if (b.below) {
+            below->addWidget(t);
+            anyBelow = true;
+        } else {
+            column->addWidget(t);
+        }
+    }
+    column->addStretch(1);
+    below->addStretch(1);
+    if (anyBelow) left->addLayout(below);
+    middle->addLayout(left);
+    middle->addLayout(column);
+    top->addLayout(middle);
+
+    auto* bottom = new QHBoxLayout;
+    for (const char* name : {"Path", "Pgmname"}) {
+        const int i = s_->fieldIndex(QString::fromUtf8(name));
+        if (i < 0) continue;
+        auto* e = new QLineEdit;
+        e->setObjectName(QStringLiteral("bottom"));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setFixedWidth(fontMetrics().averageCharWidth() *
+                         (name[0] == 'P' && name[1] == 'a' ? 34 : 14));
+        editors_[size_t(i)] = e;
+        bottom->addWidget(e);
+    }
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    bottom->addWidget(status_, 1);
+    top->addLayout(bottom);
+
+    // Key preview: the screen sees every key before the control that has
+    // the focus, through the application-wide filter.
+    for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(w->focusPolicy());
+}
+
+void ListView::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    focusFromEngine();
+}
+
+void ListView::changed(unsigned what) {
+    if (what & Closed) {
+        QTimer::singleShot(0, this, [this] {
+            done(0);
+            if (s_->def().modeless) deleteLater();
+        });
+        return;
+    }
+    if (what & Rows) model_->reset();
+    if (!syncing_) sync();
+}
+
+void ListView::sync() {
+    if (s_->isClosed()) return;
+    syncing_ = true;
+    setWindowTitle(s_->caption());
+    for (size_t i = 0; i < s_->fields().size(); ++i) {
+        const Field& f = s_->fields()[i];
+        if (f.name == QLatin1String("Tit")) {
+            company_->setText(f.shown().trimmed());
+            company_->setToolTip(f.tooltip);
+            continue;
+        }
+        QWidget* w = editors_[i];
+        if (!w) continue;
+        w->setVisible(f.visible);
+        if (labels_[i]) labels_[i]->setVisible(f.visible);
+        w->setToolTip(f.tooltip);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const bool editing = e->hasFocus() && drawn_[i] == f.value;
+            if (!editing) e->setText(f.header ? f.shown().trimmed() : f.shown());
+            if (!f.header) e->setReadOnly(f.readOnly);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(std::max(0, c->findData(f.value.str())));
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->setChecked(f.value.str() == QLatin1String("S"));
+        }
+        drawn_[i] = f.value;
+    }
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const Button& b = s_->buttons()[i];
+        buttons_[i]->setIcon(pictureIcon(b.picture));
+        buttons_[i]->setToolTip(plainTip(b.tooltip));
+        buttons_[i]->setVisible(b.shown);
+        buttons_[i]->setEnabled(b.enabled);
+    }
+    model_->changed();
+    const int rowsShown =
+        std::max(1, grid_->viewport()->height() /
+                        std::max(1, grid_->verticalHeader()->defaultSectionSize()));
+    s_->setPageRows(rowsShown);
+    if (s_->cursor() >= 0) {
+        const QModelIndex at = model_->index(s_->cursor(), s_->gridColumn());
+        grid_->setCurrentIndex(at);
+        grid_->scrollTo(at);
+    } else {
+        grid_->clearSelection();
+    }
+    status_->setText(services().statusLine());
+    // Tab order follows the engine's chain.
+    syncing_ = false;
+    focusFromEngine();
+}
+
+void ListView::focusFromEngine() {
+    if (!isVisible() || s_->isClosed()) return;
+    const Focus& f = s_->focus();
+    QWidget* target = nullptr;
+    switch (f.kind) {
+        case Focus::Field:
+            target = editors_[size_t(f.index)];
+            break;
+        case Focus::Grid:
+            target = grid_;
+            break;
+        case Focus::Button:
+            target = buttons_[size_t(f.index)];
+            break;
+        default:
+            break;
+    }
+    if (target && !target->hasFocus()) {
+        syncing_ = true;
+        target->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
+        syncing_ = false;
+    }
+}
+
+int ListView::editorField(QObject* o) const {
+    for (size_t i = 0; i < editors_.size(); ++i)
+        if (editors_[i] && editors_[i] == o) return int(i);
+    return -1;
+}
+
+void ListView::focusedByPerson(QObject* o) {
+    if (syncing_) return;
+    const int i = editorField(o);
+    if (i >= 0) {
+        if (!s_->focusField(s_->fields()[size_t(i)].name))
+            QTimer::singleShot(0, this, [this] { focusFromEngine(); });
+        else if (auto* e = qobject_cast<QLineEdit*>(o))
+            QTimer::singleShot(0, e, &QLineEdit::selectAll);
+        return;
+    }
+    if (o == grid_ || o == grid_->viewport()) {
+        s_->focusGrid(grid_->currentIndex().isValid() ? grid_->currentIndex().column() : -1);
+        QTimer::singleShot(0, this, [this] { sync(); });
+    }
+}
+
+bool ListView::forwardKey(QObject* o, QKeyEvent* k) {
+    const auto key = keyOf(k);
+    const bool inGrid = o == grid_ || o == grid_->viewport();
+    if (key) {
+        // Left and Right move the cursor inside a text field.
+        if ((*key == Key::Left || *key == Key::Right || *key == Key::PageUp ||
+             *key == Key::PageDown) &&
+            !inGrid)
+            return false;
+        s_->key(*key);
+        if (!s_->isClosed()) sync();
+        return true;
+    }
+    if (inGrid && !k->text().isEmpty() && k->text().at(0).isPrint() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        s_->typeCell(k->text());
+        sync();
+        return true;
+    }
+    return false;
+}
+
+bool ListView::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    switch (e->type()) {
+        case QEvent::KeyPress:
+            return forwardKey(o, static_cast<QKeyEvent*>(e));
+        case QEvent::ShortcutOverride: {
+            // Function keys and Enter belong to the screen, not to shortcuts.
+            if (keyOf(static_cast<QKeyEvent*>(e))) e->accept();
+            return false;
+        }
+        case QEvent::FocusIn:
+            focusedByPerson(o);
+            return false;
+        default:
+            return false;
+    }
+}
+
+void ListView::closeEvent(QCloseEvent* e) {
+    if (!s_->isClosed()) s_->requestClose();
+    if (s_->isClosed())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void ListView::reject() {
+    // Esc reaches the screen through the key filter; the close box through
+    // closeEvent. A reject from elsewhere asks the screen to close.
+    if (!s_->isClosed()) s_->requestClose();
+    if (s_->isClosed()) QDialog::reject();
+}
+
+// ---------------------------------------------------------------- QtHost
+
+void QtHost::show(Screen& s) {
+    auto list = std::dynamic_pointer_cast<ListScreen>(s.shared_from_this());
+    if (!list) return;
+    auto* view = new ListView(list, QApplication::activeWindow());
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    if (list->def().modeless) {
+        view->show();
+        return;
+    }
+    view->exec();
+}
+
+void QtHost::raise(Screen& s) {
+    auto it = views().find(&s);
+    if (it == views().end() || !it->second) return;
+    it->second->show();
+    it->second->raise();
+    it->second->activateWindow();
+}
+
+void installQtHost() {
+    static QtHost h;
+    setHost(&h);
+}
+
+}  // namespace vuk::ui

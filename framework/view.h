@@ -1,0 +1,96 @@
+#pragma once
+// The generic Qt views of the screen frames: one widget draws any list
+// screen from its engine's state and forwards keys, typing and clicks to it.
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QIcon>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/list.h"
+#include "framework/screen.h"
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class QWidget;
+class QComboBox;
+class QCheckBox;
+
+namespace vuk::ui {
+
+// A picture name of a button ("Agregar", "reportes", "Cerrar") as an icon:
+// the desktop theme's where it has one, else one of our own.
+QIcon pictureIcon(const QString& picture);
+// Our own drawing of a picture, at a size (the theme's fallback).
+QPixmap drawnPicture(const QString& picture, int size);
+
+class GridModel : public QAbstractTableModel {
+  public:
+    explicit GridModel(ListScreen& s, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), s_(s) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    void changed();
+
+  private:
+    ListScreen& s_;
+};
+
+class ListView : public QDialog {
+  public:
+    explicit ListView(std::shared_ptr<ListScreen> s, QWidget* parent = nullptr);
+    ~ListView() override;
+    ListScreen& screen() const { return *s_; }
+    // Draws the engine's state.
+    void sync();
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildFilters();
+    void changed(unsigned what);
+    bool forwardKey(QObject* o, QKeyEvent* k);
+    void focusFromEngine();
+    void focusedByPerson(QObject* o);
+    int editorField(QObject* o) const;
+
+    std::shared_ptr<ListScreen> s_;
+    QLabel* company_ = nullptr;
+    std::vector<QWidget*> editors_;  // by field index; null where none
+    std::vector<QLabel*> labels_;
+    std::vector<Value> drawn_;  // each editor's value when last drawn
+    QTableView* grid_ = nullptr;
+    GridModel* model_ = nullptr;
+    std::vector<QToolButton*> buttons_;  // by button index
+    QLabel* status_ = nullptr;
+    bool syncing_ = false;
+};
+
+// The program's host: a modal screen runs in a nested event loop until it
+// closes; a second launch raises its window.
+class QtHost : public Host {
+  public:
+    void show(Screen& s) override;
+    void raise(Screen& s) override;
+};
+// Makes screens open as windows (the program calls this at start).
+void installQtHost();
+
+}  // namespace vuk::ui

@@ -1,0 +1,260 @@
+// Button pictures: the desktop theme's icons, and drawings of our own where
+// the theme has none (a bare desktop, the offscreen tests).
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <map>
+
+#include "framework/view.h"
+
+namespace vuk::ui {
+
+namespace {
+
+struct Picture {
+    const char* theme;
+    QColor color;
+    int shape;
+};
+
+enum Shape {
+    Plus,
+    Minus,
+    Pencil,
+    Eye,
+    Lens,
+    Check,
+    Door,
+    Refresh,
+    Printer,
+    Question,
+    Left,
+    Right,
+    Screen_,
+    Disk,
+    Sheet,
+    Chart,
+    Letter
+};
+
+const std::map<QString, Picture>& pictures() {
+    static const std::map<QString, Picture> m{
+        {"agregar", {"list-add", QColor(0x2e, 0x9d, 0x4f), Plus}},
+        {"eliminar", {"list-remove", QColor(0xc8, 0x3a, 0x2e), Minus}},
+        {"modifica", {"document-edit", QColor(0xe0, 0x8a, 0x1e), Pencil}},
+        {"ver", {"document-preview", QColor(0x2f, 0x6f, 0xb2), Eye}},
+        {"elegir", {"edit-find", QColor(0x5a, 0x4f, 0xa8), Lens}},
+        {"confirma", {"dialog-ok", QColor(0x2e, 0x9d, 0x4f), Check}},
+        {"cerrar", {"application-exit", QColor(0x8b, 0x4a, 0x2b), Door}},
+        {"renovar", {"view-refresh", QColor(0x1f, 0x8a, 0xa8), Refresh}},
+        {"imprimir", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
+        {"reportes", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
+        {"impresor", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
+        {"ayuda", {"help-contents", QColor(0x2f, 0x6f, 0xb2), Question}},
+        {"anterior", {"go-previous", QColor(0x2f, 0x6f, 0xb2), Left}},
+        {"siguiente", {"go-next", QColor(0x2f, 0x6f, 0xb2), Right}},
+        {"pantalla", {"video-display", QColor(0x2f, 0x6f, 0xb2), Screen_}},
+        {"drive", {"drive-harddisk", QColor(0x4a, 0x55, 0x63), Disk}},
+        {"excel", {"x-office-spreadsheet", QColor(0x21, 0x7a, 0x46), Sheet}},
+        {"graficar", {"x-office-presentation", QColor(0xc0, 0x6a, 0x1a), Chart}},
+    };
+    return m;
+}
+
+void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter) {
+    const qreal u = s / 32.0;
+    auto pen = [&](const QColor& c, qreal w) {
+        QPen pn(c, w * u);
+        pn.setCapStyle(Qt::RoundCap);
+        pn.setJoinStyle(Qt::RoundJoin);
+        return pn;
+    };
+    const QColor white(Qt::white);
+    const QRectF disc(2 * u, 2 * u, 28 * u, 28 * u);
+    switch (shape) {
+        case Plus:
+        case Minus:
+        case Check:
+        case Question:
+        case Left:
+        case Right:
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawEllipse(disc);
+            p.setPen(pen(white, 3.6));
+            if (shape == Plus) {
+                p.drawLine(QPointF(16 * u, 9 * u), QPointF(16 * u, 23 * u));
+                p.drawLine(QPointF(9 * u, 16 * u), QPointF(23 * u, 16 * u));
+            } else if (shape == Minus) {
+                p.drawLine(QPointF(9 * u, 16 * u), QPointF(23 * u, 16 * u));
+            } else if (shape == Check) {
+                p.drawPolyline(QPolygonF({QPointF(9 * u, 16.5 * u), QPointF(14 * u, 21.5 * u),
+                                          QPointF(23 * u, 11 * u)}));
+            } else if (shape == Question) {
+                QFont f;
+                f.setPixelSize(int(21 * u));
+                f.setBold(true);
+                p.setFont(f);
+                p.drawText(disc, Qt::AlignCenter, QStringLiteral("?"));
+            } else {
+                const qreal d = shape == Left ? -1 : 1;
+                p.drawPolyline(
+                    QPolygonF({QPointF((16 - 3 * d) * u, 9 * u), QPointF((16 + 4 * d) * u, 16 * u),
+                               QPointF((16 - 3 * d) * u, 23 * u)}));
+            }
+            break;
+        case Pencil: {
+            p.save();
+            p.translate(16 * u, 16 * u);
+            p.rotate(-45);
+            p.setPen(pen(color.darker(140), 1.2));
+            p.setBrush(color);
+            p.drawRect(QRectF(-10 * u, -3.5 * u, 16 * u, 7 * u));
+            p.setBrush(QColor(0xf3, 0xd9, 0xb1));
+            p.drawPolygon(
+                QPolygonF({QPointF(6 * u, -3.5 * u), QPointF(12 * u, 0), QPointF(6 * u, 3.5 * u)}));
+            p.setBrush(QColor(0xd8, 0x6b, 0x8a));
+            p.drawRect(QRectF(-13 * u, -3.5 * u, 3 * u, 7 * u));
+            p.restore();
+            break;
+        }
+        case Eye: {
+            QPainterPath path;
+            path.moveTo(3 * u, 16 * u);
+            path.quadTo(16 * u, 3 * u, 29 * u, 16 * u);
+            path.quadTo(16 * u, 29 * u, 3 * u, 16 * u);
+            p.setPen(pen(color.darker(130), 1.6));
+            p.setBrush(white);
+            p.drawPath(path);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawEllipse(QPointF(16 * u, 16 * u), 5.5 * u, 5.5 * u);
+            p.setBrush(QColor(0x1a, 0x1a, 0x1a));
+            p.drawEllipse(QPointF(16 * u, 16 * u), 2.3 * u, 2.3 * u);
+            break;
+        }
+        case Lens:
+            p.setPen(pen(color, 3.4));
+            p.setBrush(QColor(0xe6, 0xf0, 0xfb));
+            p.drawEllipse(QPointF(13 * u, 13 * u), 8 * u, 8 * u);
+            p.setPen(pen(color.darker(130), 4.6));
+            p.drawLine(QPointF(19 * u, 19 * u), QPointF(27 * u, 27 * u));
+            break;
+        case Door:
+            p.setPen(pen(color.darker(130), 1.4));
+            p.setBrush(QColor(0xc9, 0x8e, 0x5a));
+            p.drawRect(QRectF(6 * u, 4 * u, 14 * u, 24 * u));
+            p.setBrush(QColor(0xf2, 0xc1, 0x4e));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(17 * u, 16 * u), 1.5 * u, 1.5 * u);
+            p.setPen(pen(QColor(0xc8, 0x3a, 0x2e), 3.2));
+            p.drawLine(QPointF(17 * u, 16 * u), QPointF(28 * u, 16 * u));
+            p.drawPolyline(QPolygonF(
+                {QPointF(24 * u, 11.5 * u), QPointF(28.5 * u, 16 * u), QPointF(24 * u, 20.5 * u)}));
+            break;
+        case Refresh: {
+            p.setPen(pen(color, 3.6));
+            p.setBrush(Qt::NoBrush);
+            const QRectF r(6 * u, 6 * u, 20 * u, 20 * u);
+            p.drawArc(r, 40 * 16, 280 * 16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawPolygon(QPolygonF(
+                {QPointF(19 * u, 2 * u), QPointF(28 * u, 6 * u), QPointF(20 * u, 12.5 * u)}));
+            break;
+        }
+        case Printer:
+            p.setPen(pen(color.darker(120), 1.2));
+            p.setBrush(white);
+            p.drawRect(QRectF(9 * u, 3 * u, 14 * u, 10 * u));
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(3 * u, 12 * u, 26 * u, 11 * u), 2.5 * u, 2.5 * u);
+            p.setBrush(white);
+            p.drawRect(QRectF(9 * u, 19 * u, 14 * u, 10 * u));
+            p.setPen(pen(QColor(0x9a, 0xa5, 0xb1), 1.2));
+            p.drawLine(QPointF(11 * u, 23 * u), QPointF(21 * u, 23 * u));
+            p.drawLine(QPointF(11 * u, 26 * u), QPointF(19 * u, 26 * u));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x7c, 0xd9, 0x6b));
+            p.drawEllipse(QPointF(25 * u, 15.5 * u), 1.4 * u, 1.4 * u);
+            break;
+        case Screen_:
+            p.setPen(pen(QColor(0x33, 0x3b, 0x45), 1.6));
+            p.setBrush(color.lighter(150));
+            p.drawRoundedRect(QRectF(3 * u, 5 * u, 26 * u, 17 * u), 2 * u, 2 * u);
+            p.drawLine(QPointF(16 * u, 22 * u), QPointF(16 * u, 27 * u));
+            p.drawLine(QPointF(10 * u, 27.5 * u), QPointF(22 * u, 27.5 * u));
+            break;
+        case Disk:
+            p.setPen(pen(color.darker(120), 1.4));
+            p.setBrush(color.lighter(160));
+            p.drawRoundedRect(QRectF(3 * u, 9 * u, 26 * u, 14 * u), 3 * u, 3 * u);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x7c, 0xd9, 0x6b));
+            p.drawEllipse(QPointF(24 * u, 16 * u), 1.8 * u, 1.8 * u);
+            break;
+        case Sheet:
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(4 * u, 3 * u, 24 * u, 26 * u), 3 * u, 3 * u);
+            p.setPen(pen(white, 1.4));
+            for (int i = 1; i < 4; ++i)
+                p.drawLine(QPointF(7 * u, (3 + 6.5 * i) * u), QPointF(25 * u, (3 + 6.5 * i) * u));
+            p.drawLine(QPointF(14 * u, 6 * u), QPointF(14 * u, 26 * u));
+            break;
+        case Chart:
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRect(QRectF(5 * u, 17 * u, 5 * u, 11 * u));
+            p.drawRect(QRectF(13.5 * u, 9 * u, 5 * u, 19 * u));
+            p.drawRect(QRectF(22 * u, 13 * u, 5 * u, 15 * u));
+            break;
+        default: {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(disc, 6 * u, 6 * u);
+            QFont f;
+            f.setPixelSize(int(17 * u));
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(white);
+            p.drawText(disc, Qt::AlignCenter, QString(letter.toUpper()));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+QPixmap drawnPicture(const QString& picture, int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QString key = picture.toLower().section(QLatin1Char('.'), 0, 0);
+    auto it = pictures().find(key);
+    if (it != pictures().end())
+        drawShape(p, it->second.shape, it->second.color, size, QChar());
+    else
+        drawShape(p, Letter, QColor(0x5b, 0x67, 0x75), size,
+                  picture.isEmpty() ? QLatin1Char('?') : picture.at(0));
+    return pm;
+}
+
+QIcon pictureIcon(const QString& picture) {
+    static std::map<QString, QIcon> cache;
+    const QString key = picture.toLower().section(QLatin1Char('.'), 0, 0);
+    auto c = cache.find(key);
+    if (c != cache.end()) return c->second;
+    QIcon icon;
+    auto it = pictures().find(key);
+    if (it != pictures().end()) icon = QIcon::fromTheme(QString::fromUtf8(it->second.theme));
+    if (icon.isNull()) {
+        for (int s : {16, 24, 32, 48, 64}) icon.addPixmap(drawnPicture(picture, s));
+    }
+    cache[key] = icon;
+    return icon;
+}
+
+}  // namespace vuk::ui
