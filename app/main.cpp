@@ -1,1 +1,122 @@
-int main() { return 0; }
+// vuk [--db URL] [--program NAME] [--snapshot FILE.png]
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "framework/qtservices.h"
+#include "framework/session.h"
+
+using namespace vuk;
+
+namespace {
+
+void printLine(const QString& line) {
+    QTextStream err(stderr);
+    err << "vuk: " << line << Qt::endl;
+}
+
+bool anyWindowOpen() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The arguments are read before the application starts, so that a wrong
+    // one or --help needs no display.
+    QStringList argList;
+    for (int i = 0; i < argc; ++i) argList << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser args;
+    const QCommandLineOption helpOpt({QStringLiteral("h"), QStringLiteral("help")},
+                                     QStringLiteral("Muestra esta ayuda."));
+    const QCommandLineOption dbOpt(
+        QStringLiteral("db"),
+        QStringLiteral("Base de datos: sqlite:ARCHIVO o postgresql://usuario@servidor/base."),
+        QStringLiteral("url"), QString::fromLatin1(app::kDefaultDb));
+    const QCommandLineOption programOpt(QStringLiteral("program"),
+                                        QStringLiteral("Inicia este programa tras el ingreso."),
+                                        QStringLiteral("nombre"));
+    const QCommandLineOption snapshotOpt(
+        QStringLiteral("snapshot"),
+        QStringLiteral("Guarda la ventana principal en un PNG y termina."),
+        QStringLiteral("archivo.png"));
+    args.addOptions({helpOpt, dbOpt, programOpt, snapshotOpt});
+    if (!args.parse(argList)) {
+        printLine(args.errorText());
+        return app::kExitUsage;
+    }
+    if (args.isSet(helpOpt)) {
+        QTextStream(stdout)
+            << "vuk [--db URL] [--program NOMBRE] [--snapshot ARCHIVO.png]\n"
+               "  --db URL            sqlite:ARCHIVO (sqlite:vuk.db si no se indica) o\n"
+               "                      postgresql://usuario@servidor/base\n"
+               "  --program NOMBRE    inicia ese programa tras el ingreso, sin menú\n"
+               "  --snapshot ARCHIVO  guarda la ventana principal en un PNG y termina\n"
+               "Variables: VUK_USER, VUK_PASSWORD (ingreso sin diálogo),\n"
+               "VUK_SUPERVISOR_PASSWORD (primera contraseña del supervisor).\n";
+        return app::kExitOk;
+    }
+    if (!args.positionalArguments().isEmpty()) {
+        printLine(
+            QStringLiteral("argumento desconocido: %1").arg(args.positionalArguments().first()));
+        return app::kExitUsage;
+    }
+
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VUK"));
+    QApplication::setOrganizationName(QStringLiteral("VUK"));
+
+    QtServices qt;
+    setServices(&qt);
+
+    const app::Unattended unattended = app::Unattended::fromEnvironment();
+    // Unattended runs have nobody to acknowledge a window: their lines go to
+    // the terminal only.
+    const bool quiet = unattended.logsIn() || args.isSet(snapshotOpt);
+    app::Prompts prompts;
+    prompts.newPassword = [](const QString& user) { return app::askNewPassword(user); };
+    prompts.login = [](int attempt) { return app::askLogin(attempt); };
+    prompts.show = [quiet](const QString& line) {
+        printLine(line);
+        if (!quiet) services().error(line);
+    };
+
+    int code = app::kExitOk;
+    {
+        app::Startup start(args.value(dbOpt), localWorkstationName(), unattended, prompts);
+        if (!start.run()) {
+            code = start.exitCode();
+        } else if (args.isSet(programOpt)) {
+            // The program is the first screen: the run ends when its last
+            // window closes, or at once when it opened none.
+            if (start.startProgram(args.value(programOpt)) != app::StartResult::Started) {
+                code = start.exitCode();
+            } else if (anyWindowOpen()) {
+                code = QApplication::exec();
+            }
+        } else {
+            app::MainWindow window(*start.database(), start.session());
+            if (args.isSet(snapshotOpt)) {
+                window.show();
+                QApplication::processEvents();
+                const QString file = args.value(snapshotOpt);
+                if (!window.grab().save(file, "PNG")) {
+                    printLine(QStringLiteral("no se pudo guardar %1").arg(file));
+                    code = app::kExitUsage;
+                }
+            } else {
+                window.show();
+                code = QApplication::exec();
+            }
+        }
+    }
+    setServices(nullptr);
+    return code;
+}

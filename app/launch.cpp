@@ -1,0 +1,39 @@
+#include "app/launch.h"
+
+#include "framework/registry.h"
+#include "framework/services.h"
+#include "framework/session.h"
+
+namespace vuk::app {
+
+QString refusedLine(const QString& program) {
+    return QStringLiteral("El usuario no tiene permiso para el programa %1").arg(program.trimmed());
+}
+
+QString unavailableLine(const QString& program) {
+    return QStringLiteral("El programa %1 todavía no está disponible").arg(program.trimmed());
+}
+
+StartResult startProgram(data::Database& db, int user, const QString& program,
+                         const std::function<void(const QString&)>& show) {
+    auto tell = [&](const QString& line) {
+        if (show) {
+            show(line);
+        } else {
+            services().error(line);
+        }
+    };
+    // Rights first, so that a name nobody may start says nothing about
+    // whether it exists.
+    if (!mayStart(db, user, program)) {
+        tell(refusedLine(program));
+        return StartResult::Refused;
+    }
+    if (!Registry::instance().has(program)) {
+        tell(unavailableLine(program));
+        return StartResult::Unavailable;
+    }
+    return call(program.trimmed()) ? StartResult::Started : StartResult::Unavailable;
+}
+
+}  // namespace vuk::app

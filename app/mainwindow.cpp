@@ -1,0 +1,137 @@
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "app/launch.h"
+#include "app/menutree.h"
+#include "framework/qtservices.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+
+namespace vuk::app {
+
+namespace {
+
+QString sessionText(const Session& s) {
+    QString branch = s.branch == 0
+                         ? QStringLiteral("sin sucursal")
+                         : QStringLiteral("%1 %2").arg(s.branch).arg(s.branchName.trimmed());
+    return QStringLiteral("Usuario %1 %2   ·   Puesto %3   ·   Sucursal %4")
+        .arg(s.user)
+        .arg(s.userName.trimmed(), s.workstation.trimmed(), branch.trimmed());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(data::Database& db, const Session& session, QWidget* parent)
+    : QMainWindow(parent), db_(db), session_(session) {
+    const QString company = session_.company.trimmed();
+    setWindowTitle(company.isEmpty() ? QStringLiteral("VUK")
+                                     : QStringLiteral("VUK — %1").arg(company));
+
+    auto* file = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    auto* refresh = file->addAction(QStringLiteral("&Actualizar menú"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(refresh, &QAction::triggered, this, &MainWindow::reload);
+    file->addSeparator();
+    auto* quit = file->addAction(QStringLiteral("&Salir"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    tree_ = new QTreeWidget(this);
+    tree_->setColumnCount(2);
+    tree_->setHeaderLabels({QStringLiteral("Menú"), QStringLiteral("Programa")});
+    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
+    tree_->setUniformRowHeights(true);
+    tree_->setAlternatingRowColors(true);
+    tree_->setAnimated(false);
+    tree_->setIndentation(18);
+    tree_->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->installEventFilter(this);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (item && item->childCount() == 0) activate(item);
+    });
+    setCentralWidget(tree_);
+
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName(QStringLiteral("statusLine"));
+    sessionLabel_ = new QLabel(sessionText(session_), this);
+    sessionLabel_->setObjectName(QStringLiteral("session"));
+    statusBar()->addWidget(statusLabel_, 1);
+    statusBar()->addPermanentWidget(sessionLabel_);
+    if (auto* qt = dynamic_cast<QtServices*>(&services())) qt->setStatusLabel(statusLabel_);
+
+    reload();
+    resize(760, 560);
+    tree_->setFocus();
+}
+
+void MainWindow::reload() {
+    QString error;
+    const std::vector<Menu> menus = menuTree(db_, session_.user, &error);
+    if (!error.isEmpty())
+        services().error(QStringLiteral("No se pudo leer el menú: %1").arg(error));
+
+    tree_->clear();
+    const QColor muted = palette().color(QPalette::PlaceholderText);
+    for (const Menu& m : menus) {
+        auto* node = new QTreeWidgetItem(tree_, {m.name});
+        node->setData(0, MenuRole, m.code);
+        QFont bold = node->font(0);
+        bold.setBold(true);
+        node->setFont(0, bold);
+        for (const MenuOption& o : m.options) {
+            auto* item =
+                new QTreeWidgetItem(node, {o.name, Registry::instance().displayName(o.program)});
+            item->setData(0, ProgramRole, o.program);
+            item->setData(0, MenuRole, o.menu);
+            item->setData(0, OptionRole, o.option);
+            item->setForeground(1, muted);
+            if (!o.help.isEmpty()) item->setToolTip(0, o.help);
+        }
+    }
+    if (menus.empty()) {
+        auto* none = new QTreeWidgetItem(
+            tree_, {QStringLiteral("No hay opciones de menú para este usuario")});
+        none->setFlags(Qt::ItemIsEnabled);
+        none->setForeground(0, muted);
+    }
+    tree_->expandAll();
+    if (!menus.empty()) {
+        QTreeWidgetItem* first = tree_->topLevelItem(0);
+        tree_->setCurrentItem(first->childCount() > 0 ? first->child(0) : first);
+    }
+}
+
+void MainWindow::activate(QTreeWidgetItem* item) {
+    if (!item) return;
+    const QString program = item->data(0, ProgramRole).toString();
+    if (program.isEmpty()) {
+        if (item->childCount() > 0) item->setExpanded(!item->isExpanded());
+        return;
+    }
+    startProgram(db_, session_.user, program);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            activate(tree_->currentItem());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace vuk::app
