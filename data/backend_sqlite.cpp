@@ -293,6 +293,10 @@ class SqliteBackend final : public Backend {
     std::unordered_set<SqliteCursor*> streaming_;
 };
 
+// The current row is copied out and the statement stepped one row ahead, so
+// a read that has given its last row (a key read, a look-up) has already let
+// the file go, while a long scan holds one row in memory, not all of them.
+// The fetch size does not matter here: a step is no round trip.
 class SqliteCursor final : public Cursor {
   public:
     SqliteCursor(SqliteBackend& be, Database& db, const QString& name, const Rewritten& rw)
@@ -322,7 +326,7 @@ class SqliteCursor final : public Cursor {
         return true;
     }
 
-    int run(const std::vector<const Value*>& params, int fetchSize) override {
+    int run(const std::vector<const Value*>& params, int /*fetchSize*/) override {
         error_.clear();
         rowsAffected_ = 0;
         close();
@@ -340,12 +344,8 @@ class SqliteCursor final : public Cursor {
         for (int attempt = 0;; ++attempt) {
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_ROW) {
-                if (fetchSize > 0) {
-                    stepping_ = true;
-                    be_.streaming(this, true);
-                } else {
-                    readAll();
-                }
+                keepRow();
+                stepAhead();
                 return kRow;
             }
             if (rc == SQLITE_DONE) {
@@ -367,39 +367,36 @@ class SqliteCursor final : public Cursor {
     }
 
     int next() override {
-        if (stepping_) {
-            const int rc = sqlite3_step(stmt_);
-            if (rc == SQLITE_ROW) return kRow;
-            stopStepping();
-            if (rc == SQLITE_DONE) return kNoMoreRows;
-            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
-            return kFailed;
+        if (pos_ + 1 < rows_) {  // parked rows
+            ++pos_;
+            return kRow;
         }
-        if (pos_ < rows_ && ++pos_ < rows_) return kRow;
         clearBuffer();
-        return kNoMoreRows;
+        if (!ahead_) return error_.isEmpty() ? kNoMoreRows : kFailed;
+        keepRow();
+        stepAhead();
+        return kRow;
     }
 
     void close() override {
-        if (stepping_) stopStepping();
+        if (ahead_) stop();
         clearBuffer();
     }
 
-    // Reads the current row and the rest into memory and lets the file go.
+    // Reads the rest into memory and lets the file go.
     void materialize() {
-        if (!stepping_) return;
-        clearBuffer();
+        if (!ahead_) return;
         int rc = SQLITE_ROW;
         while (rc == SQLITE_ROW) {
             keepRow();
             rc = sqlite3_step(stmt_);
         }
         if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
-        stepping_ = false;
+        ahead_ = false;
         sqlite3_reset(stmt_);
     }
 
-    bool hasRow() const override { return stepping_ || pos_ < rows_; }
+    bool hasRow() const override { return pos_ < rows_; }
     int columnCount() const override { return ncols_; }
     QString columnName(int c) const override {
         return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, c)) : QString();
@@ -407,28 +404,7 @@ class SqliteCursor final : public Cursor {
 
     Cell cell(int c) const override {
         Cell out;
-        if (c < 0 || c >= ncols_) return out;
-        if (stepping_) {
-            switch (sqlite3_column_type(stmt_, c)) {
-                case SQLITE_INTEGER:
-                    out.kind = Cell::Int;
-                    out.i = sqlite3_column_int64(stmt_, c);
-                    break;
-                case SQLITE_FLOAT:
-                    out.kind = Cell::Real;
-                    out.d = sqlite3_column_double(stmt_, c);
-                    break;
-                case SQLITE_NULL:
-                    break;
-                default: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
-                    out.kind = Cell::Str;
-                    out.s = std::string_view(p ? p : "", size_t(sqlite3_column_bytes(stmt_, c)));
-                }
-            }
-            return out;
-        }
-        if (pos_ >= rows_) return out;
+        if (c < 0 || c >= ncols_ || pos_ >= rows_) return out;
         const Stored& st = cells_[pos_ * size_t(ncols_) + size_t(c)];
         out.kind = st.kind;
         if (st.kind == Cell::Int) out.i = st.i;
@@ -502,6 +478,7 @@ class SqliteCursor final : public Cursor {
         return true;
     }
 
+    // Copies the row the statement stands on after the rows kept.
     void keepRow() {
         for (int c = 0; c < ncols_; ++c) {
             Stored st{};
@@ -531,19 +508,23 @@ class SqliteCursor final : public Cursor {
         ++rows_;
     }
 
-    void readAll() {
-        clearBuffer();
-        int rc = SQLITE_ROW;
-        while (rc == SQLITE_ROW) {
-            keepRow();
-            rc = sqlite3_step(stmt_);
+    // Steps to the row after the one kept. An error here is answered at the
+    // next fetch: the kept row is good.
+    void stepAhead() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            if (!ahead_) be_.streaming(this, true);
+            ahead_ = true;
+            return;
         }
+        if (ahead_) be_.streaming(this, false);
+        ahead_ = false;
         if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
         sqlite3_reset(stmt_);
     }
 
-    void stopStepping() {
-        stepping_ = false;
+    void stop() {
+        ahead_ = false;
         be_.streaming(this, false);
         sqlite3_reset(stmt_);
     }
@@ -557,7 +538,7 @@ class SqliteCursor final : public Cursor {
     SqliteBackend& be_;
     sqlite3_stmt* stmt_ = nullptr;
     int ncols_ = 0;
-    bool stepping_ = false;
+    bool ahead_ = false;  // the statement stands on the row after the kept ones
     std::vector<Stored> cells_;
     std::string arena_;
     size_t rows_ = 0, pos_ = 0;

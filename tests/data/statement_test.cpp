@@ -303,6 +303,17 @@ TEST_F(StatementTest, CursorOutlivingItsTransaction) {
     EXPECT_EQ(grid.fetchFirst(), kRow) << grid.lastError().toStdString();
     EXPECT_TRUE(db->commit()) << db->lastError().toStdString();
     EXPECT_EQ(codes(*db).size(), 7u);
+
+    // Opened inside a nested operation that rolls back: gone with it.
+    ASSERT_TRUE(db->begin());
+    {
+        Transaction inner(*db);
+        ASSERT_EQ(grid.fetchFirst(), kRow);
+    }
+    grid.close();
+    EXPECT_EQ(insert(*db, 8), kRow);
+    EXPECT_TRUE(db->commit()) << db->lastError().toStdString();
+    EXPECT_EQ(codes(*db).size(), 8u);
 }
 
 }  // namespace

@@ -78,11 +78,19 @@ TEST_F(TransactionTest, WritesCommitAtOnceOutsideATransactionAndWithItInside) {
     ASSERT_TRUE(db->commit());
     EXPECT_EQ(codes(*b), (std::vector<int>{1, 2}));
 
+    // A key read left open holds nothing: the other workstation's next
+    // write is seen at once.
+    Statement& key =
+        b->prepare("dt.key", "SELECT [DArCod] FROM [DTART] WITH (NOLOCK) WHERE [DArCod] = ?");
+    ASSERT_EQ(key.bind(0, 1).fetchFirst(), kRow);
+    insert(*db, 9);
+    EXPECT_EQ(codes(*b), (std::vector<int>{1, 2, 9}));
+
     ASSERT_TRUE(db->begin());
     insert(*db, 3);
     db->rollback();
-    EXPECT_EQ(codes(*b), (std::vector<int>{1, 2}));
-    EXPECT_EQ(codes(*db), (std::vector<int>{1, 2}));
+    EXPECT_EQ(codes(*b), (std::vector<int>{1, 2, 9}));
+    EXPECT_EQ(codes(*db), (std::vector<int>{1, 2, 9}));
 }
 
 TEST_F(TransactionTest, BusinessOperationIsAllOrNothing) {
