@@ -137,5 +137,14 @@ TEST_F(ReportPages, CountsGettersAndStateThatStartsAgain) {
     EXPECT_TRUE(b[4].contains(QRegularExpression("^ +15\\.00 +3$"))) << b[4].toStdString();
 }
 
+TEST_F(ReportPages, NoRowsStillPrintTheHeaderAndAZeroTotal) {
+    Report r("Vacío");
+    r.rows(std::vector<report::Row>{}).column("Importe", 10, "99999.99", 0).sum().group({0});
+    const auto pages = r.pageTexts(20);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(body(pages[0]).join('|'), "Total General|      0.00");
+    EXPECT_TRUE(pages[0].last().endsWith("Página 1 de 1"));
+}
+
 }  // namespace
 }  // namespace vuk

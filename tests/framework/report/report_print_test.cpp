@@ -1,11 +1,16 @@
 // The preview and the printer, through their test seams, and rows read from
 // a named statement of the database.
 
+#include <QAction>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include "framework/context.h"
+#include "framework/registry.h"
 #include "report_fixture.h"
 #include "tests/support/testdb.h"
 
@@ -82,6 +87,36 @@ TEST_F(ReportPrint, PreviewPrintsAndExports) {
     if (test::havePdftotext()) {
         EXPECT_EQ(test::pdfText(path("job1.pdf")).count('\f'), pages);
     }
+}
+
+// The preview window itself, offscreen: it draws the pages and its Exportar
+// goes through the export file dialog.
+TEST_F(ReportPrint, PreviewWindowDrawsAndExports) {
+    Registry::instance().intercept("wexpxls", [](Args& a) {
+        a[0] = Value(Text(40, u"vista"));
+        a[1] = Value(Text(3, u"XLS"));
+    });
+    int pages = -1;
+    bool exported = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!dlg || !dlg->isVisible()) continue;
+            if (auto* pv = dlg->findChild<QPrintPreviewWidget*>()) pages = pv->pageCount();
+            for (QAction* a : dlg->findChildren<QAction*>()) {
+                if (a->text() == "Exportar") {
+                    a->trigger();
+                    exported = true;
+                }
+            }
+            dlg->reject();
+        }
+    });
+    const auto o = test::numbered(120, 40).run(Output::screen());
+    EXPECT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_GT(pages, 1);
+    EXPECT_TRUE(exported);
+    EXPECT_TRUE(QFile::exists(path("vista.xlsx")));
 }
 
 TEST_F(ReportPrint, BlankDestinationRunsNothing) {
