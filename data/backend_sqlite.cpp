@@ -332,6 +332,7 @@ class SqliteCursor final : public Cursor {
         close();
         if (!prepared_ && !prepare()) return kFailed;
         if (!bind(params)) return kFailed;
+        bool opened = false;
         if (rw_.lockRead && !inTx()) {
             const int r = be_.beginNoWait();
             if (r == kHeld) return kHeld;
@@ -340,30 +341,15 @@ class SqliteCursor final : public Cursor {
                 return kFailed;
             }
             openedTransaction();
+            opened = true;
         }
-        for (int attempt = 0;; ++attempt) {
-            const int rc = sqlite3_step(stmt_);
-            if (rc == SQLITE_ROW) {
-                keepRow();
-                stepAhead();
-                return kRow;
-            }
-            if (rc == SQLITE_DONE) {
-                rowsAffected_ = sqlite3_changes(be_.handle());
-                sqlite3_reset(stmt_);
-                return ncols_ > 0 ? kNoMoreRows : kRow;
-            }
-            const int ext = sqlite3_extended_errcode(be_.handle());
-            sqlite3_reset(stmt_);
-            if (ext == SQLITE_BUSY_SNAPSHOT && attempt == 0) {
-                be_.park();
-                continue;
-            }
-            if (isDuplicate(ext)) return kDuplicate;
-            error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage()
-                                                 : QString::fromUtf8(sqlite3_errmsg(be_.handle()));
-            return kFailed;
+        const int status = step();
+        if (status == kFailed && opened) {
+            // A lock read that failed holds nothing.
+            be_.rollback();
+            closedTransaction();
         }
+        return status;
     }
 
     int next() override {
@@ -431,6 +417,32 @@ class SqliteCursor final : public Cursor {
     }
 
   private:
+    int step() {
+        for (int attempt = 0;; ++attempt) {
+            const int rc = sqlite3_step(stmt_);
+            if (rc == SQLITE_ROW) {
+                keepRow();
+                stepAhead();
+                return kRow;
+            }
+            if (rc == SQLITE_DONE) {
+                rowsAffected_ = sqlite3_changes(be_.handle());
+                sqlite3_reset(stmt_);
+                return ncols_ > 0 ? kNoMoreRows : kRow;
+            }
+            const int ext = sqlite3_extended_errcode(be_.handle());
+            sqlite3_reset(stmt_);
+            if (ext == SQLITE_BUSY_SNAPSHOT && attempt == 0) {
+                be_.park();
+                continue;
+            }
+            if (isDuplicate(ext)) return kDuplicate;
+            error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage()
+                                                 : QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            return kFailed;
+        }
+    }
+
     struct Stored {
         Cell::Kind kind;
         uint32_t len;
