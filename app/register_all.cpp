@@ -2,6 +2,7 @@
 
 #include "admin/admin.h"
 #include "framework/session.h"
+#include "reference/reference.h"
 #include "settings/settings.h"
 #include "tools/tools.h"
 
@@ -11,6 +12,7 @@ void registerAll() {
     registerFramework();
     register_tools();
     register_settings();
+    register_reference();
     register_admin();
 }
 

@@ -1,0 +1,7 @@
+#include "reference/parts.h"
+
+namespace vuk::reference {
+
+void registerCurrencies() {}
+
+}  // namespace vuk::reference

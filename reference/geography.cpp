@@ -1,0 +1,7 @@
+#include "reference/parts.h"
+
+namespace vuk::reference {
+
+void registerGeography() {}
+
+}  // namespace vuk::reference

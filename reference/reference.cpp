@@ -1,0 +1,12 @@
+#include "reference/reference.h"
+
+#include "reference/parts.h"
+
+namespace vuk {
+
+void register_reference() {
+    reference::registerGeography();
+    reference::registerCurrencies();
+}
+
+}  // namespace vuk
