@@ -184,7 +184,10 @@ Num Num::fromDouble(double d, int decimals) {
     } else {
         if (int(digits.size()) < point) digits.append(size_t(point) - digits.size(), '0');
         plain += digits.substr(0, size_t(point));
-        if (int(digits.size()) > point) plain += "." + digits.substr(size_t(point));
+        if (int(digits.size()) > point) {
+            plain += '.';
+            plain.append(digits, size_t(point), std::string::npos);
+        }
     }
     auto n = parseDecimal(plain.data(), plain.data() + plain.size(), decimals < 0 ? -1 : keep);
     return n ? *n : overflow();
