@@ -1,6 +1,11 @@
 #include "app/register_all.h"
 
 #include "admin/admin.h"
+#include "catalogue/catalogue.h"
+#include "collections/collections.h"
+#include "customers/customers.h"
+#include "sales/sales.h"
+#include "salesref/salesref.h"
 #include "framework/session.h"
 #include "reference/reference.h"
 #include "settings/settings.h"
@@ -14,6 +19,11 @@ void registerAll() {
     register_settings();
     register_reference();
     register_admin();
+    register_customers();
+    register_catalogue();
+    register_salesref();
+    register_sales();
+    register_collections();
 }
 
 }  // namespace vuk::app

@@ -1,0 +1,7 @@
+#include "collections/collections.h"
+
+namespace vuk {
+
+void register_collections() {}
+
+}  // namespace vuk

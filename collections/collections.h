@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vuk {
+
+// Collections and due dates: tables, screens and programs.
+void register_collections();
+
+}  // namespace vuk

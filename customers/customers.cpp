@@ -1,0 +1,7 @@
+#include "customers/customers.h"
+
+namespace vuk {
+
+void register_customers() {}
+
+}  // namespace vuk

@@ -1,0 +1,7 @@
+#include "sales/sales.h"
+
+namespace vuk {
+
+void register_sales() {}
+
+}  // namespace vuk

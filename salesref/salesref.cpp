@@ -1,0 +1,7 @@
+#include "salesref/salesref.h"
+
+namespace vuk {
+
+void register_salesref() {}
+
+}  // namespace vuk
