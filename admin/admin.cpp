@@ -10,11 +10,6 @@ using namespace data;
 
 namespace {
 
-Table table(QString name, std::vector<Column> columns, QStringList key,
-            std::vector<Index> indexes = {}) {
-    return Table{std::move(name), std::move(columns), std::move(key), std::move(indexes)};
-}
-
 void seedAdmin(Database& db) {
     // The supervisor starts without a password: the first start asks for one.
     db.prepare("seed_usuari",

@@ -219,6 +219,11 @@ Column boolean(const QString& name) {
     return make(name, ColType::Bool, 1);
 }
 
+Table table(QString name, std::vector<Column> columns, QStringList key,
+            std::vector<Index> indexes) {
+    return Table{std::move(name), std::move(columns), std::move(key), std::move(indexes)};
+}
+
 // ------------------------------------------------------------ catalogue
 
 Catalogue& Catalogue::instance() {

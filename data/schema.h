@@ -57,6 +57,8 @@ Column memo(const QString& name);
 Column date(const QString& name);
 Column datetime(const QString& name);
 Column boolean(const QString& name);
+Table table(QString name, std::vector<Column> columns, QStringList key,
+            std::vector<Index> indexes = {});
 
 class Catalogue {
   public:

@@ -9,11 +9,6 @@ using namespace data;
 
 namespace {
 
-Table table(QString name, std::vector<Column> columns, QStringList key,
-            std::vector<Index> indexes = {}) {
-    return Table{std::move(name), std::move(columns), std::move(key), std::move(indexes)};
-}
-
 void seedSettings(Database& db) {
     db.prepare("seed_sucu", "INSERT INTO SUCU (SucuCod, SucuNom) VALUES (?, ?)")
         .bind(0, Value(1))
