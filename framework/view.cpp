@@ -133,6 +133,10 @@ QLineEdit#bottom { background: transparent; border: none; color: #6b7684; }
 
 }  // namespace
 
+std::optional<Key> screenKey(const QKeyEvent* k) {
+    return keyOf(k);
+}
+
 // ---------------------------------------------------------------- GridModel
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -617,9 +621,29 @@ void ListView::reject() {
 
 // ---------------------------------------------------------------- QtHost
 
+namespace {
+std::map<QString, ViewMaker>& viewMakers() {
+    static std::map<QString, ViewMaker> m;
+    return m;
+}
+}  // namespace
+
+void registerView(const QString& frame, ViewMaker make) {
+    viewMakers()[frame] = std::move(make);
+}
+
 void QtHost::show(Screen& s) {
     auto list = std::dynamic_pointer_cast<ListScreen>(s.shared_from_this());
-    if (!list) return;
+    if (!list) {
+        auto maker = viewMakers().find(s.frame());
+        if (maker == viewMakers().end()) return;
+        QDialog* view = maker->second(s.shared_from_this(), QApplication::activeWindow());
+        if (!view) return;
+        views()[&s] = view;
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->exec();
+        return;
+    }
     auto* view = new ListView(list, QApplication::activeWindow());
     view->setAttribute(Qt::WA_DeleteOnClose);
     if (list->def().modeless) {

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/list.h"
@@ -18,9 +19,13 @@ class QTableView;
 class QToolButton;
 class QWidget;
 class QComboBox;
+class QKeyEvent;
 class QCheckBox;
 
 namespace vuk::ui {
+
+// The screen key of a key press, when it is one the screens handle.
+std::optional<Key> screenKey(const QKeyEvent* k);
 
 // A picture name of a button ("Agregar", "reportes", "Cerrar") as an icon:
 // the desktop theme's where it has one, else one of our own.
@@ -82,6 +87,11 @@ class ListView : public QDialog {
     QLabel* status_ = nullptr;
     bool syncing_ = false;
 };
+
+// How the screens of another frame are shown: its view registers a maker of
+// the window (a dialog) for a screen of that frame.
+using ViewMaker = std::function<QDialog*(std::shared_ptr<Screen>, QWidget* parent)>;
+void registerView(const QString& frame, ViewMaker make);
 
 // The program's host: a modal screen runs in a nested event loop until it
 // closes; a second launch raises its window.
