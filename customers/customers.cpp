@@ -1,7 +1,18 @@
 #include "customers/customers.h"
 
+#include "customers/parts.h"
+
 namespace vuk {
 
-void register_customers() {}
+void register_customers() {
+    customers::registerTables();
+    customers::registerPrograms();
+    customers::registerSearch();
+    customers::registerCustomerList();
+    customers::registerMemberList();
+    customers::registerSubclientList();
+    customers::registerRecords();
+    customers::registerReports();
+}
 
 }  // namespace vuk

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/vukdef.h"
+
 #include "data/database.h"
 #include "data/schema.h"
 
@@ -73,6 +75,8 @@ void register_settings() {
         "VUKINS",
         {smallint("Global", 1), text("InsEmpNom", 40), date("InsFecBlq"), text("InsDirExp", 120)},
         {"Global"}));
+
+    registerVukdef();
 
     for (const auto& [name, seed] : cat.seeds()) {
         if (name == QLatin1String("settings")) return;
