@@ -12,6 +12,7 @@ void register_customers() {
     customers::registerMemberList();
     customers::registerSubclientList();
     customers::registerRecords();
+    customers::registerBalanceWizard();
     customers::registerReports();
 }
 

@@ -21,7 +21,8 @@ void registerCustomerList();
 void registerMemberList();
 void registerSubclientList();
 void registerRecords();  // the record screens, viewers and the wizard, when their frames exist
-void registerReports();  // rficli, rficsoc, rsocauto
+void registerBalanceWizard();  // wupdwind
+void registerReports();        // rficli, rficsoc, rsocauto
 
 // Payment classes of KMPAG.MPagClase, in the order the choice boxes list them.
 const std::vector<std::pair<QString, QString>>& paymentClasses();
