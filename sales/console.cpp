@@ -1,0 +1,502 @@
+// The sales console wvconsol: one day's sales documents of every branch,
+// from a type and a number on, and every action on a document: the option
+// walk of the option column and the events of the buttons, keys and menu.
+
+#include "framework/console.h"
+
+#include <QDir>
+
+#include "data/database.h"
+#include "framework/context.h"
+#include "framework/services.h"
+#include "sales/parts.h"
+
+namespace vuk::sales {
+
+using namespace vuk::ui;
+
+namespace {
+
+const char* kGridSql =
+    "SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuComent], T3.[PediAsoNro], T3.[PediAsoTip], "
+    "T1.[DocuMoneda], T1.[DocuStatDG], T1.[CarpTipo], T3.[EntrFamiNo], T4.[Nom_deudor], "
+    "T1.[DocuAfcNro], T1.[DocuAfcTip], T1.[DocuDto2], T1.[DocuDto1], T1.[DocuStatus], "
+    "T1.[DocuPend], T1.[PediNro], T1.[PediFch], T1.[SucuCod], T1.[DocuFchEmi], T1.[DocuNAsie], "
+    "T1.[DocuTotal], T2.[Simbolo_mo] AS [DocuSimbMo], T1.[Nro_deudor] "
+    "FROM [DOCUME] T1 WITH (NOLOCK) "
+    "LEFT JOIN [MONEDA] T2 WITH (NOLOCK) ON T2.[Cod_moneda] = T1.[DocuMoneda] "
+    "LEFT JOIN [SPED] T3 WITH (NOLOCK) ON T3.[SucuCod] = T1.[SucuCod] "
+    "AND T3.[PediFch] = T1.[PediFch] AND T3.[PediNro] = T1.[PediNro] "
+    "LEFT JOIN [DEUDOR] T4 WITH (NOLOCK) ON T4.[Nro_deudor] = T1.[Nro_deudor] "
+    "WHERE (T1.[DocuFchEmi] = ?) AND (T1.[DocuTip] >= ?) AND (T1.[DocuNro] >= ?) "
+    "ORDER BY T1.[DocuFchEmi], T1.[DocuTip], T1.[DocuNro] ";
+
+// The lines of one document in their own order.
+const char* kLinesSql =
+    "SELECT [DocuNroLin], [DocuTip], [DocuNro], [DocuBoniLi], [DocuORDEN], [Por_iva], [Precio], "
+    "[DocuCantid], [Cod_prod] FROM [DOCULI] WITH (NOLOCK) "
+    "WHERE [DocuTip] = ? AND [DocuNro] = ? ORDER BY [DocuTip], [DocuNro], [DocuNroLin] ";
+const char* kLinesName = "WVCONSOL.W03313";
+
+const char* kNoDeliveries = "No Existe Información de Entregas";
+const char* kConfirmedDelete = "No se puede Eliminar un Comprobante Confirmado";
+const char* kSelectOne = "Debe seleccionar un comprobante";
+const char* kNoMedium = "Debe Seleccionar Medio de Emisión";
+const char* kEnvelopeMade = "Sobre Generado con éxito";
+const char* kEnvelopeFailed = "No se ha podido Generar el Sobre";
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The row's type as stored, seven characters with its blanks.
+QString typeOf(ListScreen& s) {
+    return s[QStringLiteral("DocuTip")].text().padded().leftJustified(7, QLatin1Char(' '));
+}
+
+bool beginsWith(const QString& type, std::initializer_list<const char*> prefixes) {
+    for (const char* p : prefixes)
+        if (type.startsWith(QString::fromUtf8(p))) return true;
+    return false;
+}
+
+bool electronic(const QString& type) {
+    return type.size() > 4 && type.at(4) != QLatin1Char(' ');
+}
+
+int64_t n(ListScreen& s, const char* var) {
+    return s[QString::fromUtf8(var)].toInt();
+}
+
+Value& v(ListScreen& s, const char* var) {
+    return s[QString::fromUtf8(var)];
+}
+
+// Type and number of the row, by reference: what comes back goes into the row.
+void callTN(ListScreen& s, const char* program) {
+    s.call(q(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+}
+
+bool noRow(ListScreen& s) {
+    if (s.cursor() >= 0) return false;
+    s.error(q(kSelectOne));
+    return true;
+}
+
+// ---------------------------------------------------------------- shared actions
+
+void deliveries(ListScreen& s) {
+    if (typeOf(s).startsWith(QLatin1String("PEDI")))
+        s.call(QStringLiteral("wpdentr"), {v(s, "DocuTip"), v(s, "DocuNro"), 1});
+    else if (n(s, "PediAsoNro") != 0)
+        s.call(QStringLiteral("wpdentr"), {v(s, "PediAsoTip"), v(s, "PediAsoNro"), 1});
+    else
+        s.error(q(kNoDeliveries));
+}
+
+void dueDates(ListScreen& s) {
+    callTN(s, beginsWith(typeOf(s), {"PA", "SE", "CC", "OC", "NC"}) ? "wvervafc" : "wvervenc");
+}
+
+void history(ListScreen& s) {
+    const QString t = typeOf(s);
+    const bool payments = beginsWith(t, {"PAGO", "SEÑA", "CCDO", "OCOB", "NC"});
+    callTN(s, payments ? "rpdhist2" : "ppdhist");
+}
+
+void edit(ListScreen& s) {
+    s.call(QStringLiteral("peditar"),
+           {v(s, "DocuTip"), v(s, "DocuNro"), 1, v(s, "DocuAfcTip"), v(s, "DocuAfcNro")});
+}
+
+void deleteOrder(ListScreen& s) {
+    s.call(QStringLiteral("wdelpedi"),
+           {v(s, "SucuCod"), v(s, "PediFch"), v(s, "PediNro"), v(s, "Ucod"), v(s, "Usuanom")});
+}
+
+void deleteDocument(ListScreen& s) {
+    s.call(QStringLiteral("wdeldocu"),
+           {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Ucod"), v(s, "Usuanom")});
+}
+
+void labels(ListScreen& s, const std::function<void()>& print) {
+    Value& out = v(s, "Out");
+    out = Value(Text(3));
+    s.call(QStringLiteral("wmedio"), {q("Rótulos"), "N", out});
+    if (out.str().isEmpty())
+        s.error(q(kNoMedium));
+    else
+        print();
+}
+
+// The print rule of the console: option "F" (walk) or 'IMPRIMIR COPIA' (copy).
+void printRule(ListScreen& s, bool copy) {
+    Value dgi = Value(0);
+    s.call(QStringLiteral("pgete2"), {v(s, "DocuTip"), dgi});
+    const int64_t code = dgi.toInt();
+    const QString t = typeOf(s);
+    if (copy ? t.startsWith(QLatin1String("PA")) : beginsWith(t, {"PA", "CC"})) {
+        if (!copy && v(s, "EmprRe").str().isEmpty())
+            s.call(QStringLiteral("ppruvfmt"), {v(s, "DocuTip"), v(s, "DocuNro"), ""});
+        else
+            s.call(QStringLiteral("rimpvpa"), {v(s, "DocuTip"), v(s, "DocuNro"), "SCR"});
+    } else if (!electronic(t) || code == 0) {
+        if (copy) {
+            const bool export_ = v(s, "CarpTipo").str().startsWith(QLatin1String("CE")) &&
+                                 t.startsWith(QLatin1String("FC"));
+            s.call(QStringLiteral("pvprint"),
+                   {v(s, "DocuTip"), v(s, "DocuNro"), export_ ? 4 : 5, v(s, "DocuStatus"), ""});
+        } else {
+            s.call(QStringLiteral("ppruvfmt"), {v(s, "DocuTip"), v(s, "DocuNro"), ""});
+        }
+    } else if (v(s, "DocuAfcTip").str().startsWith(QLatin1String("TICK"))) {
+        callTN(s, "pkimpr");
+    } else if (code == 121 || code == 122 || code == 123 || code == 124 || code == 221 ||
+               code == 224) {
+        callTN(s, "rimpcfe2");
+    } else if (t.startsWith(QLatin1String("ER"))) {
+        callTN(s, "rimpcfe4");
+    } else {
+        s.call(QStringLiteral("rimpcfe"), {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SCR"});
+        if (copy)
+            s.call(QStringLiteral("pvsendpdf"),
+                   {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SND", v(s, "CFile"), v(s, "PdfError")});
+    }
+}
+
+// ---------------------------------------------------------------- option codes
+
+void post(ListScreen& s) {
+    const QString t = typeOf(s);
+    if (n(s, "DocuStatus") < 0) {
+        s.error(q("El Comprobante no ha sido confirmado"));
+    } else if (!beginsWith(t, {"FC", "NC", "DC"})) {
+        s.error(q("No se permite generar asiento de este tipo de comprobante"));
+    } else if (v(s, "DocuFchEmi").date() < v(s, "FPiso").date()) {
+        s.error(q("Feha de emisión menor que fecha de bloqueo de datos"));
+    } else if (n(s, "DocuNAsie") > 0) {
+        s.error(q("La generación de asiento ya fue realizada"));
+    } else {
+        s.status(q("Procesando generación de asiento de ventas"));
+        callTN(s, "pasiven2");
+    }
+}
+
+// An order into the point-of-sale queue, its lines after it.
+void toPointOfSale(ListScreen& s) {
+    if (!typeOf(s).startsWith(QLatin1String("PEDI"))) {
+        s.error(q(kUnknownOption));
+        return;
+    }
+    if (n(s, "DocuStatus") != 0) {
+        s.error(q("El Pedido no puede Trasladarse al Punto de Venta"));
+        return;
+    }
+    Value& ktip = v(s, "KTip");
+    ktip = Value(Text(6, u"PEDI"));
+    // The total is an amount in the document's own currency: pesos go in
+    // the fifteenth place, any other currency in the sixteenth.
+    const bool pesos = n(s, "DocuMoneda") == 1;
+    Value& total = v(s, "DocuTotal");
+    s.call(QStringLiteral("pikventa"),
+           {ktip, v(s, "DocuNro"), 0, v(s, "Nro_deudor"), 0, "", "", "", " ", v(s, "Puesto"),
+            v(s, "DocuMoneda"), v(s, "Refe"), " ", 0, pesos ? Arg(total) : Arg(0),
+            pesos ? Arg(0) : Arg(total), v(s, "Scod")});
+    Value& line = v(s, "NLin");
+    line = Value(0);
+    if (!Context::instance().hasDb()) return;
+    data::Statement& st = db().prepare(q(kLinesName), q(kLinesSql));
+    st.setFetchSize(12);
+    st.bind(0, Value(Text(7, typeOf(s).trimmed()))).bind(1, v(s, "DocuNro"));
+    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
+        v(s, "Cod_prod") = Value(st.num(8, 0));
+        v(s, "DocuCantid") = Value(st.num(7, 4));
+        v(s, "Precio") = Value(st.num(6, 5));
+        v(s, "Por_iva") = Value(st.num(5, 2));
+        v(s, "DocuORDEN") = Value(st.num(4, 0));
+        v(s, "DocuBoniLi") = Value(st.num(3, 2));
+        line = Value(line.toInt() + 1);
+        s.call(QStringLiteral("pikvent1"),
+               {ktip, v(s, "DocuNro"), line, v(s, "Cod_prod"), v(s, "DocuCantid"), v(s, "Precio"),
+                v(s, "Por_iva"), 0, "V", "N", v(s, "DocuORDEN"), v(s, "Ucod"), 0,
+                v(s, "DocuBoniLi"), v(s, "Scod")});
+        if (offerCancel()) break;
+    }
+    if (st.status() == data::kFailed) s.error(st.lastError());
+    st.markClosable();
+}
+
+void send(ListScreen& s) {
+    const int64_t status = n(s, "DocuStatus");
+    if (n(s, "DocuStatDG") != 0 || !(status >= 0 || status == -8) || !electronic(typeOf(s))) {
+        s.error(q("Este Comprobante no puede enviarse a DGI"));
+        return;
+    }
+    callTN(s, "pzerodgi");
+    Value& err = v(s, "Error");
+    s.call(QStringLiteral("penviacfe"), {v(s, "DocuTip"), v(s, "DocuNro"), err});
+    s.error(q(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
+}
+
+void resend(ListScreen& s) {
+    if (n(s, "DocuStatus") < 0) {
+        s.error(q(kUnknownOption));
+        return;
+    }
+    const int64_t dg = n(s, "DocuStatDG");
+    Value& err = v(s, "Error");
+    if (dg >= -2 && dg <= 1 && electronic(typeOf(s))) {
+        s.call(QStringLiteral("psobre1"), {v(s, "DocuTip"), v(s, "DocuNro"), err});
+        s.error(q(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
+    } else if (dg == 2) {
+        if (services().messageBox(q("Reenviar Sobre al Cliente ? "),
+                                  q("VUK Facturacion Electronica"), kMsgYesNo) != kAnswerYes)
+            return;
+        Value result = Value(0);
+        s.call(QStringLiteral("penviacfe3"), {v(s, "DocuTip"), v(s, "DocuNro"), result});
+        err = result;
+        s.error(err.toInt() == 0 ? q("Sobre Reenviado") : q(" No se pudo Reenviar "));
+    } else {
+        s.error(q("Este comprobante no se puede Reenviar a DGI"));
+    }
+}
+
+void dissociate(ListScreen& s) {
+    if (n(s, "KPermi") == 0) {
+        s.error(q("El usuario no tiene permiso para desasociar"));
+    } else if (!beginsWith(typeOf(s), {"PA", "CC"})) {
+        s.error(q("Solo se permite desasociar Comprobantes de pago"));
+    } else if (n(s, "DocuStatus") < 0) {
+        s.error(q("Solo se permite desasociar Comprobantes confirmados"));
+    } else if (services().messageBox(q("Realmente Desea Desasociar este Comprobante?"),
+                                     q("VUK Ventas"), 276) == kAnswerYes) {
+        s.call(QStringLiteral("pvdesven"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Ucod")});
+    }
+}
+
+void declareOptions(ConsoleDef& d) {
+    d.option('1', edit);
+    d.option('2', [](ListScreen& s) { callTN(s, "wvvercab"); });
+    d.option('3', deliveries);
+    d.option('4', dueDates);
+    d.option('5', history);
+    d.option('6', [](ListScreen& s) {
+        if (typeOf(s).startsWith(QLatin1String("PEDI")) && n(s, "PediNro") != 0)
+            deleteOrder(s);
+        else if (n(s, "DocuStatus") == -1)
+            deleteDocument(s);
+        else
+            s.error(q(kConfirmedDelete));
+    });
+    d.option('7', [](ListScreen& s) {
+        s.call(QStringLiteral("pvprint"),
+               {v(s, "DocuTip"), v(s, "DocuNro"), 5, v(s, "DocuStatus"), ""});
+    });
+    d.option('8', [](ListScreen& s) {
+        if (beginsWith(typeOf(s), {"PAGO", "CCDO", "DEVO"}))
+            callTN(s, "tmodpafe");
+        else
+            s.error(q("Solo Pagos, Cancelaciones Contado y DEVOs"));
+    });
+    for (QChar mode : {QLatin1Char('R'), QLatin1Char('D')})
+        d.option(mode, [](ListScreen& s) {
+            s.call(QStringLiteral("pafectar"),
+                   {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Op"), v(s, "Ucod"), v(s, "Usuanom")});
+        });
+    d.option('K', [](ListScreen& s) { callTN(s, "ppacking"); });
+    d.option('P', [](ListScreen& s) {
+        if (typeOf(s).startsWith(QLatin1String("PEDI"))) callTN(s, "tvlines");
+    });
+    d.option('X', [](ListScreen& s) {
+        if (beginsWith(typeOf(s), {"FC", "NC", "DC", "ER"}))
+            s.call(QStringLiteral("pajust"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "DocuDto1"),
+                                              v(s, "DocuDto2"), 0, 0, 0, 0});
+        else
+            s.error(q("Solo Facturas y Notas de Crédito"));
+    });
+    d.option('T', [](ListScreen& s) {
+        labels(s, [&s] {
+            s.call(QStringLiteral("rrotulo"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Out")});
+        });
+    });
+    d.option('*', post);
+    d.option('C', toPointOfSale);
+    d.option('E', [](ListScreen& s) { callTN(s, "pvexplorar"); });
+    d.option('F', [](ListScreen& s) { printRule(s, false); });
+    d.option('G', [](ListScreen& s) { callTN(s, "tgesmodcg"); });
+    d.option('I', [](ListScreen& s) { callTN(s, "wvdocrtftxt"); });
+    d.option('<', send);
+    d.option('>', resend);
+    d.option('W', [](ListScreen& s) { callTN(s, "tkvencim"); });
+    d.option('Z', dissociate);
+}
+
+// ---------------------------------------------------------------- events
+
+void declareEvents(ConsoleDef& d) {
+    d.on("ELABORACION", [](ListScreen& s) { s.call(QStringLiteral("welabwks")); });
+    d.on("BUSCAR", [](ListScreen& s) {
+        s.call(QStringLiteral("wvbuscar"), {v(s, "Tip"), v(s, "Nro"), v(s, "Fecha")});
+        s.setReload(1);
+    });
+    for (const auto& [event, mode] : {std::pair{"INGRESAR T.R.", "A"}, {"INGRESAR DIF.", "B"}}) {
+        const QString m = q(mode);
+        d.on(q(event), [m](ListScreen& s) {
+            s.call(QStringLiteral("pafectar"),
+                   {Value(Text(6)), 0, m, v(s, "Ucod"), v(s, "Usuanom")});
+            s.setReload(1);
+        });
+    }
+    d.on(q("RóTULOS"), [](ListScreen& s) {
+        labels(s, [&s] { s.call(QStringLiteral("rrotuwks"), {v(s, "Fecha"), v(s, "Out")}); });
+    });
+    d.on("REPARTO", [](ListScreen& s) { s.call(QStringLiteral("wreparto"), {v(s, "Fecha")}); });
+    d.on("EDITAR", [](ListScreen& s) {
+        if (noRow(s)) return;
+        edit(s);
+        s.setReload(1);
+    });
+    d.on("VISUALIZAR", [](ListScreen& s) {
+        if (!noRow(s)) callTN(s, "wvvercab");
+    });
+    d.on("ENTREGAS", deliveries);
+    d.on("VENCIMENTOS", [](ListScreen& s) {
+        if (!noRow(s)) dueDates(s);
+    });
+    d.on("HISTORIA", [](ListScreen& s) {
+        if (!noRow(s)) history(s);
+    });
+    d.on("ELIMINAR", [](ListScreen& s) {
+        const int64_t status = n(s, "DocuStatus");
+        if (typeOf(s).startsWith(QLatin1String("PEDI")) && n(s, "PediNro") != 0)
+            deleteOrder(s);
+        else if (status == -1 || status == -8 ||
+                 (status == 0 && typeOf(s).startsWith(QLatin1String("OCOB"))))
+            deleteDocument(s);
+        else
+            s.error(q(kConfirmedDelete));
+        s.setReload(1);
+    });
+    d.on("IMPRIMIR COPIA", [](ListScreen& s) {
+        if (!noRow(s)) printRule(s, true);
+    });
+    d.on("EXPLORAR", [](ListScreen& s) {
+        if (n(s, "DocuNro") == 0)
+            s.error(q(kSelectOne));
+        else
+            callTN(s, "pvexplorar");
+    });
+    d.on("NOTAS", [](ListScreen& s) {
+        if (n(s, "DocuNro") == 0)
+            s.error(q(kSelectOne));
+        else
+            callTN(s, "wvmemo");
+    });
+}
+
+void declareButtons(ConsoleDef& d) {
+    d.addButton(q("Ingresar T.R."), "Agrtreal", q("Ingresar Comprobante en Tiempo Real - F6"),
+                q("INGRESAR T.R."));
+    d.addButton(q("Ingresar Dif."), "Agrtdif", q("Ingresar Comprobante en Diferido - F7"),
+                q("INGRESAR DIF."));
+    d.addButton("Visualizar", "Ver", q("2=Ver Cabezal del Comprobante"), "VISUALIZAR");
+    d.addButton("Imprimir", "Imprimir", q("7=Imprime Copia"), "IMPRIMIR COPIA");
+    d.addButton("Eliminar", "Eliminar", q("6=Elimina Información"), "ELIMINAR");
+    d.addButton("Explorar", "explorar", q("Explorar (E)"), "EXPLORAR");
+    d.addButton("Editar", "Modifica", q("1=Editar Comprobante"), "EDITAR", true);
+    d.addButton("Entregas", "Entregas", q("3=Ver Entregas de Pedidos"), "ENTREGAS", true);
+    d.addButton("Vencimientos", "Venci", q("4=Ver Vencimientos"), "VENCIMENTOS", true);
+    d.addButton("Historia", "Historia", q("5=Historia"), "HISTORIA", true);
+    d.addButton("Buscar", "Buscar", q("Buscar Comprobante - F4"), "BUSCAR", true);
+    d.addButton("Notas", "OBSERVAS", q("Notas"), "NOTAS", true);
+    d.arrange({q("Ingresar T.R."), q("Ingresar Dif."), "Visualizar", "Confirmar", "Salir",
+               "Renovar", "Imprimir", "Eliminar", "Explorar", "Ayuda", "Anterior", "Siguiente",
+               "Editar", "Entregas", "Vencimientos", "Historia", "Buscar", "Notas"});
+    d.button("Confirmar")->picture = QStringLiteral("Confirma");
+}
+
+// LOAD: the row's status as the console shows it and its reference text.
+int load(ListScreen& s) {
+    const int64_t status = n(s, "DocuStatus");
+    const bool partly = status == 0 && v(s, "DocuPend").num() < v(s, "DocuTotal").num();
+    v(s, "Stat") = Value(partly ? 1 : status);
+    QString refe = v(s, "EntrFamiNo").str();
+    if (refe.isEmpty()) refe = v(s, "DocuComent").str();
+    if (refe.isEmpty()) refe = v(s, "Nom_deudor").str();
+    v(s, "Refe") = Value(Text(40, refe.left(40)));
+    return s.append();
+}
+
+}  // namespace
+
+void registerSalesConsole() {
+    ConsoleDef d("wvconsol", "WvConsol", "Consola de Ventas", 262475);
+    d.day();
+    d.documentFilters();
+    d.companyTitle().lockDate("FPiso").right("KPermi", 965, 1);
+    d.background(96, 112, 104);
+    d.statement(q(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
+
+    d.optionColumn(" Op. ");
+    d.column(" Tipo ", "DocuTip", txt(7), chars(7)).helpContext(327955);
+    d.column(q(" Número "), "DocuNro", num(), Mask("9999999")).helpContext(327956);
+    d.column(" Cliente ", "Nro_deudor", num(), Mask("999,999")).helpContext(328006);
+    d.column(" Referencia ", "Refe", txt(40), chars(40));
+    d.column(" Mon ", "DocuSimbMo", txt(5), chars(5));
+    d.column(" Total ", "DocuTotal", num(2), Mask("999999999.99")).helpContext(328070);
+    d.column(" Stat ", "Stat", num(), Mask("99"));
+    d.column(" Asiento ", "DocuNAsie", num(), Mask("999999"));
+    d.keep("SucuCod", num()).keep("PediFch", date()).keep("PediNro", num());
+    d.keep("DocuPend", num(2)).keep("DocuStatus", num());
+    d.keep("DocuDto1", num(2)).keep("DocuDto2", num(2));
+    d.keep("DocuAfcTip", txt(7)).keep("DocuAfcNro", num());
+    d.keep("Nom_deudor", txt(30)).keep("EntrFamiNo", txt(30)).keep("CarpTipo", txt(4));
+    d.keep("DocuStatDG", num()).keep("DocuMoneda", num());
+    d.keep("PediAsoTip", txt(7)).keep("PediAsoNro", num());
+    // Read for the reference and the posting check only.
+    d.keep("DocuComent", txt(60)).keep("DocuFchEmi", date());
+    d.onLoad(load);
+
+    declareButtons(d);
+    d.key(Key::F3, "ELABORACION").key(Key::F4, "BUSCAR");
+    d.key(Key::F6, "INGRESAR T.R.").key(Key::F7, "INGRESAR DIF.").key(Key::F8, KeyAction::next());
+    d.key(Key::F11, q("RóTULOS")).key(Key::F12, "REPARTO");
+    d.menuOrder = {"PANEL ID ON/OFF", "ELABORACION", "BUSCAR",   "INGRESAR T.R.",  "INGRESAR DIF.",
+                   q("RóTULOS"),      "REPARTO",     "EDITAR",   "VISUALIZAR",     "ENTREGAS",
+                   "VENCIMENTOS",     "HISTORIA",    "ELIMINAR", "IMPRIMIR COPIA", "SIGUIENTE",
+                   "ANTERIOR",        "EXPLORAR",    "NOTAS"};
+
+    d.walkWith({q(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
+    declareOptions(d);
+    declareEvents(d);
+
+    d.on("START", [](ListScreen& s) {
+        s.declare("EmprRe", txt(20));
+        s.declare("CFile", txt(200));
+        s.declare("Out", txt(3));
+        s.declare("KTip", txt(6));
+        s.declare("Error", num());
+        s.declare("PdfError", num());
+        s.declare("NLin", num());
+        s.declare("Cod_prod", num());
+        s.declare("DocuCantid", num(4));
+        s.declare("Precio", num(5));
+        s.declare("Por_iva", num(2));
+        s.declare("DocuORDEN", num());
+        s.declare("DocuBoniLi", num(2));
+        if (v(s, "Usuanom").str().isEmpty())
+            s.call(QStringLiteral("pgetusua"), {v(s, "Ucod"), v(s, "Usuanom")});
+        s.call(QStringLiteral("pgetprofi"), {v(s, "EmprRe"), 0});
+    });
+    // Every reload follows the end of a walk or an event: the walk's
+    // programs may have moved the working directory, and a cancel asked in
+    // the walk ends with it, not with the reload.
+    d.on("REFRESH", [](ListScreen& s) {
+        const QString path = v(s, "Path").str();
+        if (!path.isEmpty() && QDir(path).exists()) QDir::setCurrent(path);
+        setUserCancel(false);
+    });
+    ui::registerConsole(d);
+}
+
+}  // namespace vuk::sales
