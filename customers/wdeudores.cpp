@@ -56,7 +56,7 @@ void registerCustomerList() {
     d.column(" Nombre del Cliente ", "Nom_deudor", txt(30), chars(30)).upper();
     d.column(" C.I. / R.U.T. ", "Ruc_deudor", txt(20), chars(20)).helpContext(328008);
     d.column(" SubCl ", "DeudAbre", txt(1), chars(1)).upper().helpContext(328074);
-    d.column(" CCC ", "MPagClase", txt(1)).choices(paymentClasses()).helpContext(329323);
+    d.column(" CCC ", "MPagClase", txt(1)).choices(paymentClasses()).width(11).helpContext(329323);
     d.keep("Dir_deudor", txt(40));
     d.keep("Tel_fax_de", txt(30));
     d.keep("PlazCod", num());

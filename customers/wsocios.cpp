@@ -103,7 +103,7 @@ void registerMemberList() {
     d.column(" Nombre del Cliente ", "Nom_deudor", txt(30), chars(30)).upper();
     d.column(" C.I. ", "Ruc_deudor", txt(20), chars(20)).helpContext(328008);
     d.column(" SubCl ", "DeudAbre", txt(1), chars(1)).upper().helpContext(328074);
-    d.column(" CCC ", "MPagClase", txt(1)).choices(paymentClasses()).helpContext(329323);
+    d.column(" CCC ", "MPagClase", txt(1)).choices(paymentClasses()).width(11).helpContext(329323);
     d.keep("DeudCredxG", txt(1));
     d.keep("Dir_deudor", txt(40));
     d.keep("CateTip", num());

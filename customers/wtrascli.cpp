@@ -66,7 +66,9 @@ void registerSubclientList() {
     d.column(" Nombre SubCliente ", "SCliNom", txt(30), chars(30)).upper();
     d.column(" Cédula ", "SCliCed", num(), Mask("9999999"));
     d.column(" CD ", "SCliChDNro", num(), Mask("9"));
-    d.column(" Situación de la Cuenta ", "SCliStatus", num()).choices(subclientStatuses());
+    d.column(" Situación de la Cuenta ", "SCliStatus", num())
+        .choices(subclientStatuses())
+        .width(28);
     d.column(" Modo ", "SCliSConta", txt(1), Mask("!")).upper();
 
     d.pattern(Pattern::None);

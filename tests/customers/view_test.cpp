@@ -1,0 +1,71 @@
+// The customer screens drawn offscreen by the generic views; each saves a
+// picture under the build directory to look at.
+
+#include "framework/view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+
+#include "framework/wizardview.h"
+#include "tests/customers/fixture.h"
+
+namespace vuk::custtest {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "customers_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+TEST_F(CustomersTest, ListScreensDrawTheirGridsAndButtons) {
+    app();
+    struct Case {
+        const char* program;
+        Value arg;
+        int rows;
+        int buttons;  // shown
+    };
+    const Case cases[] = {
+        {"wdeudores", Value(), 36, 20},
+        {"wsocios", Value(), 36, 21},
+        {"wtrascli", Value(40), 3, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Driver d = Driver::launch(c.program, c.arg);
+        d.tab().option(1, '1');
+        auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
+        view->show();
+        QCoreApplication::processEvents();
+        auto* grid = view->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->model()->rowCount(), c.rows);
+        EXPECT_EQ(view->windowTitle(), d.screen().caption());
+        int shown = 0;
+        for (const Button& b : d.screen().buttons()) shown += b.shown;
+        EXPECT_EQ(shown, c.buttons);
+        const QString png =
+            QDir::current().absoluteFilePath(QString::fromLatin1(c.program) + ".png");
+        EXPECT_TRUE(view->grab().save(png));
+        view.reset();
+        closeAllScreens();
+    }
+}
+
+TEST_F(CustomersTest, WizardDrawsBothPages) {
+    app();
+    Registry::instance().intercept("pgetkey", [](Args& a) { a[0] = Value(Num(9)); });
+    Driver d = Driver::launch("wupdwind");
+    d.type("Coddeu", "60").click("Siguiente").type("DispNue", "1500");
+    auto view = std::make_unique<WizardView>(std::dynamic_pointer_cast<WizardScreen>(d.ptr()));
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(QDir::current().absoluteFilePath("wupdwind.png")));
+}
+
+}  // namespace
+}  // namespace vuk::custtest
