@@ -1,0 +1,240 @@
+// The sales console opening a day of 5,000 documents in a table of
+// 2,000,000, beside the raw SQLite C API stepping the same statement on the
+// same file and reading every column of every row.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/driver.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+
+namespace {
+
+using namespace vuk;
+using namespace vuk::data;
+
+constexpr int kRows = 2'000'000;
+constexpr int kPerDay = 5'000;
+constexpr int kDays = kRows / kPerDay;
+const QDate kFirstDay(2026, 1, 1);
+const QDate kBenchDay = kFirstDay.addDays(kDays / 2);
+const char* kTypes[] = {"FC", "FCCFE", "NC", "NCCFE", "PAGO", "PEDI", "DCDOT", "OCOB A1"};
+
+struct Bench {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    sqlite3* raw = nullptr;
+    std::string rawSql;
+    QString error;
+    ScriptedServices svc;
+    std::unique_ptr<ui::ScriptedHost> host;
+
+    Bench() {
+        setServices(&svc);
+        svc.fixedToday = kBenchDay;
+        app::registerAll();
+        auto& cat = Catalogue::instance();
+        if (!cat.table("MONEDA"))
+            cat.add(table("MONEDA", {smallint("Cod_moneda", 2), text("Simbolo_mo", 5)},
+                          {"Cod_moneda"}));
+        if (!cat.table("DEUDOR"))
+            cat.add(table("DEUDOR", {integer("Nro_deudor", 6), text("Nom_deudor", 30)},
+                          {"Nro_deudor"}));
+        const QString file = dir.filePath("console.sqlite");
+        db = Database::open("sqlite:" + file, &error);
+        if (!db) return;
+        error = ensureSchema(*db);
+        if (!error.isEmpty()) return;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK) {
+            error = "raw open";
+            return;
+        }
+        fill();
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 1;
+        s.userName = "BENCH";
+        s.workstation = "CAJA1";
+        s.branch = 1;
+        s.branchName = "CENTRO";
+        s.company = "EMPRESA";
+        Context::instance().setSession(s);
+        host = std::make_unique<ui::ScriptedHost>();
+        // The services the console asks at START that are not built yet.
+        for (const char* p : {"pgetnemp", "pgetprofi"})
+            if (!Registry::instance().has(p)) Registry::instance().intercept(p, [](Args&) {});
+    }
+    ~Bench() {
+        host.reset();
+        Context::instance().setDb(nullptr);
+        db.reset();
+        if (raw) sqlite3_close(raw);
+        setServices(nullptr);
+    }
+
+    void exec(const char* sql) { sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); }
+
+    void fill() {
+        exec("BEGIN");
+        exec("INSERT INTO MONEDA (Cod_moneda, Simbolo_mo) VALUES (1, '$'), (2, 'U$S')");
+        sqlite3_stmt* cust = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (?1, ?2)", -1,
+                           &cust, nullptr);
+        for (int c = 1; c <= 5000; ++c) {
+            char name[31];
+            std::snprintf(name, sizeof name, "CLIENTE NUMERO %06d", c);
+            sqlite3_bind_int(cust, 1, c);
+            sqlite3_bind_text(cust, 2, name, -1, SQLITE_TRANSIENT);
+            sqlite3_step(cust);
+            sqlite3_reset(cust);
+        }
+        sqlite3_finalize(cust);
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, "
+                           "DocuMoneda, DocuTotal, DocuPend, DocuStatus, DocuComent, SucuCod) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                           -1, &ins, nullptr);
+        int number = 1;
+        for (int day = 0; day < kDays; ++day) {
+            const std::string iso = kFirstDay.addDays(day).toString(Qt::ISODate).toStdString();
+            for (int k = 0; k < kPerDay; ++k, ++number) {
+                const char* type = kTypes[k % 8];
+                char coment[61];
+                std::snprintf(coment, sizeof coment, "%s", k % 3 ? "" : "ENTREGAR POR LA TARDE");
+                sqlite3_bind_text(ins, 1, type, -1, SQLITE_STATIC);
+                sqlite3_bind_int(ins, 2, number);
+                sqlite3_bind_text(ins, 3, iso.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_int(ins, 4, 1 + number % 6000);
+                sqlite3_bind_int(ins, 5, 1 + k % 2);
+                sqlite3_bind_double(ins, 6, 1000.5 + k);
+                sqlite3_bind_double(ins, 7, k % 4 ? 1000.5 + k : 0);
+                sqlite3_bind_int(ins, 8, k % 5 ? 0 : -1);
+                sqlite3_bind_text(ins, 9, coment, -1, SQLITE_STATIC);
+                sqlite3_bind_int(ins, 10, 1 + k % 3);
+                sqlite3_step(ins);
+                sqlite3_reset(ins);
+            }
+        }
+        sqlite3_finalize(ins);
+        exec("COMMIT");
+        exec("ANALYZE");
+    }
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+void consoleOpensTheDay(benchmark::State& state) {
+    Bench& b = bench();
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        ui::Driver d = ui::Driver::launch("wvconsol");
+        if (!d.open()) {
+            state.SkipWithError("the console did not open");
+            return;
+        }
+        d.tab();  // leaving the day loads it
+        if (d.rows() != kPerDay) {
+            state.SkipWithError("short day");
+            return;
+        }
+        d.close();
+    }
+    if (Statement* st = b.db->find("wvconsol")) b.rawSql = st->rewritten().sql.toStdString();
+    state.SetItemsProcessed(state.iterations() * kPerDay);
+}
+
+void rawEngineReadsTheDay(benchmark::State& state) {
+    Bench& b = bench();
+    if (!b.error.isEmpty() || b.rawSql.empty()) {
+        state.SkipWithError("the console's statement is not known yet");
+        return;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(b.raw, b.rawSql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(b.raw));
+        return;
+    }
+    const std::string day = kBenchDay.toString(Qt::ISODate).toStdString();
+    const int columns = sqlite3_column_count(st);
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, day.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "", 0, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, 0);
+        int n = 0;
+        int64_t sum = 0;
+        qsizetype chars = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER:
+                        sum += sqlite3_column_int64(st, c);
+                        break;
+                    case SQLITE_FLOAT:
+                        sum += int64_t(sqlite3_column_double(st, c));
+                        break;
+                    case SQLITE_TEXT: {
+                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                        chars += QString::fromUtf8(p, sqlite3_column_bytes(st, c)).size();
+                        break;
+                    }
+                    default:
+                        break;
+                }
+            }
+            ++n;
+        }
+        sqlite3_reset(st);
+        if (n != kPerDay) state.SkipWithError("short day");
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kPerDay);
+}
+
+BENCHMARK(consoleOpensTheDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawEngineReadsTheDay)->Unit(benchmark::kMillisecond);
+
+class Reporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto console = reporter.times.find("consoleOpensTheDay");
+    const auto raw = reporter.times.find("rawEngineReadsTheDay");
+    if (console != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
+        std::printf("ratio console/raw: %.2f (target <= 1.50)\n", console->second / raw->second);
+    benchmark::Shutdown();
+    return 0;
+}
