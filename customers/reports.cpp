@@ -4,6 +4,7 @@
 #include "framework/output.h"
 #include "framework/registry.h"
 #include "framework/report.h"
+#include "framework/services.h"
 
 namespace vuk::customers {
 
@@ -102,6 +103,19 @@ void subclientReport(Args& a) {
     r.run(outputFromArgs(a, TailForm::Dest));
 }
 
+// wrepsoc: member. The member reports: the destination, then the member's
+// file with every section.
+void memberReports(Args& a) {
+    if (a.empty()) return;
+    Value dest(Text(3));
+    call("wmedio", {"Reportes de Socios", "N", dest});
+    if (dest.str().isEmpty()) {
+        services().error(QString::fromUtf8(kChooseOutput));
+        return;
+    }
+    call("rficsoc", {a[0], "S", "S", "S", "S", "S", "S", "N", dest});
+}
+
 }  // namespace
 
 void registerReports() {
@@ -109,6 +123,7 @@ void registerReports() {
     r.add("rficli", customerFileReport, "RFiCli");
     r.add("rficsoc", memberFileReport, "RFicSoc");
     r.add("rsocauto", subclientReport, "RSocAuto");
+    r.add("wrepsoc", memberReports, "WRepSoc");
 }
 
 }  // namespace vuk::customers

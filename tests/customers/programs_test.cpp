@@ -119,6 +119,17 @@ TEST_F(CustomersTest, CustomerFileReportListsTheRange) {
     call("rsocauto", {member, "M", "SCR"});
     ASSERT_FALSE(pages.empty());
     EXPECT_TRUE(pages[0].join('\n').contains("Inactiva con Servico Médico"));
+    // The member reports: the destination first, then the member's file.
+    Registry::instance().intercept("wmedio", [](Args& a) { a[2] = Value(Text(3, u"SCR")); });
+    pages.clear();
+    Value m(30);
+    call("wrepsoc", {m});
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(pages[0].join('\n').contains("Ficha de Socio"));
+    EXPECT_TRUE(pages[0].join('\n').contains("cliente 03"));
+    Registry::instance().intercept("wmedio", [](Args&) {});
+    call("wrepsoc", {m});
+    EXPECT_EQ(svc.lastError(), "Debe Seleccionar Medio de Emisión");
     setPreviewHook({});
 }
 
