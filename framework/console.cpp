@@ -12,6 +12,7 @@ ConsoleDef::ConsoleDef(QString prog, QString disp, QString cap, int help)
     : ListDef(std::move(prog), std::move(disp), std::move(cap), help) {
     header = Header::Console;
     onDemand = true;
+    systemColours = true;
     const QStringList kept{"Confirmar", "Salir", "Renovar", "Ayuda"};
     std::erase_if(buttons, [&](const Button& b) { return !kept.contains(b.name); });
     tooltip(QStringLiteral("Salir"), QStringLiteral("Vuelve al Dialogo Anterior"));
@@ -35,10 +36,14 @@ ConsoleDef& ConsoleDef::day(const DaySpec& spec) {
     f.help = spec.var;
     f.filter = spec.reloadsOnLeave;
     fields.push_front(std::move(f));
+    // The previous-day button stands left of the day, the next-day one right.
     addButton(QStringLiteral("Anterior"), QStringLiteral("Prev2"), spec.previousTip,
-              QString::fromUtf8(kDayPrevious), true);
+              QString::fromUtf8(kDayPrevious));
+    button(QStringLiteral("Anterior"))->beside = spec.var;
+    button(QStringLiteral("Anterior"))->before = true;
     addButton(QStringLiteral("Siguiente"), QStringLiteral("Next2"), spec.nextTip,
-              QString::fromUtf8(kDayNext), true);
+              QString::fromUtf8(kDayNext));
+    button(QStringLiteral("Siguiente"))->beside = spec.var;
     const QString var = spec.var;
     auto step = [var](int days) {
         return [var, days](ListScreen& s) {
@@ -88,8 +93,8 @@ ConsoleDef& ConsoleDef::arrange(const QStringList& names) {
     return *this;
 }
 
-ConsoleDef& ConsoleDef::background(int r, int g, int b) {
-    backgroundRgb = (r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff);
+ConsoleDef& ConsoleDef::backgroundColour(int r, int g, int b) {
+    background = (r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff);
     return *this;
 }
 

@@ -35,9 +35,9 @@ struct DaySpec {
 };
 
 struct ConsoleDef : ListDef {
-    // Console header (branch 0 closes at START), loaded on demand, the
-    // console's Confirmar, Salir, Renovar and Ayuda, and only F2 and F5 bound:
-    // each console binds its own keys.
+    // Console header (branch 0 closes at START), loaded on demand, the grid
+    // in the system colours, the console's Confirmar, Salir, Renovar and
+    // Ayuda, and only F2 and F5 bound: each console binds its own keys.
     ConsoleDef(QString prog, QString disp, QString cap, int help);
 
     // The day field, its two buttons and the events 'ANTERIOR' and
@@ -58,8 +58,8 @@ struct ConsoleDef : ListDef {
     ConsoleDef& right(const QString& var, int menu, int option);
     // The buttons in this order (by name); those not named follow.
     ConsoleDef& arrange(const QStringList& names);
-    // The window's background colour.
-    ConsoleDef& background(int r, int g, int b);
+    // The window's background colour (the grid keeps the system colours).
+    ConsoleDef& backgroundColour(int r, int g, int b);
 
     bool hasDay = false;
     DaySpec daySpec;
@@ -70,7 +70,6 @@ struct ConsoleDef : ListDef {
         int menu = 0, option = 0;
     };
     std::vector<Right> rights;
-    int backgroundRgb = -1;  // 0xRRGGBB, -1 the frame's
 };
 
 // The day moved by `days`, by calendar arithmetic (the empty date moves too).

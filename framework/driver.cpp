@@ -1,5 +1,7 @@
 #include "framework/driver.h"
 
+#include "framework/record.h"
+
 namespace vuk::ui {
 
 namespace {
@@ -41,6 +43,10 @@ Driver Driver::of(const QString& program) {
 
 ListScreen& Driver::list() const {
     return dynamic_cast<ListScreen&>(*s_);
+}
+
+RecordScreen& Driver::record() const {
+    return dynamic_cast<RecordScreen&>(*s_);
 }
 
 Driver& Driver::type(const QString& field, const QString& text) {

@@ -22,6 +22,8 @@
 
 namespace vuk::ui {
 
+class RecordScreen;
+
 class Driver {
   public:
     explicit Driver(std::shared_ptr<Screen> s) : s_(std::move(s)) {}
@@ -34,6 +36,7 @@ class Driver {
     bool open() const { return s_ && !s_->isClosed(); }
     Screen& screen() const { return *s_; }
     ListScreen& list() const;
+    RecordScreen& record() const;
     std::shared_ptr<Screen> ptr() const { return s_; }
 
     // ---- inputs

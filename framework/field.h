@@ -76,6 +76,10 @@ struct Field {
     int row = 0;         // line of the filter area (0: the first)
     Picker picker;
     std::function<bool(Screen&)> check;  // the field's own validity check
+    // Record screens: whether the field takes the focus for the record on
+    // screen (empty: always); one that does not is checked in passing.
+    std::function<bool(Screen&)> enterable;
+    QString title;  // the field's name in messages ("Campo %1 fuera de rango")
 
     bool focusable() const { return visible && !readOnly && !header; }
     QString shown() const;  // what the field shows for its value

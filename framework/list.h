@@ -117,6 +117,10 @@ struct ListDef : ScreenDef {
     std::function<bool(ListScreen&)> rowFilter;   // a row failing it is passed over
     std::function<int(ListScreen&)> load;         // LOAD; default: append
     std::function<bool(ListScreen&)> leaveCheck;  // false keeps the screen open on closing
+    // Every cell in the window's colours and every header in the buttons':
+    // no colour or font says anything about a row.
+    bool systemColours = false;
+    int background = -1;  // the window's colour, 0xRRGGBB; -1 the frame's
     struct Ev {
         QString name;
         ListFn body;

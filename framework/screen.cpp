@@ -772,6 +772,7 @@ void Screen::click(const QString& name) {
 
 void Screen::press(const Button& button) {
     const Button b = button;  // the event may change the buttons
+    if (pressOwn(b)) return;
     const Focus back = focus_;
     switch (b.does) {
         case Builtin::Event:

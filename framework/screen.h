@@ -77,6 +77,10 @@ struct Button {
     bool enabled = true;
     bool below = false;       // in the row under the grid, not the column at the right
     bool eventButton = true;  // enabled by the section rule (not Confirmar/Salir/Renovar/Ayuda)
+    // A filter field the button is drawn next to (before it when `before`),
+    // as the day buttons beside the day.
+    QString beside;
+    bool before = false;
 };
 
 // Session header variants.

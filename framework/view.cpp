@@ -25,6 +25,20 @@ namespace vuk::ui {
 namespace {
 
 // "\<Agregar" marks the access key; a tooltip shows the plain text.
+// Puts a button into the filter line of a field's editor, next to it.
+bool placeBeside(QWidget* editor, QWidget* button, bool before) {
+    if (!editor || !editor->parentWidget() || !editor->parentWidget()->layout()) return false;
+    QLayout* lines = editor->parentWidget()->layout();
+    for (int i = 0; i < lines->count(); ++i) {
+        auto* line = qobject_cast<QBoxLayout*>(lines->itemAt(i)->layout());
+        const int at = line ? line->indexOf(editor) : -1;
+        if (at < 0) continue;
+        line->insertWidget(before ? at : at + 1, button);
+        return true;
+    }
+    return false;
+}
+
 QString plainTip(const QString& t) {
     QString s = t;
     s.remove(QStringLiteral("\\<"));
@@ -159,10 +173,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                 return int(Qt::AlignCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
+            if (s_.def().systemColours) return {};
             if (c.editable && !s_.cell(index.row(), c.var).str().isEmpty())
                 return QColor(0xb0, 0x2a, 0x1a);
             return {};
         case Qt::FontRole:
+            if (s_.def().systemColours) return {};
             if (c.editable) {
                 QFont f;
                 f.setBold(true);
@@ -197,7 +213,15 @@ void GridModel::changed() {
 ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
     : QDialog(parent), s_(std::move(s)) {
     setObjectName(QStringLiteral("listScreen"));
-    setStyleSheet(QString::fromUtf8(kStyle));
+    QString style = QString::fromUtf8(kStyle);
+    if (s_->def().background >= 0)
+        style += QStringLiteral("QDialog#listScreen { background: #%1; }")
+                     .arg(s_->def().background, 6, 16, QLatin1Char('0'));
+    if (s_->def().systemColours)
+        style += QStringLiteral(
+            "QTableView { background: palette(base); color: palette(text); }"
+            "QHeaderView::section { background: palette(button); color: palette(button-text); }");
+    setStyleSheet(style);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setModal(!s_->def().modeless);
@@ -345,7 +369,7 @@ void ListView::build() {
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setAlternatingRowColors(true);
+    grid_->setAlternatingRowColors(!s_->def().systemColours);
     grid_->verticalHeader()->setVisible(false);
     grid_->horizontalHeader()->setHighlightSections(false);
     grid_->horizontalHeader()->setSectionsMovable(false);
@@ -410,6 +434,8 @@ void ListView::build() {
             sync();
         });
         buttons_[i] = t;
+        const int besideField = b.beside.isEmpty() ? -1 : s_->fieldIndex(b.beside);
+        if (besideField >= 0 && placeBeside(editors_[size_t(besideField)], t, b.before)) continue;
         if (b.below) {
             below->addWidget(t);
             anyBelow = true;

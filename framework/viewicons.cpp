@@ -58,6 +58,13 @@ const std::map<QString, Picture>& pictures() {
         {"drive", {"drive-harddisk", QColor(0x4a, 0x55, 0x63), Disk}},
         {"excel", {"x-office-spreadsheet", QColor(0x21, 0x7a, 0x46), Sheet}},
         {"graficar", {"x-office-presentation", QColor(0xc0, 0x6a, 0x1a), Chart}},
+        // The consoles' pictures.
+        {"prev2", {"go-previous", QColor(0x2f, 0x6f, 0xb2), Left}},
+        {"next2", {"go-next", QColor(0x2f, 0x6f, 0xb2), Right}},
+        {"agrtreal", {"list-add", QColor(0x2e, 0x9d, 0x4f), Plus}},
+        {"agrtdif", {"list-add", QColor(0x1f, 0x8a, 0xa8), Plus}},
+        {"explorar", {"edit-find", QColor(0x5a, 0x4f, 0xa8), Lens}},
+        {"buscar", {"edit-find", QColor(0x2f, 0x6f, 0xb2), Lens}},
     };
     return m;
 }

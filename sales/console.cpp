@@ -434,7 +434,7 @@ void registerSalesConsole() {
     d.day();
     d.documentFilters();
     d.companyTitle().lockDate("FPiso").right("KPermi", 965, 1);
-    d.background(96, 112, 104);
+    d.backgroundColour(96, 112, 104);
     d.statement(q(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
 
     d.optionColumn(" Op. ");

@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "settings/screens.h"
 
 namespace vuk {
 
@@ -77,6 +78,9 @@ void register_settings() {
         {"Global"}));
 
     registerVukdef();
+
+    settings::registerPrinters();
+    settings::registerSystems();
 
     for (const auto& [name, seed] : cat.seeds()) {
         if (name == QLatin1String("settings")) return;

@@ -1,0 +1,7 @@
+#include "framework/record.h"
+
+namespace vuk::ui {
+
+void ensureRecordView() {}
+
+}  // namespace vuk::ui

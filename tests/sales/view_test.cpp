@@ -1,0 +1,60 @@
+// The sales console drawn by the generic list view, offscreen: every cell in
+// the system colours whatever the document, and a picture to look at.
+
+#include "framework/view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QToolButton>
+
+#include "tests/sales/fixture.h"
+
+namespace vuk::sales::test {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "sales_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own exit routines run after static destructors.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+TEST_F(ConsoleTest, NoCellColourDependsOnTheRowAndTheConsoleDraws) {
+    app();
+    Driver d = openLoaded();
+    // A typed option code does not colour its cell either.
+    d.option(rowOf(d, "FC", 100), '1').option(rowOf(d, "PAGOE", 31), '<');
+    d.row(rowOf(d, "NC", 50));
+    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
+    view->show();
+    QCoreApplication::processEvents();
+
+    auto* grid = view->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    const QAbstractItemModel* m = grid->model();
+    ASSERT_EQ(m->rowCount(), int(dayDocs().size()));
+    ASSERT_EQ(m->columnCount(), 9);
+    EXPECT_FALSE(grid->alternatingRowColors());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        for (int role : {int(Qt::ForegroundRole), int(Qt::BackgroundRole), int(Qt::FontRole)}) {
+            for (int r = 0; r < m->rowCount(); ++r) {
+                SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+                EXPECT_FALSE(m->data(m->index(r, c), role).isValid());
+            }
+        }
+    }
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Número");
+    EXPECT_EQ(view->windowTitle(), "Consola de Ventas");
+    int shown = 0;
+    for (auto* b : view->findChildren<QToolButton*>()) shown += b->isVisible();
+    EXPECT_EQ(shown, 18);
+
+    const QString png = QDir::current().absoluteFilePath("sales_console.png");
+    ASSERT_TRUE(view->grab().save(png));
+}
+
+}  // namespace
+}  // namespace vuk::sales::test
