@@ -1,5 +1,6 @@
 #include "admin/admin.h"
 
+#include "admin/reports.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/session.h"
@@ -36,6 +37,7 @@ void seedAdmin(Database& db) {
 }  // namespace
 
 void register_admin() {
+    registerAdminReports();
     Catalogue& cat = Catalogue::instance();
 
     cat.add(table("USUARI",

@@ -5,6 +5,7 @@
 #include "app/register_all.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "framework/destination.h"
 #include "framework/session.h"
 
 namespace vuk::app {
@@ -54,7 +55,10 @@ bool Startup::fail(int code, const QString& line) {
 }
 
 bool Startup::run() {
-    return openDatabase() && prepareSchema() && firstPassword() && logIn();
+    if (!(openDatabase() && prepareSchema() && firstPassword() && logIn())) return false;
+    // Exports named without a folder go to the installation's export folder.
+    loadExportDirectory();
+    return true;
 }
 
 bool Startup::openDatabase() {
