@@ -234,14 +234,14 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void click(const QString& button);
     // A menu entry's caption or a standard command ("close", "refresh",
     // "confirm", "help", "first", ...). True when handled.
-    bool menu(const QString& command);
+    virtual bool menu(const QString& command);
     // Replaces the text of the focused field (or of `fieldName`, which then
     // takes the focus first): the variable follows at every keystroke.
-    bool type(const QString& fieldName, const QString& text);
+    virtual bool type(const QString& fieldName, const QString& text);
     // Moves the focus to a field or button, leaving the current field as
     // the mouse does.
-    bool focusField(const QString& name, Leave how = Leave::Mouse);
-    bool focusButton(const QString& name);
+    virtual bool focusField(const QString& name, Leave how = Leave::Mouse);
+    virtual bool focusButton(const QString& name);
     void requestClose();  // Salir, Esc, the close box, the close command
 
     // ---- what events use
@@ -259,7 +259,7 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void error(const QString& line);
     void status(const QString& line);
     // Runs the picker of the field under the cursor, if it has one.
-    void pick();
+    virtual void pick();
     void togglePanelId();
     // Shows the help for the field under the cursor (F1).
     void helpUnderCursor();
@@ -313,10 +313,13 @@ class Screen : public std::enable_shared_from_this<Screen> {
     // buttons in tab order.
     virtual std::vector<Focus> focusChain() const;
     virtual void gotFocus(const Focus& f);
-    void moveFocus(int step);  // along the chain
+    virtual void moveFocus(int step);  // along the chain
     void setFocus(const Focus& f);
     bool busy() const { return eventRunning() || closed_ || closing_; }
     void press(const Button& b);  // a button's work, shown or not
+    // A frame's own work for a button; true when it did it (press does
+    // nothing more then).
+    virtual bool pressOwn(const Button&) { return false; }
 
     QString program_, display_, caption_;
     int helpContext_ = 0;
