@@ -10,7 +10,7 @@
 
 namespace vuk::ui {
 
-void ensureRecordView();  // recordview.cpp
+void ensureRecordView();  // recordview.cpp: the Qt view
 
 namespace {
 

@@ -1,7 +1,409 @@
-#include "framework/record.h"
+#include "framework/recordview.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/services.h"
+#include "framework/view.h"
 
 namespace vuk::ui {
 
-void ensureRecordView() {}
+namespace {
+
+const char* kStyle = R"(
+QDialog#recordScreen { background: #eef1f5; }
+QFrame#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3b5c, stop:1 #3d6a96);
+                border-radius: 4px; }
+QFrame#banner QLabel { color: white; }
+QFrame#banner QLabel#company { font-size: 15pt; font-weight: bold; }
+QFrame#banner QLabel#caption { font-size: 10pt; color: #d8e4f0; }
+QFrame#banner QLineEdit { background: rgba(255,255,255,0.14); color: white; border: none;
+                          border-radius: 2px; padding: 1px 4px; }
+QLabel#mode { background: #f4c542; color: #3a2a00; border-radius: 3px; padding: 2px 8px;
+              font-weight: bold; }
+QGroupBox { background: white; border: 1px solid #c8d0da; border-radius: 4px; margin-top: 14px;
+            padding: 10px 8px 6px 8px; }
+QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #1f3b5c;
+                   font-weight: bold; }
+QLineEdit { padding: 2px 4px; }
+QLineEdit:read-only { background: #f2f4f7; color: #4a5563; }
+QLabel#note { color: #6b7684; font-style: italic; }
+QToolButton { background: white; border: 1px solid #c8d0da; border-radius: 4px; padding: 2px 6px; }
+QToolButton:hover { background: #e4eefa; }
+QToolButton:focus { border: 2px solid #2f6fb2; }
+QToolButton:disabled { background: #eceff3; color: #9aa3ad; }
+QToolButton#prompt { padding: 0px; }
+QLabel#status { color: #8a3b12; }
+QLabel#program { color: #6b7684; }
+)";
+
+int charsWidth(const QFontMetrics& fm, int n, bool text) {
+    if (!text) return fm.horizontalAdvance(QLatin1Char('0')) * n;
+    return (fm.horizontalAdvance(QStringLiteral("ENSAYOR")) / 7) * n;
+}
+
+int fieldChars(const Field& f) {
+    if (!f.mask.isEmpty()) return f.mask.length();
+    return f.value.isText() ? f.value.text().width() : 10;
+}
+
+const QStringList kBannerFields{"Usuanom", "Puesto", "Sucu", "Today"};
+
+}  // namespace
+
+RecordView::RecordView(std::shared_ptr<RecordScreen> s, QWidget* parent)
+    : QDialog(parent), s_(std::move(s)) {
+    setObjectName(QStringLiteral("recordScreen"));
+    setStyleSheet(QString::fromUtf8(kStyle));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    build();
+    s_->setListener([this](unsigned what) { changed(what); });
+    qApp->installEventFilter(this);
+    sync();
+}
+
+RecordView::~RecordView() {
+    qApp->removeEventFilter(this);
+    s_->setListener({});
+}
+
+void RecordView::build() {
+    const auto& fields = s_->fields();
+    editors_.assign(fields.size(), nullptr);
+    labels_.assign(fields.size(), nullptr);
+    drawn_.assign(fields.size(), Value());
+    const QFontMetrics fm = fontMetrics();
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(10, 10, 10, 8);
+    top->setSpacing(8);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The banner: company and caption, the session header, the mode.
+    auto* banner = new QFrame;
+    banner->setObjectName(QStringLiteral("banner"));
+    auto* bh = new QHBoxLayout(banner);
+    bh->setContentsMargins(12, 8, 12, 8);
+    auto* titles = new QVBoxLayout;
+    company_ = new QLabel;
+    company_->setObjectName(QStringLiteral("company"));
+    auto* caption = new QLabel(s_->caption());
+    caption->setObjectName(QStringLiteral("caption"));
+    titles->addWidget(company_);
+    titles->addWidget(caption);
+    bh->addLayout(titles, 1);
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    int at = 0;
+    for (const QString& name : kBannerFields) {
+        const int i = s_->fieldIndex(name);
+        if (i < 0) continue;
+        const Field& f = fields[size_t(i)];
+        auto* label = new QLabel(f.label);
+        auto* value = new QLineEdit;
+        value->setReadOnly(true);
+        value->setFocusPolicy(Qt::NoFocus);
+        value->setFixedWidth(charsWidth(fm, fieldChars(f), true) + 10);
+        g->addWidget(label, at / 2, (at % 2) * 2);
+        g->addWidget(value, at / 2, (at % 2) * 2 + 1);
+        editors_[size_t(i)] = value;
+        labels_[size_t(i)] = label;
+        ++at;
+    }
+    bh->addLayout(g);
+    mode_ = new QLabel;
+    mode_->setObjectName(QStringLiteral("mode"));
+    mode_->setAlignment(Qt::AlignCenter);
+    mode_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("DSP")) + 24);
+    bh->addSpacing(10);
+    bh->addWidget(mode_, 0, Qt::AlignTop);
+    top->addWidget(banner);
+
+    // The sections, one box each, their fields line by line.
+    std::map<QString, QString> notes(s_->def().notes.begin(), s_->def().notes.end());
+    for (const SectionDef& sd : s_->def().sections) {
+        auto* box = new QGroupBox(sd.heading);
+        auto* grid = new QGridLayout(box);
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(6);
+        int row = -1;
+        int lastLine = -1;
+        QHBoxLayout* line = nullptr;
+        bool any = false;
+        for (const QString& name : sd.fields) {
+            const int i = s_->fieldIndex(name);
+            if (i < 0) continue;
+            const Field& f = fields[size_t(i)];
+            if (f.header) continue;
+            any = true;
+            if (f.row != lastLine || !line) {
+                ++row;
+                lastLine = f.row;
+                auto* label = new QLabel(f.label.isEmpty() ? QString() : f.label + ':');
+                grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+                labels_[size_t(i)] = label;
+                line = new QHBoxLayout;
+                line->setSpacing(6);
+                grid->addLayout(line, row, 1);
+            } else if (!f.label.isEmpty()) {
+                line->addWidget(new QLabel(f.label + ':'));
+            }
+            QWidget* editor = nullptr;
+            if (f.kind == FieldKind::Choice) {
+                auto* c = new QComboBox;
+                for (const auto& [value, text] : f.choices) c->addItem(text, value);
+                connect(c, &QComboBox::activated, this, [this, i, c](int pick) {
+                    if (!syncing_)
+                        s_->type(s_->fields()[size_t(i)].name, c->itemData(pick).toString());
+                    sync();
+                });
+                editor = c;
+            } else {
+                auto* e = new QLineEdit;
+                const int chars = std::min(fieldChars(f), 40);
+                e->setMaxLength(fieldChars(f));
+                e->setFixedWidth(charsWidth(fm, chars, f.value.isText()) + 14);
+                if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
+                connect(e, &QLineEdit::textEdited, this, [this, i, e](const QString& text) {
+                    if (syncing_) return;
+                    const Field& fld = s_->fields()[size_t(i)];
+                    const int pos = e->cursorPosition();
+                    s_->type(fld.name, text);
+                    drawn_[size_t(i)] = fld.value;
+                    if (fld.value.isText()) {
+                        const QString wanted = fld.upper ? fld.mask.transform(text).toUpper()
+                                                         : fld.mask.transform(text);
+                        if (wanted != text) {
+                            e->setText(wanted);
+                            e->setCursorPosition(pos);
+                        }
+                    }
+                });
+                editor = e;
+            }
+            editor->setToolTip(f.tooltip);
+            line->addWidget(editor);
+            editors_[size_t(i)] = editor;
+            if (s_->def().prompts.contains(f.name)) {
+                auto* p = new QToolButton;
+                p->setObjectName(QStringLiteral("prompt"));
+                p->setIcon(pictureIcon(QStringLiteral("prompt")));
+                p->setText(QStringLiteral("…"));
+                p->setFocusPolicy(Qt::NoFocus);
+                p->setFixedSize(24, 24);
+                const QString fname = f.name;
+                connect(p, &QToolButton::clicked, this, [this, fname] {
+                    s_->promptFor(fname);
+                    sync();
+                });
+                line->addWidget(p);
+                prompts_.emplace_back(fname, p);
+            }
+            auto note = notes.find(f.name);
+            if (note != notes.end()) {
+                line->addStretch(1);
+                auto* n = new QLabel(note->second);
+                n->setObjectName(QStringLiteral("note"));
+                n->setWordWrap(true);
+                n->setMaximumWidth(charsWidth(fm, 50, true));
+                grid->addWidget(n, ++row, 1);
+                line = nullptr;
+            }
+        }
+        for (int r = 0; r <= row; ++r)
+            if (auto* item = grid->itemAtPosition(r, 1))
+                if (auto* l = qobject_cast<QBoxLayout*>(item->layout())) l->addStretch(1);
+        grid->setColumnStretch(1, 1);
+        if (!any)
+            delete box;
+        else
+            top->addWidget(box);
+    }
+
+    // The commands.
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(4);
+    buttons_.assign(s_->buttons().size(), nullptr);
+    for (size_t i = 0; i < s_->buttons().size(); ++i) {
+        const Button& b = s_->buttons()[i];
+        auto* t = new QToolButton;
+        t->setFocusPolicy(Qt::TabFocus);
+        if (b.picture.isEmpty()) {
+            t->setText(b.name);
+            t->setFixedSize(40, 40);
+            QFont f = t->font();
+            f.setBold(true);
+            t->setFont(f);
+        } else {
+            t->setIcon(pictureIcon(b.picture));
+            t->setIconSize(QSize(26, 26));
+            t->setFixedSize(44, 40);
+        }
+        const QString name = b.name;
+        connect(t, &QToolButton::clicked, this, [this, name] {
+            if (syncing_) return;
+            s_->click(name);
+            if (!s_->isClosed()) sync();
+        });
+        buttons_[i] = t;
+        if (b.name == QLatin1String("|<") || b.name == QLatin1String("Seleccionar"))
+            bar->addSpacing(14);
+        bar->addWidget(t);
+    }
+    bar->addStretch(1);
+    top->addLayout(bar);
+
+    auto* bottom = new QHBoxLayout;
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    program_ = new QLabel;
+    program_->setObjectName(QStringLiteral("program"));
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(program_);
+    top->addLayout(bottom);
+}
+
+void RecordView::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    focusFromEngine();
+}
+
+void RecordView::changed(unsigned what) {
+    if (what & Closed) {
+        QTimer::singleShot(0, this, [this] { done(0); });
+        return;
+    }
+    if (!syncing_) sync();
+}
+
+void RecordView::sync() {
+    if (s_->isClosed()) return;
+    syncing_ = true;
+    setWindowTitle(s_->caption());
+    const auto& fields = s_->fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        if (f.name == QLatin1String("Tit")) company_->setText(f.shown().trimmed());
+        if (f.name == QLatin1String("Pgmname")) {
+            program_->setText(f.value.str());
+            program_->setVisible(f.visible);
+        }
+        QWidget* w = editors_[i];
+        if (!w) continue;
+        w->setToolTip(f.tooltip);
+        const bool enabled = f.header || f.readOnly || s_->enterable(int(i));
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const bool editing = e->hasFocus() && drawn_[i] == f.value;
+            if (!editing) e->setText(f.header ? f.shown().trimmed() : f.shown().trimmed());
+            if (!f.header) {
+                e->setReadOnly(f.readOnly || !enabled);
+                e->setEnabled(enabled || f.readOnly);
+            }
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(std::max(0, c->findData(f.value.str())));
+            c->setEnabled(enabled);
+        }
+        drawn_[i] = f.value;
+    }
+    for (auto& [name, p] : prompts_) p->setEnabled(!s_->displayOnly());
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const Button& b = s_->buttons()[i];
+        buttons_[i]->setToolTip(b.tooltip);
+        buttons_[i]->setVisible(b.shown);
+        buttons_[i]->setEnabled(b.enabled);
+    }
+    mode_->setText(s_->mode());
+    status_->setText(services().statusLine());
+    syncing_ = false;
+    focusFromEngine();
+}
+
+void RecordView::focusFromEngine() {
+    if (!isVisible() || s_->isClosed()) return;
+    const Focus& f = s_->focus();
+    QWidget* target = nullptr;
+    if (f.kind == Focus::Field && f.index >= 0) target = editors_[size_t(f.index)];
+    if (f.kind == Focus::Button && f.index >= 0) target = buttons_[size_t(f.index)];
+    if (target && !target->hasFocus()) {
+        syncing_ = true;
+        target->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
+        syncing_ = false;
+    }
+}
+
+int RecordView::editorField(QObject* o) const {
+    for (size_t i = 0; i < editors_.size(); ++i)
+        if (editors_[i] && editors_[i] == o) return int(i);
+    return -1;
+}
+
+bool RecordView::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const auto key = screenKey(k);
+            if (!key) return false;
+            // Left and Right move inside the text of a field.
+            if ((*key == Key::Left || *key == Key::Right) && qobject_cast<QLineEdit*>(o))
+                return false;
+            s_->key(*key);
+            if (!s_->isClosed()) sync();
+            return true;
+        }
+        case QEvent::ShortcutOverride:
+            if (screenKey(static_cast<QKeyEvent*>(e))) e->accept();
+            return false;
+        case QEvent::FocusIn: {
+            if (syncing_) return false;
+            const int i = editorField(o);
+            if (i >= 0 && !(s_->focus().kind == Focus::Field && s_->focus().index == i)) {
+                s_->focusField(s_->fields()[size_t(i)].name);
+                QTimer::singleShot(0, this, [this] { sync(); });
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+void RecordView::closeEvent(QCloseEvent* e) {
+    if (!s_->isClosed()) s_->closeBox();
+    if (s_->isClosed())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void RecordView::reject() {
+    if (!s_->isClosed()) s_->closeBox();
+    if (s_->isClosed()) QDialog::reject();
+}
+
+void ensureRecordView() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerView(QStringLiteral("record"), [](std::shared_ptr<Screen> s, QWidget* parent) {
+        auto r = std::dynamic_pointer_cast<RecordScreen>(s);
+        return r ? static_cast<QDialog*>(new RecordView(r, parent)) : nullptr;
+    });
+}
 
 }  // namespace vuk::ui
