@@ -1,5 +1,6 @@
 #include "admin/admin.h"
 
+#include "admin/parts.h"
 #include "admin/reports.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -37,6 +38,7 @@ void seedAdmin(Database& db) {
 }  // namespace
 
 void register_admin() {
+    admin::registerAdminPrograms();
     registerAdminReports();
     Catalogue& cat = Catalogue::instance();
 

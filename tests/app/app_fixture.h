@@ -70,6 +70,10 @@ inline void grant(data::Database& db, int user, int menu, int option) {
 // User 5 (ANA) holds (10,1), (10,3), (20,1), (976,1), (1500,1); user 6 (LUIS)
 // holds nothing; user 7 (BETO) is deactivated.
 inline void addSampleMenu(data::Database& db) {
+    // In place of the starter menu that a new database gets.
+    for (const char* table : {"RIGHTS", "OPCION", "VUKMEN"})
+        ASSERT_EQ(exec(db, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table))),
+                  data::kRow);
     addMenu(db, 10, QStringLiteral("Referencias"));
     addOption(db, 10, 1, QStringLiteral("Paises"), QStringLiteral("wpaises"),
               QStringLiteral("Trabajar con Paises"));

@@ -1,0 +1,311 @@
+#include "admin/menuload.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+
+namespace vuk::admin {
+
+// ---------------------------------------------------------------- tokenizer
+
+namespace {
+
+bool separates(QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+bool isNumber(const QString& t) {
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    if (i == t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9')) return false;
+    return true;
+}
+
+int64_t numberOf(const QString& t) {
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    int64_t n = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) continue;
+        const int d = c.unicode() - '0';
+        if (n > (INT64_MAX - d) / 10) return negative ? INT64_MIN : INT64_MAX;
+        n = n * 10 + d;
+    }
+    return negative ? -n : n;
+}
+
+}  // namespace
+
+Tokenizer::Tokenizer(QString text) : s_(std::move(text)) {}
+
+void Tokenizer::skipBlanks() {
+    while (at_ < s_.size() && separates(s_[at_])) ++at_;
+}
+
+bool Tokenizer::hasMoreTokens() {
+    skipBlanks();
+    if (at_ >= s_.size()) return false;
+    if (s_[at_] != QLatin1Char('"')) return true;
+    // A quoted text counts only when its quote is closed.
+    return s_.indexOf(QLatin1Char('"'), at_ + 1) >= 0;
+}
+
+int Tokenizer::nextToken() {
+    kind_ = 0;
+    number_ = 0;
+    text_.clear();
+    if (!hasMoreTokens()) return 0;
+    if (s_[at_] == QLatin1Char('"')) {
+        ++at_;
+        QString out;
+        while (at_ < s_.size()) {
+            const QChar c = s_[at_++];
+            if (c == QLatin1Char('"')) {
+                if (at_ < s_.size() && s_[at_] == QLatin1Char('"')) {
+                    out += c;
+                    ++at_;
+                    continue;
+                }
+                break;
+            }
+            // Line ends and control characters inside a text are blanks.
+            out += separates(c) ? QLatin1Char(' ') : c;
+        }
+        text_ = out;
+        return kind_ = Text;
+    }
+    const qsizetype from = at_;
+    while (at_ < s_.size() && !separates(s_[at_]) && s_[at_] != QLatin1Char('"')) ++at_;
+    text_ = s_.mid(from, at_ - from);
+    if (isNumber(text_)) {
+        number_ = numberOf(text_);
+        return kind_ = Number;
+    }
+    return kind_ = Text;
+}
+
+void readMenuRecords(const QString& text, const std::function<void(const MenuRecord&)>& each) {
+    Tokenizer t(text);
+    MenuRecord r;
+    int state = 1;
+    while (state != 7 && t.hasMoreTokens()) {
+        const int kind = t.nextToken();
+        switch (state) {
+            case 1:
+                if (kind != Tokenizer::Number) {
+                    state = 7;
+                    break;
+                }
+                r = MenuRecord{};
+                r.menu = t.ntoken();
+                state = 2;
+                break;
+            case 2:
+                r.menuName = t.stoken();
+                state = 3;
+                break;
+            case 3:
+                if (kind != Tokenizer::Number) {
+                    state = 7;
+                    break;
+                }
+                r.option = t.ntoken();
+                state = 4;
+                break;
+            case 4:
+                r.optionName = t.stoken();
+                state = 5;
+                break;
+            case 5:
+                r.help = t.stoken();
+                state = 6;
+                break;
+            case 6:
+                r.program = t.stoken();
+                state = 1;
+                each(r);
+                break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- loader
+
+namespace {
+
+QString describe(const MenuRecord& r) {
+    return QStringLiteral("Menú %1, opción %2 (%3)")
+        .arg(r.menu)
+        .arg(r.option)
+        .arg(r.optionName.trimmed().left(30));
+}
+
+class Loader {
+  public:
+    Loader(data::Database& db, LoadMode mode) : db_(db), mode_(mode) {}
+
+    void store(const MenuRecord& r) {
+        if (r.menu < 0 || r.menu > kMaxMenu || r.option < 0 || r.option > kMaxOption) {
+            out.errors << describe(r) + QStringLiteral(": número fuera de rango; no se cargó");
+            return;
+        }
+        const int menu = int(r.menu);
+        if (menu != lastMenu_) {
+            auto& st = db_.prepare(
+                QStringLiteral("pcargamenu_menu"),
+                QStringLiteral("INSERT INTO [VUKMEN] ([MenuCod], [MenuNom]) VALUES (?, ?)"));
+            st.bind(0, Value(menu)).bind(1, Value(Text(30, r.menuName)));
+            const int s = st.execute();
+            if (s == data::kRow)
+                ++out.menus;
+            else if (s != data::kDuplicate)
+                out.errors << QStringLiteral("Menú %1 (%2): no se pudo grabar el menú: %3")
+                                  .arg(menu)
+                                  .arg(r.menuName.trimmed().left(30), st.lastError());
+            lastMenu_ = menu;
+        }
+
+        int option = int(r.option);
+        if (mode_ == LoadMode::Merge && optionStored(menu, option)) return;
+        auto& ins = db_.prepare(
+            QStringLiteral("pcargamenu_option"),
+            QStringLiteral("INSERT INTO [OPCION] ([MenuCod], [MenuOpt], [MenuOptNom], "
+                           "[MenuOptPrg], [MenuOptHlp], [MenuOptIco]) VALUES (?, ?, ?, ?, ?, '')"));
+        for (;;) {
+            ins.bind(0, Value(menu))
+                .bind(1, Value(option))
+                .bind(2, Value(Text(30, r.optionName)))
+                .bind(3, Value(Text(10, r.program)))
+                .bind(4, Value(Text(70, r.help)));
+            const int s = ins.execute();
+            if (s == data::kRow) break;
+            if (s != data::kDuplicate) {
+                // The option is not there: it gets no right either.
+                out.errors << describe(r) + QStringLiteral(": no se pudo grabar la opción: %1")
+                                                .arg(ins.lastError());
+                return;
+            }
+            if (mode_ == LoadMode::Merge) return;
+            if (option >= kMaxOption) {
+                out.errors << QStringLiteral(
+                                  "Menú %1: no queda número de opción libre para %2; no se cargó")
+                                  .arg(menu)
+                                  .arg(r.optionName.trimmed().left(30));
+                return;
+            }
+            ++option;
+        }
+        ++out.options;
+
+        auto& right = db_.prepare(QStringLiteral("pcargamenu_right"),
+                                  QStringLiteral("INSERT INTO [RIGHTS] ([MenuCod], [MenuOpt], "
+                                                 "[UsuaCod], [MenuTag]) VALUES (?, ?, ?, "
+                                                 "convert(int, 0))"));
+        right.bind(0, Value(menu)).bind(1, Value(option)).bind(2, Value(1));
+        const int s = right.execute();
+        if (s == data::kRow)
+            ++out.rights;
+        else if (s != data::kDuplicate)
+            out.errors << QStringLiteral(
+                              "Menú %1, opción %2: no se pudo grabar el permiso del supervisor: %3")
+                              .arg(menu)
+                              .arg(option)
+                              .arg(right.lastError());
+    }
+
+    LoadResult out;
+
+  private:
+    bool optionStored(int menu, int option) {
+        auto& st = db_.prepare(QStringLiteral("pcargamenu_has"),
+                               QStringLiteral("SELECT [MenuCod] FROM [OPCION] WITH (NOLOCK) "
+                                              "WHERE [MenuCod] = ? AND [MenuOpt] = ?"));
+        st.bind(0, Value(menu)).bind(1, Value(option));
+        const bool found = st.fetchFirst() == data::kRow;
+        st.close();
+        return found;
+    }
+
+    data::Database& db_;
+    LoadMode mode_;
+    int lastMenu_ = 0;
+};
+
+void seedStarterMenu(data::Database& db) {
+    const LoadResult r = loadMenuText(db, starterMenu(), LoadMode::Merge);
+    for (const QString& e : r.errors) qWarning("%s", qPrintable(e));
+}
+
+}  // namespace
+
+LoadResult loadMenuText(data::Database& db, const QByteArray& bytes, LoadMode mode) {
+    Loader loader(db, mode);
+    readMenuRecords(QString::fromUtf8(bytes), [&](const MenuRecord& r) { loader.store(r); });
+    return loader.out;
+}
+
+QByteArray starterMenu() {
+    QFile f(QStringLiteral(":/admin/menu.vuk"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QString starterMenuSeedName() {
+    const QByteArray hash = QCryptographicHash::hash(starterMenu(), QCryptographicHash::Sha1);
+    return QStringLiteral("admin_menu_") + QString::fromLatin1(hash.toHex().left(12));
+}
+
+void registerMenuLoader() {
+    Registry& reg = Registry::instance();
+
+    // xgetfile: "description:file name" in, the chosen path back (in the
+    // second argument, or in the first when it is the only one); blank when
+    // the person cancels.
+    reg.add(QStringLiteral("xgetfile"), [](Args& a) {
+        if (a.empty()) return;
+        const QString spec = a[0].str();
+        const QString description = spec.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString name = spec.section(QLatin1Char(':'), 1).trimmed();
+        QString filter = description;
+        if (!name.isEmpty())
+            filter += QStringLiteral(" (%1 *.%2)").arg(name, QFileInfo(name).suffix());
+        const QString path = services().openFile(description, QString(), filter);
+        a[a.size() > 1 ? 1 : 0] = Value(Text::of(path));
+    });
+
+    // pcargamenu: the menu procedure that loads a menu definition file.
+    reg.add(
+        QStringLiteral("pcargamenu"),
+        [](Args&) {
+            if (!Context::instance().hasDb()) return;
+            data::Database& d = db();
+            auto finish = [&] { d.commit(); };
+            Value path = Value(Text(254));
+            call(QStringLiteral("xgetfile"), {Value(QStringLiteral("Menú de VUK:menu.vuk")), path});
+            const QString file = path.str();
+            if (file.isEmpty()) return finish();
+            QFile f(file);
+            if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) {
+                services().messageBox(QStringLiteral("No existe el archivo"), QStringLiteral("VUK"),
+                                      kMsgInfo);
+                return finish();
+            }
+            const QByteArray bytes = f.readAll();
+            d.begin();
+            const LoadResult r = loadMenuText(d, bytes, LoadMode::Add);
+            finish();
+            for (const QString& e : r.errors) services().error(e);
+        },
+        QStringLiteral("PcargaMenu"));
+
+    data::Catalogue::instance().addSeed(starterMenuSeedName(), &seedStarterMenu);
+}
+
+}  // namespace vuk::admin

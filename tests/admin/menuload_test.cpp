@@ -1,0 +1,352 @@
+// The menu definition file: its tokens, the loader on the records it reads,
+// the menu procedure around it and the starter menu.
+
+#include "admin/menuload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/menutree.h"
+#include "tests/admin/admin_fixture.h"
+
+namespace vuk::admintest {
+namespace {
+
+using admin::LoadMode;
+using admin::LoadResult;
+using admin::Tokenizer;
+
+// ---------------------------------------------------------------- tokenizer
+
+struct TokenCase {
+    const char* name;
+    QString text;
+    QStringList tokens;  // "N:<value>" for a number, "T:<text>" for a text
+};
+
+QStringList tokensOf(const QString& text) {
+    Tokenizer t(text);
+    QStringList out;
+    while (t.hasMoreTokens()) {
+        const int kind = t.nextToken();
+        out << (kind == Tokenizer::Number ? QStringLiteral("N:%1").arg(t.ntoken())
+                                          : QStringLiteral("T:") + t.stoken());
+    }
+    return out;
+}
+
+TEST(Tokenizer, SplitsNumbersAndTexts) {
+    const TokenCase cases[] = {
+        {"empty", "", {}},
+        {"only blanks", " \t\r\n  ", {}},
+        {"blanks and line ends separate",
+         "5 Ventas\r\n1\tConsola",
+         {"N:5", "T:Ventas", "N:1", "T:Consola"}},
+        {"signs and digits only",
+         "+7 -3 007 1.5 5a - +",
+         {"N:7", "N:-3", "N:7", "T:1.5", "T:5a", "T:-", "T:+"}},
+        {"quotes hold blanks and line ends",
+         "\"Consola de\nVentas\" x",
+         {"T:Consola de Ventas", "T:x"}},
+        {"a quoted number is a text", "\"12\"", {"T:12"}},
+        {"two quotes inside are one", "\"a \"\"b\"\" c\"", {"T:a \"b\" c"}},
+        {"an empty quoted text", "\"\" 4", {"T:", "N:4"}},
+        {"a quote ends a bare token", "ab\"c d\"", {"T:ab", "T:c d"}},
+        {"control characters separate",
+         QString::fromUtf8("5\x01"
+                           "A\x7f"
+                           "B") +
+             QChar(0) + "C",
+         {"N:5", "T:A", "T:B", "T:C"}},
+        {"an open quote gives nothing", "5 \"abc def", {"N:5"}},
+        {"huge numbers saturate",
+         "99999999999999999999999 -99999999999999999999",
+         {"N:9223372036854775807", "N:-9223372036854775808"}},
+    };
+    for (const TokenCase& c : cases) EXPECT_EQ(tokensOf(c.text), c.tokens) << c.name;
+}
+
+// ---------------------------------------------------------------- loader
+
+class LoaderTest : public AdminTest {
+  protected:
+    void SetUp() override {
+        AdminTest::SetUp();
+        if (!db) return;
+        for (const char* t : {"VUKMEN", "OPCION", "RIGHTS"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    }
+    LoadResult load(const QByteArray& text, LoadMode mode = LoadMode::Add) {
+        db->begin();
+        LoadResult r = admin::loadMenuText(*db, text, mode);
+        EXPECT_TRUE(db->commit());
+        return r;
+    }
+    // Each row's columns joined by "|".
+    QStringList rows(const QString& sql) {
+        auto& st = db->prepare(sql, sql);
+        QStringList out;
+        int r = st.fetchFirst();
+        for (; r == data::kRow; r = st.fetchNext()) {
+            QStringList cols;
+            for (int c = 0; c < st.columnCount(); ++c) cols << st.str(c);
+            out << cols.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(r, data::kNoMoreRows) << st.lastError().toStdString();
+        st.close();
+        return out;
+    }
+    QStringList menus() {
+        return rows(QStringLiteral("SELECT MenuCod, MenuNom FROM VUKMEN ORDER BY MenuCod"));
+    }
+    QStringList options() {
+        return rows(
+            QStringLiteral("SELECT MenuCod, MenuOpt, MenuOptNom, MenuOptPrg, MenuOptHlp "
+                           "FROM OPCION ORDER BY MenuCod, MenuOpt"));
+    }
+    QStringList rights() {
+        return rows(
+            QStringLiteral("SELECT MenuCod, MenuOpt, UsuaCod FROM RIGHTS ORDER BY "
+                           "MenuCod, MenuOpt, UsuaCod"));
+    }
+};
+
+struct LoadCase {
+    const char* name;
+    std::vector<QByteArray> files;  // loaded one after the other
+    QStringList menus, options, rights;
+    int errors = 0;
+};
+
+TEST_F(LoaderTest, RecordsOfTheFile) {
+    const QByteArray big(1 << 20, 'x');
+    const QByteArray digits(1 << 20, '7');
+    const LoadCase cases[] = {
+        {"an empty file adds nothing", {""}, {}, {}, {}},
+        {"a file whose first token is a text", {"Menu 5 A 1 a h p"}, {}, {}, {}},
+        {"a menu repeated keeps its first name",
+         {"5 A 1 uno h1 p1 5 B 2 dos h2 p2"},
+         {"5|A"},
+         {"5|1|uno|p1|h1", "5|2|dos|p2|h2"},
+         {"5|1|1", "5|2|1"}},
+        {"a menu seen again keeps its name and takes the option",
+         {"5 A 1 a h p 6 B 1 b h p 5 C 2 c h p"},
+         {"5|A", "6|B"},
+         {"5|1|a|p|h", "5|2|c|p|h", "6|1|b|p|h"},
+         {"5|1|1", "5|2|1", "6|1|1"}},
+        {"a taken option number moves to the next free one",
+         {"5 A 3 tres h p", "5 A 3 otra h q"},
+         {"5|A"},
+         {"5|3|tres|p|h", "5|4|otra|q|h"},
+         {"5|3|1", "5|4|1"}},
+        {"the same file twice adds the options again after the stored ones",
+         {"5 A 1 a h p 5 A 2 b h p", "5 A 1 a h p 5 A 2 b h p"},
+         {"5|A"},
+         {"5|1|a|p|h", "5|2|b|p|h", "5|3|a|p|h", "5|4|b|p|h"},
+         {"5|1|1", "5|2|1", "5|3|1", "5|4|1"}},
+        {"a text where an option number is due ends the reading",
+         {"5 A 1 a h p 5 A 2 b h p 5 A 3 c h p 5 A 4 d h p 5 A cinco e h p 5 A 6 f h p "
+          "5 A 7 g h p"},
+         {"5|A"},
+         {"5|1|a|p|h", "5|2|b|p|h", "5|3|c|p|h", "5|4|d|p|h"},
+         {"5|1|1", "5|2|1", "5|3|1", "5|4|1"}},
+        {"a text where a menu code is due ends the reading",
+         {"5 A 1 a h p fin 6 B 1 b h p"},
+         {"5|A"},
+         {"5|1|a|p|h"},
+         {"5|1|1"}},
+        {"the file ending inside a record drops it",
+         {"5 A 1 a h p 6 B 1 b"},
+         {"5|A"},
+         {"5|1|a|p|h"},
+         {"5|1|1"}},
+        {"quoted texts keep their blanks",
+         {"50 \"Ventas y Más\" 1 \"Consola de Ventas\" \"Trabajar con \"\"ventas\"\"\" wvconsol"},
+         {"50|Ventas y Más"},
+         {"50|1|Consola de Ventas|wvconsol|Trabajar con \"ventas\""},
+         {"50|1|1"}},
+        {"texts longer than their columns are cut",
+         {"5 \"Un nombre de menú que no entra en treinta\" 1 "
+          "\"Una opción que tampoco entra en treinta\" h programalargo"},
+         {"5|Un nombre de menú que no entra"},
+         {"5|1|Una opción que tampoco entra e|programala|h"},
+         {"5|1|1"}},
+        {"menu code 0 adds no menu row", {"0 Cero 1 a h p"}, {}, {"0|1|a|p|h"}, {"0|1|1"}},
+        {"numbers beyond their columns are refused, the rest loads",
+         {"10000 A 1 a h p 5 B 100 b h p 5 C -1 c h p 6 D 2 d h p"},
+         {"6|D"},
+         {"6|2|d|p|h"},
+         {"6|2|1"},
+         3},
+        {"the search for a free number stops at 99",
+         {"5 A 98 a h p 5 A 99 b h p 5 A 98 c h p 5 A 1 d h p"},
+         {"5|A"},
+         {"5|1|d|p|h", "5|98|a|p|h", "5|99|b|p|h"},
+         {"5|1|1", "5|98|1", "5|99|1"},
+         1},
+        {"binary bytes separate or stand for themselves",
+         {QByteArray("5 A\x00\x01 1 a\xff h\x02p p", 16)},
+         {"5|A"},
+         {QString::fromUtf8("5|1|a\xef\xbf\xbd|p|h")},
+         {"5|1|1"}},
+        {"a token of a megabyte is cut to its column",
+         {"5 " + big + " 1 a h p"},
+         {"5|" + QString(30, 'x')},
+         {"5|1|a|p|h"},
+         {"5|1|1"}},
+        {"a number of a megabyte is out of range", {digits + " A 1 a h p"}, {}, {}, {}, 1},
+        {"an unterminated quote ends the tokens",
+         {"5 A 1 a h p 6 \"B 1 b h p"},
+         {"5|A"},
+         {"5|1|a|p|h"},
+         {"5|1|1"}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"VUKMEN", "OPCION", "RIGHTS"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        int errors = 0;
+        for (const QByteArray& f : c.files) errors += int(load(f).errors.size());
+        EXPECT_EQ(menus(), c.menus);
+        EXPECT_EQ(options(), c.options);
+        EXPECT_EQ(rights(), c.rights);
+        EXPECT_EQ(errors, c.errors);
+    }
+}
+
+TEST_F(LoaderTest, AStoredMenuKeepsItsRowAndTakesTheOptions) {
+    exec(QStringLiteral("INSERT INTO VUKMEN (MenuCod, MenuNom) VALUES (5, 'Viejo')"));
+    const LoadResult r = load("5 Nuevo 1 a h p 5 Otro 2 b h p 6 X 1 c h p");
+    EXPECT_EQ(r.menus, 1);  // only menu 6
+    EXPECT_EQ(r.options, 3);
+    EXPECT_EQ(r.rights, 3);
+    EXPECT_EQ(menus(), (QStringList{"5|Viejo", "6|X"}));
+}
+
+TEST_F(LoaderTest, ARightAlreadyStoredIsSkipped) {
+    grant(1, 5, 1);
+    const LoadResult r = load("5 A 1 a h p");
+    EXPECT_EQ(r.options, 1);
+    EXPECT_EQ(r.rights, 0);
+    EXPECT_TRUE(r.errors.isEmpty());
+    EXPECT_EQ(rights(), QStringList{"5|1|1"});
+}
+
+// An option that cannot be stored for a reason other than a taken number
+// gets no right; the error names it and the other records are stored.
+TEST_F(LoaderTest, AFailedOptionGetsNoRight) {
+    ASSERT_TRUE(db->execRaw(QStringLiteral("DROP TABLE OPCION")));
+    ASSERT_TRUE(db->execRaw(QStringLiteral(
+        "CREATE TABLE OPCION (MenuCod smallint NOT NULL, MenuOpt smallint NOT NULL, MenuOptNom "
+        "varchar(30) NOT NULL, MenuOptPrg varchar(10) NOT NULL, MenuOptHlp varchar(70) NOT "
+        "NULL, MenuOptIco varchar(40) NOT NULL, PRIMARY KEY (MenuCod, MenuOpt), CHECK (MenuOpt "
+        "<> 7))")));
+    const LoadResult r = load("5 A 6 seis h p 5 A 7 siete h p 5 A 8 ocho h p");
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors.front().startsWith(QStringLiteral("Menú 5, opción 7 (siete)")))
+        << r.errors.front().toStdString();
+    EXPECT_EQ(rights(), (QStringList{"5|6|1", "5|8|1"}));
+    EXPECT_EQ(r.options, 2);
+}
+
+TEST_F(LoaderTest, MergeModePassesOverStoredPairs) {
+    load("5 A 1 a h p");
+    const LoadResult r = load("5 A 1 a h p 5 A 2 b h p", LoadMode::Merge);
+    EXPECT_EQ(r.options, 1);
+    EXPECT_EQ(options(), (QStringList{"5|1|a|p|h", "5|2|b|p|h"}));
+    EXPECT_EQ(rights(), (QStringList{"5|1|1", "5|2|1"}));
+}
+
+// ---------------------------------------------------------------- pcargamenu
+
+TEST_F(LoaderTest, TheMenuProcedureAsksForTheFileAndCommitsTheRun) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("menu.vuk"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("7 Pruebas 1 Uno h p1 7 Pruebas 2 Dos h p2");
+    f.close();
+
+    struct Run {
+        const char* name;
+        QString answer;
+        int boxes;
+        int options;
+    };
+    const Run runs[] = {
+        {"cancelled", QString(), 0, 0},
+        {"missing file", dir.filePath(QStringLiteral("otro.vuk")), 1, 0},
+        {"a directory is no file", dir.path(), 2, 0},
+        {"loaded", path, 2, 2},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        svc.fileAnswers = {r.answer};
+        call(QStringLiteral("pcargamenu"));
+        EXPECT_EQ(int(svc.boxes.size()), r.boxes);
+        EXPECT_EQ(count(QStringLiteral("OPCION")), r.options);
+        EXPECT_FALSE(db->inTransaction());
+    }
+    ASSERT_FALSE(svc.boxes.empty());
+    EXPECT_EQ(svc.boxes.front().text, QStringLiteral("No existe el archivo"));
+    EXPECT_EQ(svc.boxes.front().title, QStringLiteral("VUK"));
+    EXPECT_EQ(svc.boxes.front().style, kMsgInfo);
+    EXPECT_TRUE(svc.errors.empty());
+
+    // The xgetfile call: the one text naming the kind and the file.
+    const auto asked = calls(QStringLiteral("xgetfile"));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().in.front().str(), QStringLiteral("Menú de VUK:menu.vuk"));
+
+    // Committed: another workstation sees the rows.
+    auto other = test::openAgain(url);
+    auto& st = other->prepare(QStringLiteral("t"), QStringLiteral("SELECT count(*) FROM RIGHTS "
+                                                                  "WHERE MenuCod = 7"));
+    ASSERT_EQ(st.fetchFirst(), data::kRow);
+    EXPECT_EQ(st.integer(0), 2);
+}
+
+// ---------------------------------------------------------------- starter menu
+
+TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheFirstFiveSubsystems) {
+    QString error;
+    const auto tree = app::menuTree(*db, 1, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QStringList names;
+    for (const auto& m : tree) names << QStringLiteral("%1 %2").arg(m.code).arg(m.name);
+    EXPECT_EQ(names, (QStringList{"100 Administración", "200 Geografía y Monedas",
+                                  "300 Instalación", "400 Clientes y Socios", "500 Ventas"}));
+    QStringList programs;
+    for (const auto& m : tree)
+        for (const auto& o : m.options) programs << o.program;
+    for (const char* p :
+         {"wusuarios", "wpuestos", "wmenus", "wpropaga", "pcargamenu", "wpaises", "wmonedas",
+          "timpres", "tsisimp", "wdeudores", "wupdwind", "wvconsol", "pfactur", "pfactrl"})
+        EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
+
+    // Every option the file adds carries the supervisor's right, the option
+    // menus and the rights that screens test included.
+    EXPECT_EQ(count(QStringLiteral("OPCION")), count(QStringLiteral("RIGHTS"), "UsuaCod = 1"));
+    for (auto [menu, option] : {std::pair{11, 13},
+                                {98, 4},
+                                {958, 1},
+                                {965, 1},
+                                {2410, 4},
+                                {976, 7},
+                                {977, 8},
+                                {1500, 30},
+                                {1510, 18},
+                                {2310, 60}})
+        EXPECT_TRUE(holds(1, menu, option)) << menu << "/" << option;
+    EXPECT_EQ(count(QStringLiteral("OPCION"), "MenuCod = 2410 AND MenuOptPrg <> ''"), 0);
+
+    // Loading the starter menu again adds nothing.
+    const LoadResult again = admin::loadMenuText(*db, admin::starterMenu(), LoadMode::Merge);
+    EXPECT_EQ(again.options + again.menus + again.rights, 0);
+    EXPECT_TRUE(again.errors.isEmpty());
+    EXPECT_TRUE(admin::starterMenuSeedName().startsWith(QStringLiteral("admin_menu_")));
+}
+
+}  // namespace
+}  // namespace vuk::admintest
