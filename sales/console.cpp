@@ -416,14 +416,20 @@ void declareButtons(ConsoleDef& d) {
 }
 
 // LOAD: the row's status as the console shows it and its reference text.
+// It runs once per fetched row: the names are made once.
 int load(ListScreen& s) {
-    const int64_t status = n(s, "DocuStatus");
-    const bool partly = status == 0 && v(s, "DocuPend").num() < v(s, "DocuTotal").num();
-    v(s, "Stat") = Value(partly ? 1 : status);
-    QString refe = v(s, "EntrFamiNo").str();
-    if (refe.isEmpty()) refe = v(s, "DocuComent").str();
-    if (refe.isEmpty()) refe = v(s, "Nom_deudor").str();
-    v(s, "Refe") = Value(Text(40, refe.left(40)));
+    static const QString status = QStringLiteral("DocuStatus"), pend = QStringLiteral("DocuPend"),
+                         total = QStringLiteral("DocuTotal"), stat = QStringLiteral("Stat"),
+                         family = QStringLiteral("EntrFamiNo"),
+                         coment = QStringLiteral("DocuComent"), name = QStringLiteral("Nom_deudor"),
+                         refe = QStringLiteral("Refe");
+    const int64_t st = s[status].toInt();
+    const bool partly = st == 0 && s[pend].num() < s[total].num();
+    s[stat] = Value(partly ? 1 : st);
+    const Value* from = &s[family];
+    if (from->text().isBlank()) from = &s[coment];
+    if (from->text().isBlank()) from = &s[name];
+    s[refe] = Value(Text(40, from->text().padded()));
     return s.append();
 }
 

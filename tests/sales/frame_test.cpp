@@ -1,0 +1,84 @@
+// The console frame as its other users take it: a day list with no branch
+// check that loads at once, a day that reloads only when stepped, and the
+// frame's row limit and header date under the sales console.
+
+#include "framework/console.h"
+#include "tests/sales/fixture.h"
+
+namespace vuk::sales::test {
+namespace {
+
+ConsoleDef dayListDef(bool reloadsOnLeave) {
+    ConsoleDef d("wtstdia", "WTstDia", "Trabajar con Prueba", 264232);
+    DaySpec day;
+    day.previousTip = QString::fromUtf8("Ir al día Anterior");
+    day.nextTip = QString::fromUtf8("Pasar al Día Siguiente");
+    day.reloadsOnLeave = reloadsOnLeave;
+    d.dayList().day(day);
+    d.statement(
+        "SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) "
+        "WHERE [DocuFchEmi] = ? ORDER BY [DocuTip], [DocuNro]",
+        {Param::field("Fecha")});
+    d.optionColumn(" Op ");
+    d.column(" Tipo ", "DocuTip", txt(7), chars(7));
+    d.column(QString::fromUtf8(" Número "), "DocuNro", num(), Mask("9999999"));
+    return d;
+}
+
+TEST_F(ConsoleTest, ADayListHasNoBranchCheckAndLoadsAtOnce) {
+    branch = 0;
+    registerConsole(dayListDef(true));
+    Driver d = Driver::launch("wtstdia");
+    ASSERT_TRUE(d.open());
+    EXPECT_TRUE(svc.errors.empty());
+    EXPECT_EQ(d.rows(), int(dayDocs().size()));
+    EXPECT_EQ(d.screen().focus().kind, Focus::Grid);
+    EXPECT_EQ(d.button("Anterior").tooltip, "Ir al día Anterior");
+    EXPECT_EQ(d.button("Siguiente").tooltip, "Pasar al Día Siguiente");
+    EXPECT_TRUE(d.calls("pfecbloq").empty());  // only where declared
+    d.click("Siguiente");
+    EXPECT_EQ(d.shown("Fecha"), "28/12/2026");
+    EXPECT_EQ(d.columnValues("DocuNro"), QStringList({"200"}));
+    EXPECT_TRUE(d.menu("anterior"));
+    EXPECT_TRUE(d.menu("Anterior"));
+    EXPECT_EQ(d.columnValues("DocuNro"), QStringList({"99"}));
+    // Typing a day and leaving the field reloads, by the filter rule.
+    d.focus("Fecha").type("Fecha", "28/12/2026").tab();
+    EXPECT_EQ(d.columnValues("DocuNro"), QStringList({"200"}));
+}
+
+TEST_F(ConsoleTest, ADayCheckedElsewhereReloadsOnlyWhenStepped) {
+    registerConsole(dayListDef(false));
+    Driver d = Driver::launch("wtstdia");
+    ASSERT_TRUE(d.open());
+    d.focus("Fecha").type("Fecha", "28/12/2026").tab();
+    EXPECT_EQ(d.rows(), int(dayDocs().size()));  // still today's
+    d.click("Anterior");                         // from the typed day
+    EXPECT_EQ(d.shown("Fecha"), "27/12/2026");
+    EXPECT_EQ(d.rows(), int(dayDocs().size()));
+    d.click("Anterior");
+    EXPECT_EQ(d.columnValues("DocuNro"), QStringList({"99"}));
+}
+
+TEST_F(ConsoleTest, TheHeaderDateFollowsTheClockWhileTheDayStays) {
+    Driver d = openLoaded();
+    EXPECT_EQ(d.shown("Today"), "27/12/26");
+    svc.fixedToday = QDate(2026, 12, 28);  // past midnight
+    d.key(Key::F5);
+    EXPECT_EQ(d.shown("Today"), "28/12/26");
+    EXPECT_EQ(d.shown("Fecha"), "27/12/2026");
+    EXPECT_EQ(d.rows(), int(dayDocs().size()));
+}
+
+TEST_F(ConsoleTest, TheDayStopsAtTheRowLimit) {
+    ASSERT_TRUE(db->begin());
+    for (int k = 0; k < 10001 - int(dayDocs().size()); ++k)
+        addDoc({.tip = "TICK", .nro = 1 + k, .status = 0});
+    ASSERT_TRUE(db->commit());
+    Driver d = openLoaded();
+    EXPECT_EQ(d.rows(), 10000);
+    EXPECT_EQ(svc.errors, std::vector<QString>{"Número de lineas excedió el límite de10000"});
+}
+
+}  // namespace
+}  // namespace vuk::sales::test
