@@ -2,6 +2,7 @@
 // check that loads at once, a day that reloads only when stepped, and the
 // frame's row limit and header date under the sales console.
 
+#include "app/launch.h"
 #include "framework/console.h"
 #include "tests/sales/fixture.h"
 
@@ -78,6 +79,42 @@ TEST_F(ConsoleTest, TheDayStopsAtTheRowLimit) {
     Driver d = openLoaded();
     EXPECT_EQ(d.rows(), 10000);
     EXPECT_EQ(svc.errors, std::vector<QString>{"Número de lineas excedió el límite de10000"});
+}
+
+TEST_F(ConsoleTest, NotesWriteWhatComesBackIntoTheRowWithoutAReload) {
+    Registry::instance().intercept("wvmemo", [](Args& a) { a[1] = 1000; });
+    Driver d = openLoaded();
+    const int r = rowOf(d, "NC", 50);
+    d.row(r).click("Notas");
+    EXPECT_EQ(d.cursor(), r);
+    EXPECT_EQ(d.cell(r, "DocuNro"), "1000");
+    EXPECT_EQ(d.list().shownCell(r, 2), "   1000");
+}
+
+TEST_F(ConsoleTest, ThePanelIdShowsAndHidesTheProgramName) {
+    Driver d = openLoaded();
+    EXPECT_FALSE(d.screen().programNameShown());
+    d.key(Key::F2);
+    EXPECT_TRUE(d.screen().programNameShown());
+    EXPECT_TRUE(d.menu("panel id on/off"));
+    EXPECT_FALSE(d.screen().programNameShown());
+}
+
+TEST_F(ConsoleTest, FromTheMenuTheConsoleOpensAndAnUnbuiltProgramSaysSo) {
+    EXPECT_EQ(app::startProgram(*db, 1, "wvconsol", nullptr), app::StartResult::Started);
+    Driver d = Driver::of("wvconsol");
+    ASSERT_TRUE(d.open());
+    d.tab();
+    EXPECT_EQ(d.rows(), int(dayDocs().size()));
+    // The programs of the next issues: none is registered yet.
+    Registry::instance().clearIntercepts();
+    const bool built = Registry::instance().has("peditar");
+    clearLog();
+    d.option(rowOf(d, "FC", 100), '1').enter();
+    if (!built) {
+        EXPECT_EQ(svc.errors, std::vector<QString>{"Programa desconocido: peditar"});
+    }
+    EXPECT_EQ(d.rows(), int(dayDocs().size()));
 }
 
 }  // namespace
