@@ -121,6 +121,8 @@ struct ListDef : ScreenDef {
     // no colour or font says anything about a row.
     bool systemColours = false;
     int background = -1;  // the window's colour, 0xRRGGBB; -1 the frame's
+    // The row hint: a text built from a row's values, shown as the row's tip.
+    std::function<QString(const ListScreen&, int row)> rowHint;
     struct Ev {
         QString name;
         ListFn body;

@@ -177,6 +177,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             if (c.editable && !s_.cell(index.row(), c.var).str().isEmpty())
                 return QColor(0xb0, 0x2a, 0x1a);
             return {};
+        case Qt::ToolTipRole:
+            return s_.def().rowHint ? s_.def().rowHint(s_, index.row()) : QVariant();
         case Qt::FontRole:
             if (s_.def().systemColours) return {};
             if (c.editable) {

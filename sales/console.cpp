@@ -462,6 +462,14 @@ void registerSalesConsole() {
     // Read for the reference and the posting check only.
     d.keep("DocuComent", txt(60)).keep("DocuFchEmi", date());
     d.onLoad(load);
+    // The row hint: customer, delivery name and the affected document.
+    d.rowHint = [](const ListScreen& s, int r) {
+        return s.cell(r, QStringLiteral("Nom_deudor")).text().padded() + QLatin1Char(' ') +
+               s.cell(r, QStringLiteral("EntrFamiNo")).text().padded() + QLatin1Char(' ') +
+               s.cell(r, QStringLiteral("DocuAfcTip")).text().padded() + QLatin1Char(' ') +
+               QString::number(s.cell(r, QStringLiteral("DocuAfcNro")).toInt())
+                   .rightJustified(7, QLatin1Char(' '));
+    };
 
     declareButtons(d);
     d.key(Key::F3, "ELABORACION").key(Key::F4, "BUSCAR");

@@ -47,6 +47,13 @@ TEST_F(ConsoleTest, NoCellColourDependsOnTheRowAndTheConsoleDraws) {
         }
     }
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Número");
+    // The row hint: customer, delivery name, affected type and number.
+    const QString hint = m->data(m->index(rowOf(d, "FCAEX", 102), 4), Qt::ToolTipRole).toString();
+    EXPECT_EQ(hint, QString("CLIENTE CUARENTA Y DOS").leftJustified(30) + " " + QString(30, ' ') +
+                        " TICKET       77");
+    EXPECT_EQ(m->data(m->index(rowOf(d, "PEDI", 60), 1), Qt::ToolTipRole).toString(),
+              QString("CLIENTE CUARENTA Y DOS").leftJustified(30) + " " +
+                  QString("FAMILIA GOMEZ").leftJustified(30) + "               0");
     EXPECT_EQ(view->windowTitle(), "Consola de Ventas");
     int shown = 0;
     for (auto* b : view->findChildren<QToolButton*>()) shown += b->isVisible();
