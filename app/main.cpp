@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "framework/qtservices.h"
 #include "framework/session.h"
+#include "framework/view.h"
 
 using namespace vuk;
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
 
     QtServices qt;
     setServices(&qt);
+    // Screens open as windows.
+    ui::installQtHost();
 
     const app::Unattended unattended = app::Unattended::fromEnvironment();
     // Unattended runs have nobody to acknowledge a window: their lines go to

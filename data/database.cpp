@@ -1,7 +1,9 @@
 #include "data/database.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
@@ -69,6 +71,20 @@ QString fromCell(const Cell& x) {
     return {};
 }
 
+// " LIMIT n" at the end of the outer statement, before a lock clause; a
+// text that already ends in a LIMIT of its own keeps it.
+QString withRowLimit(const QString& sql, int n) {
+    static const QRegularExpression lockClause(QStringLiteral("\\s+FOR\\s+UPDATE\\b[^()']*$"));
+    static const QRegularExpression ownLimit(QStringLiteral("\\bLIMIT\\s+(\\d+|\\$\\d+)\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch lock = lockClause.match(sql);
+    const qsizetype at = lock.hasMatch() ? lock.capturedStart() : sql.size();
+    QString head = sql.left(at);
+    while (head.endsWith(u' ')) head.chop(1);
+    if (ownLimit.match(head).hasMatch()) return sql;
+    return head + QStringLiteral(" LIMIT %1").arg(n) + sql.mid(at);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------- Statement
@@ -95,8 +111,26 @@ Statement& Statement::setFetchSize(int rows) {
     return *this;
 }
 
+Statement& Statement::setRowLimit(int n) {
+    n = std::max(0, n);
+    if (n == rowLimit_) return *this;
+    rowLimit_ = n;
+    if (broken_ || !cursor_ || !rw_.isSelect || db_->engine() != Engine::PostgreSQL) return *this;
+    close();
+    if (baseSql_.isEmpty()) baseSql_ = rw_.sql;
+    rw_.sql = n > 0 ? withRowLimit(baseSql_, n) : baseSql_;
+    // The engine's statement was prepared with the old text.
+    cursor_ = db_->backend_->makeCursor(name_, rw_);
+    if (!cursor_->prepare()) {
+        error_ = name_ + QStringLiteral(": ") + cursor_->error();
+        status_ = kFailed;
+    }
+    return *this;
+}
+
 int Statement::run() {
     hasResult_ = false;
+    fetched_ = 0;
     rowsAffected_ = 0;
     if (broken_ || !cursor_) return status_ = kFailed;
     if (int(params_.size()) < rw_.originalParams) {
@@ -122,6 +156,7 @@ int Statement::run() {
     const int s = cursor_->run(mapped, fetchSize_);
     rowsAffected_ = cursor_->rowsAffected();
     hasResult_ = cursor_->hasRow();
+    if (s == kRow && hasResult_) fetched_ = 1;
     if (s == kFailed)
         error_ = name_ + QStringLiteral(": ") + cursor_->error();
     else
@@ -136,7 +171,12 @@ int Statement::fetchFirst() {
 int Statement::fetchNext() {
     if (broken_) return status_ = kFailed;
     if (!cursor_ || !hasResult_) return status_ = kNoMoreRows;
+    if (rowLimit_ > 0 && fetched_ >= rowLimit_) {
+        close();
+        return status_ = kNoMoreRows;
+    }
     const int s = cursor_->next();
+    if (s == kRow) ++fetched_;
     hasResult_ = cursor_->hasRow();
     if (s == kFailed) error_ = name_ + QStringLiteral(": ") + cursor_->error();
     return status_ = s;
@@ -170,6 +210,25 @@ QString Statement::str(int c) const {
 }
 
 Text Statement::text(int c, int width) const {
+    if (cursor_) {
+        const Cell x = cursor_->cell(c);
+        if (x.kind == Cell::Str) {
+            // Decoded straight into a string with room for the padding: the
+            // grids read thousands of these.
+            const auto s = rtrim(x.s);
+            QString out(std::max<qsizetype>(width, qsizetype(s.size())), Qt::Uninitialized);
+            QChar* d = out.data();
+            size_t k = 0;
+            while (k < s.size() && static_cast<unsigned char>(s[k]) < 0x80) d[k] = QChar(s[k]), ++k;
+            qsizetype n = qsizetype(k);
+            if (k < s.size()) {
+                QStringDecoder utf8(QStringDecoder::Utf8);
+                n = utf8.appendToBuffer(d + k, QByteArrayView(s.data() + k, s.size() - k)) - d;
+            }
+            out.truncate(n);
+            return Text::adopt(width, std::move(out));
+        }
+    }
     return Text(width, str(c));
 }
 

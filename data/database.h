@@ -55,6 +55,11 @@ class Statement {
     // a positive size reads through a server-side cursor in blocks.
     Statement& setFetchSize(int rows);
     int fetchSize() const { return fetchSize_; }
+    // At most n rows per run (0: no limit). PostgreSQL gets the limit in the
+    // text, so a read of the whole result brings only those rows over; other
+    // engines step lazily and simply stop.
+    Statement& setRowLimit(int n);
+    int rowLimit() const { return rowLimit_; }
 
     int fetchFirst();  // runs the statement; status of its first row
     int fetchNext();
@@ -92,6 +97,9 @@ class Statement {
     Rewritten rw_;
     std::vector<Value> params_;
     int fetchSize_ = 0;
+    int rowLimit_ = 0;
+    int fetched_ = 0;  // rows given in this run, for the row limit
+    QString baseSql_;  // the engine's text before a row limit
     int status_ = kRow;
     int rowsAffected_ = 0;
     QString error_;

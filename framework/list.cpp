@@ -106,7 +106,12 @@ ListDef& ListDef::keep(const QString& var, const Value& shape) {
 }
 
 ListDef& ListDef::option(QChar code, ListFn act, int reload) {
-    options.push_back({code.toUpper(), std::move(act), reload});
+    options.push_back({code.toUpper(), std::move(act), reload, {}});
+    return *this;
+}
+
+ListDef& ListDef::option(QChar code, const QString& text, ListFn act, int reload) {
+    options.push_back({code.toUpper(), std::move(act), reload, text});
     return *this;
 }
 
@@ -322,6 +327,9 @@ void ListScreen::loadFromStatement() {
     if (def_->sql.isEmpty() || !Context::instance().hasDb()) return;
     data::Statement& st = db().prepare(program_, def_->sql);
     st.setFetchSize(0);
+    // One row past the limit tells that the limit was passed; a screen that
+    // passes rows over may need more of them.
+    st.setRowLimit(def_->rowFilter || def_->load ? 0 : kRowLimit + 1);
     int i = 0;
     for (const Param& p : def_->params) {
         switch (p.kind) {
@@ -364,39 +372,62 @@ void ListScreen::loadFromStatement() {
     const Value blankOp = Value(Text(1));
     const auto& filter = def_->rowFilter;
     const auto& load = def_->load;
+    const auto read = [&st](const Slot& s) -> Value {
+        switch (s.read) {
+            case Read::Text:
+                return Value(st.text(s.col, s.width));
+            case Read::Num:
+                return Value(st.num(s.col, s.decimals));
+            case Read::Date:
+                return Value(st.date(s.col));
+            case Read::Bool:
+                return Value(st.integer(s.col) != 0);
+        }
+        return {};
+    };
     inLoad_ = true;
     const QString prev = current_;
     current_ = QStringLiteral("LOAD");
-    while (status != data::kNoMoreRows) {
-        if (status == data::kFailed) {
-            error(st.lastError());
-            break;
-        }
-        if (opVar_ >= 0) vars_[size_t(opVar_)] = blankOp;
-        for (const Slot& s : fills) {
-            Value& v = vars_[size_t(s.var)];
-            switch (s.read) {
-                case Read::Text:
-                    v = Value(st.text(s.col, s.width));
-                    break;
-                case Read::Num:
-                    v = Value(st.num(s.col, s.decimals));
-                    break;
-                case Read::Date:
-                    v = Value(st.date(s.col));
-                    break;
-                case Read::Bool:
-                    v = Value(st.integer(s.col) != 0);
-                    break;
+    if (!filter && !load) {
+        // The standard LOAD appends every row: each cell is built where it
+        // is kept. A row variable the statement does not fill keeps what it
+        // held, as the append of the row variables would.
+        std::vector<int> slotOf(nvars_, -1);
+        for (size_t k = 0; k < fills.size(); ++k) slotOf[size_t(fills[k].var)] = int(k);
+        std::vector<Value> kept(vars_);
+        if (opVar_ >= 0) kept[size_t(opVar_)] = blankOp;
+        while (status != data::kNoMoreRows) {
+            if (status == data::kFailed) {
+                error(st.lastError());
+                break;
             }
+            if (loaded_ >= kRowLimit) {
+                error(QString::fromUtf8(kRowLimitMessage));
+                break;
+            }
+            for (size_t v = 0; v < nvars_; ++v)
+                cells_.push_back(slotOf[v] < 0 ? kept[v] : read(fills[size_t(slotOf[v])]));
+            ++loaded_;
+            cursor_ = rows_++;
+            if (userCancelled()) break;
+            status = st.fetchNext();
         }
-        if (filter && !filter(*this)) {
-            status = st.fetchNext();  // passed over, without the cancel test
-            continue;
+    } else {
+        while (status != data::kNoMoreRows) {
+            if (status == data::kFailed) {
+                error(st.lastError());
+                break;
+            }
+            if (opVar_ >= 0) vars_[size_t(opVar_)] = blankOp;
+            for (const Slot& s : fills) vars_[size_t(s.var)] = read(s);
+            if (filter && !filter(*this)) {
+                status = st.fetchNext();  // passed over, without the cancel test
+                continue;
+            }
+            const int handshake = load ? load(*this) : append();
+            if (handshake == 2 || userCancelled()) break;
+            status = st.fetchNext();
         }
-        const int handshake = load ? load(*this) : append();
-        if (handshake == 2 || userCancelled()) break;
-        status = st.fetchNext();
     }
     current_ = prev;
     inLoad_ = false;
@@ -555,7 +586,10 @@ void ListScreen::moveBy(int n) {
 void ListScreen::typeCell(const QString& text) {
     if (busy() || focus_.kind != Focus::Grid || cursor_ < 0) return;
     const Column& c = columns_[size_t(gridCol_)];
-    if (!c.editable) return;
+    if (!c.editable) {
+        if (!def_->typeAheadVar.isEmpty()) typeAhead(text);
+        return;
+    }
     const int v = rowVarIndex(c.var);
     Field tmp;
     tmp.value = vars_[size_t(v)];
@@ -566,6 +600,33 @@ void ListScreen::typeCell(const QString& text) {
     cells_[size_t(cursor_) * nvars_ + size_t(v)] = tmp.value;
     if (v != opVar_) rowModified_ = true;
     notify(Repaint);
+}
+
+bool ListScreen::typeAhead(const QString& text) {
+    const int v = rowVarIndex(def_->typeAheadVar);
+    if (busy() || v < 0 || rows_ == 0 || text.isEmpty()) return false;
+    // A number is sought by its digits, a text by its beginning, in any case.
+    const auto find = [&](const QString& typed) {
+        for (int r = 0; r < rows_; ++r) {
+            const Value& x = cell(r, v);
+            const QString s = x.isText() ? x.text().padded() : x.str().trimmed();
+            if (s.startsWith(typed, Qt::CaseInsensitive)) return r;
+        }
+        return -1;
+    };
+    int row = find(typed_ + text);
+    if (row >= 0) {
+        typed_ += text;
+    } else {
+        row = find(text);
+        typed_ = row >= 0 ? text : QString();
+    }
+    if (row < 0) return false;
+    if (row != cursor_) {
+        if (!leaveRow()) return false;
+        setCursor(row);
+    }
+    return true;
 }
 
 void ListScreen::dblClick(int row) {
@@ -653,6 +714,15 @@ void ListScreen::navigate(Key k) {
         default:
             return;
     }
+}
+
+int ListScreen::helpContextOf(const QString& var) const {
+    if (focus_.kind == Focus::Grid && gridCol_ >= 0 && gridCol_ < int(columns_.size())) {
+        const Column& c = columns_[size_t(gridCol_)];
+        if (c.var.compare(var, Qt::CaseInsensitive) == 0)
+            return c.helpContext ? c.helpContext : helpContext_;
+    }
+    return Screen::helpContextOf(var);
 }
 
 // ---------------------------------------------------------------- registration

@@ -98,6 +98,7 @@ struct OptionDef {
     QChar code;
     ListFn act;
     int reload = -1;  // a code of its own instead of the walk's
+    QString text;     // what the help page says it does; empty: the tooltip naming it
 };
 
 struct ListDef : ScreenDef {
@@ -123,6 +124,8 @@ struct ListDef : ScreenDef {
     int background = -1;  // the window's colour, 0xRRGGBB; -1 the frame's
     // The row hint: a text built from a row's values, shown as the row's tip.
     std::function<QString(const ListScreen&, int row)> rowHint;
+    // Typing in a read-only grid seeks the row whose value begins so.
+    QString typeAheadVar;
     struct Ev {
         QString name;
         ListFn body;
@@ -140,6 +143,11 @@ struct ListDef : ScreenDef {
                      const Mask& mask = {});
     ListDef& keep(const QString& var, const Value& shape);  // a hidden row value
     ListDef& option(QChar code, ListFn act, int reload = -1);
+    // The same, with what the help page says the code does.
+    ListDef& option(QChar code, const QString& text, ListFn act, int reload = -1);
+    // Characters typed in the grid where no cell takes them seek the first
+    // row whose `var` begins with what was typed so far.
+    ListDef& typeAhead(const QString& var) { return typeAheadVar = var, *this; }
     ListDef& walkWith(Walk w) { return walk = std::move(w), *this; }
     // The screen's events: START (after the frame's part), LOAD, ENTER (in
     // place of the walk), REFRESH, 'AGREGAR'... and its own.
@@ -191,7 +199,15 @@ class ListScreen : public Screen {
     void focusGrid(int column = -1);
     void moveTo(int row);                // as a click on the row
     void moveBy(int rows);               // arrows
-    void typeCell(const QString& text);  // into the focused editable cell
+    void typeCell(const QString& text);  // into the focused editable cell, else type-ahead
+    // Type-ahead: what was typed so far gains `text`; the cursor goes to the
+    // first row that begins with it (or, failing that, with `text` alone).
+    // False when no row matched.
+    bool typeAhead(const QString& text);
+    void resetTypeAhead() { typed_.clear(); }
+    const QString& typedAhead() const { return typed_; }
+
+    int helpContextOf(const QString& var) const override;
     void dblClick(int row);
     void clickRow(int row) { moveTo(row); }
 
@@ -209,6 +225,7 @@ class ListScreen : public Screen {
     void gotFocus(const Focus& f) override;
     void unload() override;
     bool canLeave() override { return !def_->leaveCheck || def_->leaveCheck(*this); }
+    void describeHelp(HelpPage& page, int context, const QString& topic) const override;
 
   private:
     void start();
@@ -236,6 +253,7 @@ class ListScreen : public Screen {
     bool acted_ = false;
     bool rowModified_ = false;
     bool gridEntered_ = false;
+    QString typed_;  // type-ahead so far
     data::Statement* stmt_ = nullptr;
     std::vector<int> colMap_;  // statement column -> row variable
 };

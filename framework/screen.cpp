@@ -421,13 +421,12 @@ void Screen::doRefresh() {
 }
 
 void Screen::doHelp() {
-    services().help(helpContext_, QString(), QString());
+    services().help(helpContext_, QString(), helpPage(helpContext_));
 }
 
 void Screen::helpUnderCursor() {
-    int context = helpContext_;
-    if (const Field* f = field(underCursor_)) context = f->helpContext;
-    services().help(context, helpTopic_, QString());
+    const int context = underCursor_.isEmpty() ? helpContext_ : helpContextOf(underCursor_);
+    services().help(context, helpTopic_, helpPage(context, helpTopic_));
 }
 
 bool Screen::call(const QString& program, std::vector<Arg> args) {

@@ -22,6 +22,8 @@
 
 namespace vuk::ui {
 
+class HelpPage;
+
 enum class Key {
     F1,
     F2,
@@ -263,6 +265,11 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void togglePanelId();
     // Shows the help for the field under the cursor (F1).
     void helpUnderCursor();
+    // The help page for a context number (0: the screen's) and topic: the
+    // page registered for the number, else one generated from the screen.
+    QString helpPage(int context, const QString& topic = {}) const;
+    // The help context number of a field or grid column by variable name.
+    virtual int helpContextOf(const QString& var) const;
 
     // The view's hook; called with Change bits.
     void setListener(std::function<void(unsigned)> fn) { listener_ = std::move(fn); }
@@ -282,6 +289,9 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void addEvent(const QString& name, std::function<void()> body, bool menu = true,
                   const QString& caption = {});
     void setEventBody(const QString& name, std::function<void()> body);
+
+    // What a frame adds to the generated help page (a grid, its options).
+    virtual void describeHelp(HelpPage& page, int context, const QString& topic) const;
 
     // Frame steps the frames fill in.
     virtual void firstActivation() = 0;

@@ -259,7 +259,9 @@ QWidget* ListView::buildHeader() {
         auto* value = new QLineEdit;
         value->setReadOnly(true);
         value->setFocusPolicy(Qt::NoFocus);
-        value->setFixedWidth(fontMetrics().averageCharWidth() * (f.mask.length() + 3));
+        // Room for the widest value: header texts are mostly capitals.
+        value->setFixedWidth(charsWidth(fontMetrics(), f.mask.length(), f.value.isText(), true) +
+                             12);
         g->addWidget(label, row / 2, (row % 2) * 2);
         g->addWidget(value, row / 2, (row % 2) * 2 + 1);
         editors_[i] = value;
@@ -606,6 +608,9 @@ bool ListView::forwardKey(QObject* o, QKeyEvent* k) {
     }
     if (inGrid && !k->text().isEmpty() && k->text().at(0).isPrint() &&
         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // Type-ahead starts again after a pause.
+        if (!typedAt_.isValid() || typedAt_.elapsed() > 1000) s_->resetTypeAhead();
+        typedAt_.start();
         s_->typeCell(k->text());
         sync();
         return true;

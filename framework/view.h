@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <functional>
 #include <memory>
@@ -85,6 +86,7 @@ class ListView : public QDialog {
     GridModel* model_ = nullptr;
     std::vector<QToolButton*> buttons_;  // by button index
     QLabel* status_ = nullptr;
+    QElapsedTimer typedAt_;  // the last key typed into the grid, for type-ahead
     bool syncing_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "framework/values/values.h"
 
+#include <algorithm>
+
 #include "framework/values/mask.h"
 
 namespace vuk {
@@ -11,8 +13,24 @@ Text::Text(int width, QStringView s) : width_(width < 0 ? 0 : width) {
 }
 
 void Text::assign(QStringView s) {
-    s_ = s.left(width_).toString();
-    if (s_.size() < width_) s_.append(QString(width_ - s_.size(), QLatin1Char(' ')));
+    // One allocation: grids build thousands of these per load.
+    const qsizetype n = std::min<qsizetype>(s.size(), width_);
+    QString out(width_, Qt::Uninitialized);
+    QChar* d = out.data();
+    std::copy(s.begin(), s.begin() + n, d);
+    std::fill(d + n, d + width_, QLatin1Char(' '));
+    s_ = std::move(out);
+}
+
+Text Text::adopt(int width, QString&& s) {
+    Text t;
+    t.width_ = width < 0 ? 0 : width;
+    if (s.size() > t.width_)
+        s.truncate(t.width_);
+    else if (s.size() < t.width_)
+        s.resize(t.width_, QLatin1Char(' '));
+    t.s_ = std::move(s);
+    return t;
 }
 
 QString Text::trimmed() const {

@@ -81,6 +81,9 @@ class Text {
     Text() = default;
     explicit Text(int width, QStringView s = {});
     static Text of(QStringView s) { return Text(int(s.size()), s); }
+    // Takes `s` as it is, padded or cut to the width in place: for reads
+    // that already built the string.
+    static Text adopt(int width, QString&& s);
 
     int width() const { return width_; }
     const QString& padded() const { return s_; }

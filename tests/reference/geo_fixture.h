@@ -1,0 +1,130 @@
+#pragma once
+// A database with the whole schema and its starter rows (Uruguay and its
+// departments), a session, scripted services and host, and the record
+// screens and reports the geography lists call replaced by recorders.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/driver.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::reftest {
+
+using namespace vuk::ui;
+
+// Keeps the pages the help service was given.
+class HelpServices : public ScriptedServices {
+  public:
+    struct Page {
+        int context;
+        QString topic, page;
+    };
+    std::vector<Page> pages;
+    void help(int context, const QString& topic, const QString& page) override {
+        ScriptedServices::help(context, topic, page);
+        pages.push_back({context, topic, page});
+    }
+};
+
+// The programs the lists call; none is built here.
+inline const QStringList& calledPrograms() {
+    static const QStringList p{"tppais",   "tpaises", "wrpaises", "tpdep",
+                               "wrdepart", "tploc",   "tlocali",  "wrlocali"};
+    return p;
+}
+
+class GeoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        VUK_SKIP_WITHOUT_ENGINE();
+        setServices(&svc);
+        db = test::freshDatabase(&url);
+        ASSERT_TRUE(db);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 1;
+        s.userName = "SUPERVISOR";
+        s.workstation = "CAJA1";
+        s.branch = 1;
+        s.branchName = "CASA CENTRAL";
+        s.company = "Comercial del Sur";
+        Context::instance().setSession(s);
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        for (const QString& p : calledPrograms())
+            reg.intercept(p, [this, p](Args& a) {
+                if (auto it = answers.find(p); it != answers.end()) it->second(a);
+            });
+    }
+    void TearDown() override {
+        closeAllScreens();
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        Context::instance().setDb(nullptr);
+        Context::instance().setSession(Session{});
+        setServices(nullptr);
+    }
+
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const int r = st.execute();
+        EXPECT_EQ(r, data::kRow) << st.lastError().toStdString();
+        return r;
+    }
+    void country(int code, const QString& name, int mtss = 0, const QString& suffix = {}) {
+        exec("INSERT INTO PAISES (Cod_pais, Des_pais, PaiMTSS, PaisSufijo) VALUES (?, ?, ?, ?)",
+             {code, Text(30, name), mtss, Text(2, suffix)});
+    }
+    void department(int code, const QString& name, int mtss = 0) {
+        exec("INSERT INTO DEPART (Cod_dep, Des_dep, DepMTSS) VALUES (?, ?, ?)",
+             {code, Text(30, name), mtss});
+    }
+    void locality(int code, const QString& name, int mtss = 0) {
+        exec("INSERT INTO LOCALI (Cod_loc, Des_loc, LocMTSS) VALUES (?, ?, ?)",
+             {code, Text(30, name), mtss});
+    }
+
+    // The arguments of every call of a program, in order.
+    std::vector<Args> argsOf(const QString& program) const {
+        std::vector<Args> out;
+        for (const auto& c : Registry::instance().calls(program)) out.push_back(c.in);
+        return out;
+    }
+    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
+
+    HelpServices svc;
+    ScriptedHost host;
+    QString url;
+    std::unique_ptr<data::Database> db;
+    // What an intercepted program does with its arguments.
+    std::map<QString, std::function<void(Args&)>> answers;
+};
+
+// A table-driven filter case: the two filter texts and the codes listed.
+struct FilterCase {
+    const char* code;
+    const char* name;
+    QStringList codes;
+};
+
+}  // namespace vuk::reftest
