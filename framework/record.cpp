@@ -596,7 +596,8 @@ void RecordScreen::clearLevel(Sec& s) {
     var(s.ownKey) = initialValue(s.ownKey);
     for (int pos : s.positions) {
         Field& f = fields_[size_t(tab_[size_t(pos)])];
-        if (!f.header) f.value = initialValue(f.name);
+        if (!f.header && !s.keyParts.contains(f.name, Qt::CaseInsensitive))
+            f.value = initialValue(f.name);
     }
     for (const QString& c : s.dataVars) var(c) = initialValue(c);
 }
@@ -618,8 +619,10 @@ bool RecordScreen::discardOk(Sec& s) {
     return services().messageBox(QString::fromUtf8(kDiscard), caption_, kMsgYesNo) == kAnswerYes;
 }
 
-void RecordScreen::runLookups(Sec& s) {
+void RecordScreen::runLookups(Sec& s, bool parentKeysOnly) {
+    const QStringList parents = s.keyParts.mid(0, s.keyParts.size() - 1);
     for (const Stmt& l : s.lookups) {
+        if (parentKeysOnly && !parents.contains(l.params.front(), Qt::CaseInsensitive)) continue;
         std::vector<Value> row;
         const int r = runRead(l, &row);
         const QString display = [&] {
@@ -692,11 +695,12 @@ void RecordScreen::loadObj(Sec& s, int type, bool asStored) {
             var(s.ownKey) = initialValue(s.ownKey);
         for (int pos : s.positions) {
             Field& f = fields_[size_t(tab_[size_t(pos)])];
-            if (f.header || pos == s.keyPos || f.name.compare(s.ownKey, Qt::CaseInsensitive) == 0)
+            if (f.header || pos == s.keyPos || s.keyParts.contains(f.name, Qt::CaseInsensitive))
                 continue;
             f.value = initialValue(f.name);
         }
         for (const QString& c : s.dataVars) var(c) = initialValue(c);
+        if (type == 1) runLookups(s, true);
     } else if (type <= 1 && !s.keyRow.empty()) {
         var(s.ownKey) = rowValue(s, s.keyRow, s.ownKey);
         for (const QString& c : s.dataVars) var(c) = rowValue(s, s.keyRow, c);
@@ -850,7 +854,8 @@ bool RecordScreen::writeToTbl(Sec& s, const QString& mode) {
         return false;
     }
     if (r != data::kRow) {
-        error(mode == QLatin1String("INS") ? QString::fromUtf8(kExists) : x.lastError());
+        const bool exists = mode == QLatin1String("INS") && !s.def->insertReason;
+        error(exists ? QString::fromUtf8(kExists) : x.lastError());
         return false;
     }
     if (mode != QLatin1String("INS") && x.rowsAffected() == 0) {
@@ -1104,7 +1109,13 @@ bool RecordScreen::arrive(int pos, int /*fromPos*/, bool /*backward*/) {
         commitNow(false);
         if (closed_) return false;
     }
-    if (s.inserted) continuousEntry(s);
+    if (s.inserted && isTop(s) && def_->exactKey) {
+        // A screen opened on one record keeps it after inserting it.
+        s.inserted = false;
+        if (automatic()) s.mode = QStringLiteral("UPD");
+    } else if (s.inserted) {
+        continuousEntry(s);
+    }
     if (other) {
         setCurrent(s);
         setMode(s);
@@ -1444,8 +1455,17 @@ bool RecordScreen::canLeave() {
 
 // ---------------------------------------------------------------- activation and closing
 
+data::Database& RecordScreen::db() {
+    return ownDb_ ? *ownDb_ : vuk::db();
+}
+
 void RecordScreen::firstActivation() {
     const RecordDef& d = *def_;
+    if (d.ownConnection && !ownDb_ && Context::instance().hasDb()) {
+        QString why;
+        ownDb_ = data::Database::open(vuk::db().url(), &why);
+        if (!ownDb_) error(QStringLiteral("No se pudo abrir la sesión de datos: %1").arg(why));
+    }
     if (launcherArgs_) {
         const Args& a = *launcherArgs_;
         for (int i = 0; i < d.argVars.size() && size_t(i) < a.size(); ++i)
@@ -1463,6 +1483,12 @@ void RecordScreen::firstActivation() {
         dsp_ = true;
     else if (!d.mode.isEmpty())
         explicit_ = d.mode;
+    if (d.blankIsNew && explicit_.isEmpty() && !d.argVars.isEmpty() &&
+        std::all_of(d.argVars.begin(), d.argVars.end(), [&](const QString& v) {
+            const Value& x = var(v);
+            return x.isText() ? x.str().isEmpty() : x.toInt() == 0;
+        }))
+        explicit_ = QStringLiteral("INS");
     top().mode = explicit_.isEmpty() ? QStringLiteral("UPD") : explicit_;
     if (!dsp_) {
         if (top().def->fixedRow && explicit_ == QLatin1String("INS"))
@@ -1473,7 +1499,12 @@ void RecordScreen::firstActivation() {
     if (closed_) return;
     setCurrent(top());
     lastSection_ = 0;
-    if (Context::instance().hasDb()) {
+    if (Context::instance().hasDb() && d.exactKey && !top().def->fixedRow) {
+        if (!validKey(top())) {
+            release();
+            return;
+        }
+    } else if (Context::instance().hasDb()) {
         if (mv(top(), 5) == 0)
             loadObj(top(), 4);
         else if (automatic() || explicit_ == QLatin1String("INS"))
@@ -1516,6 +1547,7 @@ void RecordScreen::unload() {
         for (const Stmt& l : s.lookups)
             if (data::Statement* x = db().find(l.name)) x->markClosable();
     }
+    ownDb_.reset();  // closed with the screen, while the SQL drivers still exist
 }
 
 // ---------------------------------------------------------------- registration

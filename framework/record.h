@@ -22,6 +22,7 @@
 #include "framework/screen.h"
 
 namespace vuk::data {
+class Database;
 class Statement;
 struct Column;
 }  // namespace vuk::data
@@ -78,6 +79,8 @@ struct SectionDef {
     RecordCheck confirmRule;  // just before writing or deleting
     RecordFn loaded;          // after every load but the clearing one
     RecordCheck leaveRule;    // whether the section may be left
+    // An insert refused for another cause than its key says why.
+    bool insertReason = false;
 };
 
 class SectionBuilder {
@@ -106,6 +109,7 @@ class SectionBuilder {
     SectionBuilder& confirmRule(RecordCheck fn) { return s_.confirmRule = std::move(fn), *this; }
     SectionBuilder& loaded(RecordFn fn) { return s_.loaded = std::move(fn), *this; }
     SectionBuilder& leaveRule(RecordCheck fn) { return s_.leaveRule = std::move(fn), *this; }
+    SectionBuilder& insertReason() { return s_.insertReason = true, *this; }
     SectionDef& def() { return s_; }
 
   private:
@@ -120,7 +124,12 @@ struct RecordDef : ScreenDef {
     QStringList argVars;              // the launcher's arguments, into and back from these
     int modeArg = -1;                 // the argument holding the maintenance mode
     QString mode;                     // a fixed maintenance mode ("INS"), or none
-    std::map<QString, Value> vars;    // variables of the screen's own, with initial values
+    bool blankIsNew = false;
+    bool exactKey = false;
+    // A data session of its own (a modeless screen): another screen's commit
+    // never commits its pending write or releases its locks.
+    bool ownConnection = false;
+    std::map<QString, Value> vars;  // variables of the screen's own, with initial values
     std::vector<std::pair<QString, QString>> notes;  // (after field, text)
     QStringList prompts;                             // fields with a prompt button beside them
     struct Ev {
@@ -162,6 +171,12 @@ struct RecordDef : ScreenDef {
         return *this;
     }
     RecordDef& fixedMode(const QString& m) { return mode = m, *this; }
+    // Handed a blank key (0 from an Agregar), the screen opens for a new
+    // record in "INS" instead of seeking the first one.
+    RecordDef& newWhenBlank() { return blankIsNew = true, *this; }
+    // The key handed in is read as typed (the record or a new one with that
+    // key) instead of seeking the first record at or after it.
+    RecordDef& openOnKey() { return exactKey = true, *this; }
     // START (after the frame's part) and the screen's own events.
     RecordDef& on(const QString& event, RecordFn body);
 
@@ -283,7 +298,8 @@ class RecordScreen : public Screen {
     void clearLevel(Sec& s);
     bool discardOk(Sec& s);
     void takeSaved(Sec& s);
-    void runLookups(Sec& s);
+    // The display fields; only those of the parent's key parts when clearing.
+    void runLookups(Sec& s, bool parentKeysOnly = false);
 
     // Checks, writing and commit.
     bool validate(int pos);
@@ -316,7 +332,11 @@ class RecordScreen : public Screen {
     void navigation(int code);
     void showMode();
 
+    // The connection the screen works on: its own, or the program's.
+    data::Database& db();
+
     std::shared_ptr<const RecordDef> def_;
+    std::unique_ptr<data::Database> ownDb_;
     std::vector<Sec> secs_;
     std::vector<int> tab_;         // position -> field index
     std::vector<int> posOf_;       // field index -> position (-1: none)
