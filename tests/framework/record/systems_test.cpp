@@ -187,5 +187,65 @@ TEST_F(SystemsTest, DeletingASystemTakesItsBranchesAndCommitsAtTheNextPoint) {
     EXPECT_TRUE(committed("SELECT SisCod FROM SISIMP").isEmpty());
 }
 
+// Services whose error window runs a hook: the other workstation acts while
+// the message is on screen.
+class WaitingServices : public ScriptedServices {
+  public:
+    std::function<void(const QString&)> onError;
+    void error(const QString& line) override {
+        ScriptedServices::error(line);
+        if (onError) onError(line);
+    }
+};
+
+TEST_F(SystemsTest, ABranchHeldDuringTheCascadeIsWaitedForOrGivenUp) {
+    // On SQLite a held row holds the whole file: the delete stops at its
+    // first key read, before any wait.
+    if (!vuk::test::usingPg()) GTEST_SKIP() << "row locks of their own";
+    WaitingServices waiting;
+    setServices(&waiting);
+    exec("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'VEN', 'S')");
+    for (int b : {1, 2})
+        exec(
+            "INSERT INTO SISUC (Global, SisCod, SucuCod, Cod_deposi, ImprCod) "
+            "VALUES (0, 'VEN', ?, 1, 2)",
+            {b});
+    auto hold = [&] {
+        auto& st = other->prepare("hold sisuc",
+                                  "SELECT [SucuCod] FROM [SISUC] WITH (UPDLOCK) "
+                                  "WHERE [Global] = 0 AND [SisCod] = 'VEN' AND "
+                                  "[SucuCod] = 2 ");
+        ASSERT_EQ(st.fetchFirst(), data::kRow);
+    };
+    hold();
+    Driver d = Driver::launch("tsisimp");
+    d.focus("SisCod");
+    d.tab().focus("SisCod");
+    // Given up at the first wait: nothing is deleted, the first branch neither.
+    waiting.boxAnswers = {kAnswerYes};
+    waiting.cancelAnswers = {true};
+    d.click("Eliminar");
+    EXPECT_EQ(std::count(waiting.errors.begin(), waiting.errors.end(),
+                         QString("SISUC   reservado por otro")),
+              1);
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(db->queryRaw("SELECT SucuCod FROM SISUC ORDER BY SucuCod", &rows));
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(d.screen().mode(), "UPD");
+    // Waited for: the other workstation commits while the message shows.
+    waiting.errors.clear();
+    waiting.boxAnswers = {kAnswerYes};
+    waiting.onError = [&](const QString& line) {
+        if (line == QLatin1String("SISUC   reservado por otro")) other->commit();
+    };
+    d.click("Eliminar");
+    EXPECT_EQ(waiting.errors, std::vector<QString>{"SISUC   reservado por otro"});
+    ASSERT_TRUE(db->queryRaw("SELECT SucuCod FROM SISUC", &rows));
+    EXPECT_TRUE(rows.empty());
+    d.close();
+    EXPECT_TRUE(committed("SELECT SisCod FROM SISIMP").isEmpty());
+    setServices(&svc);
+}
+
 }  // namespace
 }  // namespace vuk::ui::test
