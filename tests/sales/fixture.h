@@ -198,7 +198,9 @@ class ConsoleTest : public vuk::test::DatabaseTest {
         EXPECT_EQ(r, 0) << st.lastError().toStdString();
         return r;
     }
+    // The starter currencies may be there already: the test's own replace them.
     void addCurrency(int code, const QString& symbol) {
+        exec("DELETE FROM MONEDA WHERE Cod_moneda = ?", {code});
         exec("INSERT INTO MONEDA (Cod_moneda, Simbolo_mo) VALUES (?, ?)", {code, Text(5, symbol)});
     }
     void addCustomer(int code, const QString& name) {
