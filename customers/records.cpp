@@ -1,9 +1,245 @@
-// The record screens, viewers and the available-balance wizard.
+// The record screens over the customer tables: the customer and its
+// sub-clients, comments, collection contact, visits, withholdings and the
+// member's file card, and the display-only viewers.
 
 #include "customers/parts.h"
+#include "framework/record.h"
 
 namespace vuk::customers {
 
-void registerRecords() {}
+using namespace ui;
+
+namespace {
+
+bool codeOrMissing(RecordScreen& s, const char* code, const char* display, const char* entity) {
+    if (s[QString::fromLatin1(code)].toInt() == 0) {
+        s[QString::fromLatin1(display)] = Value(Text(40));
+        return true;
+    }
+    return s.lookup(QString::fromLatin1(display)) || s.missing(QString::fromUtf8(entity));
+}
+
+const std::vector<std::pair<QString, QString>> kYesNo{{"S", "Si"}, {"N", "No"}};
+
+// The customer master's fields; DeudWindow is shown only: it changes
+// through pupdwind alone.
+void customerFields(RecordDef& d, const QString& caption) {
+    d.section(d.number * 10 + 1, "DEUDOR")
+        .title(" Clientes ")
+        .heading(caption)
+        .lookup("POLITI", "PoliCod", "PoliCod", "PoliDes", "PoliDes")
+        .lookup("PERFIL", "PlazCod", "PlazCod", "PlazDesc", "PlazDesc")
+        .lookup("HABILI", "HabiCod", "HabiCod", "HabiDes", "HabiDes")
+        .keyRule([](RecordScreen& s) {
+            if (s["Nro_deudor"].toInt() > 0) return true;
+            s.error(QStringLiteral("El Número de Cliente no puede ser Nulo"));
+            return false;
+        });
+    d.key("Nro_deudor", num(), Mask("999,999"), QStringLiteral("Número de Cliente"))
+        .picker("wseldeud")
+        .handCurrent();
+    d.header();
+    d.field("Nom_deudor", txt(30), chars(30), QStringLiteral("Nombre")).upper();
+    d.field("Ruc_deudor", txt(20), chars(20), QStringLiteral("C.I. / R.U.T."));
+    d.field("Dir_deudor", txt(40), chars(40), QStringLiteral("Dirección"));
+    d.field("Tel_fax_de", txt(30), chars(30), QStringLiteral("Teléfono / Fax"));
+    d.field("DeudMail", txt(60), chars(60), QStringLiteral("Correo electrónico"));
+    d.field("CateTip", num(), Mask("9"), QStringLiteral("Categoría"))
+        .choices({{"1", "Empresa"}, {"2", "Persona con Cédula"}, {"0", "Sin Categoría"}});
+    d.field("PoliCod", num(), Mask("999"), QStringLiteral("Política de Crédito"))
+        .check([](Screen& s) {
+            return codeOrMissing(static_cast<RecordScreen&>(s), "PoliCod", "PoliDes", "Política");
+        });
+    d.readout("PoliDes", txt(40), chars(40));
+    d.field("PlazCod", num(), Mask("999"), QStringLiteral("Perfil de Vencimientos"))
+        .check([](Screen& s) {
+            return codeOrMissing(static_cast<RecordScreen&>(s), "PlazCod", "PlazDesc", "Perfil");
+        });
+    d.readout("PlazDesc", txt(30), chars(30));
+    d.field("HabiCod", num(), Mask("999"), QStringLiteral("Calificación"))
+        .picker("wselhabi")
+        .handCurrent()
+        .check([](Screen& s) {
+            return codeOrMissing(static_cast<RecordScreen&>(s), "HabiCod", "HabiDes",
+                                 "Calificación");
+        });
+    d.prompt("HabiCod");
+    d.readout("HabiDes", txt(40), chars(40));
+    d.field("DeudAbre", txt(1), caps(1), QStringLiteral("Admite SubClientes")).choices(kYesNo);
+    d.field("DeudCredxG", txt(1), caps(1), QStringLiteral("Crédito por Grado"))
+        .choices({{"S", "Si"}, {"N", "No"}, {" ", "No Indicado"}});
+    d.field("DeudKey", num(), Mask("9999"), QStringLiteral("Clave de la Cuenta"));
+    d.field("DeudWindow", num(2), Mask("999999999.99"), QStringLiteral("Disponible")).readOnly();
+    d.confirmField();
+}
+
+// A record screen of one customer's rows: the customer on top, shown only,
+// and the rows of `table` under it.
+RecordDef childOfCustomer(const char* program, const char* display, const char* caption,
+                          int number) {
+    RecordDef d(program, display, caption, number);
+    d.args({"Nro_deudor"});
+    d.section(number * 10 + 1, "DEUDOR").notNavigable().keyRule([](RecordScreen& s) {
+        if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) return true;
+        return s.missing(QStringLiteral("Cliente"));
+    });
+    d.key("Nro_deudor", num(), Mask("999,999"), QStringLiteral("Cliente"))
+        .picker("wseldeud")
+        .handCurrent();
+    d.header();
+    d.readout("Nom_deudor", txt(30), chars(30)).upper();
+    d.confirmField();
+    return d;
+}
+
+void registerCustomerRecords() {
+    {
+        RecordDef d("tdeudor", "TDeudor", "Clientes", 262324);
+        d.number = 4102;
+        d.args({"Nro_deudor"});
+        customerFields(d, QStringLiteral("Datos del Cliente"));
+        registerRecord(d);
+    }
+    {
+        RecordDef d("tclient", "TClient", "Clientes y Socios", 263546);
+        d.number = 4103;
+        d.args({"Nro_deudor"});
+        customerFields(d, QStringLiteral("Datos del Cliente o Socio"));
+        registerRecord(d);
+    }
+    {
+        RecordDef d("wverdeud", "WVerDeud", "Información del Cliente", 262324);
+        d.number = 4104;
+        d.args({"Nro_deudor"});
+        d.fixedMode("DSP");
+        customerFields(d, QStringLiteral("Información del Cliente"));
+        registerRecord(d);
+    }
+}
+
+void registerSubclientRecords() {
+    const std::vector<std::pair<QString, QString>> statuses = subclientStatuses();
+    auto subFields = [&](RecordDef& d) {
+        d.field("SCliNom", txt(30), chars(30), QStringLiteral("Nombre")).upper();
+        d.field("SCliCed", num(), Mask("9999999"), QStringLiteral("Cédula"));
+        d.beside("SCliChDNro", num(), Mask("9"));
+        d.field("SCliStatus", num(), Mask("99"), QStringLiteral("Situación de la Cuenta"))
+            .choices(statuses);
+        d.field("SCliSConta", txt(1), caps(1), QStringLiteral("Modo")).upper();
+    };
+    {
+        RecordDef d = childOfCustomer("tsubcli", "TSubCli", "SubClientes", 4106);
+        d.section(41062, "SUBCLI").title(" SubClientes ").heading(QStringLiteral("SubClientes"));
+        d.key("SCliNro", num(), Mask("9999"), QStringLiteral("SubCliente"));
+        subFields(d);
+        registerRecord(d);
+    }
+    {
+        // One sub-client: customer, sub-client number and cédula, by reference.
+        RecordDef d("tpsubcli", "TPSubCli", "SubCliente", 4107);
+        d.args({"Nro_deudor", "SCliNro", "SCliCed"});
+        d.section(41071, "SUBCLI").title(" SubClientes ").keyRule([](RecordScreen& s) {
+            if (s["SCliNro"].toInt() > 0) return true;
+            s.error(QStringLiteral("El Número de SubCliente no puede ser Nulo"));
+            return false;
+        });
+        d.key("SCliNro", num(), Mask("9999"), QStringLiteral("SubCliente"));
+        d.header();
+        subFields(d);
+        d.confirmField();
+        d.var("Nro_deudor", Value(Num(0)));
+        registerRecord(d);
+    }
+    {
+        RecordDef d("wverscli", "WVerSCli", "Información del SubCliente", 4108);
+        d.args({"Nro_deudor", "SCliNro"});
+        d.fixedMode("DSP");
+        d.section(41081, "SUBCLI").title(" SubClientes ");
+        d.key("SCliNro", num(), Mask("9999"), QStringLiteral("SubCliente"));
+        d.header();
+        subFields(d);
+        d.confirmField();
+        d.var("Nro_deudor", Value(Num(0)));
+        registerRecord(d);
+    }
+}
+
+void registerCustomerRows() {
+    {
+        RecordDef d = childOfCustomer("tdeucom", "TDeuCom", "Comentarios del Cliente", 4110);
+        d.section(41102, "DEUCOM").title(" Comentarios ").heading(QStringLiteral("Comentarios"));
+        d.key("DComNro", num(), Mask("999999"), QStringLiteral("Número"));
+        d.field("DComFch", date(), Mask("99/99/9999"), QStringLiteral("Fecha"));
+        d.field("DComTxt", txt(200), chars(200), QStringLiteral("Comentario"));
+        d.field("UsuaNom", txt(10), chars(10), QStringLiteral("Usuario")).readOnly();
+        registerRecord(d);
+    }
+    {
+        // The contact kind comes as the second argument (1: collection).
+        RecordDef d = childOfCustomer("tcontcob", "TContCob", "Contacto para Cobranza", 4111);
+        d.args({"Nro_deudor", "DCobTip"});
+        d.section(41112, "DEUCOB").title(" Contactos ").heading(QStringLiteral("Contacto"));
+        d.key("DCobTip", num(), Mask("99"), QStringLiteral("Tipo de Contacto"));
+        d.field("DCobNom", txt(40), chars(40), QStringLiteral("Nombre"));
+        d.field("DCobTel", txt(30), chars(30), QStringLiteral("Teléfono"));
+        d.field("DCobMail", txt(60), chars(60), QStringLiteral("Correo electrónico"));
+        d.field("DCobHor", txt(30), chars(30), QStringLiteral("Horario"));
+        d.field("DCobObs", txt(100), chars(100), QStringLiteral("Observaciones"));
+        registerRecord(d);
+    }
+    {
+        RecordDef d = childOfCustomer("wvisitas", "WVisitas", "Visitas de Clientes", 4113);
+        d.section(41132, "DEUVIS").title(" Visitas ").heading(QStringLiteral("Visitas"));
+        d.key("DVisNro", num(), Mask("999999"), QStringLiteral("Visita"));
+        d.field("DVisFch", date(), Mask("99/99/9999"), QStringLiteral("Fecha"));
+        d.field("DVisVend", txt(30), chars(30), QStringLiteral("Visitado por"));
+        d.field("DVisObs", txt(100), chars(100), QStringLiteral("Observaciones"));
+        registerRecord(d);
+    }
+    {
+        RecordDef d = childOfCustomer("wretdeud", "WRetDeud", "Retenciones del Cliente", 4114);
+        d.section(41142, "DEURET").title(" Retenciones ").heading(QStringLiteral("Retenciones"));
+        d.key("DRetCod", num(), Mask("999"), QStringLiteral("Retención"));
+        d.field("DRetDes", txt(30), chars(30), QStringLiteral("Descripción"));
+        d.field("DRetPor", num(2), Mask("99.99"), QStringLiteral("Porcentaje"));
+        registerRecord(d);
+    }
+    {
+        // The member's file card: ficha code (the first 14 characters of the
+        // C.I.) and member number, both by reference.
+        RecordDef d("tficha", "TFicha", "Ficha del Socio", 4112);
+        d.args({"SFicCod", "Nro_deudor"});
+        // A new card belongs to the member it was opened for.
+        d.var("SocioArg", Value(Num(0)));
+        d.on("START", [](RecordScreen& s) { s["SocioArg"] = s["Nro_deudor"]; });
+        d.section(41121, "SOCFIC").title(" Fichas ").keyRule([](RecordScreen& s) {
+            if (s["SFicCod"].text().isBlank()) {
+                s.error(QStringLiteral("Debe indicarse la Cédula del Socio"));
+                return false;
+            }
+            if (s.sectionMode(s.currentSection()) == QLatin1String("INS"))
+                s["Nro_deudor"] = s["SocioArg"];
+            return true;
+        });
+        d.key("SFicCod", txt(14), chars(14), QStringLiteral("Cédula"));
+        d.header();
+        d.field("Nro_deudor", num(), Mask("999,999"), QStringLiteral("Socio")).readOnly();
+        d.field("SFicNac", date(), Mask("99/99/9999"), QStringLiteral("Fecha de Nacimiento"));
+        d.field("SFicIng", date(), Mask("99/99/9999"), QStringLiteral("Fecha de Ingreso"));
+        d.field("SFicPro", txt(30), chars(30), QStringLiteral("Profesión"));
+        d.field("SFicEst", txt(15), chars(15), QStringLiteral("Estado Civil"));
+        d.field("SFicObs", txt(100), chars(100), QStringLiteral("Observaciones"));
+        d.confirmField();
+        registerRecord(d);
+    }
+}
+
+}  // namespace
+
+void registerRecords() {
+    registerCustomerRecords();
+    registerSubclientRecords();
+    registerCustomerRows();
+}
 
 }  // namespace vuk::customers
