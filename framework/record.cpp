@@ -1,6 +1,7 @@
 #include "framework/record.h"
 
 #include <QSet>
+#include <QtGlobal>
 
 #include "data/database.h"
 #include "data/schema.h"
@@ -1553,6 +1554,13 @@ void RecordScreen::unload() {
 // ---------------------------------------------------------------- registration
 
 void registerRecord(const RecordDef& def) {
+    // Statement names carry the screen's number: two screens with one number
+    // would find each other's statements.
+    static std::map<int, QString> numbers;
+    auto [at, fresh] = numbers.try_emplace(def.number, def.program);
+    if (!fresh && at->second != def.program)
+        qWarning("record screens %s and %s share the number %d", qPrintable(at->second),
+                 qPrintable(def.program), def.number);
     auto d = std::make_shared<const RecordDef>(def);
     ensureRecordView();
     Registry::instance().add(

@@ -45,6 +45,7 @@ void registerCurrencies() {
     registerCurrencyLists();
     registerCurrencyRecords();
     registerCurrencyReports();
+    registerCurrencyPickers();
     registerGeographyRecords();
 }
 

@@ -81,6 +81,7 @@ void register_settings() {
 
     settings::registerPrinters();
     settings::registerSystems();
+    settings::registerPickers();
 
     for (const auto& [name, seed] : cat.seeds()) {
         if (name == QLatin1String("settings")) return;
