@@ -54,7 +54,7 @@ ListDef currencies() {
     d.column(" Descripción ", "Nom_moneda", txt(15), chars(15)).upper();
     d.column(" Redondeo ", "Redondeo_m", num(3), Mask("99.999")).helpContext(327800);
     d.column(" Tolerancia ", "Diferencia", num(3), Mask("99.999")).helpContext(327801);
-    d.column(" L.Precio Redondeo ", "ListaPreRe", num(3), Mask("99.999"));
+    d.column(" L.Precio Redondeo ", "ListaPreRe", num(3), Mask("99.999")).width(19);
     d.pattern(Pattern::Classic);
     d.tooltip("Imprimir", "F3=Emite Reportes").picture("Imprimir", "reportes");
     d.hide({"Visualizar", "Eliminar", "Elegir"});
