@@ -8,6 +8,7 @@ void register_customers() {
     customers::registerTables();
     customers::registerPrograms();
     customers::registerSearch();
+    customers::registerPickers();
     customers::registerCustomerList();
     customers::registerMemberList();
     customers::registerSubclientList();

@@ -17,6 +17,7 @@ namespace vuk::customers {
 void registerTables();    // DEUDOR, POLITI, PERFIL, KMPAG, SUBCLI, HABILI and our own
 void registerPrograms();  // pupdwind, pgetkey, pallow, pcc_import, wfunfoto ...
 void registerSearch();    // wbusccli
+void registerPickers();   // wseldeud, wselhabi
 void registerCustomerList();
 void registerMemberList();
 void registerSubclientList();

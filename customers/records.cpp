@@ -79,6 +79,7 @@ RecordDef childOfCustomer(const char* program, const char* display, const char* 
                           int number) {
     RecordDef d(program, display, caption, number);
     d.args({"Nro_deudor"});
+    d.openOnKey();
     d.section(number * 10 + 1, "DEUDOR").notNavigable().keyRule([](RecordScreen& s) {
         if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) return true;
         return s.missing(QStringLiteral("Cliente"));
@@ -97,6 +98,7 @@ void registerCustomerRecords() {
         RecordDef d("tdeudor", "TDeudor", "Clientes", 262324);
         d.number = 4102;
         d.args({"Nro_deudor"});
+        d.newWhenBlank();
         customerFields(d, QStringLiteral("Datos del Cliente"));
         registerRecord(d);
     }
@@ -104,6 +106,7 @@ void registerCustomerRecords() {
         RecordDef d("tclient", "TClient", "Clientes y Socios", 263546);
         d.number = 4103;
         d.args({"Nro_deudor"});
+        d.newWhenBlank();
         customerFields(d, QStringLiteral("Datos del Cliente o Socio"));
         registerRecord(d);
     }
@@ -138,6 +141,7 @@ void registerSubclientRecords() {
         // One sub-client: customer, sub-client number and cédula, by reference.
         RecordDef d("tpsubcli", "TPSubCli", "SubCliente", 4107);
         d.args({"Nro_deudor", "SCliNro", "SCliCed"});
+        d.openOnKey();
         d.section(41071, "SUBCLI").title(" SubClientes ").keyRule([](RecordScreen& s) {
             if (s["SCliNro"].toInt() > 0) return true;
             s.error(QStringLiteral("El Número de SubCliente no puede ser Nulo"));
@@ -209,6 +213,7 @@ void registerCustomerRows() {
         // C.I.) and member number, both by reference.
         RecordDef d("tficha", "TFicha", "Ficha del Socio", 4112);
         d.args({"SFicCod", "Nro_deudor"});
+        d.openOnKey();
         // A new card belongs to the member it was opened for.
         d.var("SocioArg", Value(Num(0)));
         d.on("START", [](RecordScreen& s) { s["SocioArg"] = s["Nro_deudor"]; });

@@ -65,6 +65,14 @@ TEST_F(RecordsTest, CustomerAddedThroughTheRecordAppearsInTheListAndThePicker) {
 }
 
 TEST_F(RecordsTest, CustomerRecordKeepsTheAvailableBalanceAndRefusesAMissingCode) {
+    {
+        // 0 opens for a new customer.
+        Driver n = Driver::launch("tdeudor", 0);
+        ASSERT_TRUE(n.open());
+        EXPECT_EQ(n.screen().mode(), "INS");
+        EXPECT_EQ(n.text("Nom_deudor"), "");
+        n.close();
+    }
     Driver r = Driver::launch("tdeudor", 40);
     ASSERT_TRUE(r.open());
     EXPECT_EQ(r.screen().mode(), "UPD");
@@ -143,6 +151,12 @@ TEST_F(RecordsTest, SubclientsOfACustomerAndOneSubclient) {
     });
     Value three(3);
     call("wverscli", {customer, three});
+    host.script("wverdeud", [](Driver& p) {
+        EXPECT_EQ(p.screen().mode(), "DSP");
+        EXPECT_EQ(p.text("Nom_deudor"), "cliente 04");
+        EXPECT_FALSE(p.button("Confirmar").enabled);
+    });
+    call("wverdeud", {customer});
 }
 
 TEST_F(RecordsTest, CommentsContactAndFichaOfACustomer) {
