@@ -7,6 +7,7 @@ namespace vuk {
 void register_reference() {
     reference::registerGeography();
     reference::registerCurrencies();
+    reference::registerGeographyReports();
 }
 
 }  // namespace vuk
