@@ -96,11 +96,12 @@ SectionBuilder RecordDef::section(int num, const QString& tbl, int parent) {
 FieldDef RecordDef::key(const QString& name, const Value& shape, const Mask& mask,
                         const QString& label) {
     FieldDef f = field(name, shape, mask, label);
-    sections.back().keyField = name;
+    if (!sections.empty()) sections.back().keyField = name;
     return f;
 }
 
 void RecordDef::fixedKey(const QString& column, const Value& v) {
+    if (sections.empty()) return;
     SectionDef& s = sections.back();
     s.fixedRow = true;
     s.fixedKey = v;
@@ -131,10 +132,12 @@ FieldDef RecordDef::readout(const QString& name, const Value& shape, const Mask&
 }
 
 void RecordDef::header() {
+    if (sections.empty()) return;
     for (const QString& n : kHeaderFields) sections.back().fields << n;
 }
 
 void RecordDef::confirmField() {
+    if (sections.empty()) return;
     sections.back().fields << QStringLiteral("Pgmname");
 }
 

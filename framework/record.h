@@ -16,6 +16,18 @@
 //   d.field("ImprNombre", txt(10), caps(10), "Nombre de Impresora");
 //   d.confirmField();                             // the hidden program name field
 //   registerRecord(d);
+//
+// A section's columns, key and types come from the schema catalogue: each
+// column is the screen variable of the same name (a field, or a variable of
+// the screen's own). Sub-sections: section(155, "SISUC") after 154 is its
+// child; cascade() deletes the child's rows first. Callers hand keys and a
+// mode through args({"Cod_dep"}, 1) (by reference, back at closing); a
+// screen that only adds takes fixedMode("INS"); newWhenBlank() opens a new
+// record for a key of 0; openOnKey() reads the key handed instead of seeking
+// the first record at or after it. Rules: FieldDef::check (a field's, in
+// the validation sweep), keyRule, confirmRule, loaded and leaveRule of the
+// section; lookup() fills a display field; the messages outOfRange() and
+// missing() have the frame's forms. Tests drive it through Driver::record().
 
 #include <memory>
 
