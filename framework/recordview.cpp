@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,6 +91,24 @@ void RecordView::build() {
     top->setContentsMargins(10, 10, 10, 8);
     top->setSpacing(8);
     top->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The menu bar: its entries are the screen's menu commands.
+    auto* bar0 = new QMenuBar;
+    const std::pair<const char*, QStringList> pads[] = {
+        {"&Acciones", {"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off"}},
+        {"&Ver", {"Primero", "Anterior", "Siguiente", "Ultimo", "Seleccionar"}},
+        {"A&yuda", {"Contenido"}},
+    };
+    for (const auto& [pad, entries] : pads) {
+        QMenu* m = bar0->addMenu(QString::fromUtf8(pad));
+        for (const QString& entry : entries) {
+            m->addAction(entry, this, [this, entry] {
+                s_->menu(entry);
+                if (!s_->isClosed()) sync();
+            });
+        }
+    }
+    top->setMenuBar(bar0);
 
     // The banner: company and caption, the session header, the mode.
     auto* banner = new QFrame;

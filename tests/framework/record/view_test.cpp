@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include "framework/recordview.h"
@@ -56,6 +57,16 @@ TEST_F(RecordTest, TheViewDrawsTheRecordAndTakesItsKeys) {
     QCoreApplication::processEvents();
     EXPECT_EQ(d.text("ImprCod"), "7");
     EXPECT_NE(editorShowing(*view, "SIETE"), nullptr);
+    // The menu bar's entries run the screen's commands.
+    auto* bar = view->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 3);
+    QAction* first = nullptr;
+    for (QAction* a : bar->actions()[1]->menu()->actions())
+        if (a->text() == "Primero") first = a;
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    EXPECT_EQ(d.text("ImprCod"), "3");
     d.close();
 }
 
