@@ -1,5 +1,6 @@
 #include "app/register_all.h"
 
+#include "accounts/accounts.h"
 #include "admin/admin.h"
 #include "catalogue/catalogue.h"
 #include "collections/collections.h"
@@ -24,6 +25,7 @@ void registerAll() {
     register_salesref();
     register_sales();
     register_collections();
+    register_accounts();
 }
 
 }  // namespace vuk::app

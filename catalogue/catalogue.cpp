@@ -27,6 +27,7 @@ void register_catalogue() {
                   {integer("Cod_lista", 6), numeric("Cod_prod", 15, 0), date("Fecha_prec"),
                    numeric("Precio_lis", 15, 4)},
                   {"Cod_lista", "Cod_prod", "Fecha_prec"}));
+    register_prices();
 }
 
 }  // namespace vuk

@@ -4,5 +4,7 @@ namespace vuk {
 
 // Product catalogue: tables, screens and programs.
 void register_catalogue();
+// The price in force and the VAT percentages (pgetprecio, pgetiva).
+void register_prices();
 
 }  // namespace vuk

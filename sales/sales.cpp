@@ -1,11 +1,14 @@
 #include "sales/sales.h"
 
+#include "sales/docparts.h"
 #include "sales/parts.h"
 
 namespace vuk {
 
 void register_sales() {
     sales::registerTables();
+    sales::registerEntryTables();
+    sales::registerDocumentPrograms();
     sales::registerSalesConsole();
 }
 

@@ -1,0 +1,96 @@
+#include "accounts/accounts.h"
+
+#include <algorithm>
+
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/registry.h"
+
+namespace vuk {
+
+using namespace data;
+
+namespace {
+
+// The one series of entry numbers every journal draws from: a row per
+// series, of which the entries use series 1.
+void seedEntrySeries(Database& d) {
+    auto& st =
+        d.prepare(QStringLiteral("accounts_seed_numasi"),
+                  QStringLiteral("INSERT INTO [NUMASI] ([NAsiSer], [NAsiUlt]) VALUES (1, 0)"));
+    st.execute();
+}
+
+// Read under lock, so two workstations never draw the same number; never
+// below an entry already written (entries loaded from elsewhere).
+int drawEntryNumber(Database& d) {
+    auto& read = d.prepare(
+        QStringLiteral("pgenras_read"),
+        QStringLiteral("SELECT [NAsiUlt] FROM [NUMASI] WITH (UPDLOCK) WHERE ([NAsiSer] = 1) "));
+    if (read.fetchFirst() != kRow) {
+        read.close();
+        return 0;
+    }
+    int64_t last = read.integer(0);
+    read.close();
+    auto& top = d.prepare(QStringLiteral("pgenras_top"),
+                          QStringLiteral("SELECT max([Nro_asient]) FROM [CABAST] WITH (NOLOCK) "));
+    if (top.fetchFirst() == kRow && !top.isNull(0)) last = std::max(last, top.integer(0));
+    top.close();
+    auto& upd =
+        d.prepare(QStringLiteral("pgenras_write"),
+                  QStringLiteral("UPDATE [NUMASI] SET [NAsiUlt] = ? WHERE ([NAsiSer] = 1) "));
+    upd.bind(0, Value(Num(last + 1)));
+    if (upd.execute() != kRow || upd.rowsAffected() != 1) return 0;
+    return int(last + 1);
+}
+
+}  // namespace
+
+void register_accounts() {
+    Catalogue& cat = Catalogue::instance();
+
+    // Account groups and the postable accounts under them.
+    cat.add(table("RUBROS",
+                  {integer("Cod_rubro", 9), text("Nom_rubro", 30, true), smallint("Cod_moneda", 2),
+                   text("CarpTip", 4), text("RubrCarpAb", 1), text("RubCeCoEs", 1)},
+                  {"Cod_rubro"}));
+    cat.add(table("IMPUTA", {numeric("Cod_imputa", 7, 2), integer("Cod_rubro", 9)}, {"Cod_imputa"},
+                  {Index{"IMPUTA_RUBRO", {"Cod_rubro", "Cod_imputa"}}}));
+
+    // Tax codes and their items, each item tied to its account. The sales
+    // subsystem may have declared them already for its invoicing indicator.
+    if (!cat.table("IVAS"))
+        cat.add(table("IVAS", {smallint("Cod_iva", 3), text("Des_res_iv", 10)}, {"Cod_iva"}));
+    if (!cat.table("IVAS2"))
+        cat.add(table("IVAS2",
+                      {smallint("Cod_iva", 3), text("ItemIVA", 2), numeric("Cod_imputa", 7, 2),
+                       smallint("IvaEqDGI", 2)},
+                      {"Cod_iva", "ItemIVA"}));
+
+    // Entry headers of every journal: the number names one entry whatever
+    // its journal.
+    cat.add(table("CABAST",
+                  {integer("Nro_asient", 6), smallint("Tipo_diari", 1), date("Fecha_asie"),
+                   smallint("CSucuCod", 3), numeric("Tmn_debe", 13, 2), numeric("Tmn_haber", 13, 2),
+                   smallint("UsuaCod", 3), text("AsieConcep", 40)},
+                  {"Nro_asient"}, {Index{"CABAST_FECHA", {"Tipo_diari", "Fecha_asie"}}}));
+    // Entry lines: one account, its debit or its credit.
+    cat.add(table("LINAST",
+                  {integer("Nro_asient", 6), smallint("LAsiLin", 4), numeric("Cod_imputa", 7, 2),
+                   numeric("LAsiDebe", 13, 2), numeric("LAsiHaber", 13, 2), text("LAsiConcep", 40)},
+                  {"Nro_asient", "LAsiLin"}));
+    // The entry-number series.
+    cat.add(table("NUMASI", {smallint("NAsiSer", 2), integer("NAsiUlt", 6)}, {"NAsiSer"}));
+    cat.addSeed(QStringLiteral("accounts_numasi"), seedEntrySeries);
+
+    // pgenras: the next entry number of the shared series, drawn in the open
+    // transaction of the caller (0 when the series is held or missing).
+    Registry::instance().add(QStringLiteral("pgenras"), [](Args& a) {
+        if (a.empty()) return;
+        a[0] = Value(Context::instance().hasDb() ? drawEntryNumber(db()) : 0);
+    });
+}
+
+}  // namespace vuk

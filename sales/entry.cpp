@@ -1,0 +1,612 @@
+// Sales documents as business operations (see entry.h).
+
+#include "sales/entry.h"
+
+#include <algorithm>
+
+#include "framework/context.h"
+#include "framework/registry.h"
+
+namespace vuk::sales::docs {
+
+using data::Database;
+using data::kDuplicate;
+using data::kHeld;
+using data::kNoMoreRows;
+using data::kRow;
+using data::Statement;
+
+namespace {
+
+const Num kZero2 = Num::fromRaw(0, 2);
+
+std::function<bool(const QString&)>& faultHook() {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
+bool ask(const char* step) {
+    const auto& f = faultHook();
+    return !f || f(QString::fromUtf8(step));
+}
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Statement& prep(Database& db, const char* name, const char* sql) {
+    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
+}
+
+Value tv(const QString& tip) {
+    return Value(Text(7, tip.trimmed()));
+}
+
+bool beginsWith(const QString& tip, std::initializer_list<const char*> prefixes) {
+    for (const char* p : prefixes)
+        if (tip.startsWith(QString::fromUtf8(p))) return true;
+    return false;
+}
+
+bool fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+// The stored row a writer works on, read under lock.
+struct Stored {
+    QString tip;
+    int nro = 0;
+    int status = 0;
+    Date emi;
+    int deudor = 0;
+    Num total = kZero2;
+    Num pend = kZero2;
+    QString afcTip;
+    int afcNro = 0;
+    Num dto1 = kZero2, dto2 = kZero2;
+    int nasie = 0;
+    int sucu = 0;
+};
+
+// 0 read, else the message to show.
+QString readLocked(Database& db, const QString& tip, int nro, Stored* s) {
+    auto& st = prep(db, "docs_lock",
+                    "SELECT [DocuStatus], [DocuFchEmi], [Nro_deudor], [DocuTotal], [DocuPend], "
+                    "[DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuNAsie], [SucuCod] "
+                    "FROM [DOCUME] WITH (UPDLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    st.bind(0, tv(tip)).bind(1, Value(nro));
+    const int r = st.fetchFirst();
+    if (r == kHeld) return u(data::kHeldMessage);
+    if (r != kRow) {
+        const QString e = st.lastError();
+        st.close();
+        return r == kNoMoreRows
+                   ? QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro)
+                   : e;
+    }
+    s->tip = tip;
+    s->nro = nro;
+    s->status = int(st.integer(0));
+    s->emi = st.date(1);
+    s->deudor = int(st.integer(2));
+    s->total = st.num(3, 2);
+    s->pend = st.num(4, 2);
+    s->afcTip = st.str(5);
+    s->afcNro = int(st.integer(6));
+    s->dto1 = st.num(7, 2);
+    s->dto2 = st.num(8, 2);
+    s->nasie = int(st.integer(9));
+    s->sucu = int(st.integer(10));
+    st.close();
+    return {};
+}
+
+std::vector<Line> readLines(Database& db, const QString& tip, int nro) {
+    std::vector<Line> out;
+    auto& st = prep(db, "docs_lines",
+                    "SELECT [Cod_prod], [DocuCantid], [Precio], [Por_iva], [DocuBoniLi], "
+                    "[DocuORDEN] FROM [DOCULI] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND "
+                    "([DocuNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuNroLin] ");
+    st.bind(0, tv(tip)).bind(1, Value(nro));
+    for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
+        out.push_back({st.num(0, 0), st.num(1, 4), st.num(2, 5), st.num(3, 2), st.num(4, 2),
+                       int(st.integer(5))});
+    st.close();
+    return out;
+}
+
+bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Line>& lines) {
+    auto& del = prep(db, "docs_lines_del",
+                     "DELETE FROM [DOCULI] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    del.bind(0, tv(tip)).bind(1, Value(nro));
+    if (del.execute() != kRow) return false;
+    auto& add = prep(db, "docs_lines_add",
+                     "INSERT INTO [DOCULI] ([DocuTip], [DocuNro], [DocuNroLin], [Cod_prod], "
+                     "[DocuCantid], [Precio], [Por_iva], [DocuBoniLi], [DocuORDEN]) VALUES (?, ?, "
+                     "?, ?, ?, ?, ?, ?, ?)");
+    int n = 0;
+    for (const Line& l : lines) {
+        add.bindAll({tv(tip), Value(nro), Value(++n), Value(l.prod.rounded(0)),
+                     Value(l.qty.rounded(4)), Value(l.price.rounded(5)), Value(l.rate.rounded(2)),
+                     Value(l.bonus.rounded(2)), Value(l.orden)});
+        if (add.execute() != kRow) return false;
+    }
+    return true;
+}
+
+// The last number of the series of a type and branch, read under lock; the
+// series starts after the highest number of the type already stored.
+// Returns kRow, kHeld or a failure.
+int lockSeries(Database& db, const QString& tip, int sucu, int64_t* last) {
+    auto& st = prep(db, "docs_series_lock",
+                    "SELECT [NDocUlt] FROM [NUMDOC] WITH (UPDLOCK) WHERE ([DocuTip] = ?) AND "
+                    "([SucuCod] = ?) ");
+    st.bind(0, tv(tip)).bind(1, Value(sucu));
+    int r = st.fetchFirst();
+    if (r == kRow) {
+        *last = st.integer(0);
+        st.close();
+        return kRow;
+    }
+    st.close();
+    if (r != kNoMoreRows) return r;
+    auto& top = prep(db, "docs_series_top",
+                     "SELECT max([DocuNro]) FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) ");
+    top.bind(0, tv(tip));
+    *last = 0;
+    if (top.fetchFirst() == kRow && !top.isNull(0)) *last = top.integer(0);
+    top.close();
+    auto& add = prep(db, "docs_series_add",
+                     "INSERT INTO [NUMDOC] ([DocuTip], [SucuCod], [NDocUlt]) VALUES (?, ?, ?)");
+    add.bindAll({tv(tip), Value(sucu), Value(Num(*last))});
+    r = add.execute();
+    // Another workstation started the series at the same moment.
+    return r == kDuplicate ? kHeld : r;
+}
+
+bool insertHeader(Database& db, const Header& h, int status, const Totals& t, int* result) {
+    auto& st = prep(db, "docs_head_add",
+                    "INSERT INTO [DOCUME] ([DocuTip], [DocuNro], [DocuFchEmi], [Nro_deudor], "
+                    "[DocuMoneda], [DocuTotal], [DocuPend], [DocuStatus], [DocuStatDG], "
+                    "[DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
+                    "[CarpTipo], [SucuCod], [PediFch], [PediNro], [DocuNAsie]) VALUES (?, ?, ?, "
+                    "?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, '', ?, convert(DATETIME, '17530101', 112), "
+                    "0, 0)");
+    st.bindAll({tv(h.tip), Value(h.nro), Value(h.emi), Value(h.deudor), Value(h.moneda),
+                Value(t.total), Value(status), tv(h.afcTip), Value(h.afcNro),
+                Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)), Value(Text(60, h.coment)),
+                Value(h.sucu)});
+    *result = st.execute();
+    return *result == kRow;
+}
+
+// The due dates of a confirmed document: the customer's profile gives each
+// instalment's days and share; the last one takes what the shares leave, so
+// the due dates add up to the total to the cent. No profile: one due date on
+// the issue date.
+bool writeDueDates(Database& db, const Stored& s) {
+    struct Part {
+        int days;
+        Num pct;
+    };
+    std::vector<Part> parts;
+    auto& prof = prep(db, "docs_profile",
+                      "SELECT T2.[PVtoDias], T2.[PVtoPorc] FROM [DEUDOR] T1 WITH (NOLOCK) "
+                      "INNER JOIN [PLAZVT] T2 WITH (NOLOCK) ON T2.[PlazCod] = T1.[PlazCod] "
+                      "WHERE (T1.[Nro_deudor] = ?) ORDER BY T2.[PlazCod], T2.[PVtoCuota] ");
+    prof.bind(0, Value(s.deudor));
+    for (int r = prof.fetchFirst(); r == kRow; r = prof.fetchNext())
+        parts.push_back({int(prof.integer(0)), prof.num(1, 2)});
+    prof.close();
+    if (parts.empty()) parts.push_back({0, Num::fromRaw(10000, 2)});
+    auto& add = prep(db, "docs_due_add",
+                     "INSERT INTO [VENCIM] ([DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], "
+                     "[DocuAsoNro], [VencTipo], [DocuMonto]) VALUES (?, ?, ?, '', 0, 'VTO', ?)");
+    Num left = s.total;
+    std::map<QDate, Num> byDate;  // two instalments on one day make one due date
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Num amount =
+            i + 1 == parts.size() ? left : Num::divide(s.total * parts[i].pct, Num(100), 2);
+        left -= amount;
+        const QDate d = s.emi.qdate().addDays(parts[i].days);
+        byDate[d] = (byDate.count(d) ? byDate[d] : kZero2) + amount;
+    }
+    for (const auto& [d, amount] : byDate) {
+        add.bindAll({tv(s.tip), Value(s.nro), Value(Date(d)), Value(amount.rounded(2))});
+        if (add.execute() != kRow) return false;
+    }
+    return true;
+}
+
+bool setPending(Database& db, const QString& tip, int nro, const Num& pend) {
+    auto& st =
+        prep(db, "docs_pend_set",
+             "UPDATE [DOCUME] SET [DocuPend] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    st.bindAll({Value(pend.rounded(2)), tv(tip), Value(nro)});
+    return st.execute() == kRow && st.rowsAffected() == 1;
+}
+
+// Applies up to `amount` of the document `by` to the pending amount and due
+// dates of `to`, oldest due date first; each application is a due-date row of
+// its own under `by`. Returns the amount applied, or a negative on failure.
+Num applyTo(Database& db, const Stored& by, const QString& toTip, int toNro, const Num& amount,
+            QString* error) {
+    Stored to;
+    const QString e = readLocked(db, toTip, toNro, &to);
+    if (!e.isEmpty()) {
+        fail(error, e);
+        return Num(-1);
+    }
+    if (to.status < 0) {
+        fail(error, u("El comprobante afectado no ha sido confirmado"));
+        return Num(-1);
+    }
+    Num applied = std::min(amount, to.pend);
+    if (applied.sign() <= 0) return kZero2;
+    struct Due {
+        QDate date;
+        Num open;
+    };
+    std::vector<Due> dues;
+    auto& st = prep(db, "docs_due_open",
+                    "SELECT [DocuFchVto], sum([DocuMonto]) FROM [VENCIM] WITH (NOLOCK) WHERE "
+                    "([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY [DocuFchVto] ORDER BY "
+                    "[DocuFchVto] ");
+    st.bind(0, tv(toTip)).bind(1, Value(toNro));
+    for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
+        dues.push_back({st.date(0).qdate(), st.num(1, 2)});
+    st.close();
+    auto& add = prep(db, "docs_apply_add",
+                     "INSERT INTO [VENCIM] ([DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], "
+                     "[DocuAsoNro], [VencTipo], [DocuMonto]) VALUES (?, ?, ?, ?, ?, 'APL', ?)");
+    Num rest = applied;
+    for (const Due& d : dues) {
+        if (rest.sign() <= 0) break;
+        const Num part = std::min(rest, d.open);
+        if (part.sign() <= 0) continue;
+        add.bindAll({tv(toTip), Value(toNro), Value(Date(d.date)), tv(by.tip), Value(by.nro),
+                     Value((-part).rounded(2))});
+        if (add.execute() != kRow) {
+            fail(error, add.lastError());
+            return Num(-1);
+        }
+        rest -= part;
+    }
+    if (!setPending(db, toTip, toNro, to.pend - applied)) {
+        fail(error, db.lastError());
+        return Num(-1);
+    }
+    return applied;
+}
+
+}  // namespace
+
+void setPostingFault(std::function<bool(const QString& step)> fault) {
+    faultHook() = std::move(fault);
+}
+
+bool isElectronic(const QString& tip) {
+    return tip.size() > 4 && tip.at(4) != QLatin1Char(' ');
+}
+
+bool hasDueDates(const QString& tip) {
+    return beginsWith(tip, {"FC", "DC"});
+}
+
+bool applies(const QString& tip) {
+    return beginsWith(tip, {"PA", "SE", "CC", "OC", "NC"});
+}
+
+Totals totals(const std::vector<Line>& lines, const Num& dto1, const Num& dto2) {
+    Totals t;
+    std::map<Num, Num> sums;
+    for (const Line& l : lines) {
+        const Num gross = Num::multiply(l.qty, l.price, 2);
+        const Num rate = l.rate.rounded(2);
+        sums[rate] = (sums.count(rate) ? sums[rate] : kZero2) + gross - l.bonus.rounded(2);
+    }
+    const Num f1 = Num(100) - dto1.rounded(2);
+    const Num f2 = Num(100) - dto2.rounded(2);
+    for (const auto& [rate, sum] : sums) {
+        RateTotal r;
+        r.base = Num::divide(sum * f1 * f2, Num(10000), 2);
+        r.vat = Num::divide(r.base * rate, Num(100), 2);
+        t.byRate[rate] = r;
+        t.net += r.base;
+        t.vat += r.vat;
+    }
+    t.net = t.net.rounded(2);
+    t.vat = t.vat.rounded(2);
+    t.total = (t.net + t.vat).rounded(2);
+    return t;
+}
+
+bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* error) {
+    h.tip = h.tip.trimmed();
+    if (h.tip.isEmpty()) return fail(error, u("Debe ingresar el tipo de comprobante"));
+    data::Transaction tx(db);
+    int64_t last = 0;
+    const int r = lockSeries(db, h.tip, h.sucu, &last);
+    if (r != kRow) return fail(error, r == kHeld ? u(data::kHeldMessage) : db.lastError());
+    const Totals t = totals(lines, h.dto1, h.dto2);
+    const int status = isElectronic(type7(h.tip)) ? -8 : -1;
+    // A number taken by a document entered by other means is skipped.
+    int result = kDuplicate;
+    for (int tries = 0; tries < 1000 && result == kDuplicate; ++tries) {
+        h.nro = int(++last);
+        insertHeader(db, h, status, t, &result);
+    }
+    if (result != kRow) {
+        h.nro = 0;
+        return fail(error,
+                    QStringLiteral("No se pudo grabar el comprobante: %1").arg(db.lastError()));
+    }
+    auto& upd =
+        prep(db, "docs_series_set",
+             "UPDATE [NUMDOC] SET [NDocUlt] = ? WHERE ([DocuTip] = ?) AND ([SucuCod] = ?) ");
+    upd.bindAll({Value(Num(last)), tv(h.tip), Value(h.sucu)});
+    if (upd.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) || !tx.commit()) {
+        h.nro = 0;
+        return fail(error,
+                    QStringLiteral("No se pudo grabar el comprobante: %1").arg(db.lastError()));
+    }
+    return true;
+}
+
+bool update(Database& db, const Header& h, const std::vector<Line>& lines, QString* error) {
+    data::Transaction tx(db);
+    Stored s;
+    const QString e = readLocked(db, h.tip, h.nro, &s);
+    if (!e.isEmpty()) return fail(error, e);
+    if (s.status >= 0) return fail(error, u("No se puede modificar un Comprobante Confirmado"));
+    const Totals t = totals(lines, h.dto1, h.dto2);
+    auto& st =
+        prep(db, "docs_head_set",
+             "UPDATE [DOCUME] SET [DocuFchEmi] = ?, [Nro_deudor] = ?, [DocuMoneda] = ?, "
+             "[DocuTotal] = ?, [DocuDto1] = ?, [DocuDto2] = ?, [DocuComent] = ?, "
+             "[DocuAfcTip] = ?, [DocuAfcNro] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    st.bindAll({Value(h.emi), Value(h.deudor), Value(h.moneda), Value(t.total),
+                Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)), Value(Text(60, h.coment)),
+                tv(h.afcTip), Value(h.afcNro), tv(h.tip), Value(h.nro)});
+    if (st.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) || !tx.commit())
+        return fail(error,
+                    QStringLiteral("No se pudo grabar el comprobante: %1").arg(db.lastError()));
+    return true;
+}
+
+namespace {
+
+bool confirmIn(Database& db, const QString& tip, int nro, QString* error) {
+    Stored s;
+    const QString e = readLocked(db, tip, nro, &s);
+    if (!e.isEmpty()) return fail(error, e);
+    if (s.status != -1 && s.status != -8) return fail(error, u("El Comprobante ya fue confirmado"));
+    Num pend = s.total;
+    if (applies(type7(tip)) && !s.afcTip.isEmpty() && s.afcNro != 0) {
+        const Num applied = applyTo(db, s, s.afcTip, s.afcNro, s.total, error);
+        if (applied.sign() < 0) return false;
+        pend -= applied;
+    }
+    auto& st = prep(db, "docs_confirm",
+                    "UPDATE [DOCUME] SET [DocuStatus] = 0, [DocuPend] = ? WHERE ([DocuTip] = ?) "
+                    "AND ([DocuNro] = ?) ");
+    st.bindAll({Value(pend.rounded(2)), tv(tip), Value(nro)});
+    if (st.execute() != kRow) return fail(error, st.lastError());
+    if (hasDueDates(type7(tip)) && !writeDueDates(db, s)) return fail(error, db.lastError());
+    return true;
+}
+
+}  // namespace
+
+bool confirm(Database& db, const QString& tip, int nro, QString* error) {
+    data::Transaction tx(db);
+    if (!confirmIn(db, tip, nro, error)) return false;
+    if (!tx.commit()) return fail(error, db.lastError());
+    return true;
+}
+
+bool saveConfirmed(Database& db, Header& h, const std::vector<Line>& lines, QString* error) {
+    data::Transaction tx(db);
+    if (!saveNew(db, h, lines, error)) return false;
+    if (!confirmIn(db, h.tip, h.nro, error)) {
+        h.nro = 0;
+        return false;
+    }
+    if (!tx.commit()) {
+        h.nro = 0;
+        return fail(error, db.lastError());
+    }
+    return true;
+}
+
+namespace {
+
+bool dissociateIn(Database& db, const Stored& s, QString* error) {
+    struct Applied {
+        QString tip;
+        int nro;
+        Num amount;
+    };
+    std::vector<Applied> done;
+    auto& st = prep(db, "docs_applied",
+                    "SELECT [DocuTip], [DocuNro], sum([DocuMonto]) FROM [VENCIM] WITH (NOLOCK) "
+                    "WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) GROUP BY [DocuTip], "
+                    "[DocuNro] ORDER BY [DocuTip], [DocuNro] ");
+    st.bind(0, tv(s.tip)).bind(1, Value(s.nro));
+    for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
+        done.push_back({st.str(0), int(st.integer(1)), -st.num(2, 2)});
+    st.close();
+    Num back = kZero2;
+    for (const Applied& a : done) {
+        Stored to;
+        const QString e = readLocked(db, a.tip, a.nro, &to);
+        if (!e.isEmpty()) return fail(error, e);
+        if (!setPending(db, a.tip, a.nro, to.pend + a.amount)) return fail(error, db.lastError());
+        back += a.amount;
+    }
+    auto& del = prep(db, "docs_applied_del",
+                     "DELETE FROM [VENCIM] WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) ");
+    del.bind(0, tv(s.tip)).bind(1, Value(s.nro));
+    if (del.execute() != kRow) return fail(error, del.lastError());
+    return setPending(db, s.tip, s.nro, std::min(s.total, s.pend + back)) ||
+           fail(error, db.lastError());
+}
+
+}  // namespace
+
+bool dissociate(Database& db, const QString& tip, int nro, QString* error) {
+    data::Transaction tx(db);
+    Stored s;
+    const QString e = readLocked(db, tip, nro, &s);
+    if (!e.isEmpty()) return fail(error, e);
+    if (s.status < 0) return fail(error, u("Solo se permite desasociar Comprobantes confirmados"));
+    if (!dissociateIn(db, s, error)) return false;
+    if (!tx.commit()) return fail(error, db.lastError());
+    return true;
+}
+
+bool remove(Database& db, const QString& tip, int nro, QString* error) {
+    data::Transaction tx(db);
+    Stored s;
+    const QString e = readLocked(db, tip, nro, &s);
+    if (!e.isEmpty()) return fail(error, e);
+    const bool order = type7(tip).startsWith(QLatin1String("OCOB"));
+    if (!(s.status == -1 || s.status == -8 || (s.status == 0 && order)))
+        return fail(error, u("No se puede Eliminar un Comprobante Confirmado"));
+    if (s.nasie > 0) return fail(error, u("El comprobante tiene asiento contable"));
+    if (s.status == 0 && !dissociateIn(db, s, error)) return false;
+    auto& lines = prep(db, "docs_del_lines",
+                       "DELETE FROM [DOCULI] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    auto& dues = prep(db, "docs_del_dues",
+                      "DELETE FROM [VENCIM] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    auto& head = prep(db, "docs_del_head",
+                      "DELETE FROM [DOCUME] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    for (Statement* st : {&lines, &dues, &head}) {
+        st->bind(0, tv(tip)).bind(1, Value(nro));
+        if (st->execute() != kRow) return fail(error, st->lastError());
+    }
+    if (!tx.commit()) return fail(error, db.lastError());
+    return true;
+}
+
+namespace {
+
+// The receivable and sales accounts of a type: its own row, else the row
+// of its first two characters.
+bool accountsOf(Database& db, const QString& tip, Num* receivable, Num* sales) {
+    auto& st = prep(db, "docs_post_accounts",
+                    "SELECT [AsieCtaDeu], [AsieCtaVta] FROM [VTASIE] WITH (NOLOCK) WHERE "
+                    "([DocuTip] = ?) ");
+    for (const QString& key : {tip.trimmed(), tip.left(2)}) {
+        st.bind(0, tv(key));
+        const bool found = st.fetchFirst() == kRow;
+        if (found) {
+            *receivable = st.num(0, 2);
+            *sales = st.num(1, 2);
+        }
+        st.close();
+        if (found) return true;
+    }
+    return false;
+}
+
+// The account of a VAT rate: the item of the tax code whose percentage in
+// force on the day is the rate.
+bool vatAccount(Database& db, const Num& rate, const Date& day, Num* account) {
+    auto& st = prep(db, "docs_post_vat",
+                    "SELECT T2.[Cod_imputa], T1.[IvaFchDes] FROM [IVAPOR] T1 WITH (NOLOCK) "
+                    "INNER JOIN [IVAS2] T2 WITH (NOLOCK) ON T2.[Cod_iva] = T1.[Cod_iva] "
+                    "WHERE (T1.[IvaPorc] = ?) AND (T1.[IvaFchDes] <= ?) "
+                    "ORDER BY T1.[IvaFchDes] DESC, T2.[Cod_iva], T2.[ItemIVA] ");
+    st.setRowLimit(1);
+    st.bind(0, Value(rate.rounded(2))).bind(1, Value(day));
+    const bool found = st.fetchFirst() == kRow;
+    if (found) *account = st.num(0, 2);
+    st.close();
+    return found;
+}
+
+}  // namespace
+
+bool post(Database& db, const QString& tip, int nro, QString* error) {
+    const QString t7 = type7(tip);
+    data::Transaction tx(db);
+    Stored s;
+    const QString e = readLocked(db, tip, nro, &s);
+    if (!e.isEmpty()) return fail(error, e);
+    if (s.status < 0) return fail(error, u("El Comprobante no ha sido confirmado"));
+    if (!beginsWith(t7, {"FC", "NC", "DC"}))
+        return fail(error, u("No se permite generar asiento de este tipo de comprobante"));
+    Value lock = Value(Date());
+    call(QStringLiteral("pfecbloq"), {lock});
+    if (s.emi < lock.date())
+        return fail(error, u("Feha de emisión menor que fecha de bloqueo de datos"));
+    if (s.nasie > 0) return fail(error, u("La generación de asiento ya fue realizada"));
+
+    Num receivable, sales;
+    if (!accountsOf(db, t7, &receivable, &sales))
+        return fail(error,
+                    QStringLiteral("No hay cuentas de asiento para el tipo %1").arg(tip.trimmed()));
+    const Totals t = totals(readLines(db, tip, nro), s.dto1, s.dto2);
+    struct Entry {
+        Num account;
+        Num amount;  // credit side of an invoice
+    };
+    std::vector<Entry> credits;
+    Num vat = kZero2;
+    for (const auto& [rate, r] : t.byRate) {
+        if (r.vat.isZero()) continue;
+        Num account;
+        if (!vatAccount(db, rate, s.emi, &account))
+            return fail(
+                error, QStringLiteral("No hay cuenta de IVA para la tasa %1").arg(rate.toString()));
+        credits.push_back({account, r.vat});
+        vat += r.vat;
+    }
+    credits.insert(credits.begin(), Entry{sales, (s.total - vat).rounded(2)});
+
+    Value number = Value(0);
+    call(QStringLiteral("pgenras"), {number});
+    if (number.toInt() <= 0 || !ask("number"))
+        return fail(error, u("No se pudo obtener el número de asiento"));
+    const int entry = int(number.toInt());
+    const bool credit = t7.startsWith(QLatin1String("NC"));
+    const QString memo = QStringLiteral("%1 %2").arg(tip.trimmed()).arg(nro);
+
+    auto& head = prep(db, "docs_post_head",
+                      "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "
+                      "[CSucuCod], [Tmn_debe], [Tmn_haber], [UsuaCod], [AsieConcep]) VALUES (?, "
+                      "3, ?, ?, ?, ?, ?, ?)");
+    head.bindAll({Value(entry), Value(s.emi), Value(s.sucu), Value(s.total), Value(s.total),
+                  Value(session().user), Value(Text(40, memo))});
+    if (head.execute() != kRow || !ask("header"))
+        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
+    auto& line = prep(db, "docs_post_line",
+                      "INSERT INTO [LINAST] ([Nro_asient], [LAsiLin], [Cod_imputa], [LAsiDebe], "
+                      "[LAsiHaber], [LAsiConcep]) VALUES (?, ?, ?, ?, ?, ?)");
+    int n = 0;
+    auto put = [&](const Num& account, const Num& debit, const Num& creditAmount) {
+        line.bindAll({Value(entry), Value(++n), Value(account), Value(debit.rounded(2)),
+                      Value(creditAmount.rounded(2)), Value(Text(40, memo))});
+        return line.execute() == kRow && ask("line");
+    };
+    // An invoice debits the customer and credits sales and VAT; a credit
+    // note the other way round.
+    bool ok = credit ? put(receivable, kZero2, s.total) : put(receivable, s.total, kZero2);
+    for (const Entry& c : credits) {
+        if (!ok) break;
+        ok = credit ? put(c.account, c.amount, kZero2) : put(c.account, kZero2, c.amount);
+    }
+    if (!ok)
+        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
+    auto& mark =
+        prep(db, "docs_post_mark",
+             "UPDATE [DOCUME] SET [DocuNAsie] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    mark.bindAll({Value(entry), tv(tip), Value(nro)});
+    if (mark.execute() != kRow || !ask("mark") || !tx.commit())
+        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
+    return true;
+}
+
+}  // namespace vuk::sales::docs

@@ -1,0 +1,96 @@
+#pragma once
+// Sales documents as business operations: totals, saving a new document with
+// its number, confirming it with its due dates, applying a payment or credit
+// note to the document it affects and undoing it, posting and deleting. Each
+// operation is one transaction that re-checks its guards on the stored row
+// under lock; a failure leaves nothing written and answers with its message.
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "data/database.h"
+#include "framework/values/values.h"
+
+namespace vuk::sales::docs {
+
+struct Line {
+    Num prod = Num::fromRaw(0, 0);
+    Num qty = Num::fromRaw(0, 4);
+    Num price = Num::fromRaw(0, 5);
+    Num rate = Num::fromRaw(0, 2);   // VAT percent
+    Num bonus = Num::fromRaw(0, 2);  // line discount, an amount
+    int orden = 0;
+};
+
+struct RateTotal {
+    Num base = Num::fromRaw(0, 2);
+    Num vat = Num::fromRaw(0, 2);
+};
+
+struct Totals {
+    Num net = Num::fromRaw(0, 2);  // after every discount, before VAT
+    Num vat = Num::fromRaw(0, 2);
+    Num total = Num::fromRaw(0, 2);
+    std::map<Num, RateTotal> byRate;
+};
+
+// Each line is quantity x price rounded to cents, less its discount; the
+// lines of one rate are summed, the document's two discounts applied one
+// after the other to that sum and rounded once, and the VAT of the rate
+// computed on that base.
+Totals totals(const std::vector<Line>& lines, const Num& dto1, const Num& dto2);
+
+struct Header {
+    QString tip;  // up to 7 characters
+    int nro = 0;  // drawn on saving
+    Date emi;
+    int deudor = 0;
+    int moneda = 1;
+    Num dto1 = Num::fromRaw(0, 2);
+    Num dto2 = Num::fromRaw(0, 2);
+    QString coment;
+    QString afcTip;
+    int afcNro = 0;
+    int sucu = 0;
+};
+
+// The fifth character of the type is not blank.
+bool isElectronic(const QString& tip);
+// Whether a type gets due dates of its own when confirmed (invoices and
+// debit notes), and whether it applies itself to the document it affects.
+bool hasDueDates(const QString& tip);
+bool applies(const QString& tip);
+
+// Saves a new document unconfirmed (-1, or -8 for an electronic type) with
+// its lines and totals; its number is drawn from the series of its type and
+// branch in the same transaction and handed back in h.nro.
+bool saveNew(data::Database& db, Header& h, const std::vector<Line>& lines, QString* error);
+// Replaces the lines and header values of an unconfirmed document.
+bool update(data::Database& db, const Header& h, const std::vector<Line>& lines, QString* error);
+// Status 0, the pending amount, its due dates from the customer's due-date
+// profile; a payment-kind document with an affected one applies to it.
+bool confirm(data::Database& db, const QString& tip, int nro, QString* error);
+// Saves and confirms at once (a payment entered against a document).
+bool saveConfirmed(data::Database& db, Header& h, const std::vector<Line>& lines, QString* error);
+// Undoes every application of the document: the affected documents' pending
+// amounts and due dates come back.
+bool dissociate(data::Database& db, const QString& tip, int nro, QString* error);
+// Deletes the document with its lines and due dates when its stored status
+// allows it: -1, -8, or 0 for a collection order.
+bool remove(data::Database& db, const QString& tip, int nro, QString* error);
+// The accounting entry of a confirmed invoice, credit or debit note; the
+// entry number is set on the document in the same transaction.
+bool post(data::Database& db, const QString& tip, int nro, QString* error);
+
+// Tests: called at each step of a posting; answering false makes the step
+// fail, as a lost connection would.
+void setPostingFault(std::function<bool(const QString& step)> fault);
+
+// The seven-character stored form of a type.
+inline QString type7(const QString& tip) {
+    return tip.left(7).leftJustified(7, QLatin1Char(' '));
+}
+
+}  // namespace vuk::sales::docs

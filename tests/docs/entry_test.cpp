@@ -1,0 +1,253 @@
+// Entering, confirming, numbering, paying and dissociating documents.
+
+#include "tests/docs/fixture.h"
+
+namespace vuk::docs::test {
+
+namespace {
+
+struct TotalsCase {
+    const char* name;
+    std::vector<Line> lines;
+    const char* dto1;
+    const char* dto2;
+    const char* net;
+    const char* vat;
+    const char* total;
+};
+
+Line L(const char* qty, const char* price, const char* rate, const char* bonus = "0") {
+    return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), n(bonus, 2), 0};
+}
+
+}  // namespace
+
+TEST(DocumentTotals, AreExactPerRateAfterTheDiscounts) {
+    const std::vector<TotalsCase> cases = {
+        {"one line at 22", {L("2.5", "10.12345", "22")}, "0", "0", "25.31", "5.57", "30.88"},
+        // 3.3333 x 1.23456 = 4.115158848 -> 4.12, less 0.12; 99.99999 -> 100.00.
+        {"rates 10 and 0 with a line discount",
+         {L("3.3333", "1.23456", "10", "0.12"), L("1", "99.99999", "0")},
+         "0",
+         "0",
+         "104.00",
+         "0.40",
+         "104.40"},
+        // 100 x 0.90 x 0.95 = 85.50; 33.33 x 0.90 x 0.95 = 28.49715 -> 28.50.
+        {"two discounts one after the other",
+         {L("4", "25", "22"), L("1", "33.33333", "10")},
+         "10",
+         "5",
+         "114.00",
+         "21.66",
+         "135.66"},
+        {"half a cent rounds away from zero",
+         {L("1", "0.005", "22")},
+         "0",
+         "0",
+         "0.01",
+         "0.00",
+         "0.01"},
+        // The VAT of a rate is taken on the rate's sum: 0.99 x 22% = 0.2178.
+        {"VAT on the rate's sum, not per line",
+         {L("1", "0.33333", "22"), L("1", "0.33333", "22"), L("1", "0.33333", "22")},
+         "0",
+         "0",
+         "0.99",
+         "0.22",
+         "1.21"},
+        {"quantities of four decimals",
+         {L("0.0001", "12345.67891", "22"), L("1.9999", "0.5", "10")},
+         "0",
+         "0",
+         "2.23",
+         "0.37",
+         "2.60"},
+        {"no lines", {}, "10", "0", "0.00", "0.00", "0.00"},
+    };
+    for (const TotalsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto t = sales::docs::totals(c.lines, n(c.dto1, 2), n(c.dto2, 2));
+        EXPECT_EQ(t.net.toString(), c.net);
+        EXPECT_EQ(t.vat.toString(), c.vat);
+        EXPECT_EQ(t.total.toString(), c.total);
+    }
+}
+
+TEST_F(DocsTest, ConfirmingAnInvoiceWritesItsTotalsAndDueDates) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Header h;
+    h.tip = "FC";
+    h.emi = kDay;
+    h.deudor = 10;
+    h.dto1 = n("10", 2);
+    h.dto2 = n("5", 2);
+    QString error;
+    ASSERT_TRUE(
+        sales::docs::saveNew(*db, h, {L("4", "25", "22"), L("1", "33.33333", "10")}, &error))
+        << error.toStdString();
+    EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuNro] = ?", {Value(h.nro)}),
+              "-1");
+    EXPECT_EQ(count("SELECT count(*) FROM [VENCIM]"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuNro] = ?", {Value(h.nro)}), 2);
+    EXPECT_EQ(amount("SELECT [Precio] FROM [DOCULI] WHERE [DocuNroLin] = 2", {}, 5), "33.33333");
+
+    ASSERT_TRUE(sales::docs::confirm(*db, "FC", h.nro, &error)) << error.toStdString();
+    EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuNro] = ?", {Value(h.nro)}), "0");
+    EXPECT_EQ(amount("SELECT [DocuTotal] FROM [DOCUME] WHERE [DocuNro] = ?", {Value(h.nro)}),
+              "135.66");
+    EXPECT_EQ(pending("FC", h.nro), "135.66");
+    // Half of 135.66 each, to the cent: 67.83 at 30 days and 67.83 at 60.
+    auto& st = db->prepare("due",
+                           "SELECT [DocuFchVto], [DocuMonto] FROM [VENCIM] ORDER BY "
+                           "[DocuFchVto]");
+    std::vector<std::pair<Date, QString>> dues;
+    for (int r = st.fetchFirst(); r == 0; r = st.fetchNext())
+        dues.emplace_back(st.date(0), st.num(1, 2).toString());
+    st.close();
+    ASSERT_EQ(dues.size(), 2u);
+    EXPECT_EQ(dues[0].first, Date(2027, 1, 26));
+    EXPECT_EQ(dues[1].first, Date(2027, 2, 25));
+    EXPECT_EQ(dues[0].second, "67.83");
+    EXPECT_EQ(dues[1].second, "67.83");
+
+    // Confirmed once only.
+    EXPECT_FALSE(sales::docs::confirm(*db, "FC", h.nro, &error));
+    EXPECT_EQ(error, "El Comprobante ya fue confirmado");
+    EXPECT_EQ(count("SELECT count(*) FROM [VENCIM]"), 2);
+}
+
+TEST_F(DocsTest, TheLastInstalmentTakesWhatTheSharesLeave) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    // 0.03 in halves: 0.015 rounds to 0.02, the last takes 0.01.
+    const int nro = invoice({L("3", "0.01111", "0")});
+    EXPECT_EQ(amount("SELECT sum([DocuMonto]) FROM [VENCIM] WHERE [DocuNro] = ?", {Value(nro)}),
+              "0.03");
+    // Without a profile, one due date on the issue date.
+    const int other = invoice({L("1", "10", "22")}, "FC", 20);
+    EXPECT_EQ(amount("SELECT [DocuMonto] FROM [VENCIM] WHERE [DocuNro] = ? AND [DocuFchVto] = ?",
+                     {Value(other), Value(kDay)}),
+              "12.20");
+}
+
+TEST_F(DocsTest, AnElectronicTypeIsSavedAtMinusEight) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Header h;
+    h.tip = "FCETK";
+    h.emi = kDay;
+    h.deudor = 20;
+    QString error;
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "22")}, &error));
+    EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FCETK'"), "-8");
+    ASSERT_TRUE(sales::docs::confirm(*db, h.tip, h.nro, &error));
+    EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FCETK'"), "0");
+}
+
+TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    auto other = vuk::test::openAgain(url);
+    ASSERT_TRUE(other);
+    // A number already used by a document loaded from elsewhere is skipped.
+    exec("INSERT INTO [DOCUME] ([DocuTip], [DocuNro], [DocuStatus]) VALUES ('FC', 3, -1)");
+    std::vector<int> numbers;
+    for (int i = 0; i < 4; ++i) {
+        data::Database& d = i % 2 ? *other : *db;
+        Header h;
+        h.tip = "FC";
+        h.emi = kDay;
+        h.deudor = 20;
+        QString error;
+        ASSERT_TRUE(sales::docs::saveNew(d, h, {L("1", "1", "0")}, &error)) << error.toStdString();
+        numbers.push_back(h.nro);
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6, 7}));
+
+    // While another workstation holds the series, nothing is saved.
+    data::Transaction hold(*other);
+    auto& lock = other->prepare("hold",
+                                "SELECT [NDocUlt] FROM [NUMDOC] WITH (UPDLOCK) WHERE "
+                                "[DocuTip] = 'FC' AND [SucuCod] = 0");
+    ASSERT_EQ(lock.fetchFirst(), 0);
+    lock.close();
+    Header h;
+    h.tip = "FC";
+    h.emi = kDay;
+    QString error;
+    EXPECT_FALSE(sales::docs::saveNew(*db, h, {L("1", "1", "0")}, &error));
+    EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+    EXPECT_EQ(h.nro, 0);
+    ASSERT_TRUE(hold.commit());
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FC'"), 5);
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "0")}, &error)) << error.toStdString();
+    EXPECT_EQ(h.nro, 8);
+}
+
+TEST_F(DocsTest, APaymentAppliedAndDissociatedRestoresThePendingAmounts) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const int fc = invoice({L("1", "200", "0")});  // 100 at 30 days, 100 at 60
+    Header pay;
+    pay.tip = "PAGO";
+    pay.emi = kDay;
+    pay.deudor = 10;
+    pay.afcTip = "FC";
+    pay.afcNro = fc;
+    // A payment without lines carries its amount as its total.
+    QString error;
+    ASSERT_TRUE(sales::docs::saveConfirmed(*db, pay, {L("1", "130", "0")}, &error))
+        << error.toStdString();
+    EXPECT_EQ(pending("FC", fc), "70.00");
+    EXPECT_EQ(pending("PAGO", pay.nro), "0.00");
+    // The first due date is paid off, the second lowered by 30.
+    EXPECT_EQ(amount("SELECT sum([DocuMonto]) FROM [VENCIM] WHERE [DocuNro] = ? AND "
+                     "[DocuFchVto] = ?",
+                     {Value(fc), Value(Date(2027, 1, 26))}),
+              "0.00");
+    EXPECT_EQ(amount("SELECT sum([DocuMonto]) FROM [VENCIM] WHERE [DocuNro] = ? AND "
+                     "[DocuFchVto] = ?",
+                     {Value(fc), Value(Date(2027, 2, 25))}),
+              "70.00");
+
+    // A second payment larger than what is pending applies only that.
+    Header more = pay;
+    more.nro = 0;
+    ASSERT_TRUE(sales::docs::saveConfirmed(*db, more, {L("1", "100", "0")}, &error));
+    EXPECT_EQ(pending("FC", fc), "0.00");
+    EXPECT_EQ(pending("PAGO", more.nro), "30.00");
+
+    call("pvdesven", {Value(Text(7, u"PAGO")), Value(pay.nro), Value(1)});
+    EXPECT_TRUE(svc.errors.empty()) << svc.errors.front().toStdString();
+    EXPECT_EQ(pending("FC", fc), "130.00");
+    EXPECT_EQ(pending("PAGO", pay.nro), "130.00");
+    EXPECT_EQ(count("SELECT count(*) FROM [VENCIM] WHERE [DocuAsoTip] = 'PAGO' AND "
+                    "[DocuAsoNro] = ?",
+                    {Value(pay.nro)}),
+              0);
+    ASSERT_TRUE(sales::docs::dissociate(*db, "PAGO", more.nro, &error));
+    EXPECT_EQ(pending("FC", fc), "200.00");
+    EXPECT_EQ(pending("PAGO", more.nro), "100.00");
+    EXPECT_EQ(count("SELECT count(*) FROM [VENCIM] WHERE [DocuNro] = ?", {Value(fc)}), 2);
+    // Dissociating again changes nothing.
+    ASSERT_TRUE(sales::docs::dissociate(*db, "PAGO", more.nro, &error));
+    EXPECT_EQ(pending("FC", fc), "200.00");
+}
+
+TEST_F(DocsTest, APaymentAgainstAnUnconfirmedDocumentIsNotSaved) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Header fc;
+    fc.tip = "FC";
+    fc.emi = kDay;
+    fc.deudor = 10;
+    QString error;
+    ASSERT_TRUE(sales::docs::saveNew(*db, fc, {L("1", "10", "0")}, &error));
+    Header pay;
+    pay.tip = "PAGO";
+    pay.emi = kDay;
+    pay.afcTip = "FC";
+    pay.afcNro = fc.nro;
+    EXPECT_FALSE(sales::docs::saveConfirmed(*db, pay, {L("1", "5", "0")}, &error));
+    EXPECT_EQ(error, "El comprobante afectado no ha sido confirmado");
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'PAGO'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM [NUMDOC] WHERE [DocuTip] = 'PAGO'"), 0);
+}
+
+}  // namespace vuk::docs::test

@@ -1,0 +1,120 @@
+#pragma once
+// A database with customers, due-date profiles, the starter accounts and
+// VAT rates, the document programs registered, and helpers to enter
+// documents as a workstation does.
+
+#include <gtest/gtest.h>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+#include "sales/entry.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::docs::test {
+
+using sales::docs::Header;
+using sales::docs::Line;
+
+inline Num n(const char* s, int decimals) {
+    return *Num::parse(QString::fromLatin1(s), decimals);
+}
+
+inline const Date kDay{2026, 12, 27};
+
+class DocsTest : public vuk::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (!db) return;
+        setServices(&svc);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
+        reg.intercept("paudit", [](Args&) {});
+        // Customer 10 pays in two instalments, at 30 and 60 days; 20 has no
+        // profile and pays on the issue date.
+        exec(
+            "INSERT INTO [DEUDOR] ([Nro_deudor], [Nom_deudor], [PlazCod], [DeudWindow]) "
+            "VALUES (10, 'DIEZ', 5, 1000)");
+        exec(
+            "INSERT INTO [DEUDOR] ([Nro_deudor], [Nom_deudor], [PlazCod]) VALUES (20, 'VEINTE', "
+            "0)");
+        exec(
+            "INSERT INTO [PLAZVT] ([PlazCod], [PVtoCuota], [PVtoDias], [PVtoPorc]) VALUES (5, 1, "
+            "30, 50)");
+        exec(
+            "INSERT INTO [PLAZVT] ([PlazCod], [PVtoCuota], [PVtoDias], [PVtoPorc]) VALUES (5, 2, "
+            "60, 50)");
+    }
+    void TearDown() override {
+        sales::docs::setPostingFault({});
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        Context::instance().setDb(nullptr);
+        setServices(nullptr);
+    }
+
+    void exec(const char* sql, data::Database* on = nullptr) {
+        data::Database& d = on ? *on : *db;
+        auto& st = d.prepare(QString::fromUtf8(sql), QString::fromUtf8(sql));
+        ASSERT_EQ(st.execute(), 0) << st.lastError().toStdString();
+    }
+    // The first column of the first row, as text ("" when none).
+    QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        QString out;
+        if (st.fetchFirst() == data::kRow) out = st.str(0);
+        st.close();
+        return out;
+    }
+    // The same as an exact amount.
+    QString amount(const QString& sql, const std::vector<Value>& params = {}, int decimals = 2) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        QString out;
+        if (st.fetchFirst() == data::kRow) out = st.num(0, decimals).toString();
+        st.close();
+        return out;
+    }
+    int count(const QString& sql, const std::vector<Value>& params = {}) {
+        return scalar(sql, params).toInt();
+    }
+    QString pending(const QString& tip, int nro) {
+        return amount("SELECT [DocuPend] FROM [DOCUME] WHERE [DocuTip] = ? AND [DocuNro] = ?",
+                      {Value(Text(7, tip)), Value(nro)});
+    }
+
+    static Line line(const char* qty, const char* price, const char* rate,
+                     const char* bonus = "0") {
+        return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), n(bonus, 2), 0};
+    }
+    // An invoice of customer 10 entered and confirmed.
+    int invoice(const std::vector<Line>& lines, const char* tip = "FC", int deudor = 10) {
+        Header h;
+        h.tip = QString::fromLatin1(tip);
+        h.emi = kDay;
+        h.deudor = deudor;
+        QString error;
+        EXPECT_TRUE(sales::docs::saveNew(*db, h, lines, &error)) << error.toStdString();
+        EXPECT_TRUE(sales::docs::confirm(*db, h.tip, h.nro, &error)) << error.toStdString();
+        return h.nro;
+    }
+
+    ScriptedServices svc;
+    Date lockDate{2026, 1, 1};
+};
+
+}  // namespace vuk::docs::test
