@@ -330,6 +330,18 @@ TEST_F(PrintersTest, ARowHeldWhenTheDeleteStartsLeavesTheSectionOutOfDelete) {
     EXPECT_EQ(nameSeen(3), "SIGUE");
 }
 
+TEST_F(PrintersTest, APrinterRemovedMeanwhileStopsTheDelete) {
+    for (int c : {3, 7}) printer(c, QStringLiteral("P%1").arg(c));
+    Driver d = Driver::launch("timpres");  // shows 3, read without a lock
+    exec("DELETE FROM IMPRES WHERE ImprCod = 3", {}, other.get());
+    svc.boxAnswers = {kAnswerYes};
+    d.click("Eliminar");
+    EXPECT_EQ(lastError(), "El registro ya no existe: otro puesto lo eliminó");
+    EXPECT_TRUE(svc.boxes.empty());  // the next printer is not deleted in its place
+    EXPECT_EQ(printersSeen(), QStringList{"7"});
+    EXPECT_EQ(d.text("ImprCod"), "7");
+}
+
 // ---------------------------------------------------------------- two workstations
 
 TEST_F(PrintersTest, TwoWorkstationsOnOnePrinter) {
