@@ -72,6 +72,13 @@ Output Output::toFile(const QString& name, OutputFormat f) {
     return o;
 }
 
+Output Output::mail(const QString& to, const QString& subject) {
+    Output o(Kind::Mail, OutputFormat::Pdf);
+    o.mailTo = to.trimmed();
+    o.mailSubject = subject;
+    return o;
+}
+
 Output Output::none(const QString& message) {
     Output o;
     o.message = message;
@@ -84,6 +91,7 @@ Output Output::fromCode(const QString& dest) {
     if (k == "SCR") return screen();
     if (k == "PRN") return toPrinter();
     if (k == "MSE" || k == "EXC") return excel();
+    if (k == "SND") return mail({});
     // The file codes of the dialogs' Archivo buttons: the name comes from the
     // export file dialog, asked by the engine.
     if (k == "XLS" || k == "FIL" || k == "EXP" || k == "ARC") return Output(Kind::AskFile);
@@ -157,6 +165,9 @@ std::vector<Value> tailArgs(const Output& out, TailForm form) {
             break;
         case Output::Kind::Excel:
             dest = QStringLiteral("MSE");
+            break;
+        case Output::Kind::Mail:
+            dest = QStringLiteral("SND");
             break;
         case Output::Kind::File:
         case Output::Kind::AskFile:

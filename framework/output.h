@@ -32,6 +32,7 @@ struct Output {
         File,     // a file of `format` named `file`
         AskFile,  // a file whose name (and format, unless fixed) the export file dialog gives
         Excel,    // "MSE": an XLSX opened in the desktop's spreadsheet program
+        Mail,     // "SND": a PDF mailed to `mailTo` (a blank address is refused)
     };
 
     Output() = default;
@@ -43,6 +44,10 @@ struct Output {
     QString file;
     QString printer;
     QString message;  // Kind::None: the line to show, if any
+    QString mailTo;   // Kind::Mail: the receiver's address, set by the caller
+    QString mailSubject;
+
+    static Output mail(const QString& to, const QString& subject = {});
 
     static Output screen() { return Output(Kind::Screen); }
     static Output toPrinter(const QString& name = {});
@@ -51,7 +56,8 @@ struct Output {
     static Output none(const QString& message = {});
 
     // Form 2, and the code part of the others. Blank gives "Debe Seleccionar
-    // Medio de Emisión"; a code no writer serves ("GRP", "SND") is refused.
+    // Medio de Emisión"; a code no writer serves ("GRP") is refused;
+    // "SND" gives a mail whose address the caller fills in.
     static Output fromCode(const QString& code);
     static Output fromTail(const QString& file, const QString& format, const QString& dest);
     static Output fromDestinationFirst(const QString& dest, const QString& file,

@@ -18,6 +18,7 @@
 
 #include "data/database.h"
 #include "framework/context.h"
+#include "framework/mail.h"
 #include "framework/registry.h"
 #include "framework/report_layout.h"
 #include "framework/services.h"
@@ -220,6 +221,7 @@ class ReportEngine {
     Outcome toFile(OutputFormat f, const QString& path);
     Outcome toPrinter(const QString& name);
     Outcome toScreen();
+    Outcome toMail(const Output& out);
     // Counts the pages (when the footer says "de M"), then draws them.
     Outcome paged(QPagedPaintDevice& dev, bool* aborted = nullptr);
     int countPages(QPagedPaintDevice& dev, Outcome* o);
@@ -549,7 +551,36 @@ Outcome ReportEngine::run(Output out) {
             }
             return o;
         }
+        case Output::Kind::Mail:
+            return toMail(out);
     }
+    return o;
+}
+
+// The report as a PDF attached to a mail; the temporary file goes at once.
+Outcome ReportEngine::toMail(const Output& out) {
+    Outcome o;
+    if (out.mailTo.trimmed().isEmpty()) return fail(o, QString::fromUtf8(mail::kNoAddress));
+    QTemporaryFile tf(QDir(QDir::tempPath()).filePath(QStringLiteral("reporte-XXXXXX.pdf")));
+    if (!tf.open()) return fail(o, QStringLiteral("No se pudo crear un archivo temporal"));
+    const QString path = tf.fileName();
+    tf.close();
+    o = toFile(OutputFormat::Pdf, path);
+    if (!o.ok) return o;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(o, QStringLiteral("No se pudo leer %1").arg(path));
+    QString base = r_.title_.trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
+    mail::Message m;
+    m.to = out.mailTo;
+    m.subject = out.mailSubject.isEmpty() ? r_.title_.trimmed() : out.mailSubject;
+    m.body = m.subject;
+    m.attachments.push_back({(base.isEmpty() ? QStringLiteral("reporte") : base) + ".pdf",
+                             QStringLiteral("application/pdf"), f.readAll()});
+    QString err;
+    if (!mail::send(m, &err)) return fail(o, err);
+    o.path.clear();
     return o;
 }
 

@@ -10,6 +10,9 @@ void register_sales() {
     sales::registerEntryTables();
     sales::registerDocumentPrograms();
     sales::registerSalesConsole();
+    sales::registerVatTables();
+    sales::registerCfeTables();
+    sales::registerElectronicDocuments();
 }
 
 }  // namespace vuk

@@ -1,0 +1,589 @@
+// pzerodgi, penviacfe, psobre1 and penviacfe3: a document's CFE number from
+// its CAE range, the signed CFE and its envelope, the exchange with the
+// authority's service, and the mail of the signed CFE to the customer.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTextDocument>
+#include <map>
+
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/mail.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+#include "sales/cfe.h"
+#include "sales/cfe_sign.h"
+#include "sales/dgi.h"
+#include "sales/dgi_transport.h"
+#include "sales/parts.h"
+
+namespace vuk::dgi {
+
+Config config() {
+    QSettings st(QStringLiteral("VUK"), QStringLiteral("vuk"));
+    const auto get = [&st](const char* env, const char* key) {
+        const QByteArray e = qgetenv(env);
+        return e.isEmpty() ? st.value(QStringLiteral("cfe/") + QLatin1String(key)).toString()
+                           : QString::fromUtf8(e);
+    };
+    Config c;
+    c.certificate = get("VUK_CFE_CERTIFICATE", "certificate").trimmed();
+    c.password = get("VUK_CFE_PASSWORD", "certificatePassword");
+    c.endpoint = get("VUK_CFE_ENDPOINT", "endpoint").trimmed();
+    c.exchangeDir = get("VUK_CFE_DIR", "exchangeDir").trimmed();
+    return c;
+}
+
+}  // namespace vuk::dgi
+
+namespace vuk::sales {
+
+namespace {
+
+using namespace vuk::dgi;
+
+Value arg(const Args& a, size_t i) {
+    return i < a.size() ? a[i] : Value();
+}
+
+void put(Args& a, size_t i, const Value& v) {
+    if (i < a.size()) a[i] = v;
+}
+
+Value tipOf(const Args& a) {
+    return Value(Text(7, arg(a, 0).str()));
+}
+
+Value nroOf(const Args& a) {
+    return Value(Num(arg(a, 1).toInt()));
+}
+
+int failWith(int code, const QString& line) {
+    if (!line.isEmpty()) services().error(line);
+    return code;
+}
+
+struct Header {
+    bool found = false;
+    int status = 0, statDG = 0;
+    Date issued;
+    int customer = 0, currency = 1;
+};
+
+Header readHeader(data::Database& d, const Value& tip, const Value& nro) {
+    auto& st = d.prepare(QStringLiteral("dgi_docume"),
+                         QStringLiteral("SELECT [DocuStatus], [DocuStatDG], [DocuFchEmi], "
+                                        "[Nro_deudor], [DocuMoneda] FROM [DOCUME] WITH (NOLOCK) "
+                                        "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    st.bind(0, tip).bind(1, nro);
+    Header h;
+    if (st.fetchFirst() == data::kRow) {
+        h.found = true;
+        h.status = int(st.integer(0));
+        h.statDG = int(st.integer(1));
+        h.issued = st.date(2);
+        h.customer = int(st.integer(3));
+        h.currency = int(st.integer(4));
+    }
+    st.close();
+    return h;
+}
+
+// The CFE type of a document type: the system's own table first, then the
+// DGI code program; 0 for a paper document.
+int cfeTypeOf(data::Database& d, const Value& tip) {
+    auto& st = d.prepare(QStringLiteral("dgi_cfetdo"),
+                         QStringLiteral("SELECT [CTdoTipo] FROM [CFETDO] WITH (NOLOCK) "
+                                        "WHERE ([DocuTip] = ?) "));
+    st.bind(0, tip);
+    int t = 0;
+    const bool row = st.fetchFirst() == data::kRow;
+    if (row) t = int(st.integer(0));
+    st.close();
+    if (row) return t;
+    if (Registry::instance().has(QStringLiteral("pgete2"))) {
+        Value type = tip, code = Value(0);
+        call(QStringLiteral("pgete2"), {type, code});
+        return int(code.toInt());
+    }
+    return 0;
+}
+
+struct CfeRow {
+    bool found = false;
+    int type = 0;
+    QString series;
+    int number = 0;
+    cfe::Range range;
+    int envelope = 0;
+    QString file;
+};
+
+CfeRow readCfe(data::Database& d, const Value& tip, const Value& nro) {
+    auto& st = d.prepare(
+        QStringLiteral("dgi_cfedoc"),
+        QStringLiteral("SELECT [CDocTipo], [CDocSerie], [CDocNro], [CAE_ID], [CCaeDesde], "
+                       "[CCaeHasta], [CCaeVto], [CDocSobre], [CDocArch] FROM [CFEDOC] WITH "
+                       "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    st.bind(0, tip).bind(1, nro);
+    CfeRow r;
+    if (st.fetchFirst() == data::kRow) {
+        r.found = true;
+        r.type = int(st.integer(0));
+        r.series = st.str(1);
+        r.number = int(st.integer(2));
+        r.range.caeId = st.num(3, 0).toString();
+        r.range.from = int(st.integer(4));
+        r.range.to = int(st.integer(5));
+        r.range.expiry = st.date(6);
+        r.envelope = int(st.integer(7));
+        r.file = st.str(8);
+    }
+    st.close();
+    return r;
+}
+
+// Draws the document's number from a valid range once; a document that has
+// one keeps it. One transaction: the range row is locked while drawing.
+int assignNumber(const Value& tip, const Value& nro) {
+    data::Database& d = db();
+    const Header h = readHeader(d, tip, nro);
+    if (!h.found)
+        return failWith(
+            kNoDocument,
+            QStringLiteral("No existe el Comprobante %1 %2").arg(tip.str()).arg(nro.toInt()));
+    if (readCfe(d, tip, nro).found) return kOk;
+    const int type = cfeTypeOf(d, tip);
+    if (type == 0 || !cfe::kindOf(type))
+        return failWith(
+            kNotElectronic,
+            QStringLiteral("El tipo %1 no es un comprobante electrónico").arg(tip.str()));
+    data::Transaction tx(d);
+    auto& range = d.prepare(
+        QStringLiteral("dgi_cae_lock"),
+        QStringLiteral("SELECT [CCaeSerie], [CCaeDesde], [CCaeHasta], [CAE_ID], [CCaeVto], "
+                       "[CCaeUlt] FROM [CFECAE] WITH (UPDLOCK) WHERE ([CCaeTipo] = ?) AND "
+                       "([CCaeVto] >= ?) AND ([CCaeUlt] < [CCaeHasta]) "
+                       "ORDER BY [CCaeVto], [CCaeSerie], [CCaeDesde]"));
+    range.bind(0, Value(type)).bind(1, Value(Date(services().today())));
+    const int status = range.fetchFirst();
+    if (status != data::kRow) {
+        range.close();
+        return failWith(kNoRange, status == data::kHeld
+                                      ? QString::fromUtf8(data::kHeldMessage)
+                                      : QStringLiteral("No hay rango de CAE vigente para el "
+                                                       "CFE %1")
+                                            .arg(type));
+    }
+    CfeRow r;
+    r.type = type;
+    r.series = range.str(0);
+    r.range.from = int(range.integer(1));
+    r.range.to = int(range.integer(2));
+    const Num caeId = range.num(3, 0);
+    r.range.expiry = range.date(4);
+    r.number = std::max(int(range.integer(5)) + 1, r.range.from);
+    range.close();
+    auto& draw = d.prepare(QStringLiteral("dgi_cae_draw"),
+                           QStringLiteral("UPDATE [CFECAE] SET [CCaeUlt] = ? WHERE ([CCaeTipo] = "
+                                          "?) AND ([CCaeSerie] = ?) AND ([CCaeDesde] = ?) "));
+    draw.bind(0, Value(r.number))
+        .bind(1, Value(type))
+        .bind(2, Value(Text(2, r.series)))
+        .bind(3, Value(r.range.from));
+    auto& add = d.prepare(
+        QStringLiteral("dgi_cfedoc_add"),
+        QStringLiteral("INSERT INTO [CFEDOC] ([DocuTip], [DocuNro], [CDocTipo], [CDocSerie], "
+                       "[CDocNro], [CAE_ID], [CCaeDesde], [CCaeHasta], [CCaeVto], [CDocSobre], "
+                       "[CDocEstado], [CDocMotivo], [CDocArch]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, 0, '', '', '')"));
+    add.bindAll({tip, nro, Value(type), Value(Text(2, r.series)), Value(r.number), Value(caeId),
+                 Value(r.range.from), Value(r.range.to), Value(r.range.expiry)});
+    if (draw.execute() != data::kRow || add.execute() != data::kRow || !tx.commit())
+        return failWith(
+            kNoRange, QStringLiteral("No se pudo asignar el número de CFE: %1").arg(d.lastError()));
+    return kOk;
+}
+
+bool readIssuer(data::Database& d, cfe::Issuer* e) {
+    auto& st = d.prepare(QStringLiteral("dgi_cfeemi"),
+                         QStringLiteral("SELECT [CEmiRuc], [CEmiRzn], [CEmiSucDgi], [CEmiDom], "
+                                        "[CEmiCiu], [CEmiDep], [CEmiRutRec] FROM [CFEEMI] WITH "
+                                        "(NOLOCK) WHERE ([CEmiCod] = 1) "));
+    const bool ok = st.fetchFirst() == data::kRow;
+    if (ok) {
+        e->ruc = st.str(0);
+        e->name = st.str(1);
+        e->branchCode = int(st.integer(2));
+        e->address = st.str(3);
+        e->city = st.str(4);
+        e->department = st.str(5);
+        if (!st.str(6).isEmpty()) e->receiverRut = st.str(6);
+    }
+    st.close();
+    return ok && !e->ruc.isEmpty();
+}
+
+QString isoCurrency(int code) {
+    switch (code) {
+        case 1:
+            return QStringLiteral("UYU");
+        case 2:
+            return QStringLiteral("USD");
+        default:
+            return {};
+    }
+}
+
+// The document's CFE data from DOCUME, DOCULI, DEUDOR, the product's VAT
+// code (price list 1) and its DGI indicator.
+bool assemble(data::Database& d, const Value& tip, const Value& nro, const Header& h,
+              const CfeRow& row, const cfe::Issuer& issuer, cfe::Document* doc, QString* error) {
+    doc->type = row.type;
+    doc->series = row.series;
+    doc->number = row.number;
+    doc->range = row.range;
+    doc->issued = h.issued;
+    doc->currency = isoCurrency(h.currency);
+    if (doc->currency.isEmpty()) {
+        *error = QStringLiteral("La moneda %1 no tiene código para DGI").arg(h.currency);
+        return false;
+    }
+    if (h.currency != 1) {
+        Value m = Value(h.currency), day = Value(h.issued), rate = Value(Num::fromRaw(0, 3));
+        if (Registry::instance().has(QStringLiteral("pgetcotiz")))
+            call(QStringLiteral("pgetcotiz"), {m, day, rate});
+        if (rate.num() <= Num(0)) {
+            *error = QStringLiteral("No hay cotización de la moneda %1 al %2")
+                         .arg(h.currency)
+                         .arg(h.issued.toIso());
+            return false;
+        }
+        doc->exchangeRate = rate.num();
+    }
+    if (h.customer != 0) {
+        auto& c =
+            d.prepare(QStringLiteral("dgi_deudor"),
+                      QStringLiteral("SELECT [Nom_deudor], [Ruc_deudor], [Dir_deudor] "
+                                     "FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
+        c.bind(0, Value(h.customer));
+        if (c.fetchFirst() == data::kRow) {
+            QString docNo = c.str(1);
+            docNo.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            cfe::Receiver& r = doc->receiver;
+            r.docType = docNo.size() == 12 ? 2 : (docNo.isEmpty() ? 0 : 3);
+            r.doc = docNo;
+            r.name = c.str(0);
+            r.address = c.str(2).isEmpty() ? QStringLiteral("-") : c.str(2);
+            r.city = issuer.city;
+            r.department = issuer.department;
+        }
+        c.close();
+    }
+    auto& ln = d.prepare(
+        QStringLiteral("dgi_doculi"),
+        QStringLiteral("SELECT T1.[DocuNroLin], T1.[Cod_prod], T1.[DocuCantid], T1.[Precio], "
+                       "T1.[Por_iva], T1.[DocuBoniLi], T2.[Des_prod], T3.[Pcod_iva] FROM [DOCULI] "
+                       "T1 WITH (NOLOCK) LEFT JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = "
+                       "T1.[Cod_prod] LEFT JOIN [PRODPR] T3 WITH (NOLOCK) ON T3.[Cod_lista] = 1 "
+                       "AND T3.[Cod_prod] = T1.[Cod_prod] WHERE (T1.[DocuTip] = ?) AND "
+                       "(T1.[DocuNro] = ?) ORDER BY T1.[DocuNroLin]"));
+    ln.bind(0, tip).bind(1, nro);
+    std::vector<int> vatCodes;
+    for (int s = ln.fetchFirst(); s == data::kRow; s = ln.fetchNext()) {
+        cfe::Line l;
+        l.number = int(doc->lines.size()) + 1;
+        l.code = ln.num(1, 0).toString();
+        l.quantity = ln.num(2, 4);
+        l.price = ln.num(3, 5);
+        l.vatRate = ln.num(4, 2);
+        l.discount = ln.num(5, 2);
+        l.name = ln.str(6);
+        vatCodes.push_back(ln.isNull(7) ? -1 : int(ln.integer(7)));
+        doc->lines.push_back(l);
+    }
+    const bool failed = ln.status() == data::kFailed;
+    if (failed) *error = ln.lastError();
+    ln.close();
+    if (failed) return false;
+    auto& eq = d.prepare(QStringLiteral("dgi_ivas2"),
+                         QStringLiteral("SELECT [IvaEqDGI] FROM [IVAS2] WITH (NOLOCK) WHERE "
+                                        "([Cod_iva] = ?) ORDER BY [ItemIVA]"));
+    std::map<int, int> indicator;
+    for (size_t i = 0; i < doc->lines.size(); ++i) {
+        const int code = vatCodes[i];
+        if (!indicator.count(code)) {
+            int ind = 0;
+            if (code >= 0) {
+                eq.bind(0, Value(code));
+                if (eq.fetchFirst() == data::kRow) ind = int(eq.integer(0));
+                eq.close();
+            }
+            indicator[code] = ind;
+        }
+        doc->lines[i].indFact = indicator[code];
+        const auto k = cfe::kindOf(doc->type);
+        if (doc->lines[i].indFact == 0 && k != cfe::Kind::Remittance &&
+            k != cfe::Kind::Withholding) {
+            *error = QStringLiteral("El producto %1 no tiene indicador de facturación DGI")
+                         .arg(doc->lines[i].code);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool setState(data::Database& d, const Value& tip, const Value& nro, int state) {
+    auto& st = d.prepare(QStringLiteral("dgi_setstate"),
+                         QStringLiteral("UPDATE [DOCUME] SET [DocuStatDG] = ? WHERE ([DocuTip] = "
+                                        "?) AND ([DocuNro] = ?) "));
+    st.bind(0, Value(state)).bind(1, tip).bind(2, nro);
+    return st.execute() == data::kRow;
+}
+
+void recordCfe(data::Database& d, const Value& tip, const Value& nro, int envelope,
+               const QString& state, const QString& reason, const QString& file) {
+    auto& st = d.prepare(
+        QStringLiteral("dgi_cfedoc_set"),
+        QStringLiteral("UPDATE [CFEDOC] SET [CDocSobre] = ?, [CDocEstado] = ?, [CDocMotivo] = "
+                       "?, [CDocArch] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    st.bindAll({Value(envelope), Value(Text(2, state)), Value(Text(200, reason)),
+                Value(Text(200, file)), tip, nro});
+    st.execute();
+}
+
+int nextEnvelope(data::Database& d) {
+    data::Transaction tx(d);
+    auto& rd = d.prepare(QStringLiteral("dgi_sob_lock"),
+                         QStringLiteral("SELECT [CSobUlt] FROM [CFESOB] WITH (UPDLOCK) WHERE "
+                                        "([CSobCod] = 1) "));
+    const int s = rd.fetchFirst();
+    if (s != data::kRow && s != data::kNoMoreRows) return 0;
+    const int next = s == data::kRow ? int(rd.integer(0)) + 1 : 1;
+    rd.close();
+    auto& wr = d.prepare(
+        s == data::kRow ? QStringLiteral("dgi_sob_upd") : QStringLiteral("dgi_sob_ins"),
+        s == data::kRow
+            ? QStringLiteral("UPDATE [CFESOB] SET [CSobUlt] = ? WHERE ([CSobCod] = 1) ")
+            : QStringLiteral("INSERT INTO [CFESOB] ([CSobCod], [CSobUlt]) VALUES (1, ?)"));
+    wr.bind(0, Value(next));
+    if (wr.execute() != data::kRow || !tx.commit()) return 0;
+    return next;
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
+}
+
+// Names made of the issuer's digits and the document's numbers only, so
+// nothing from outside picks the path inside the exchange directory.
+QString safe(const QString& s) {
+    QString out = s.trimmed();
+    out.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return out;
+}
+
+// The settings and the issuer's data that a send needs; `quiet` leaves the
+// message to the program that reports it.
+int checkSetup(data::Database& d, const Config& cfg, cfe::Certificate* cert, cfe::Issuer* issuer,
+               bool quiet) {
+    QString err;
+    const auto stop = [quiet](int code, const QString& line) {
+        return failWith(code, quiet ? QString() : line);
+    };
+    if (!cert->load(cfg.certificate, cfg.password, &err)) return stop(kNoCertificate, err);
+    if (cfg.endpoint.isEmpty())
+        return stop(kNoEndpoint, QStringLiteral("No se configuró el servicio de DGI"));
+    if (cfg.exchangeDir.isEmpty() || !QDir(cfg.exchangeDir).exists())
+        return stop(kNoDirectory, QStringLiteral("No se encontró Directorio EFACTUR"));
+    if (!readIssuer(d, issuer))
+        return stop(kNoIssuer, QStringLiteral("Faltan los datos del emisor electrónico"));
+    return kOk;
+}
+
+// Generates, signs and sends the document's envelope. The guards on the
+// settings and the document come first and change nothing.
+int generateAndSend(const Value& tip, const Value& nro, bool regenerate) {
+    if (!Context::instance().hasDb()) return kNoDocument;
+    data::Database& d = db();
+    const Config cfg = config();
+    cfe::Certificate cert;
+    cfe::Issuer issuer;
+    QString err;
+    if (const int r = checkSetup(d, cfg, &cert, &issuer, false); r != kOk) return r;
+    const Header h = readHeader(d, tip, nro);
+    if (!h.found)
+        return failWith(
+            kNoDocument,
+            QStringLiteral("No existe el Comprobante %1 %2").arg(tip.str()).arg(nro.toInt()));
+    CfeRow row = readCfe(d, tip, nro);
+    if (!row.found && regenerate) {
+        const int r = assignNumber(tip, nro);
+        if (r != kOk) return r;
+        row = readCfe(d, tip, nro);
+    }
+    if (!row.found)
+        return failWith(kNoRange, QStringLiteral("El Comprobante no tiene número de CFE"));
+
+    // From here on the document's state tells what happened.
+    cfe::Document doc;
+    QByteArray signedCfe, env;
+    const QDateTime now = services().now();
+    const int envelopeId = nextEnvelope(d);
+    if (envelopeId == 0) err = QStringLiteral("No se pudo numerar el sobre");
+    if (envelopeId != 0 && assemble(d, tip, nro, h, row, issuer, &doc, &err)) {
+        const QByteArray xml = cfe::build(doc, issuer, now, &err);
+        if (!xml.isEmpty()) signedCfe = cfe::sign(xml, cert, &err);
+        if (!signedCfe.isEmpty())
+            env = cfe::envelope(issuer, envelopeId, now, cert.der(), {signedCfe}, &err);
+    }
+    const QDir dir(cfg.exchangeDir);
+    const QString base = QStringLiteral("%1_%2_%3%4")
+                             .arg(safe(issuer.ruc))
+                             .arg(row.type)
+                             .arg(safe(row.series))
+                             .arg(row.number, 7, 10, QChar('0'));
+    const QString cfeName = QStringLiteral("CFE_%1.xml").arg(base);
+    const QString envName = QStringLiteral("Sobre_%1_%2.xml").arg(base).arg(envelopeId);
+    if (!env.isEmpty() &&
+        (!writeFile(dir.filePath(cfeName), signedCfe) || !writeFile(dir.filePath(envName), env))) {
+        err = QStringLiteral("No se pudo escribir en el Directorio EFACTUR");
+        env.clear();
+    }
+    if (env.isEmpty()) {
+        setState(d, tip, nro, kDgFailed);
+        recordCfe(d, tip, nro, row.envelope, {}, err, row.file);
+        return failWith(kBuildFailed, err);
+    }
+    setState(d, tip, nro, kDgSent);
+    recordCfe(d, tip, nro, envelopeId, {}, {}, cfeName);
+
+    QByteArray answer;
+    if (!post(cfg.endpoint, soapRequest(env), &answer, &err)) return failWith(kSendFailed, err);
+    writeFile(dir.filePath(QStringLiteral("Respuesta_%1_%2.xml").arg(base).arg(envelopeId)),
+              answer);
+    Answer a;
+    if (!parseAnswer(answer, &a, &err)) return failWith(kSendFailed, err);
+    const bool accepted = a.state == QLatin1String("AS");
+    setState(d, tip, nro, accepted ? kDgAccepted : kDgRejected);
+    recordCfe(d, tip, nro, envelopeId, a.state, a.reason, cfeName);
+    if (accepted) return kOk;
+    return failWith(kRejected, QStringLiteral("DGI rechazó el sobre: %1").arg(a.reason));
+}
+
+// pzerodgi: type, number. Nothing is drawn while the send that follows
+// could not run; penviacfe then tells why.
+void zeroDgi(Args& a) {
+    if (!Context::instance().hasDb()) return;
+    cfe::Certificate cert;
+    cfe::Issuer issuer;
+    if (checkSetup(db(), config(), &cert, &issuer, true) != kOk) return;
+    assignNumber(tipOf(a), nroOf(a));
+}
+
+// penviacfe and psobre1: type, number, Error.
+void sendCfe(Args& a) {
+    put(a, 2, Value(generateAndSend(tipOf(a), nroOf(a), false)));
+}
+
+void resendCfe(Args& a) {
+    put(a, 2, Value(generateAndSend(tipOf(a), nroOf(a), true)));
+}
+
+// A plain PDF of the CFE for the customer, beside the signed XML.
+QByteArray cfePdf(const cfe::Document& doc, const cfe::Issuer& issuer) {
+    const cfe::Totals t = cfe::totals(doc);
+    QString html = QStringLiteral("<h2>%1</h2><p>RUC %2</p><p>CFE %3 Serie %4 Nro. %5 - %6</p>")
+                       .arg(issuer.name.toHtmlEscaped(), issuer.ruc)
+                       .arg(doc.type)
+                       .arg(doc.series.toHtmlEscaped())
+                       .arg(doc.number)
+                       .arg(doc.issued.toIso());
+    html += QStringLiteral(
+        "<table border=1 cellspacing=0 cellpadding=2><tr><th>Producto</th>"
+        "<th>Cantidad</th><th>Precio</th><th>Importe</th></tr>");
+    for (const cfe::Line& l : doc.lines)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                    .arg(l.name.toHtmlEscaped(), l.quantity.toString(), l.price.toString(),
+                         cfe::lineAmount(l).toString());
+    html += QStringLiteral("</table><p>Total %1 %2</p><p>CAE %3 del %4 al %5, vence %6</p>")
+                .arg(doc.currency, t.toPay.toString(), doc.range.caeId)
+                .arg(doc.range.from)
+                .arg(doc.range.to)
+                .arg(doc.range.expiry.toIso());
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buf);
+    QTextDocument td;
+    td.setHtml(html);
+    td.print(&pdf);
+    return out;
+}
+
+// penviacfe3: type, number, result. Mails the signed CFE of an accepted
+// document, with its PDF, to the customer's address.
+int mailCfe(const Value& tip, const Value& nro) {
+    if (!Context::instance().hasDb()) return kNoDocument;
+    data::Database& d = db();
+    const Header h = readHeader(d, tip, nro);
+    const CfeRow row = readCfe(d, tip, nro);
+    if (!h.found || !row.found || row.file.isEmpty())
+        return failWith(kNotSent, QStringLiteral("El Comprobante no tiene CFE generado"));
+    const Config cfg = config();
+    QFile f(QDir(cfg.exchangeDir).filePath(row.file));
+    if (cfg.exchangeDir.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return failWith(kNoDirectory, QStringLiteral("No se encontró el CFE en el Directorio "
+                                                     "EFACTUR"));
+    const QByteArray signedCfe = f.readAll();
+    QString address;
+    auto& c = d.prepare(QStringLiteral("dgi_mail"),
+                        QStringLiteral("SELECT [DeudMail] FROM [DEUDOR] WITH (NOLOCK) WHERE "
+                                       "([Nro_deudor] = ?) "));
+    c.bind(0, Value(h.customer));
+    if (c.fetchFirst() == data::kRow) address = c.str(0);
+    c.close();
+    if (address.isEmpty()) return failWith(kNoAddress, QString::fromUtf8(mail::kNoAddress));
+    cfe::Issuer issuer;
+    readIssuer(d, &issuer);
+    cfe::Document doc;
+    QString err;
+    assemble(d, tip, nro, h, row, issuer, &doc, &err);
+    mail::Message m;
+    m.to = address;
+    m.subject = QStringLiteral("Comprobante electrónico %1 %2").arg(row.series).arg(row.number);
+    m.body = QStringLiteral("Adjuntamos el comprobante fiscal electrónico %1 %2 de %3.")
+                 .arg(row.series)
+                 .arg(row.number)
+                 .arg(issuer.name);
+    m.attachments.push_back({row.file, QStringLiteral("application/xml"), signedCfe});
+    m.attachments.push_back(
+        {QString(row.file).replace(QLatin1String(".xml"), QLatin1String(".pdf")),
+         QStringLiteral("application/pdf"), cfePdf(doc, issuer)});
+    if (!mail::send(m, &err)) return failWith(kMailFailed, err);
+    return kOk;
+}
+
+void mailCfeProgram(Args& a) {
+    put(a, 2, Value(mailCfe(tipOf(a), nroOf(a))));
+}
+
+}  // namespace
+
+void registerElectronicDocuments() {
+    Registry& r = Registry::instance();
+    r.add("pzerodgi", zeroDgi, "PZeroDgi");
+    r.add("penviacfe", sendCfe, "PEnviaCFE");
+    r.add("psobre1", resendCfe, "PSobre1");
+    r.add("penviacfe3", mailCfeProgram, "PEnviaCFE3");
+}
+
+}  // namespace vuk::sales

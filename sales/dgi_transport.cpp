@@ -1,0 +1,160 @@
+#include "sales/dgi_transport.h"
+
+#include <curl/curl.h>
+#include <libxml/tree.h>
+
+#include <QXmlStreamWriter>
+
+#include "sales/dgi_xml.h"
+
+namespace vuk::dgi {
+
+namespace {
+
+const char* kSoapNs = "http://schemas.xmlsoap.org/soap/envelope/";
+const char* kWsNs = "http://dgi.gub.uyWS";
+
+// A SOAP envelope whose one operation carries `data` as xmlData text.
+QByteArray soapWith(const char* operation, const QByteArray& data) {
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeNamespace(QLatin1String(kSoapNs), QStringLiteral("soapenv"));
+    w.writeNamespace(QLatin1String(kWsNs), QStringLiteral("dgi"));
+    w.writeStartElement(QLatin1String(kSoapNs), QStringLiteral("Envelope"));
+    w.writeEmptyElement(QLatin1String(kSoapNs), QStringLiteral("Header"));
+    w.writeStartElement(QLatin1String(kSoapNs), QStringLiteral("Body"));
+    w.writeStartElement(QLatin1String(kWsNs), QLatin1String(operation));
+    w.writeStartElement(QLatin1String(kWsNs), QStringLiteral("Datain"));
+    w.writeTextElement(QLatin1String(kWsNs), QStringLiteral("xmlData"), QString::fromUtf8(data));
+    w.writeEndDocument();
+    return out;
+}
+
+QByteArray xmlDataOf(const QByteArray& soap, QString* error) {
+    xmlDoc* doc = parseUntrusted(soap, error);
+    if (!doc) return {};
+    xmlNode* root = xmlDocGetRootElement(doc);
+    xmlNode* data = findElement(root, "xmlData");
+    QByteArray out;
+    if (xmlStrcmp(root->name, BAD_CAST "Envelope") != 0 || !data) {
+        if (error) *error = QStringLiteral("Respuesta SOAP sin datos");
+    } else {
+        xmlChar* c = xmlNodeGetContent(data);
+        out = QByteArray(reinterpret_cast<const char*>(c));
+        xmlFree(c);
+        if (out.trimmed().isEmpty() && error) *error = QStringLiteral("Respuesta SOAP sin datos");
+    }
+    xmlFreeDoc(doc);
+    return out.trimmed();
+}
+
+size_t collect(char* p, size_t size, size_t n, void* user) {
+    static_cast<QByteArray*>(user)->append(p, qsizetype(size * n));
+    return size * n;
+}
+
+}  // namespace
+
+QByteArray soapRequest(const QByteArray& envelope) {
+    return soapWith("WS_eFactura.EFACRECEPCIONSOBRE", envelope);
+}
+
+QByteArray envelopeOfRequest(const QByteArray& soap, QString* error) {
+    return xmlDataOf(soap, error);
+}
+
+QByteArray ackSobre(const QString& issuerRuc, int envelopeId, const Answer& a) {
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeDefaultNamespace(QStringLiteral("http://cfe.dgi.gub.uy"));
+    w.writeStartElement(QStringLiteral("ACKSobre"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    w.writeStartElement(QStringLiteral("Caratula"));
+    w.writeTextElement(QStringLiteral("RUCReceptor"), issuerRuc);
+    w.writeTextElement(QStringLiteral("IDEmisor"), QString::number(envelopeId));
+    w.writeTextElement(QStringLiteral("IDReceptor"), a.id);
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("Detalle"));
+    w.writeTextElement(QStringLiteral("Estado"), a.state);
+    if (!a.reason.isEmpty()) {
+        w.writeStartElement(QStringLiteral("MotivosRechazo"));
+        w.writeTextElement(QStringLiteral("Glosa"), a.reason);
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return out;
+}
+
+QByteArray soapResponse(const QByteArray& ack) {
+    return soapWith("WS_eFactura.EFACRECEPCIONSOBREResponse", ack);
+}
+
+bool parseAnswer(const QByteArray& soap, Answer* out, QString* error) {
+    const QByteArray ack = xmlDataOf(soap, error);
+    if (ack.isEmpty()) return false;
+    xmlDoc* doc = parseUntrusted(ack, error);
+    if (!doc) return false;
+    xmlNode* root = xmlDocGetRootElement(doc);
+    bool ok = xmlStrcmp(root->name, BAD_CAST "ACKSobre") == 0;
+    if (ok) {
+        out->state = textOf(findElement(root, "Estado"));
+        out->id = textOf(findElement(root, "IDReceptor"));
+        xmlNode* why = findElement(root, "MotivosRechazo");
+        QStringList reasons;
+        for (xmlNode* n = why ? why->children : nullptr; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE) reasons << textOf(n);
+        out->reason = reasons.join(' ').simplified().left(200);
+        ok = out->state == QLatin1String("AS") || out->state == QLatin1String("BS");
+    }
+    if (!ok && error) *error = QStringLiteral("Respuesta de DGI sin estado del sobre");
+    xmlFreeDoc(doc);
+    return ok;
+}
+
+bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error) {
+    static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    CURL* c = init ? curl_easy_init() : nullptr;
+    if (!c) {
+        if (error) *error = QStringLiteral("No se pudo iniciar la conexión con DGI");
+        return false;
+    }
+    const QByteArray url = endpoint.trimmed().toUtf8();
+    curl_slist* h = nullptr;
+    h = curl_slist_append(h, "Content-Type: text/xml; charset=utf-8");
+    h = curl_slist_append(h,
+                          QByteArray("SOAPAction: \"").append(kSoapAction).append('"').constData());
+    char err[CURL_ERROR_SIZE] = {0};
+    long code = 0;
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, answer);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, err);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_OK) curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
+    curl_slist_free_all(h);
+    curl_easy_cleanup(c);
+    if (rc != CURLE_OK) {
+        if (error)
+            *error = QStringLiteral("No se pudo comunicar con DGI: %1")
+                         .arg(QString::fromUtf8(*err ? err : curl_easy_strerror(rc)));
+        return false;
+    }
+    if (code != 200) {
+        if (error) *error = QStringLiteral("DGI respondió con el código HTTP %1").arg(code);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vuk::dgi

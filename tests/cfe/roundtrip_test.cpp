@@ -1,0 +1,318 @@
+// The sales console's "<" and ">" through the real programs: the CFE number
+// from its range, the signed envelope sent over SOAP to the stand-in on
+// loopback, the answer setting the document's state, and the failures that
+// change nothing.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/driver.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+#include "sales/cfe_sign.h"
+#include "sales/dgi.h"
+#include "tests/cfe/cfe_fixture.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::cfe::test {
+namespace {
+
+using namespace vuk::ui;
+
+const char* kMade = "Sobre Generado con éxito";
+const char* kNotMade = "No se ha podido Generar el Sobre";
+
+class CfeRoundTrip : public vuk::test::DatabaseTest {
+  public:
+    static void SetUpTestSuite() { certs_ = new Certs; }
+    static void TearDownTestSuite() {
+        delete certs_;
+        certs_ = nullptr;
+    }
+
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (!db) return;
+        ASSERT_TRUE(certs_->ok);
+        setServices(&svc);
+        app::registerAll();
+        auto& cat = data::Catalogue::instance();
+        if (!cat.table("MONEDA"))
+            cat.add(data::table("MONEDA",
+                                {data::smallint("Cod_moneda", 2), data::text("Simbolo_mo", 5)},
+                                {"Cod_moneda"}));
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 1;
+        s.userName = "SUPERVISOR";
+        s.workstation = "CAJA1";
+        s.branch = 1;
+        s.branchName = "CENTRO";
+        s.company = "EMPRESA DE PRUEBA SA";
+        Context::instance().setSession(s);
+        Registry::instance().clearIntercepts();
+
+        addIssuer();
+        exec("INSERT INTO CFETDO (DocuTip, CTdoTipo) VALUES ('FCEFE', 111)");
+        exec("INSERT INTO CFETDO (DocuTip, CTdoTipo) VALUES ('TCKEF', 101)");
+        addRange(111, "A", 1, 3, Date(2027, 6, 30));
+        exec(
+            "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Ruc_deudor, Dir_deudor, DeudMail) VALUES "
+            "(42, 'CLIENTE SA', '21.111111.0019', 'Rambla 1', '')");
+        exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (1, 'BASICA'), (2, 'MINIMA')");
+        exec(
+            "INSERT INTO IVAS2 (Cod_iva, ItemIVA, Cod_imputa, IvaEqDGI) VALUES (1, '01', 0, 3), "
+            "(2, '01', 0, 2)");
+        exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (501, 'YERBA 1 KG'), (502, 'PAN')");
+        exec("INSERT INTO PRODPR (Cod_lista, Cod_prod, Pcod_iva) VALUES (1, 501, 1), (1, 502, 2)");
+        addInvoice("FCEFE", 103, 0);
+        addInvoice("FCEFE", 104, 0);
+
+        qputenv("VUK_CFE_CERTIFICATE", certs_->legacy.toUtf8());
+        qputenv("VUK_CFE_PASSWORD", kPassword);
+        qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
+        qunsetenv("VUK_CFE_ENDPOINT");
+    }
+    void TearDown() override {
+        closeAllScreens();
+        for (const char* v :
+             {"VUK_CFE_CERTIFICATE", "VUK_CFE_PASSWORD", "VUK_CFE_DIR", "VUK_CFE_ENDPOINT"})
+            qunsetenv(v);
+        Context::instance().setDb(nullptr);
+        setServices(nullptr);
+    }
+
+    void exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        EXPECT_EQ(st.execute(), 0) << sql.toStdString() << " " << st.lastError().toStdString();
+    }
+    void addIssuer() {
+        exec("DELETE FROM CFEEMI");
+        exec(
+            "INSERT INTO CFEEMI (CEmiCod, CEmiRuc, CEmiRzn, CEmiSucDgi, CEmiDom, CEmiCiu, CEmiDep, "
+            "CEmiRutRec) VALUES (1, '210000000018', 'EMPRESA DE PRUEBA SA', 3, 'Av. 18 de Julio "
+            "1234', "
+            "'Montevideo', 'Montevideo', '')");
+    }
+    void addRange(int type, const char* series, int from, int to, Date expiry) {
+        exec(
+            "INSERT INTO CFECAE (CCaeTipo, CCaeSerie, CCaeDesde, CCaeHasta, CAE_ID, CCaeVto, "
+            "CCaeUlt) "
+            "VALUES (?, ?, ?, ?, 90261234567, ?, 0)",
+            {type, Text(2, QString::fromLatin1(series)), from, to, expiry});
+    }
+    void addInvoice(const QString& tip, int nro, int statDG) {
+        exec(
+            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
+            "DocuPend, DocuStatus, DocuStatDG) VALUES (?, ?, ?, 42, 1, 146.45, 146.45, 0, ?)",
+            {Text(7, tip), nro, Date(2026, 12, 27), statDG});
+        exec(
+            "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, DocuCantid, Precio, "
+            "Por_iva, "
+            "DocuBoniLi, DocuORDEN) VALUES (?, ?, 1, 501, 2, 12.5, 22, 10, 0), (?, ?, 2, 502, 1, "
+            "100, 10, 0, 0)",
+            {Text(7, tip), nro, Text(7, tip), nro});
+    }
+    QString one(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const QString v = st.fetchFirst() == data::kRow ? st.str(0) : QString("<none>");
+        st.close();
+        return v;
+    }
+    int stateOf(int nro) {
+        return one("SELECT DocuStatDG FROM DOCUME WHERE DocuTip = 'FCEFE' AND DocuNro = ?", {nro})
+            .toInt();
+    }
+    QStringList files() const { return QDir(exchange.path()).entryList(QDir::Files, QDir::Name); }
+
+    // The console on today's documents, the option typed in a document's row.
+    void walk(QChar option, int nro, Driver* keep = nullptr) {
+        Driver d = Driver::launch("wvconsol");
+        ASSERT_TRUE(d.open());
+        d.tab();
+        int row = -1;
+        for (int r = 0; r < d.rows(); ++r)
+            if (d.cell(r, "DocuTip") == "FCEFE" && d.cell(r, "DocuNro") == QString::number(nro))
+                row = r;
+        ASSERT_GE(row, 0);
+        svc.errors.clear();
+        d.option(row, option).enter();
+        if (keep) *keep = d;
+    }
+    QString lastLine() const { return svc.errors.empty() ? QString() : svc.errors.back(); }
+
+    static Certs* certs_;
+    ScriptedServices svc;
+    ScriptedHost host;
+    QTemporaryDir exchange;
+};
+Certs* CfeRoundTrip::certs_ = nullptr;
+
+TEST_F(CfeRoundTrip, SendAcceptedShowsTheNewStateAndKeepsTheFiles) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    StandIn dgi;
+    ASSERT_GT(dgi.port(), 0);
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+
+    Driver d{nullptr};
+    walk('<', 103, &d);
+    EXPECT_EQ(lastLine(), kMade);
+    EXPECT_EQ(stateOf(103), dgi::kDgAccepted);
+    // The console reloads its grid after the walk: the new state is shown.
+    QString shown;
+    for (int r = 0; r < d.rows(); ++r)
+        if (d.cell(r, "DocuNro") == "103") shown = d.cell(r, "DocuStatDG");
+    EXPECT_EQ(shown, "2");
+
+    EXPECT_EQ(one("SELECT CDocSerie FROM CFEDOC WHERE DocuNro = 103"), "A");
+    EXPECT_EQ(one("SELECT CDocNro FROM CFEDOC WHERE DocuNro = 103"), "1");
+    EXPECT_EQ(one("SELECT CDocEstado FROM CFEDOC WHERE DocuNro = 103"), "AS");
+    EXPECT_EQ(one("SELECT CCaeUlt FROM CFECAE WHERE CCaeTipo = 111"), "1");
+    const QStringList f = files();
+    ASSERT_EQ(f.size(), 3) << f.join(' ').toStdString();
+    EXPECT_TRUE(f.contains("CFE_210000000018_111_A0000001.xml"));
+    EXPECT_TRUE(f.contains("Respuesta_210000000018_111_A0000001_1.xml"));
+    EXPECT_TRUE(f.contains("Sobre_210000000018_111_A0000001_1.xml"));
+
+    // The signed CFE in the exchange directory is the document as sold.
+    QFile cfe(exchange.filePath("CFE_210000000018_111_A0000001.xml"));
+    ASSERT_TRUE(cfe.open(QIODevice::ReadOnly));
+    const QByteArray x = cfe.readAll();
+    EXPECT_TRUE(xmlsecVerifies(x, certs_->pem));
+    for (const char* s :
+         {"<eFact>", "<TipoCFE>111</TipoCFE>", "<Serie>A</Serie>", "<Nro>1</Nro>",
+          "<DocRecep>211111110019</DocRecep>", "<MntNetoIvaTasaMin>100.00</MntNetoIvaTasaMin>",
+          "<MntNetoIVATasaBasica>22.50</MntNetoIVATasaBasica>", "<MntTotal>137.45</MntTotal>",
+          "<IndFact>3</IndFact>", "<IndFact>2</IndFact>", "<NomItem>YERBA 1 KG</NomItem>",
+          "<CAE_ID>90261234567</CAE_ID>", "<TpoMoneda>UYU</TpoMoneda>"})
+        EXPECT_TRUE(x.contains(s)) << s;
+
+    // The number is the document's for good: a second document takes the next.
+    walk('<', 104);
+    EXPECT_EQ(lastLine(), kMade);
+    EXPECT_EQ(one("SELECT CDocNro FROM CFEDOC WHERE DocuNro = 104"), "2");
+    EXPECT_EQ(one("SELECT CDocNro FROM CFEDOC WHERE DocuNro = 103"), "1");
+}
+
+TEST_F(CfeRoundTrip, RejectionKeepsTheDocumentRegenerable) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    {
+        StandIn dgi({"--reject", "E03 Tipo y Nº de CFE ya fue reportado"});
+        qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+        walk('<', 103);
+        ASSERT_GE(svc.errors.size(), 2u);
+        EXPECT_EQ(svc.errors[svc.errors.size() - 2],
+                  "DGI rechazó el sobre: E03 Tipo y Nº de CFE ya fue reportado");
+        EXPECT_EQ(lastLine(), kNotMade);
+        EXPECT_EQ(stateOf(103), dgi::kDgRejected);
+        EXPECT_EQ(one("SELECT CDocEstado FROM CFEDOC WHERE DocuNro = 103"), "BS");
+        closeAllScreens();
+    }
+    // ">" regenerates it with the same number; now accepted.
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    walk('>', 103);
+    EXPECT_EQ(lastLine(), kMade);
+    EXPECT_EQ(stateOf(103), dgi::kDgAccepted);
+    EXPECT_EQ(one("SELECT CDocNro FROM CFEDOC WHERE DocuNro = 103"), "1");
+    EXPECT_EQ(one("SELECT CDocSobre FROM CFEDOC WHERE DocuNro = 103"), "2");
+    closeAllScreens();
+
+    // Sent: ">" offers the resend to the customer, who has no address.
+    svc.boxAnswers.push_back(kAnswerYes);
+    walk('>', 103);
+    ASSERT_FALSE(svc.boxes.empty());
+    EXPECT_EQ(svc.boxes.back().text, "Reenviar Sobre al Cliente ? ");
+    ASSERT_GE(svc.errors.size(), 2u);
+    EXPECT_EQ(svc.errors[svc.errors.size() - 2], "El destinatario no tiene dirección de correo");
+    EXPECT_EQ(lastLine(), " No se pudo Reenviar ");
+}
+
+TEST_F(CfeRoundTrip, FailuresBeforeSendingChangeNothing) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    StandIn dgi;
+    struct Case {
+        const char* name;
+        std::function<void(CfeRoundTrip&)> setup;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"no certificate",
+         [](CfeRoundTrip& t) {
+             qputenv("VUK_CFE_CERTIFICATE", t.exchange.filePath("x.p12").toUtf8());
+         },
+         kNoCertificate},
+        {"wrong password", [](CfeRoundTrip&) { qputenv("VUK_CFE_PASSWORD", "otra"); },
+         "No se pudo abrir el Certificado Digital (contraseña o formato)"},
+        {"no endpoint", [](CfeRoundTrip&) { qunsetenv("VUK_CFE_ENDPOINT"); },
+         "No se configuró el servicio de DGI"},
+        {"no issuer data", [](CfeRoundTrip& t) { t.exec("DELETE FROM CFEEMI"); },
+         "Faltan los datos del emisor electrónico"},
+        {"no exchange directory",
+         [](CfeRoundTrip& t) { qputenv("VUK_CFE_DIR", t.exchange.filePath("no").toUtf8()); },
+         "No se encontró Directorio EFACTUR"},
+        {"no valid range",
+         [](CfeRoundTrip& t) { t.exec("UPDATE CFECAE SET CCaeVto = ?", {Date(2026, 12, 26)}); },
+         "No hay rango de CAE vigente para el CFE 111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("VUK_CFE_CERTIFICATE", certs_->legacy.toUtf8());
+        qputenv("VUK_CFE_PASSWORD", kPassword);
+        qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
+        qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+        exec("UPDATE CFECAE SET CCaeVto = ?", {Date(2027, 6, 30)});
+        addIssuer();
+        c.setup(*this);
+        svc.errors.clear();
+        walk('<', 103);
+        EXPECT_EQ(lastLine(), kNotMade);
+        EXPECT_TRUE(std::find(svc.errors.begin(), svc.errors.end(), c.reason) != svc.errors.end())
+            << svc.errors.front().toStdString();
+        for (const QString& e : svc.errors) EXPECT_FALSE(e.contains(kPassword));
+        EXPECT_EQ(stateOf(103), 0);
+        EXPECT_EQ(files(), QStringList());
+        EXPECT_EQ(one("SELECT CCaeUlt FROM CFECAE"), "0");
+        EXPECT_EQ(one("SELECT COUNT(*) FROM CFEDOC"), "0");
+        closeAllScreens();
+    }
+}
+
+TEST_F(CfeRoundTrip, RangeExhaustedAndExpired) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    // A range of one number: the first document takes it, the second finds
+    // none; an expired range is never used.
+    qputenv("VUK_CFE_ENDPOINT", "http://127.0.0.1:9/");
+    exec("DELETE FROM CFECAE");
+    addRange(111, "B", 7, 7, Date(2027, 1, 31));
+    addRange(111, "C", 1, 100, Date(2026, 12, 1));
+    Value t0 = Text(7, u"FCEFE"), n0 = Num(103);
+    Registry::instance().call("pzerodgi", {t0, n0});
+    EXPECT_EQ(one("SELECT CDocSerie FROM CFEDOC WHERE DocuNro = 103"), "B");
+    EXPECT_EQ(one("SELECT CDocNro FROM CFEDOC WHERE DocuNro = 103"), "7");
+    Registry::instance().call("pzerodgi", {t0, n0});  // once only
+    EXPECT_EQ(one("SELECT CCaeUlt FROM CFECAE WHERE CCaeSerie = 'B'"), "7");
+    svc.errors.clear();
+    Value t = Text(7, u"FCEFE"), n = Num(104);
+    Registry::instance().call("pzerodgi", {t, n});
+    EXPECT_EQ(lastLine(), "No hay rango de CAE vigente para el CFE 111");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM CFEDOC WHERE DocuNro = 104"), "0");
+    Value err = Value(0);
+    Registry::instance().call("penviacfe", {t, n, err});
+    EXPECT_NE(err.toInt(), 0);
+}
+
+}  // namespace
+}  // namespace vuk::cfe::test
