@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTableView>
 
+#include "framework/recordview.h"
 #include "framework/wizardview.h"
 #include "tests/customers/fixture.h"
 
@@ -65,6 +66,30 @@ TEST_F(CustomersTest, WizardDrawsBothPages) {
     view->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->grab().save(QDir::current().absoluteFilePath("wupdwind.png")));
+}
+
+TEST_F(CustomersTest, RecordScreensDrawTheirFields) {
+    app();
+    Registry::instance().clearIntercepts();
+    Registry::instance().intercept("puspusu", [](Args&) {});
+    exec(*db,
+         "INSERT INTO VUKDEF (codigo, referencia, code_block, largo, may_hide) "
+         "VALUES (?, ?, ?, ?, ?)",
+         {5, Text(35, u"Nombre del cliente"), Text(200, u"DEUDOR.Nom_deudor"), 30, Text(1)});
+    for (auto [program, arg] : std::vector<std::pair<const char*, Value>>{
+             {"tdeudor", Value(40)}, {"tsubcli", Value(40)}, {"tkvukdef", Value()}}) {
+        SCOPED_TRACE(program);
+        Driver d = Driver::launch(program, arg);
+        ASSERT_TRUE(d.open());
+        auto view = std::make_unique<RecordView>(std::dynamic_pointer_cast<RecordScreen>(d.ptr()));
+        view->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->windowTitle(), d.screen().caption());
+        EXPECT_TRUE(view->grab().save(
+            QDir::current().absoluteFilePath(QString::fromLatin1(program) + ".png")));
+        view.reset();
+        closeAllScreens();
+    }
 }
 
 }  // namespace
