@@ -148,6 +148,10 @@ FieldDef ScreenDef::filter(const QString& name, const Value& shape, const Mask& 
 }
 
 Field* ScreenDef::findField(const QString& name) {
+    // The exact spelling first: a header field ("Usuanom") must not capture a
+    // record column that differs from it only in case ("UsuaNom").
+    for (auto& f : fields)
+        if (f.name == name) return &f;
     for (auto& f : fields)
         if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
@@ -302,6 +306,8 @@ const Field* Screen::field(const QString& name) const {
 }
 
 int Screen::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name == name) return int(i);
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
