@@ -40,4 +40,20 @@ void registerVukdef() {
     registerRecord(d);
 }
 
+QString printFieldOf(const QString& codeBlock) {
+    static const QStringList tables{"DOCUME", "DOCULI", "DEUDOR", "SUBCLI", "SUCU", "VUKINS"};
+    const QString block = codeBlock.trimmed();
+    const int dot = block.indexOf(QLatin1Char('.'));
+    const QString table = dot < 0 ? QString() : block.left(dot);
+    const QString name = dot < 0 ? block : block.mid(dot + 1);
+    if (name.isEmpty()) return {};
+    for (const QString& t : tables) {
+        if (!table.isEmpty() && t.compare(table, Qt::CaseInsensitive) != 0) continue;
+        const Table* declared = Catalogue::instance().table(t);
+        if (!declared) continue;
+        if (const Column* c = declared->column(name)) return declared->name + '.' + c->name;
+    }
+    return {};
+}
+
 }  // namespace vuk

@@ -1,6 +1,8 @@
 // "Campos para Formato": the print-format field dictionary on its own data
 // session.
 
+#include "settings/vukdef.h"
+
 #include "framework/record.h"
 #include "tests/customers/fixture.h"
 
@@ -149,6 +151,32 @@ TEST_F(VukdefTest, AnotherScreensCommitKeepsItsLock) {
     again.type("codigo", "5").tab();
     EXPECT_EQ(svc.lastError(), "Registro reservado por otro");
     other->commit();
+}
+
+}  // namespace
+}  // namespace vuk::custtest
+
+namespace vuk::custtest {
+namespace {
+
+TEST_F(CustomersTest, CodeBlockResolvesOnlyToKnownColumns) {
+    struct Case {
+        const char* block;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"DEUDOR.Nom_deudor", "DEUDOR.Nom_deudor"},
+        {"  deudor.nom_deudor  ", "DEUDOR.Nom_deudor"},
+        {"Ruc_deudor", "DEUDOR.Ruc_deudor"},
+        {"SUBCLI.SCliNom", "SUBCLI.SCliNom"},
+        {"USUPWD.PwdHash", ""},  // a table a voucher is not printed from
+        {"DEUDOR.NoSuchColumn", ""},
+        {"DEUDOR.Nom_deudor; DROP TABLE DEUDOR", ""},
+        {"system('rm -rf /')", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printFieldOf(QString::fromUtf8(c.block)), QString::fromUtf8(c.field)) << c.block;
 }
 
 }  // namespace
