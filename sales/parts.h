@@ -5,7 +5,6 @@ namespace vuk::sales {
 
 void registerTables();               // DOCUME, DOCULI, SPED
 void registerSalesConsole();         // wvconsol
-void registerVatTables();            // IVAS, IVAS2
 void registerCfeTables();            // issuer, CAE ranges, each document's CFE
 void registerElectronicDocuments();  // pzerodgi, penviacfe, psobre1, penviacfe3
 

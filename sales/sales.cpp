@@ -10,7 +10,6 @@ void register_sales() {
     sales::registerEntryTables();
     sales::registerDocumentPrograms();
     sales::registerSalesConsole();
-    sales::registerVatTables();
     sales::registerCfeTables();
     sales::registerElectronicDocuments();
 }

@@ -69,6 +69,9 @@ class CfeRoundTrip : public vuk::test::DatabaseTest {
         exec(
             "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Ruc_deudor, Dir_deudor, DeudMail) VALUES "
             "(42, 'CLIENTE SA', '21.111111.0019', 'Rambla 1', '')");
+        // The fixture's own tax codes and products, in place of any starter rows.
+        for (const char* t : {"IVAS", "IVAS2", "PRODUC", "PRODPR"})
+            exec(QString("DELETE FROM %1").arg(t));
         exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (1, 'BASICA'), (2, 'MINIMA')");
         exec(
             "INSERT INTO IVAS2 (Cod_iva, ItemIVA, Cod_imputa, IvaEqDGI) VALUES (1, '01', 0, 3), "
