@@ -4,7 +4,9 @@
 
 namespace vuk::sales {
 
-void registerEntryTables();       // NUMDOC, PLAZVT, VTASIE, KVENTA, KVENLI
-void registerDocumentPrograms();  // pasiven2, wdeldocu, pvdesven, pikventa, ...
+void registerEntryTables();  // NUMDOC, PLAZVT, VTASIE, KVENTA, KVENLI
+void registerDocumentPrograms();
+void registerEntryScreens();  // tfactur and its kin, peditar, pafectar, the launchers  // pasiven2,
+                              // wdeldocu, pvdesven, pikventa, ...
 
 }  // namespace vuk::sales

@@ -354,6 +354,50 @@ bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* e
     return true;
 }
 
+int drawNumber(Database& db, const QString& tip, int sucu, QString* error) {
+    int64_t last = 0;
+    const int r = lockSeries(db, tip, sucu, &last);
+    if (r != kRow) {
+        fail(error, r == kHeld ? u(data::kHeldMessage) : db.lastError());
+        return 0;
+    }
+    auto& taken = prep(db, "docs_number_taken",
+                       "SELECT [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND "
+                       "([DocuNro] = ?) ");
+    bool used = true;
+    while (used) {
+        ++last;
+        taken.bind(0, tv(tip)).bind(1, Value(Num(last)));
+        used = taken.fetchFirst() == kRow;
+        taken.close();
+    }
+    auto& upd =
+        prep(db, "docs_series_set",
+             "UPDATE [NUMDOC] SET [NDocUlt] = ? WHERE ([DocuTip] = ?) AND ([SucuCod] = ?) ");
+    upd.bindAll({Value(Num(last)), tv(tip), Value(sucu)});
+    if (upd.execute() != kRow) {
+        fail(error, upd.lastError());
+        return 0;
+    }
+    return int(last);
+}
+
+Num retotal(Database& db, const QString& tip, int nro, QString* error) {
+    Stored s;
+    const QString e = readLocked(db, tip, nro, &s);
+    if (!e.isEmpty()) {
+        fail(error, e);
+        return kZero2;
+    }
+    const Totals t = totals(readLines(db, tip, nro), s.dto1, s.dto2);
+    auto& st =
+        prep(db, "docs_total_set",
+             "UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    st.bindAll({Value(t.total), tv(tip), Value(nro)});
+    if (st.execute() != kRow) fail(error, st.lastError());
+    return t.total;
+}
+
 bool update(Database& db, const Header& h, const std::vector<Line>& lines, QString* error) {
     data::Transaction tx(db);
     Stored s;

@@ -84,6 +84,14 @@ bool remove(data::Database& db, const QString& tip, int nro, QString* error);
 // entry number is set on the document in the same transaction.
 bool post(data::Database& db, const QString& tip, int nro, QString* error);
 
+// The next number of the series of a type and branch, in the caller's open
+// transaction (an entry screen's): the series is held until it commits.
+// 0 when the series is held by another workstation.
+int drawNumber(data::Database& db, const QString& tip, int sucu, QString* error);
+// Writes the total of a stored document from its stored lines, in the
+// caller's transaction; hands it back.
+Num retotal(data::Database& db, const QString& tip, int nro, QString* error);
+
 // Tests: called at each step of a posting; answering false makes the step
 // fail, as a lost connection would.
 void setPostingFault(std::function<bool(const QString& step)> fault);

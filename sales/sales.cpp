@@ -9,6 +9,7 @@ void register_sales() {
     sales::registerTables();
     sales::registerEntryTables();
     sales::registerDocumentPrograms();
+    sales::registerEntryScreens();
     sales::registerSalesConsole();
     sales::registerCfeTables();
     sales::registerElectronicDocuments();

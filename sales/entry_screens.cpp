@@ -1,0 +1,313 @@
+// The document-entry screens: one record screen, a header section over
+// DOCUME and a lines sub-section over DOCULI, declared once per document
+// kind (invoices, payments, debit notes, delivery notes, resguardos), and
+// the programs that open them: the menu launchers, peditar and pafectar.
+
+#include "data/database.h"
+#include "framework/context.h"
+#include "framework/field.h"
+#include "framework/record.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+#include "sales/docparts.h"
+#include "sales/entry.h"
+
+namespace vuk::sales {
+
+using namespace vuk::ui;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+struct Kind {
+    const char* program;
+    const char* display;
+    const char* caption;
+    int number;
+    const char* type;  // the type a new document takes
+};
+
+const Kind kKinds[] = {
+    {"tfactur", "TFactur", "Ingreso de Facturas", 5201, "FC"},
+    {"tfactrl", "TFactRl", "Ingreso de Facturas", 5202, "FC"},
+    {"tpagos2", "TPagos2", "Ingreso de Pagos", 5203, "PAGO"},
+    {"tndebit", "TNDebit", "Ingreso de Notas de Débito", 5204, "DC"},
+    {"tremito", "TRemito", "Ingreso de Remitos", 5205, "REMI"},
+    {"tresgua", "TResgua", "Ingreso de Resguardos", 5206, "RESG"},
+    {"tncredi", "TNCredi", "Ingreso de Notas de Crédito", 5207, "NC"},
+};
+
+docs::Line lineOf(RecordScreen& s) {
+    return {s[q("Cod_prod")].num().rounded(0),   s[q("DocuCantid")].num().rounded(4),
+            s[q("Precio")].num().rounded(5),     s[q("Por_iva")].num().rounded(2),
+            s[q("DocuBoniLi")].num().rounded(2), int(s[q("DocuORDEN")].toInt())};
+}
+
+// The stored lines with the one on screen in its place: the total the
+// document will have once the line is written.
+Num totalWith(RecordScreen& s, data::Database& d) {
+    const QString tip = s.str(q("DocuTip"));
+    const int nro = int(s.integer(q("DocuNro")));
+    auto& st = d.prepare(q("tfactur_lines"),
+                         q("SELECT [DocuNroLin], [Cod_prod], [DocuCantid], [Precio], [Por_iva], "
+                           "[DocuBoniLi] FROM [DOCULI] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND "
+                           "([DocuNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuNroLin] "));
+    st.bind(0, Value(Text(7, tip))).bind(1, Value(nro));
+    std::vector<docs::Line> lines;
+    const int64_t mine = s.integer(q("DocuNroLin"));
+    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
+        if (st.integer(0) != mine)
+            lines.push_back(
+                {st.num(1, 0), st.num(2, 4), st.num(3, 5), st.num(4, 2), st.num(5, 2), 0});
+    st.close();
+    lines.push_back(lineOf(s));
+    return docs::totals(lines, s[q("DocuDto1")].num(), s[q("DocuDto2")].num()).total;
+}
+
+bool setTotal(RecordScreen& s, data::Database& d, const Num& total) {
+    auto& st = d.prepare(q("tfactur_total"),
+                         q("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND "
+                           "([DocuNro] = ?) "));
+    st.bindAll({Value(total), Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")]});
+    if (st.execute() != data::kRow) {
+        services().error(st.lastError());
+        return false;
+    }
+    s[q("DocuTotal")] = Value(total);
+    return true;
+}
+
+// A product typed on a new line brings its price in force in list 1 on the
+// document's date, and the VAT percentage of its code.
+bool productChosen(Screen& scr) {
+    auto& s = static_cast<RecordScreen&>(scr);
+    if (!s[q("Precio")].num().isZero()) return true;
+    Value price = Value(Num::fromRaw(0, 5)), code = Value(0), found = Value(0);
+    const Value day = Value(s[q("DocuFchEmi")].date().isEmpty() ? Date(services().today())
+                                                                : s[q("DocuFchEmi")].date());
+    call(q("pgetprecio"), {1, s[q("Cod_prod")], day, price, code, found});
+    if (found.toInt() == 0) return true;
+    Value pct = Value(Num::fromRaw(0, 2));
+    call(q("pgetiva"), {code, day, day, pct});
+    s[q("Precio")] = Value(price.num().rounded(5));
+    s[q("Por_iva")] = Value(pct.num().rounded(2));
+    return true;
+}
+
+void declare(const Kind& k) {
+    RecordDef d(QString::fromLatin1(k.program), QString::fromLatin1(k.display), q(k.caption),
+                k.number);
+    // The launchers' arguments: a type and number (blank and 0 for a new
+    // document), the variant, and an affected type and number.
+    d.args({q("ArgTip"), q("DocuNro"), q("Variante"), q("ArgAfcTip"), q("ArgAfcNro")});
+    d.newWhenBlank().openOnKey();
+    d.var(q("ArgTip"), txt(7))
+        .var(q("Variante"), num())
+        .var(q("ArgAfcTip"), txt(7))
+        .var(q("ArgAfcNro"), num())
+        .var(q("DocuTip"), Value(Text(7, QString::fromLatin1(k.type))))
+        .var(q("DocuPend"), num(2))
+        .var(q("DocuStatus"), Value(-1))
+        .var(q("DocuStatDG"), num())
+        .var(q("CarpTipo"), txt(4))
+        .var(q("SucuCod"), num())
+        .var(q("PediFch"), date())
+        .var(q("PediNro"), num())
+        .var(q("DocuNAsie"), num())
+        .var(q("DocuORDEN"), num());
+
+    d.section(k.number * 10 + 1, q("DOCUME"))
+        .title(q(" Comprobante "))
+        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+        .confirmRule([](RecordScreen& s) {
+            if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) {
+                if (s.integer(q("DocuStatus")) >= 0) {
+                    services().error(q("No se puede modificar un Comprobante Confirmado"));
+                    return false;
+                }
+                return true;
+            }
+            // A new document opens blank: the date is today's and the
+            // affected document the one handed by the caller, unless typed.
+            if (s[q("DocuFchEmi")].date().isEmpty())
+                s[q("DocuFchEmi")] = Value(Date(services().today()));
+            if (s.str(q("DocuAfcTip")).isEmpty() && !s.str(q("ArgAfcTip")).isEmpty()) {
+                s[q("DocuAfcTip")] = Value(Text(7, s.str(q("ArgAfcTip"))));
+                s[q("DocuAfcNro")] = s[q("ArgAfcNro")];
+            }
+            // The number is drawn in the transaction that writes the header.
+            QString error;
+            const int branch = session().branch;
+            const int n = docs::drawNumber(db(), s.str(q("DocuTip")), branch, &error);
+            if (n == 0) {
+                services().error(error);
+                return false;
+            }
+            s[q("DocuNro")] = Value(n);
+            s[q("SucuCod")] = Value(branch);
+            s[q("DocuStatus")] =
+                Value(docs::isElectronic(docs::type7(s.str(q("DocuTip")))) ? -8 : -1);
+            return true;
+        });
+    d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
+    d.header();
+    d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
+    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente")).check([](Screen& scr) {
+        auto& s = static_cast<RecordScreen&>(scr);
+        return s.integer(q("Nro_deudor")) == 0 || s.lookup(q("Nom_deudor")) ||
+               s.missing(q("Cliente"));
+    });
+    d.readout(q("Nom_deudor"), txt(30), chars(30));
+    d.field(q("DocuMoneda"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
+    d.field(q("DocuDto1"), num(2), Mask(q("99.99")), q("Descuento 1"));
+    d.beside(q("DocuDto2"), num(2), Mask(q("99.99")), q("Descuento 2"));
+    d.field(q("DocuAfcTip"), txt(7), caps(7), q("Afecta a"));
+    d.beside(q("DocuAfcNro"), num(), Mask(q("9999999")), q("Número"));
+    d.field(q("DocuComent"), txt(60), chars(60), q("Comentario"));
+    d.readout(q("DocuTotal"), num(2), Mask(q("999999999.99")));
+    d.confirmField();
+
+    d.section(k.number * 10 + 2, q("DOCULI"))
+        .title(q(" Líneas "))
+        .heading(q("Líneas del Comprobante"))
+        .confirmRule([](RecordScreen& s) {
+            if (s.integer(q("DocuStatus")) >= 0) {
+                services().error(q("No se puede modificar un Comprobante Confirmado"));
+                return false;
+            }
+            return setTotal(s, db(), totalWith(s, db()));
+        });
+    d.key(q("DocuNroLin"), num(), Mask(q("9999")), q("Línea"));
+    d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto")).check(productChosen);
+    d.field(q("DocuCantid"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
+    d.field(q("Precio"), num(5), Mask(q("9999999999.99999")), q("Precio"));
+    d.field(q("Por_iva"), num(2), Mask(q("99.99")), q("IVA %"));
+    d.field(q("DocuBoniLi"), num(2), Mask(q("999999999.99")), q("Bonificación"));
+    d.confirmField();
+
+    d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar el Comprobante"),
+                q("CONFIRMAR COMPROBANTE"));
+    d.on(q("START"), [](RecordScreen& s) {
+        if (!s.str(q("ArgTip")).isEmpty()) s[q("DocuTip")] = Value(Text(7, s.str(q("ArgTip"))));
+        if (s[q("DocuFchEmi")].date().isEmpty())
+            s[q("DocuFchEmi")] = Value(Date(services().today()));
+        if (!s.str(q("ArgAfcTip")).isEmpty()) {
+            s[q("DocuAfcTip")] = Value(Text(7, s.str(q("ArgAfcTip"))));
+            s[q("DocuAfcNro")] = s[q("ArgAfcNro")];
+        }
+    });
+    // Confirming commits what is on screen first, so the stored document is
+    // the one confirmed.
+    d.on(q("CONFIRMAR COMPROBANTE"), [](RecordScreen& s) {
+        const QString tip = s.str(q("DocuTip"));
+        const int nro = int(s.integer(q("DocuNro")));
+        if (nro == 0) {
+            services().error(q("Debe seleccionar un comprobante"));
+            return;
+        }
+        if (db().inTransaction() && !db().commit()) {
+            services().error(db().lastError());
+            return;
+        }
+        QString error;
+        if (!docs::confirm(db(), tip, nro, &error)) {
+            services().error(error);
+            return;
+        }
+        s[q("DocuStatus")] = Value(0);
+        services().status(q("Comprobante confirmado"));
+    });
+    registerRecord(d);
+}
+
+// The screen of a stored document by its type.
+const char* screenOf(const QString& tip) {
+    if (tip.startsWith(QLatin1String("PA")) || tip.startsWith(QLatin1String("CC")) ||
+        tip.startsWith(QLatin1String("SE")) || tip.startsWith(QLatin1String("OC")))
+        return "tpagos2";
+    if (tip.startsWith(QLatin1String("DC"))) return "tndebit";
+    if (tip.startsWith(QLatin1String("NC"))) return "tncredi";
+    if (tip.startsWith(QLatin1String("REMI"))) return "tremito";
+    if (tip.startsWith(QLatin1String("RESG"))) return "tresgua";
+    return "tfactur";
+}
+
+Value arg(const Args& a, size_t i) {
+    return i < a.size() ? a[i] : Value();
+}
+
+// peditar: type, number, 1, affected type, affected number.
+void editDocument(Args& a) {
+    const QString tip = arg(a, 0).str();
+    call(QString::fromLatin1(screenOf(tip)),
+         {Value(Text(7, tip)), Value(Num(arg(a, 1).toInt())), 0, Value(Text(7, arg(a, 3).str())),
+          Value(Num(arg(a, 4).toInt()))});
+    call(q("preservar"), {Value(Text(6)), 0});
+}
+
+// pafectar: type, number, mode, user code, user name. "A" and "B" enter a
+// new invoice; "R" and "D" a credit note affecting the row's document (a
+// payment against it when the row is itself a payment-kind document's).
+void affectDocument(Args& a) {
+    const QString mode = arg(a, 2).str();
+    if (mode == QLatin1String("A") || mode == QLatin1String("B")) {
+        call(q("tfactur"),
+             {Value(Text(7)), 0, mode == QLatin1String("B") ? 1 : 0, Value(Text(7)), 0});
+    } else {
+        const QString tip = arg(a, 0).str();
+        call(q("tncredi"), {Value(Text(7, u"NC")), 0, mode == QLatin1String("D") ? 1 : 0,
+                            Value(Text(7, tip)), Value(Num(arg(a, 1).toInt()))});
+    }
+    call(q("preservar"), {Value(Text(6)), 0});
+}
+
+// The menu launchers: a new document in its screen, then preservar; the
+// payment launchers first make sure payments are not entered through the
+// cash-and-funds system.
+void launcher(const char* screen, int variant, bool payments, bool reserve) {
+    if (payments) {
+        Value cyf = Value(0);
+        call(q("pifsist"), {q("CYF"), cyf});
+        if (cyf.toInt() == 1) {
+            call(q("wnopuede"), {q(""), 0});
+            return;
+        }
+    }
+    call(QString::fromLatin1(screen), {Value(Text(6)), 0, variant, Value(Text(4)), 0});
+    if (reserve) call(q("preservar"), {Value(Text(6)), 0});
+}
+
+}  // namespace
+
+void registerEntryScreens() {
+    for (const Kind& k : kKinds) declare(k);
+    Registry& r = Registry::instance();
+    r.add(q("peditar"), editDocument, q("PEditar"));
+    r.add(q("pafectar"), affectDocument, q("PAfectar"));
+    struct L {
+        const char* name;
+        const char* display;
+        const char* screen;
+        int variant;
+        bool payments, reserve;
+    };
+    for (const L& l : {L{"pfactur", "PFactur", "tfactur", 0, false, true},
+                       L{"pfactpa", "PFactPa", "tfactur", 1, false, true},
+                       L{"ppagos", "PPagos", "tpagos2", 0, true, true},
+                       L{"ppagopa", "PPagoPa", "tpagos2", 1, true, false},
+                       L{"pndebit", "PNDebit", "tndebit", 0, false, true},
+                       L{"pndebpa", "PNDebPa", "tndebit", 1, false, true},
+                       L{"premito", "PRemito", "tremito", 0, false, true},
+                       L{"premipa", "PRemiPa", "tremito", 1, false, true},
+                       L{"presgua", "PResgua", "tresgua", 0, false, true},
+                       L{"presgpa", "PResgPa", "tresgua", 1, false, true},
+                       L{"pfactrl", "PFaCtrl", "tfactrl", 1, false, true}})
+        r.add(
+            q(l.name), [l](Args&) { launcher(l.screen, l.variant, l.payments, l.reserve); },
+            q(l.display));
+}
+
+}  // namespace vuk::sales

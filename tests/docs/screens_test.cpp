@@ -1,0 +1,120 @@
+// The entry screen from the menu launcher: an invoice with two lines at
+// the price in force, confirmed, then posted and deleted from the programs
+// the console calls.
+
+#include "framework/driver.h"
+#include "framework/record.h"
+#include "tests/docs/fixture.h"
+
+namespace vuk::docs::test {
+
+using namespace vuk::ui;
+
+class EntryScreenTest : public DocsTest {
+  protected:
+    void SetUp() override {
+        DocsTest::SetUp();
+        if (!db) return;
+        session().branch = 1;
+        // Product 7 at 12.3457 with VAT code 3 (22%), product 8 at 10 with
+        // code 2 (10%); an older price of 7 is not the one in force.
+        exec("INSERT INTO [PRODPR] ([Cod_lista], [Cod_prod], [Pcod_iva]) VALUES (1, 7, 3)");
+        exec("INSERT INTO [PRODPR] ([Cod_lista], [Cod_prod], [Pcod_iva]) VALUES (1, 8, 2)");
+        auto& st = db->prepare("price",
+                               "INSERT INTO [FECHAP] ([Cod_lista], [Cod_prod], "
+                               "[Fecha_prec], [Precio_lis]) VALUES (1, ?, ?, ?)");
+        for (const auto& [prod, day, price] : {std::tuple{7, Date(2026, 1, 1), "9.5"},
+                                               {7, Date(2026, 12, 1), "12.3457"},
+                                               {8, Date(2026, 12, 1), "10"},
+                                               {8, Date(2027, 1, 1), "11"}}) {
+            st.bindAll({Value(prod), Value(day), Value(n(price, 5))});
+            ASSERT_EQ(st.execute(), 0) << st.lastError().toStdString();
+        }
+    }
+    void TearDown() override {
+        closeAllScreens();
+        DocsTest::TearDown();
+    }
+    void enterLine(Driver& d, const char* lin, const char* prod, const char* qty) {
+        d.type("DocuNroLin", lin).tab();
+        d.type("Cod_prod", prod).tab();
+        d.type("DocuCantid", qty).tab();
+        prices << d.text("Precio") + " " + d.text("Por_iva");
+        d.record().confirm();
+    }
+    static Line L1() { return line("1", "10", "22"); }
+    ScriptedHost host;
+    QStringList prices;
+};
+
+TEST_F(EntryScreenTest, AnInvoiceWithTwoLinesFromTheLauncher) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    QStringList seen;
+    host.script("tfactur", [&](Driver& d) {
+        seen << d.record().sectionMode(d.record().currentSection());
+        d.type("Nro_deudor", "10").tab();
+        seen << d.text("Nom_deudor");
+        d.record().confirm();
+        seen << QString::number(d.record().currentSection());
+        enterLine(d, "1", "7", "2");
+        enterLine(d, "2", "8", "1.5");
+        seen << d.text("DocuTotal");
+        d.record().back();
+        d.click("Confirmar Comprobante");
+        seen << d.text("DocuStatus") << d.text("DocuNro");
+    });
+    ASSERT_TRUE(call("pfactur"));
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    // 2 x 12.3457 = 24.69 at 22%, 1.5 x 10 = 15 at 10%: 24.69 + 5.43 + 15 + 1.50.
+    EXPECT_EQ(seen, QStringList({"INS", "DIEZ", "52012", "46.62", "0", "1"}));
+    EXPECT_EQ(prices, QStringList({"12.34570 22.00", "10.00000 10.00"}));
+    EXPECT_EQ(pending("FC", 1), "46.62");
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'FC' AND [DocuNro] = 1"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM [VENCIM] WHERE [DocuTip] = 'FC' AND [DocuNro] = 1"), 2);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(amount("SELECT [Precio] FROM [DOCULI] WHERE [DocuNroLin] = 1", {}, 5), "12.34570");
+
+    // Posted once from the console's "*".
+    call("pasiven2", {Value(Text(7, u"FC")), Value(1)});
+    call("pasiven2", {Value(Text(7, u"FC")), Value(1)});
+    EXPECT_EQ(svc.errors, std::vector<QString>{"La generación de asiento ya fue realizada"});
+    EXPECT_EQ(amount("SELECT sum([LAsiDebe]) FROM [LINAST]"), "46.62");
+    EXPECT_EQ(amount("SELECT sum([LAsiHaber]) FROM [LINAST]"), "46.62");
+}
+
+TEST_F(EntryScreenTest, APaymentAgainstTheRowsDocumentAndAnAbandonedEntry) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const int fc = invoice({L1()});  // 12.20
+    // The payment's amount is its one line's price.
+    host.script("tpagos2", [&](Driver& d) {
+        EXPECT_EQ(d.text("ArgAfcTip"), "FC");
+        d.record().confirm();
+        d.type("DocuNroLin", "1").tab();
+        d.type("DocuCantid", "1").tab();
+        d.type("Precio", "5").tab();
+        d.record().confirm();
+        d.record().back();
+        d.click("Confirmar Comprobante");
+    });
+    call("peditar", {Value(Text(7, u"PAGO")), Value(0), 1, Value(Text(7, u"FC")), Value(fc)});
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_EQ(pending("FC", fc), "7.20");
+    EXPECT_EQ(amount("SELECT [DocuTotal] FROM [DOCUME] WHERE [DocuTip] = 'PAGO'"), "5.00");
+
+    // A new invoice abandoned before any commit point never half-exists:
+    // no header, no lines, no number spent.
+    host.script("tfactur", [&](Driver& d) {
+        d.type("Nro_deudor", "20").tab();
+        d.record().confirm();
+        enterLine(d, "1", "7", "1");
+    });
+    call("pafectar", {Value(Text(6)), Value(0), Value("A"), Value(1), Value("SUPER")});
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FC'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'FC' AND [DocuNro] = ?",
+                    {Value(fc + 1)}),
+              0);
+    EXPECT_EQ(count("SELECT [NDocUlt] FROM [NUMDOC] WHERE [DocuTip] = 'FC'"), fc);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+}  // namespace vuk::docs::test
