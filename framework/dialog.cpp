@@ -150,6 +150,19 @@ void DialogScreen::focusOn(const QString& name) {
     }
 }
 
+bool DialogScreen::menu(const QString& command) {
+    const QString c = command.trimmed();
+    if (!hasEvent(c.toUpper())) {
+        if (c.compare(QLatin1String("Confirmar"), Qt::CaseInsensitive) == 0)
+            return Screen::menu(QStringLiteral("confirm"));
+        if (c.compare(QLatin1String("Cerrar"), Qt::CaseInsensitive) == 0)
+            return Screen::menu(QStringLiteral("close"));
+        if (c.compare(QLatin1String("Renovar"), Qt::CaseInsensitive) == 0)
+            return Screen::menu(QStringLiteral("refresh"));
+    }
+    return Screen::menu(command);
+}
+
 std::vector<Focus> DialogScreen::focusChain() const {
     std::vector<Focus> chain;
     for (size_t i = 0; i < fields_.size(); ++i)

@@ -63,6 +63,9 @@ class DialogScreen : public Screen {
     // Moves the focus to a field or a button by name (START uses it to
     // choose where the dialog opens).
     void focusOn(const QString& name);
+    // The "Acciones" pad's own entries "Confirmar", "Cerrar" and "Renovar"
+    // are the confirm, close and refresh commands.
+    bool menu(const QString& command) override;
 
   protected:
     void firstActivation() override;
