@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -565,9 +566,12 @@ int mailCfe(const Value& tip, const Value& nro) {
                  .arg(row.number)
                  .arg(issuer.name);
     m.attachments.push_back({row.file, QStringLiteral("application/xml"), signedCfe});
-    m.attachments.push_back(
-        {QString(row.file).replace(QLatin1String(".xml"), QLatin1String(".pdf")),
-         QStringLiteral("application/pdf"), cfePdf(doc, issuer)});
+    // Laying out the PDF needs the program's fonts; a run without a GUI
+    // (a batch) sends the signed CFE alone.
+    if (QGuiApplication::instance())
+        m.attachments.push_back(
+            {QString(row.file).replace(QLatin1String(".xml"), QLatin1String(".pdf")),
+             QStringLiteral("application/pdf"), cfePdf(doc, issuer)});
     if (!mail::send(m, &err)) return failWith(kMailFailed, err);
     return kOk;
 }

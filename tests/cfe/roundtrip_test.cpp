@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "app/register_all.h"
@@ -17,6 +18,7 @@
 #include "sales/cfe_sign.h"
 #include "sales/dgi.h"
 #include "tests/cfe/cfe_fixture.h"
+#include "tests/cfe/smtp_server.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -241,6 +243,41 @@ TEST_F(CfeRoundTrip, RejectionKeepsTheDocumentRegenerable) {
     ASSERT_GE(svc.errors.size(), 2u);
     EXPECT_EQ(svc.errors[svc.errors.size() - 2], "El destinatario no tiene dirección de correo");
     EXPECT_EQ(lastLine(), " No se pudo Reenviar ");
+}
+
+TEST_F(CfeRoundTrip, ResendMailsTheSignedCfeAndItsPdf) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    // The PDF is laid out with fonts, as in the program.
+    static int argc = 1;
+    static char name[] = "cfe_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    walk('<', 103);
+    ASSERT_EQ(stateOf(103), dgi::kDgAccepted);
+    closeAllScreens();
+    exec("UPDATE DEUDOR SET DeudMail = 'compras@cliente.com.uy' WHERE Nro_deudor = 42");
+    vuk::test::SmtpServer smtp;
+    qputenv("VUK_SMTP_SERVER", "127.0.0.1");
+    qputenv("VUK_SMTP_PORT", QByteArray::number(smtp.port));
+    qputenv("VUK_SMTP_SENDER", "facturacion@empresa.com.uy");
+    qputenv("VUK_SMTP_SECURITY", "none");
+    svc.boxAnswers.push_back(kAnswerYes);
+    walk('>', 103);
+    smtp.finish();
+    for (const char* v :
+         {"VUK_SMTP_SERVER", "VUK_SMTP_PORT", "VUK_SMTP_SENDER", "VUK_SMTP_SECURITY"})
+        qunsetenv(v);
+    EXPECT_EQ(lastLine(), "Sobre Reenviado");
+    EXPECT_TRUE(smtp.transcript.contains("RCPT TO:<compras@cliente.com.uy>"));
+    EXPECT_TRUE(smtp.transcript.contains("filename=\"CFE_210000000018_111_A0000001.xml\""));
+    EXPECT_TRUE(smtp.transcript.contains("filename=\"CFE_210000000018_111_A0000001.pdf\""));
+    QFile cfe(exchange.filePath("CFE_210000000018_111_A0000001.xml"));
+    ASSERT_TRUE(cfe.open(QIODevice::ReadOnly));
+    const QByteArray b64 = cfe.readAll().toBase64();
+    EXPECT_TRUE(smtp.transcript.contains(b64.left(76)));
+    EXPECT_EQ(stateOf(103), dgi::kDgAccepted);
 }
 
 TEST_F(CfeRoundTrip, FailuresBeforeSendingChangeNothing) {
