@@ -15,6 +15,7 @@ void register_customers() {
     customers::registerRecords();
     customers::registerBalanceWizard();
     customers::registerReports();
+    customers::registerEnquiries();
 }
 
 }  // namespace vuk

@@ -24,6 +24,7 @@ void registerSubclientList();
 void registerRecords();  // the record screens, viewers and the wizard, when their frames exist
 void registerBalanceWizard();  // wupdwind
 void registerReports();        // rficli, rficsoc, rsocauto
+void registerEnquiries();      // wctacli, wdocume, wverdoc3, pgetdisp
 
 // Payment classes of KMPAG.MPagClase, in the order the choice boxes list them.
 const std::vector<std::pair<QString, QString>>& paymentClasses();

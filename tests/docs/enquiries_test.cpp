@@ -1,0 +1,72 @@
+// The customer's account statement, documents and available amount.
+
+#include "framework/driver.h"
+#include "tests/docs/fixture.h"
+
+namespace vuk::docs::test {
+
+using namespace vuk::ui;
+
+class EnquiriesTest : public DocsTest {
+  protected:
+    void SetUp() override {
+        DocsTest::SetUp();
+        if (!db) return;
+        fc = invoice({line("1", "100", "0")});       // owes 100
+        dc = invoice({line("1", "20", "0")}, "DC");  // and 20 more
+        Header pay;
+        pay.tip = "PAGO";
+        pay.emi = kDay;
+        pay.deudor = 10;
+        pay.afcTip = "FC";
+        pay.afcNro = fc;
+        QString error;
+        ASSERT_TRUE(sales::docs::saveConfirmed(*db, pay, {line("1", "30", "0")}, &error));
+        // A credit note not yet applied, and an unconfirmed invoice that
+        // counts for nothing.
+        invoice({line("1", "5", "0")}, "NC");
+        Header draft;
+        draft.tip = "FC";
+        draft.emi = kDay;
+        draft.deudor = 10;
+        ASSERT_TRUE(sales::docs::saveNew(*db, draft, {line("1", "999", "0")}, &error));
+    }
+    void TearDown() override {
+        closeAllScreens();
+        DocsTest::TearDown();
+    }
+    ScriptedHost host;
+    int fc = 0, dc = 0;
+};
+
+TEST_F(EnquiriesTest, TheStatementRunsTheBalanceOverConfirmedDocuments) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Driver d = Driver::launch("wctacli", Value(10));
+    ASSERT_TRUE(d.open());
+    EXPECT_EQ(d.columnValues("DocuTip"), QStringList({"DC", "FC", "NC", "PAGO"}));
+    EXPECT_EQ(d.columnValues("Debe"), QStringList({"20.00", "100.00", "0.00", "0.00"}));
+    EXPECT_EQ(d.columnValues("Haber"), QStringList({"0.00", "0.00", "5.00", "30.00"}));
+    EXPECT_EQ(d.columnValues("Saldo"), QStringList({"20.00", "120.00", "115.00", "85.00"}));
+    EXPECT_EQ(d.columnValues("DocuPend"), QStringList({"20.00", "70.00", "5.00", "0.00"}));
+}
+
+TEST_F(EnquiriesTest, TheDocumentsAndThePendingOnes) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Driver all = Driver::launch("wdocume", Value(10));
+    EXPECT_EQ(all.rows(), 5);
+    closeAllScreens();
+    Driver pending = Driver::launch("wverdoc3", Value(10));
+    EXPECT_EQ(pending.columnValues("DocuTip"), QStringList({"DC", "FC", "NC"}));
+}
+
+TEST_F(EnquiriesTest, TheAvailableAmountIsTheCreditLessWhatIsOwed) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    // 1000 - (20 + 70) + 5.
+    Value amount = Value(Num::fromRaw(0, 2));
+    call("pgetdisp", {1, Value(10), amount});
+    EXPECT_EQ(amount.num().toString(), "915.00");
+    call("pgetdisp", {1, Value(999), amount});
+    EXPECT_EQ(amount.num().toString(), "0.00");
+}
+
+}  // namespace vuk::docs::test
