@@ -128,6 +128,33 @@ TEST_F(CustomersTest, WizardRefusesAnAccountAboveTheUsersKey) {
     EXPECT_FALSE(d.open());
 }
 
+TEST_F(CustomersTest, WizardPickerOnlyFromTheNumberAndItsZero) {
+    int picks = 0;
+    Registry::instance().intercept("pgetkey", [](Args& a) { a[0] = Value(Num(9)); });
+    Registry::instance().intercept("wseldeud", [&](Args& a) {
+        ++picks;
+        a[0] = Value(Num(0));
+    });
+    Driver d = Driver::launch("wupdwind");
+    d.type("Coddeu", "60").click("Siguiente");
+    ASSERT_EQ(wizard(d).shownPage(), 2);
+    d.type("DispNue", "12.5");
+    d.key(Key::F4);  // page 2: nothing
+    EXPECT_EQ(picks, 0);
+    d.click("Anterior");
+    d.focus("Coddeu").key(Key::F4);  // nothing chosen: 0 and a blank name
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(d.text("Coddeu"), "0");
+    EXPECT_EQ(d.text("Nom_deudor"), "");
+    d.click("Siguiente");
+    EXPECT_EQ(svc.lastError(), "Debe Indicarse Cliente");
+    // Another customer keeps the amount typed for the first.
+    d.type("Coddeu", "70").click("Siguiente");
+    EXPECT_EQ(wizard(d).shownPage(), 2);
+    EXPECT_EQ(d.text("DispNue"), "12.50");
+    EXPECT_EQ(d.shown("DispAct").trimmed(), "100.70");
+}
+
 TEST_F(CustomersTest, AllowAndKeyAnswerForEveryUser) {
     Registry::instance().clearIntercepts();
     exec(*db, "INSERT INTO USUKEY (UsuaCod, UsuaKey) VALUES (?, ?)", {5, 3});
