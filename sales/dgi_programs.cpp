@@ -258,16 +258,23 @@ bool assemble(data::Database& d, const Value& tip, const Value& nro, const Heade
         return false;
     }
     if (h.currency != 1) {
-        Value m = Value(h.currency), day = Value(h.issued), rate = Value(Num::fromRaw(0, 3));
-        if (Registry::instance().has(QStringLiteral("pgetcotiz")))
-            call(QStringLiteral("pgetcotiz"), {m, day, rate});
-        if (rate.num() <= Num(0)) {
+        // The rate in force on the issue date: the latest on or before it.
+        auto& st = d.prepare(
+            QStringLiteral("dgi_cotiza"),
+            QStringLiteral("SELECT [CotValor] FROM [COTIZA] WITH (NOLOCK) WHERE ([Cod_moneda] = "
+                           "?) AND ([CotFecha] <= ?) ORDER BY [Cod_moneda], [CotFecha] DESC"));
+        st.setRowLimit(1);
+        st.bind(0, Value(h.currency)).bind(1, Value(h.issued));
+        Num rate;
+        if (st.fetchFirst() == data::kRow) rate = st.num(0, 3);
+        st.close();
+        if (rate <= Num(0)) {
             *error = QStringLiteral("No hay cotización de la moneda %1 al %2")
                          .arg(h.currency)
                          .arg(h.issued.toIso());
             return false;
         }
-        doc->exchangeRate = rate.num();
+        doc->exchangeRate = rate;
     }
     if (h.customer != 0) {
         auto& c =

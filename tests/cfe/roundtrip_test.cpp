@@ -280,6 +280,33 @@ TEST_F(CfeRoundTrip, ResendMailsTheSignedCfeAndItsPdf) {
     EXPECT_EQ(stateOf(103), dgi::kDgAccepted);
 }
 
+TEST_F(CfeRoundTrip, DollarsCarryTheRateInForceOrFailRegenerably) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    exec("UPDATE DOCUME SET DocuMoneda = 2 WHERE DocuNro = 103");
+    exec("DELETE FROM COTIZA WHERE Cod_moneda = 2");
+    // No rate on or before the issue date: generation fails and the
+    // document may be generated again.
+    exec("INSERT INTO COTIZA (Cod_moneda, CotFecha, CotValor) VALUES (2, ?, 40.1)",
+         {Date(2026, 12, 28)});
+    walk('<', 103);
+    EXPECT_EQ(lastLine(), kNotMade);
+    EXPECT_EQ(stateOf(103), dgi::kDgFailed);
+    EXPECT_EQ(one("SELECT CDocMotivo FROM CFEDOC WHERE DocuNro = 103"),
+              "No hay cotización de la moneda 2 al 2026-12-27");
+    closeAllScreens();
+    exec("INSERT INTO COTIZA (Cod_moneda, CotFecha, CotValor) VALUES (2, ?, 39.25), (2, ?, 39.512)",
+         {Date(2026, 12, 1), Date(2026, 12, 26)});
+    walk('>', 103);
+    EXPECT_EQ(lastLine(), kMade);
+    EXPECT_EQ(stateOf(103), dgi::kDgAccepted);
+    QFile cfe(exchange.filePath("CFE_210000000018_111_A0000001.xml"));
+    ASSERT_TRUE(cfe.open(QIODevice::ReadOnly));
+    const QByteArray x = cfe.readAll();
+    EXPECT_TRUE(x.contains("<TpoMoneda>USD</TpoMoneda><TpoCambio>39.512</TpoCambio>"));
+}
+
 TEST_F(CfeRoundTrip, FailuresBeforeSendingChangeNothing) {
     VUK_SKIP_WITHOUT_ENGINE();
     StandIn dgi;
