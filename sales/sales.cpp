@@ -1,6 +1,7 @@
 #include "sales/sales.h"
 
 #include "sales/docparts.h"
+#include "sales/launchers.h"
 #include "sales/parts.h"
 
 namespace vuk {
@@ -10,6 +11,8 @@ void register_sales() {
     sales::registerEntryTables();
     sales::registerDocumentPrograms();
     sales::registerEntryScreens();
+    sales::registerDocumentViews();
+    sales::registerLaunchers();
     sales::registerSalesConsole();
     sales::registerCfeTables();
     sales::registerElectronicDocuments();
