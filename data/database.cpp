@@ -276,9 +276,21 @@ Date Statement::date(int c) const {
     if (!cursor_) return Date();
     const Cell x = cursor_->cell(c);
     if (x.kind != Cell::Str || x.s.size() < 10) return Date();
-    const QString iso = QString::fromLatin1(x.s.data(), 10);
-    if (auto d = Date::fromIso(iso)) return *d;
-    return Date();
+    // "yyyy-mm-dd" read in place: a grid reads one or two per row.
+    const char* p = x.s.data();
+    const auto digits = [p](int at, int n) {
+        int v = 0;
+        for (int k = at; k < at + n; ++k) {
+            if (p[k] < '0' || p[k] > '9') return -1;
+            v = v * 10 + (p[k] - '0');
+        }
+        return v;
+    };
+    if (p[4] != '-' || p[7] != '-') return Date();
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return Date();
+    const QDate q(y, m, d);
+    return q.isValid() ? Date(q) : Date();
 }
 
 Value Statement::value(int c) const {

@@ -147,6 +147,7 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
     for (const auto& c : columns_) addVar(c);
     for (const auto& c : d.hiddenValues) addVar(c);
     nvars_ = vars_.size();
+    for (size_t i = 0; i < varNames_.size(); ++i) varIndex_.insert(varNames_[i], int(i));
     opVar_ = d.hasOption ? rowVarIndex(kOp) : -1;
     if (d.onDemand) reload_ = 1;
 
@@ -192,6 +193,10 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
 ListScreen::~ListScreen() = default;
 
 int ListScreen::rowVarIndex(const QString& name) const {
+    // The names are unique regardless of case, so the exact spelling, which
+    // LOAD events use once per row, finds the same variable as the scan.
+    const auto it = varIndex_.constFind(name);
+    if (it != varIndex_.cend()) return *it;
     for (size_t i = 0; i < varNames_.size(); ++i)
         if (varNames_[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;

@@ -13,6 +13,7 @@
 //   d.option('1', [](ListScreen& s) { s.call("tppais", {s["Cod_pais"]}); });
 //   registerList(d);
 
+#include <QHash>
 #include <memory>
 
 #include "framework/screen.h"
@@ -239,6 +240,7 @@ class ListScreen : public Screen {
     std::shared_ptr<const ListDef> def_;
     std::vector<Column> columns_;
     std::vector<QString> varNames_;
+    QHash<QString, int> varIndex_;  // varNames_ as spelt
     std::vector<Value> vars_;       // the row variables: option, columns, hidden values
     std::vector<Value> cells_;      // the work table, rows_ * nvars_
     std::vector<Value> rowBefore_;  // the cursor row as it was before editing
