@@ -20,18 +20,22 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 (cd build/test && ctest --output-on-failure --no-tests=error -j "$(nproc)")
 
-# The menu definition file fuzzer, where clang is installed: a clang build of
-# its target alone, run for a bounded time on its corpus and the starter menu.
+# The fuzzers, where clang is installed: a clang build of their targets alone,
+# each run for a bounded time on its corpus (the menu definition file loader,
+# the tax authority's answer parser).
 if command -v clang++ >/dev/null 2>&1; then
     cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++ -DVUK_SANITIZE=ON -DVUK_BENCH=OFF \
         -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-    cmake --build build/fuzz -j "$(nproc)" --target menu_fuzzer
-    mkdir -p build/fuzz/corpus build/fuzz/crashes
+    cmake --build build/fuzz -j "$(nproc)" --target menu_fuzzer dgi_answer_fuzz
+    mkdir -p build/fuzz/corpus build/fuzz/crashes build/fuzz/dgi_corpus
     cp admin/menu.vuk build/fuzz/corpus/
     echo "== menu_fuzzer"
     build/fuzz/tests/fuzz/menu_fuzzer -max_total_time="${VUK_FUZZ_SECONDS:-30}" \
         -artifact_prefix=build/fuzz/crashes/ build/fuzz/corpus tests/fuzz/corpus
+    echo "== dgi_answer_fuzz"
+    build/fuzz/tests/fuzz/dgi_answer_fuzz -max_total_time="${VUK_FUZZ_SECONDS:-30}" \
+        -artifact_prefix=build/fuzz/crashes/ build/fuzz/dgi_corpus
 fi
 
 vuk_build build/release Release -DVUK_TESTS=OFF -DVUK_BENCH=ON
