@@ -228,6 +228,9 @@ class Screen : public std::enable_shared_from_this<Screen> {
 
     // The launcher's argument, the screen's copy.
     Value& argument() { return arg_; }
+    // Every argument the launcher passed, while the screen starts (START);
+    // null afterwards. For screens that read more than one.
+    const Args* launcherArguments() const { return launcherArgs_; }
     bool takesArgument() const { return takesArgument_; }
 
     // ---- inputs

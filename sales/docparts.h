@@ -6,6 +6,7 @@ namespace vuk::sales {
 
 void registerEntryTables();  // NUMDOC, PLAZVT, VTASIE, KVENTA, KVENLI
 void registerDocumentPrograms();
+void registerDocumentViews();  // wvvercab, wvervenc, wvervafc, wpdentr
 void registerEntryScreens();  // tfactur and its kin, peditar, pafectar, the launchers  // pasiven2,
                               // wdeldocu, pvdesven, pikventa, ...
 

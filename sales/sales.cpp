@@ -12,6 +12,7 @@ void register_sales() {
     sales::registerDocumentPrograms();
     sales::registerEntryScreens();
     sales::registerDocumentViews();
+    sales::registerDocumentViews();
     sales::registerLaunchers();
     sales::registerSalesConsole();
     sales::registerCfeTables();

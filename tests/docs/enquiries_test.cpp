@@ -70,3 +70,28 @@ TEST_F(EnquiriesTest, TheAvailableAmountIsTheCreditLessWhatIsOwed) {
 }
 
 }  // namespace vuk::docs::test
+
+namespace vuk::docs::test {
+
+TEST_F(EnquiriesTest, TheViewersOfADocument) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Registry::instance().call("wvervenc", {Value(Text(7, u"FC")), Value(fc)});
+    Driver dues = Driver::of("wvervenc");
+    ASSERT_TRUE(dues.open());
+    // 50 at 30 days paid off by the 30, 50 at 60 days untouched.
+    EXPECT_EQ(dues.columnValues("VencPend"), QStringList({"20.00", "50.00"}));
+    closeAllScreens();
+    Registry::instance().call("wvervafc", {Value(Text(7, u"PAGO")), Value(1)});
+    Driver applied = Driver::of("wvervafc");
+    EXPECT_EQ(applied.columnValues("AfcNro"), QStringList({QString::number(fc)}));
+    EXPECT_EQ(applied.columnValues("DocuMonto"), QStringList({"-30.00"}));
+    closeAllScreens();
+    Registry::instance().call("wvvercab", {Value(Text(7, u"FC")), Value(fc)});
+    Driver head = Driver::of("wvvercab");
+    ASSERT_TRUE(head.open());
+    EXPECT_EQ(head.screen().mode(), "DSP");
+    EXPECT_EQ(head.text("DocuTotal"), "100.00");
+    EXPECT_EQ(head.text("Nom_deudor"), "DIEZ");
+}
+
+}  // namespace vuk::docs::test
