@@ -172,6 +172,29 @@ void notHere(Args&) {
     services().error(QStringLiteral("Los pagos se ingresan por el sistema de Caja y Fondos"));
 }
 
+// wvbuscar: type, number, day. The document of that type and number, or
+// the first after it in the type, gives back its type, number and issue
+// day, so the console shows that day from it on.
+void findDocument(Args& a) {
+    if (a.size() < 3 || !haveDb()) return;
+    auto& st = db().prepare(
+        QStringLiteral("wvbuscar_read"),
+        QStringLiteral("SELECT [DocuTip], [DocuNro], [DocuFchEmi] FROM [DOCUME] WITH (NOLOCK) "
+                       "WHERE ([DocuTip] = ?) AND ([DocuNro] >= ?) ORDER BY [DocuTip], "
+                       "[DocuNro] "));
+    st.setRowLimit(1);
+    st.bind(0, Value(Text(7, tipOf(a)))).bind(1, Value(Num(nroOf(a))));
+    if (st.fetchFirst() == data::kRow) {
+        a[0] = Value(Text(7, st.str(0)));
+        a[1] = Value(Num(st.integer(1)));
+        a[2] = Value(st.date(2));
+    } else {
+        services().error(
+            QStringLiteral("No existe el comprobante %1 %2").arg(tipOf(a)).arg(nroOf(a)));
+    }
+    st.close();
+}
+
 }  // namespace
 
 void registerDocumentPrograms() {
@@ -184,6 +207,7 @@ void registerDocumentPrograms() {
     r.add(QStringLiteral("pikvent1"), queueLine, QStringLiteral("PIKVent1"));
     r.add(QStringLiteral("preservar"), endEntry, QStringLiteral("PReservar"));
     r.add(QStringLiteral("wnopuede"), notHere, QStringLiteral("WNoPuede"));
+    r.add(QStringLiteral("wvbuscar"), findDocument, QStringLiteral("WVBuscar"));
 }
 
 }  // namespace vuk::sales

@@ -251,3 +251,36 @@ TEST_F(DocsTest, APaymentAgainstAnUnconfirmedDocumentIsNotSaved) {
 }
 
 }  // namespace vuk::docs::test
+
+namespace vuk::docs::test {
+
+TEST_F(DocsTest, TheSearchGivesTheDocumentsDayAndTheQueueTakesItsLines) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Header h;
+    h.tip = "FC";
+    h.emi = Date(2026, 11, 3);
+    QString error;
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "0")}, &error));
+    Value tip = Value(Text(6, u"FC")), nro = Value(0), day = Value(kDay);
+    call("wvbuscar", {tip, nro, day});
+    EXPECT_EQ(nro.toInt(), h.nro);
+    EXPECT_EQ(day.date(), Date(2026, 11, 3));
+    nro = Value(h.nro + 1);
+    call("wvbuscar", {tip, nro, day});
+    EXPECT_EQ(svc.errors.size(), 1u);
+
+    // Queued twice, the document is in the queue once with its last lines.
+    for (int round = 0; round < 2; ++round) {
+        call("pikventa",
+             {Value(Text(6, u"PEDI")), Value(5), 0, Value(10), 0, "", "", "", " ", Value(3),
+              Value(1), Value("REF"), " ", 0, Value(n("12.50", 2)), 0, Value(1)});
+        call("pikvent1", {Value(Text(6, u"PEDI")), Value(5), Value(1), Value(7), Value(n("2", 4)),
+                          Value(n("6.25", 5)), Value(n("22", 2)), 0, "V", "N", Value(0), Value(1),
+                          0, Value(n("0", 2)), Value(1)});
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM [KVENTA]"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM [KVENLI]"), 1);
+    EXPECT_EQ(amount("SELECT [KTotal] FROM [KVENTA]"), "12.50");
+}
+
+}  // namespace vuk::docs::test
