@@ -1,5 +1,6 @@
 #include "sales/sales.h"
 
+#include "sales/dialogs.h"
 #include "sales/docparts.h"
 #include "sales/launchers.h"
 #include "sales/parts.h"
@@ -12,8 +13,8 @@ void register_sales() {
     sales::registerDocumentPrograms();
     sales::registerEntryScreens();
     sales::registerDocumentViews();
-    sales::registerDocumentViews();
     sales::registerLaunchers();
+    sales::registerDialogs();
     sales::registerSalesConsole();
     sales::registerCfeTables();
     sales::registerElectronicDocuments();

@@ -1,0 +1,284 @@
+// The billing control and batch confirmation dialogs: their defaults, their
+// checks in order and what they hand their programs; rctrlfac and pvprnbat
+// over the sales documents on both engines.
+
+#include <QApplication>
+
+#include "fixture.h"
+#include "framework/report.h"
+
+namespace vuk::paramtest {
+namespace {
+
+using namespace ui;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "params_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+class SalesDialogs : public ParamTest {
+  protected:
+    void SetUp() override {
+        app();
+        VUK_SKIP_WITHOUT_ENGINE();
+        ParamTest::SetUp();
+        withDatabase();
+    }
+    void TearDown() override {
+        setPreviewHook({});
+        ParamTest::TearDown();
+    }
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const int r = st.execute();
+        EXPECT_EQ(r, data::kRow) << sql.toStdString() << ": " << st.lastError().toStdString();
+        return r;
+    }
+    void addDoc(const QString& tip, int nro, const Date& emi, int status, int sucu,
+                const char* total = "100.00") {
+        exec(
+            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, "
+            "DocuTotal, DocuPend, DocuStatus, SucuCod) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {Text(7, tip), nro, emi, 1, 1, *Num::parse(QString(total)), *Num::parse(QString(total)),
+             status, sucu});
+    }
+    int statusOf(const QString& tip, int nro) {
+        auto& st = db->prepare("t.status",
+                               "SELECT DocuStatus FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+        st.bindAll({Text(7, tip), nro});
+        const int s = st.fetchFirst() == data::kRow ? int(st.integer(0)) : 99;
+        st.close();
+        return s;
+    }
+};
+
+TEST_F(SalesDialogs, BillingControlDefaultsChecksAndArguments) {
+    record("rctrlfac");
+    struct Case {
+        QDate today;
+        std::function<void(Driver&)> set;
+        const char* how;
+        const char* message;
+        QStringList args;
+    };
+    const auto none = [](Driver&) {};
+    const Case cases[] = {
+        {{2028, 3, 15},
+         none,
+         "Pantalla",
+         "",
+         {"01/02/2028", "29/02/2028", "0", "99", "1", "S", "S", "SCR"}},
+        {{2027, 1, 1},
+         none,
+         "Impresora",
+         "",
+         {"01/12/2026", "31/12/2026", "0", "99", "1", "S", "S", "PRN"}},
+        {{2026, 5, 31},
+         none,
+         "AltC",
+         "",
+         {"01/04/2026", "30/04/2026", "0", "99", "1", "S", "S", "SCR"}},
+        // The first failing check wins.
+        {{2026, 5, 31},
+         [](Driver& d) {
+             d.value("HastaF") = Value(Date());
+             d.value("DSuc") = 9;
+             d.value("HSuc") = 1;
+             d.value("ICConf") = Value(Text(1, u"N"));
+             d.value("ICNoCo") = Value(Text(1, u"N"));
+         },
+         "Pantalla",
+         "Debe Especificarse la Fecha Final",
+         {}},
+        {{2026, 5, 31},
+         [](Driver& d) {
+             d.value("HastaF") = Value(Date(2026, 3, 1));
+             d.value("DSuc") = 9;
+             d.value("HSuc") = 1;
+         },
+         "Pantalla",
+         "La Fecha Final debe ser Igual o Posterior",
+         {}},
+        {{2026, 5, 31},
+         [](Driver& d) {
+             d.value("DSuc") = 9;
+             d.value("HSuc") = 1;
+         },
+         "Impresora",
+         "Verificar Rango de Sucursales",
+         {}},
+        {{2026, 5, 31},
+         [](Driver& d) {
+             d.value("ICConf") = Value(Text(1, u"N"));
+             d.value("ICNoCo") = Value(Text(1, u"N"));
+         },
+         "Pantalla",
+         "No Existen Comprobantes que Cumplan las Condiciones",
+         {}},
+        {{2026, 5, 31},
+         [](Driver& d) {
+             d.value("DesdeF") = Value(Date());
+             d.value("DSuc") = 100;
+             d.value("HSuc") = 999;
+             d.value("tip") = 2;
+             d.value("ICConf") = Value(Text(1, u"N"));
+         },
+         "Pantalla",
+         "",
+         {"", "30/04/2026", "100", "999", "2", "N", "S", "SCR"}},
+        // The old form: no file, no Excel.
+        {{2026, 5, 31}, none, "menu:Archivo", "", {}},
+        {{2026, 5, 31}, none, "menu:Excel", "", {}},
+    };
+    for (const Case& c : cases) {
+        svc.fixedToday = c.today;
+        svc.errors.clear();
+        Registry::instance().clearLog();
+        Driver d = Driver::launch("wctrlfact");
+        ASSERT_TRUE(d.open());
+        c.set(d);
+        const QString how = c.how;
+        if (how == "AltC")
+            d.key(Key::AltC);
+        else if (how.startsWith("menu:"))
+            d.menu(how.mid(5));
+        else
+            d.click(how);
+        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
+        const auto calls = callsOf("rctrlfac");
+        if (c.args.isEmpty()) {
+            EXPECT_TRUE(calls.isEmpty()) << c.how;
+        } else {
+            ASSERT_EQ(calls.size(), 1) << c.how;
+            EXPECT_EQ(calls[0], c.args) << c.how;
+        }
+        EXPECT_TRUE(d.open()) << "the billing control stays open";
+        d.close();
+    }
+}
+
+TEST_F(SalesDialogs, BillingControlShowsWhatTheReportHandsBackAndPicksBranches) {
+    Registry::instance().intercept("rctrlfac", [](Args& a) { a[3] = Value(42); });
+    Registry::instance().intercept("wselsucu", [](Args& a) { a[0] = Value(0); });
+    Driver d = Driver::launch("wctrlfact");
+    d.click("Pantalla");
+    EXPECT_EQ(d.value("HSuc").toInt(), 42);
+    d.value("DSuc") = 5;
+    d.focus("DSuc").key(Key::F4);
+    EXPECT_EQ(d.value("DSuc").toInt(), 0) << "nothing chosen leaves 0";
+    d.focus("tip").key(Key::F4);
+    EXPECT_EQ(callsOf("wselsucu").size(), 1);
+}
+
+TEST_F(SalesDialogs, BillingControlReportListsThePeriodsDocuments) {
+    addDoc("FCDO", 1, Date(2026, 11, 3), 0, 1, "100.00");
+    addDoc("FCDO", 2, Date(2026, 11, 4), -1, 1, "50.25");
+    addDoc("FCDO", 3, Date(2026, 11, 5), 0, 120, "10.00");  // another branch range
+    addDoc("FCCR", 4, Date(2026, 11, 5), 0, 1, "70.00");    // credit
+    addDoc("FCDO", 5, Date(2026, 12, 1), 0, 1, "10.00");    // after the period
+    std::vector<QStringList> pages;
+    setPreviewHook([&](Preview& p) { pages = p.report().pageTexts(60); });
+    struct Case {
+        int tip;
+        const char* conf;
+        const char* noConf;
+        QStringList present, absent;
+    };
+    const Case cases[] = {
+        {1, "S", "S", {"100.00", "50.25", "150.25"}, {"70.00", "10.00"}},
+        {1, "S", "N", {"100.00"}, {"50.25"}},
+        {1, "N", "S", {"50.25"}, {"100.00"}},
+        {2, "S", "S", {"70.00"}, {"100.00", "50.25"}},
+    };
+    for (const Case& c : cases) {
+        pages.clear();
+        Value out(Text(3, u"SCR"));
+        call("rctrlfac",
+             {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 99, c.tip, c.conf, c.noConf, out});
+        ASSERT_FALSE(pages.empty()) << c.tip << c.conf << c.noConf;
+        const QString text = pages[0].join("\n");
+        for (const QString& p : c.present)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString& p : c.absent)
+            EXPECT_FALSE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(SalesDialogs, BatchConfirmationDialogRunsAtOnceAndCloses) {
+    record("pvprnbat");
+    struct Case {
+        std::function<void(Driver&)> set;
+        std::function<void(Driver&)> act;
+        const char* message;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {[](Driver&) {}, [](Driver& d) { d.key(Key::AltC); }, "", {"27/12/2026", "27/12/2026"}},
+        {[](Driver& d) { d.value("DFch") = Value(Date(2026, 12, 28)); },
+         [](Driver& d) { d.key(Key::AltC); },
+         "Verificar Período",
+         {}},
+        {[](Driver& d) { d.value("DFch") = Value(Date()); },
+         [](Driver& d) { d.focus("HFch").enter(); },
+         "",
+         {"", "27/12/2026"}},
+        {[](Driver& d) { d.value("HFch") = Value(Date()); },
+         [](Driver& d) { d.menu("Confirmar"); },
+         "Verificar Período",
+         {}},
+        // Enter in the period start only moves on; the outputs do nothing.
+        {[](Driver&) {}, [](Driver& d) { d.focus("DFch").enter(); }, "", {}},
+        {[](Driver&) {}, [](Driver& d) { d.click("Excel").menu("Pantalla"); }, "", {}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        svc.errors.clear();
+        Registry::instance().clearLog();
+        Driver d = Driver::launch("wvprnbat");
+        ASSERT_TRUE(d.open());
+        EXPECT_TRUE(d.button("Excel").shown);
+        EXPECT_FALSE(d.button("Pantalla").shown);
+        c.set(d);
+        c.act(d);
+        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << i;
+        const auto calls = callsOf("pvprnbat");
+        if (c.args.isEmpty()) {
+            EXPECT_TRUE(calls.isEmpty()) << i;
+            EXPECT_TRUE(d.open()) << i;
+            d.close();
+        } else {
+            ASSERT_EQ(calls.size(), 1) << i;
+            EXPECT_EQ(calls[0], c.args) << i;
+            EXPECT_FALSE(d.open()) << "closes after the run";
+        }
+        EXPECT_TRUE(svc.boxes.empty()) << "no question before the run";
+        ++i;
+    }
+}
+
+TEST_F(SalesDialogs, BatchConfirmationConfirmsThePeriodsUnconfirmedCashInvoices) {
+    addDoc("FCDO", 1, Date(2026, 12, 20), -1, 1);
+    addDoc("FCDO", 2, Date(2026, 12, 21), -8, 1);
+    addDoc("FCDO", 3, Date(2026, 12, 21), 0, 1);
+    addDoc("FCCR", 4, Date(2026, 12, 21), -1, 1);
+    addDoc("FCDO", 5, Date(2026, 12, 26), -1, 1);
+    call("pvprnbat", {Value(Date(2026, 12, 20)), Value(Date(2026, 12, 25))});
+    EXPECT_EQ(statusOf("FCDO", 1), 0);
+    EXPECT_EQ(statusOf("FCDO", 2), 0);
+    EXPECT_EQ(statusOf("FCDO", 3), 0);
+    EXPECT_EQ(statusOf("FCCR", 4), -1) << "only the FCDO types";
+    EXPECT_EQ(statusOf("FCDO", 5), -1) << "outside the period";
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_TRUE(svc.boxes[0].text.contains("2")) << svc.boxes[0].text.toStdString();
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+    EXPECT_FALSE(db->inTransaction());
+}
+
+}  // namespace
+}  // namespace vuk::paramtest
