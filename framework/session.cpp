@@ -285,6 +285,22 @@ void registerFramework() {
         put(a, 5, Text(40, s.company));
     });
 
+    // pgetnemp: the company name as titles show it.
+    r.add(QStringLiteral("pgetnemp"), [](Args& a) { put(a, 0, Text(40, session().company)); });
+
+    // pgetprofi: the company's profile text for payment receipts (blank: none).
+    r.add(QStringLiteral("pgetprofi"), [](Args& a) {
+        QString profile;
+        if (Context::instance().hasDb()) {
+            auto& st = db().prepare(QStringLiteral("pgetprofi"),
+                                    QStringLiteral("SELECT [InsEmpRe] FROM [VUKINS] WITH (NOLOCK) "
+                                                   "WHERE [Global] = 0"));
+            if (st.fetchFirst() == data::kRow) profile = st.str(0);
+            st.close();
+        }
+        put(a, 0, Text(20, profile));
+    });
+
     // pgetusua: user code, user name.
     r.add(QStringLiteral("pgetusua"), [](Args& a) {
         const Session& s = session();

@@ -1,10 +1,9 @@
 #include "settings/settings.h"
 
-#include "settings/vukdef.h"
-
 #include "data/database.h"
 #include "data/schema.h"
 #include "settings/screens.h"
+#include "settings/vukdef.h"
 
 namespace vuk {
 
@@ -74,7 +73,10 @@ void register_settings() {
     // directory. Row Global 0.
     cat.add(table(
         "VUKINS",
-        {smallint("Global", 1), text("InsEmpNom", 40), date("InsFecBlq"), text("InsDirExp", 120)},
+        {smallint("Global", 1), text("InsEmpNom", 40), date("InsFecBlq"), text("InsDirExp", 120),
+         // The company's profile text for payment receipts: blank prints them
+         // in the document's own format.
+         text("InsEmpRe", 20)},
         {"Global"}));
 
     registerVukdef();

@@ -146,6 +146,24 @@ TEST_F(SessionDb, PuspusuGivesTheSessionInItsSixArguments) {
     EXPECT_TRUE(svc_.errors.empty());
 }
 
+TEST_F(SessionDb, CompanyTitleAndReceiptProfile) {
+    addUser(4, "ANA");
+    addWorkstation("CAJA2", 1);
+    logIn(4, "CAJA2");
+
+    Value title = Text(40);
+    ASSERT_TRUE(call("pgetnemp", {title}));
+    EXPECT_EQ(title.str(), "EMPRESA");
+
+    Value profile = Text(20, u"x");
+    ASSERT_TRUE(call("pgetprofi", {profile, 0}));
+    EXPECT_EQ(profile.str(), "");  // a new installation prints receipts in their own format
+    ASSERT_TRUE(db_->execRaw("UPDATE VUKINS SET InsEmpRe = 'RECIBO' WHERE Global = 0"));
+    ASSERT_TRUE(call("pgetprofi", {profile, 0}));
+    EXPECT_EQ(profile.str(), "RECIBO");
+    EXPECT_TRUE(svc_.errors.empty());
+}
+
 TEST_F(SessionDb, AWorkstationWithoutBranchHasLostIt) {
     logIn(1, "SINSUCU");
     Value user = Num(0), name = Text(10), ws = Text(10), branch = Num(9), branchName = Text(15),
