@@ -8,6 +8,7 @@
 #include "sales/sales.h"
 #include "salesref/salesref.h"
 #include "framework/session.h"
+#include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "settings/settings.h"
 #include "tools/tools.h"
@@ -26,6 +27,7 @@ void registerAll() {
     register_sales();
     register_collections();
     register_accounts();
+    register_purchases();
 }
 
 }  // namespace vuk::app

@@ -176,14 +176,105 @@ void pvprnbat(Args& a) {
                           u("Confirmación Automática FCDOs"), 64);
 }
 
+// ---------------------------------------------------------------- wconpen
+
+void wconpen() {
+    const auto lastDays = [](const QDate& d) {
+        return std::pair<Date, Date>(Date(d.addDays(-5)), Date(d));
+    };
+    ParamDef d("wconpen", "WConPen", u("Emisión de Contados Pendientes"), 262738,
+               ParamKind::OldForm);
+    d.period("DFec", "HFec", u("Período"), lastDays);
+    if (Field* f = d.findField("DFec")) f->help = u("Dfec");
+    if (Field* f = d.findField("HFec")) f->help = u("Hfec");
+    const std::vector<std::pair<QString, QString>> yesNo{{"N", "No"}, {"S", "Si"}};
+    d.field("Comp", txt(1), Mask(), "Compras").help("Comp").choices(yesNo);
+    d.field("Vent", txt(1), Mask(), "Ventas").help("Vent").choices(yesNo);
+    d.tooltip("Pantalla", "Emitir por Pantalla");
+    const auto notSN = [](const QString& var) {
+        return [var](DialogScreen& s) {
+            const QString v = s.str(var);
+            return v != QLatin1String("S") && v != QLatin1String("N");
+        };
+    };
+    d.check([](DialogScreen& s) { return s["HFec"].date() < s["DFec"].date(); },
+            u("Verificar Período"));
+    d.check(notSN("Comp"), "Verificar Compras");
+    d.check(notSN("Vent"), "Verificar Ventas");
+    d.check(
+        [](DialogScreen& s) {
+            return s.str("Comp") == QLatin1String("N") && s.str("Vent") == QLatin1String("N");
+        },
+        "Debe Seleccionar Ventas y/o Compras");
+    d.check(
+        [](DialogScreen& s) {
+            const QString p = s.str("poi");
+            return p != QLatin1String("P") && p != QLatin1String("I");
+        },
+        u("Verificar Medio de Emisión"));
+    d.report("rconpen", {"DFec", "HFec", "Comp", "Vent"});
+    d.closesAfterRun();
+    d.onStart([](DialogScreen& s) {
+        s["Comp"] = Value(Text(1, u"N"));
+        s["Vent"] = Value(Text(1, u"N"));
+    });
+    registerParamDialog(d);
+}
+
+// rconpen: from, to, purchases and sales wanted ("S"/"N"), destination. The
+// pending cash documents are the cash invoices ("FCDO" types) of the period
+// not confirmed yet, of customers and of suppliers.
+void rconpen(Args& a) {
+    const Date from = arg(a, 0).date(), to = arg(a, 1).date();
+    std::vector<report::Row> rows;
+    const auto read = [&](const char* name, const QString& sql, const QString& side) {
+        auto& st = Context::instance().db().prepare(QString::fromLatin1(name), sql);
+        st.bindAll({Value(from), Value(to), Value(Text::of(u(kCash)))});
+        for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
+            rows.push_back({Value(side), Value(st.date(0)), Value(st.str(1)), Value(st.integer(2)),
+                            Value(st.integer(3)), Value(st.integer(4)), Value(st.num(5, 2))});
+        st.close();
+    };
+    if (arg(a, 3).str() == QLatin1String("S"))
+        read("rconpen.sales",
+             u("SELECT DocuFchEmi, DocuTip, DocuNro, Nro_deudor, DocuMoneda, DocuTotal FROM "
+               "DOCUME WITH (NOLOCK) WHERE DocuFchEmi BETWEEN ? AND ? AND DocuTip LIKE ? AND "
+               "DocuStatus < 0 ORDER BY DocuFchEmi, DocuTip, DocuNro"),
+             u("Ventas"));
+    if (arg(a, 2).str() == QLatin1String("S"))
+        read("rconpen.purchases",
+             u("SELECT CDocuFchEm, CDocuTip, CDocuNro, Nro_acreed, CDocuMoned, CDocuTotal FROM "
+               "CDOCUM WITH (NOLOCK) WHERE CDocuFchEm BETWEEN ? AND ? AND CDocuTip LIKE ? AND "
+               "CDocuStatu < 0 ORDER BY CDocuFchEm, CDocuTip, CDocuNro"),
+             u("Compras"));
+    Report r(u("Contados Pendientes"));
+    r.param(u("Período"), QStringLiteral("%1 a %2")
+                              .arg(from.isEmpty() ? u("el inicio") : arg(a, 0).text().padded())
+                              .arg(arg(a, 1).text().padded()))
+        .rows(std::move(rows), {"Origen", "Fecha", "Tipo", "Numero", "Cuenta", "Moneda", "Total"})
+        .column("Origen", 7, "", "Origen")
+        .hidden()
+        .column("Fecha", 10, "99/99/9999", "Fecha")
+        .column("Tipo", 7, "", "Tipo")
+        .column(u("Número"), 7, "9999999", "Numero")
+        .column("Cuenta", 6, "999999", "Cuenta")
+        .column("Mon", 3, "99", "Moneda")
+        .column("Total", 14, "99,999,999.99", "Total")
+        .sum()
+        .group({0});
+    r.run(outputFromArgs(a, TailForm::Dest));
+}
+
 }  // namespace
 
 void registerDialogs() {
     wctrlfact();
     wvprnbat();
+    wconpen();
     Registry& r = Registry::instance();
     r.add(QStringLiteral("rctrlfac"), rctrlfac, QStringLiteral("RCtrlFac"));
     r.add(QStringLiteral("pvprnbat"), pvprnbat, QStringLiteral("PvPrnBat"));
+    r.add(QStringLiteral("rconpen"), rconpen, QStringLiteral("RConPen"));
 }
 
 }  // namespace vuk::sales

@@ -3,6 +3,7 @@
 
 namespace vuk::sales {
 
-void registerDialogs();  // wctrlfact with rctrlfac, wvprnbat with pvprnbat
+// wctrlfact with rctrlfac, wvprnbat with pvprnbat, wconpen with rconpen
+void registerDialogs();
 
 }  // namespace vuk::sales

@@ -199,8 +199,8 @@ TEST_F(SalesDialogs, BillingControlReportListsThePeriodsDocuments) {
     for (const Case& c : cases) {
         pages.clear();
         Value out(Text(3, u"SCR"));
-        call("rctrlfac",
-             {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 99, c.tip, c.conf, c.noConf, out});
+        call("rctrlfac", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 99, c.tip, c.conf,
+                          c.noConf, out});
         ASSERT_FALSE(pages.empty()) << c.tip << c.conf << c.noConf;
         const QString text = pages[0].join("\n");
         for (const QString& p : c.present)
@@ -278,6 +278,127 @@ TEST_F(SalesDialogs, BatchConfirmationConfirmsThePeriodsUnconfirmedCashInvoices)
     EXPECT_TRUE(svc.boxes[0].text.contains("2")) << svc.boxes[0].text.toStdString();
     EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
     EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(SalesDialogs, PendingCashSalesChecksCallsAndCloses) {
+    record("rconpen");
+    const auto sn = [](const char* comp, const char* vent) {
+        return [comp, vent](Driver& d) {
+            d.value("Comp") = Value(Text(1, QString(comp)));
+            d.value("Vent") = Value(Text(1, QString(vent)));
+        };
+    };
+    struct Case {
+        QDate today;
+        std::function<void(Driver&)> set;
+        const char* how;
+        const char* message;
+        QStringList args;
+    };
+    const auto none = [](Driver&) {};
+    const Case cases[] = {
+        // Both choices start at "No".
+        {{2026, 12, 27}, none, "Pantalla", "Debe Seleccionar Ventas y/o Compras", {}},
+        // Five calendar days back, across the month's end.
+        {{2027, 3, 1}, sn("S", "S"), "Pantalla", "", {"24/02/2027", "01/03/2027", "S", "S", "SCR"}},
+        {{2026, 12, 27},
+         sn("N", "S"),
+         "Impresora",
+         "",
+         {"22/12/2026", "27/12/2026", "N", "S", "PRN"}},
+        {{2026, 12, 27}, sn("S", "N"), "tab", "", {"22/12/2026", "27/12/2026", "S", "N", "SCR"}},
+        {{2026, 12, 27},
+         [](Driver& d) {
+             d.value("DFec") = Value(Date(2026, 12, 28));
+             d.value("Comp") = Value(Text(1, u"X"));
+         },
+         "Pantalla",
+         "Verificar Período",
+         {}},
+        {{2026, 12, 27}, sn("X", "S"), "Pantalla", "Verificar Compras", {}},
+        {{2026, 12, 27}, sn("S", "X"), "Pantalla", "Verificar Ventas", {}},
+        {{2026, 12, 27},
+         [](Driver& d) {
+             d.value("DFec") = Value(Date());
+             d.value("Vent") = Value(Text(1, u"S"));
+         },
+         "AltC",
+         "",
+         {"", "27/12/2026", "N", "S", "SCR"}},
+        {{2026, 12, 27},
+         [](Driver& d) {
+             d.value("HFec") = Value(Date());
+             d.value("Vent") = Value(Text(1, u"S"));
+         },
+         "Pantalla",
+         "Verificar Período",
+         {}},
+        {{2026, 12, 27}, sn("S", "S"), "menu:Excel", "", {}},
+        {{2026, 12, 27}, sn("S", "S"), "menu:Elegir", "", {}},
+    };
+    for (const Case& c : cases) {
+        svc.fixedToday = c.today;
+        svc.errors.clear();
+        Registry::instance().clearLog();
+        Driver d = Driver::launch("wconpen");
+        ASSERT_TRUE(d.open());
+        EXPECT_FALSE(d.button("Excel").shown);
+        EXPECT_FALSE(d.button("Elegir").shown);
+        c.set(d);
+        const QString how = c.how;
+        if (how == "AltC")
+            d.key(Key::AltC);
+        else if (how == "tab")
+            d.focus("Vent").tab();
+        else if (how.startsWith("menu:"))
+            d.menu(how.mid(5));
+        else
+            d.click(how);
+        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
+        const auto calls = callsOf("rconpen");
+        if (c.args.isEmpty()) {
+            EXPECT_TRUE(calls.isEmpty()) << c.how;
+            EXPECT_TRUE(d.open());
+            d.close();
+        } else {
+            ASSERT_EQ(calls.size(), 1) << c.how;
+            EXPECT_EQ(calls[0], c.args) << c.how;
+            EXPECT_FALSE(d.open()) << "closes after the report";
+        }
+    }
+}
+
+TEST_F(SalesDialogs, PendingCashReportReadsSalesAndPurchases) {
+    addDoc("FCDO", 1, Date(2026, 12, 22), -1, 1, "123.45");
+    addDoc("FCDO", 2, Date(2026, 12, 23), 0, 1, "999.99");  // confirmed
+    exec(
+        "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuMoned, "
+        "CDocuTotal, CDocuStatu) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {Text(7, u"FCDO"), 7, 30, Date(2026, 12, 24), 1, *Num::parse(u"88.10"), -1});
+    std::vector<QStringList> pages;
+    setPreviewHook([&](Preview& p) { pages = p.report().pageTexts(60); });
+    struct Case {
+        const char* comp;
+        const char* vent;
+        QStringList present, absent;
+    };
+    const Case cases[] = {
+        {"S", "S", {"123.45", "88.10", "211.55"}, {"999.99"}},
+        {"N", "S", {"123.45"}, {"88.10"}},
+        {"S", "N", {"88.10"}, {"123.45"}},
+    };
+    for (const Case& c : cases) {
+        pages.clear();
+        Value out(Text(3, u"SCR"));
+        call("rconpen",
+             {Value(Date(2026, 12, 20)), Value(Date(2026, 12, 27)), c.comp, c.vent, out});
+        ASSERT_FALSE(pages.empty());
+        const QString text = pages[0].join("\n");
+        for (const QString& p : c.present)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString& p : c.absent)
+            EXPECT_FALSE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 }  // namespace

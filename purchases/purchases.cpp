@@ -1,0 +1,23 @@
+#include "purchases/purchases.h"
+
+#include "data/schema.h"
+
+namespace vuk {
+
+using namespace data;
+
+void register_purchases() {
+    Catalogue& cat = Catalogue::instance();
+    // Purchase document headers, keyed by type, number and supplier. The
+    // console reads one issue date in type and number order.
+    cat.add(table(
+        "CDOCUM",
+        {text("CDocuTip", 7), integer("CDocuNro", 7), integer("Nro_acreed", 6), date("CDocuFchEm"),
+         smallint("CDocuMoned", 2), numeric("CDocuTotal", 15, 2), smallint("CDocuStatu", 2),
+         text("CDocuComen", 60), text("CDocuAfcTi", 7), integer("CDocuAfcNr", 7),
+         text("CarpTipo", 4), integer("CarpNro", 9), integer("C_NCRF_Nro", 6)},
+        {"CDocuTip", "CDocuNro", "Nro_acreed"},
+        {Index{"CDOCUM_DIA", {"CDocuFchEm", "CDocuTip", "CDocuNro"}}}));
+}
+
+}  // namespace vuk
