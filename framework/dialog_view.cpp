@@ -59,22 +59,18 @@ QDialog* makeDialogView(std::shared_ptr<Screen> s, QWidget* parent) {
 }
 
 DialogView::DialogView(std::shared_ptr<DialogScreen> s, QWidget* parent)
-    : QDialog(parent), s_(std::move(s)) {
+    : ScreenView(s, parent), s_(std::move(s)) {
     setObjectName(QStringLiteral("dialog"));
     setStyleSheet(QString::fromUtf8(kStyle));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setModal(true);
+    centred_ = true;
     build();
-    s_->setListener([this](unsigned what) { changed(what); });
-    qApp->installEventFilter(this);
-    sync();
+    attach();
 }
 
-DialogView::~DialogView() {
-    qApp->removeEventFilter(this);
-    s_->setListener({});
-}
+DialogView::~DialogView() = default;
 
 QWidget* DialogView::editorFor(size_t i) {
     const Field& f = s_->fields()[i];
@@ -190,21 +186,6 @@ void DialogView::build() {
     top->addLayout(bottom);
 }
 
-void DialogView::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (const QScreen* sc = QDialog::screen())
-        move(sc->availableGeometry().center() - rect().center());
-    focusFromEngine();
-}
-
-void DialogView::changed(unsigned what) {
-    if (what & Closed) {
-        QTimer::singleShot(0, this, [this] { done(0); });
-        return;
-    }
-    if (!syncing_) sync();
-}
-
 void DialogView::sync() {
     if (s_->isClosed()) return;
     syncing_ = true;
@@ -247,74 +228,11 @@ void DialogView::sync() {
     focusFromEngine();
 }
 
-void DialogView::focusFromEngine() {
-    if (!isVisible() || s_->isClosed()) return;
-    const Focus& f = s_->focus();
-    QWidget* target = nullptr;
-    if (f.kind == Focus::Field && f.index >= 0) target = editors_[size_t(f.index)];
-    if (f.kind == Focus::Button && f.index >= 0) target = buttons_[size_t(f.index)];
-    if (target && target->isVisible() && !target->hasFocus()) {
-        syncing_ = true;
-        target->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
-        syncing_ = false;
-    }
-}
-
-int DialogView::editorField(QObject* o) const {
-    for (size_t i = 0; i < editors_.size(); ++i)
-        if (editors_[i] && editors_[i] == o) return int(i);
-    return -1;
-}
-
-bool DialogView::eventFilter(QObject* o, QEvent* e) {
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w || (w != this && !isAncestorOf(w))) return false;
-    switch (e->type()) {
-        case QEvent::KeyPress: {
-            const auto key = screenKey(static_cast<QKeyEvent*>(e));
-            if (!key) return false;
-            // Left and Right move the cursor inside a text field; arrows
-            // choose in an open list.
-            if (*key == Key::Left || *key == Key::Right || *key == Key::PageUp ||
-                *key == Key::PageDown)
-                return false;
-            if ((*key == Key::Up || *key == Key::Down) && qobject_cast<QComboBox*>(o)) return false;
-            s_->key(*key);
-            if (!s_->isClosed()) sync();
-            return true;
-        }
-        case QEvent::ShortcutOverride:
-            if (screenKey(static_cast<QKeyEvent*>(e))) e->accept();
-            return false;
-        case QEvent::FocusIn: {
-            if (syncing_) return false;
-            const int i = editorField(o);
-            if (i >= 0) {
-                if (!s_->focusField(s_->fields()[size_t(i)].name))
-                    QTimer::singleShot(0, this, [this] { focusFromEngine(); });
-            } else {
-                for (size_t b = 0; b < buttons_.size(); ++b)
-                    if (buttons_[b] == o) s_->focusButton(s_->buttons()[b].name);
-            }
-            return false;
-        }
-        default:
-            return false;
-    }
-}
-
-void DialogView::closeEvent(QCloseEvent* e) {
-    if (!s_->isClosed()) s_->requestClose();
-    if (s_->isClosed())
-        e->accept();
-    else
-        e->ignore();
-}
-
-void DialogView::reject() {
-    if (!s_->isClosed()) s_->requestClose();
-    if (s_->isClosed()) QDialog::reject();
+bool DialogView::keepsKey(QObject* o, Key k) const {
+    // Left and Right move the cursor inside a text field; arrows choose in
+    // an open list.
+    if (k == Key::Left || k == Key::Right || k == Key::PageUp || k == Key::PageDown) return true;
+    return (k == Key::Up || k == Key::Down) && qobject_cast<QComboBox*>(o);
 }
 
 }  // namespace vuk::ui

@@ -64,21 +64,16 @@ const QStringList kBannerFields{"Usuanom", "Puesto", "Sucu", "Today"};
 }  // namespace
 
 RecordView::RecordView(std::shared_ptr<RecordScreen> s, QWidget* parent)
-    : QDialog(parent), s_(std::move(s)) {
+    : ScreenView(s, parent), s_(std::move(s)) {
     setObjectName(QStringLiteral("recordScreen"));
     setStyleSheet(QString::fromUtf8(kStyle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     build();
-    s_->setListener([this](unsigned what) { changed(what); });
-    qApp->installEventFilter(this);
-    sync();
+    attach();
 }
 
-RecordView::~RecordView() {
-    qApp->removeEventFilter(this);
-    s_->setListener({});
-}
+RecordView::~RecordView() = default;
 
 void RecordView::build() {
     const auto& fields = s_->fields();
@@ -295,19 +290,6 @@ void RecordView::build() {
     top->addLayout(bottom);
 }
 
-void RecordView::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    focusFromEngine();
-}
-
-void RecordView::changed(unsigned what) {
-    if (what & Closed) {
-        QTimer::singleShot(0, this, [this] { done(0); });
-        return;
-    }
-    if (!syncing_) sync();
-}
-
 void RecordView::sync() {
     if (s_->isClosed()) return;
     syncing_ = true;
@@ -350,69 +332,26 @@ void RecordView::sync() {
     focusFromEngine();
 }
 
-void RecordView::focusFromEngine() {
-    if (!isVisible() || s_->isClosed()) return;
-    const Focus& f = s_->focus();
-    QWidget* target = nullptr;
-    if (f.kind == Focus::Field && f.index >= 0) target = editors_[size_t(f.index)];
-    if (f.kind == Focus::Button && f.index >= 0) target = buttons_[size_t(f.index)];
-    if (target && !target->hasFocus()) {
-        syncing_ = true;
-        target->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
-        syncing_ = false;
+QWidget* RecordView::focusTarget() const {
+    return fieldOrButton(s_->focus());
+}
+
+bool RecordView::keepsKey(QObject* o, Key k) const {
+    // Left and Right move inside the text of a field.
+    return (k == Key::Left || k == Key::Right) && qobject_cast<QLineEdit*>(o);
+}
+
+void RecordView::focusedByPerson(QObject* o) {
+    if (syncing_) return;
+    const int i = editorField(o);
+    if (i >= 0 && !(s_->focus().kind == Focus::Field && s_->focus().index == i)) {
+        s_->focusField(s_->fields()[size_t(i)].name);
+        QTimer::singleShot(0, this, [this] { sync(); });
     }
 }
 
-int RecordView::editorField(QObject* o) const {
-    for (size_t i = 0; i < editors_.size(); ++i)
-        if (editors_[i] && editors_[i] == o) return int(i);
-    return -1;
-}
-
-bool RecordView::eventFilter(QObject* o, QEvent* e) {
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w || (w != this && !isAncestorOf(w))) return false;
-    switch (e->type()) {
-        case QEvent::KeyPress: {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const auto key = screenKey(k);
-            if (!key) return false;
-            // Left and Right move inside the text of a field.
-            if ((*key == Key::Left || *key == Key::Right) && qobject_cast<QLineEdit*>(o))
-                return false;
-            s_->key(*key);
-            if (!s_->isClosed()) sync();
-            return true;
-        }
-        case QEvent::ShortcutOverride:
-            if (screenKey(static_cast<QKeyEvent*>(e))) e->accept();
-            return false;
-        case QEvent::FocusIn: {
-            if (syncing_) return false;
-            const int i = editorField(o);
-            if (i >= 0 && !(s_->focus().kind == Focus::Field && s_->focus().index == i)) {
-                s_->focusField(s_->fields()[size_t(i)].name);
-                QTimer::singleShot(0, this, [this] { sync(); });
-            }
-            return false;
-        }
-        default:
-            return false;
-    }
-}
-
-void RecordView::closeEvent(QCloseEvent* e) {
-    if (!s_->isClosed()) s_->closeBox();
-    if (s_->isClosed())
-        e->accept();
-    else
-        e->ignore();
-}
-
-void RecordView::reject() {
-    if (!s_->isClosed()) s_->closeBox();
-    if (s_->isClosed()) QDialog::reject();
+void RecordView::askClose() {
+    s_->closeBox();
 }
 
 void ensureRecordView() {

@@ -4,47 +4,40 @@
 // buttons, and the command buttons. It draws any record screen from its
 // engine's state and hands keys, typing and clicks to it.
 
-#include <QDialog>
 #include <memory>
 #include <vector>
 
 #include "framework/record.h"
+#include "framework/screenview.h"
 
 class QLabel;
 class QToolButton;
 
 namespace vuk::ui {
 
-class RecordView : public QDialog {
+class RecordView : public ScreenView {
   public:
     explicit RecordView(std::shared_ptr<RecordScreen> s, QWidget* parent = nullptr);
     ~RecordView() override;
     RecordScreen& screen() const { return *s_; }
-    void sync();
+    void sync() override;
 
   protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-    void showEvent(QShowEvent* e) override;
+    bool keepsKey(QObject* o, Key k) const override;
+    void focusedByPerson(QObject* o) override;
+    QWidget* focusTarget() const override;
+    void askClose() override;
 
   private:
     void build();
-    void changed(unsigned what);
-    void focusFromEngine();
-    int editorField(QObject* o) const;
 
     std::shared_ptr<RecordScreen> s_;
-    std::vector<QWidget*> editors_;  // by field index
     std::vector<QLabel*> labels_;
-    std::vector<Value> drawn_;
-    std::vector<QToolButton*> buttons_;
     std::vector<std::pair<QString, QToolButton*>> prompts_;
     QLabel* company_ = nullptr;
     QLabel* mode_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* program_ = nullptr;
-    bool syncing_ = false;
 };
 
 // Registers the view as the way the program shows record screens.

@@ -213,7 +213,7 @@ void GridModel::changed() {
 // ---------------------------------------------------------------- ListView
 
 ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
-    : QDialog(parent), s_(std::move(s)) {
+    : ScreenView(s, parent), s_(std::move(s)) {
     setObjectName(QStringLiteral("listScreen"));
     QString style = QString::fromUtf8(kStyle);
     if (s_->def().background >= 0)
@@ -228,16 +228,12 @@ ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
                    Qt::WindowMinimizeButtonHint);
     setModal(!s_->def().modeless);
     build();
-    s_->setListener([this](unsigned what) { changed(what); });
     views()[s_.get()] = this;
-    qApp->installEventFilter(this);
-    sync();
+    attach();
 }
 
 ListView::~ListView() {
-    qApp->removeEventFilter(this);
     views().erase(s_.get());
-    s_->setListener({});
 }
 
 QWidget* ListView::buildHeader() {
@@ -477,11 +473,6 @@ void ListView::build() {
     for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(w->focusPolicy());
 }
 
-void ListView::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    focusFromEngine();
-}
-
 void ListView::changed(unsigned what) {
     if (what & Closed) {
         QTimer::singleShot(0, this, [this] {
@@ -546,35 +537,8 @@ void ListView::sync() {
     focusFromEngine();
 }
 
-void ListView::focusFromEngine() {
-    if (!isVisible() || s_->isClosed()) return;
-    const Focus& f = s_->focus();
-    QWidget* target = nullptr;
-    switch (f.kind) {
-        case Focus::Field:
-            target = editors_[size_t(f.index)];
-            break;
-        case Focus::Grid:
-            target = grid_;
-            break;
-        case Focus::Button:
-            target = buttons_[size_t(f.index)];
-            break;
-        default:
-            break;
-    }
-    if (target && !target->hasFocus()) {
-        syncing_ = true;
-        target->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
-        syncing_ = false;
-    }
-}
-
-int ListView::editorField(QObject* o) const {
-    for (size_t i = 0; i < editors_.size(); ++i)
-        if (editors_[i] && editors_[i] == o) return int(i);
-    return -1;
+QWidget* ListView::focusTarget() const {
+    return s_->focus().kind == Focus::Grid ? grid_ : fieldOrButton(s_->focus());
 }
 
 void ListView::focusedByPerson(QObject* o) {
@@ -587,26 +551,24 @@ void ListView::focusedByPerson(QObject* o) {
             QTimer::singleShot(0, e, &QLineEdit::selectAll);
         return;
     }
-    if (o == grid_ || o == grid_->viewport()) {
+    if (inGrid(o)) {
         s_->focusGrid(grid_->currentIndex().isValid() ? grid_->currentIndex().column() : -1);
         QTimer::singleShot(0, this, [this] { sync(); });
     }
 }
 
-bool ListView::forwardKey(QObject* o, QKeyEvent* k) {
-    const auto key = keyOf(k);
-    const bool inGrid = o == grid_ || o == grid_->viewport();
-    if (key) {
-        // Left and Right move the cursor inside a text field.
-        if ((*key == Key::Left || *key == Key::Right || *key == Key::PageUp ||
-             *key == Key::PageDown) &&
-            !inGrid)
-            return false;
-        s_->key(*key);
-        if (!s_->isClosed()) sync();
-        return true;
-    }
-    if (inGrid && !k->text().isEmpty() && k->text().at(0).isPrint() &&
+bool ListView::inGrid(QObject* o) const {
+    return o == grid_ || o == grid_->viewport();
+}
+
+bool ListView::keepsKey(QObject* o, Key k) const {
+    // Left and Right move the cursor inside a text field.
+    return (k == Key::Left || k == Key::Right || k == Key::PageUp || k == Key::PageDown) &&
+           !inGrid(o);
+}
+
+bool ListView::otherKey(QObject* o, QKeyEvent* k) {
+    if (inGrid(o) && !k->text().isEmpty() && k->text().at(0).isPrint() &&
         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         // Type-ahead starts again after a pause.
         if (!typedAt_.isValid() || typedAt_.elapsed() > 1000) s_->resetTypeAhead();
@@ -616,40 +578,6 @@ bool ListView::forwardKey(QObject* o, QKeyEvent* k) {
         return true;
     }
     return false;
-}
-
-bool ListView::eventFilter(QObject* o, QEvent* e) {
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w || (w != this && !isAncestorOf(w))) return false;
-    switch (e->type()) {
-        case QEvent::KeyPress:
-            return forwardKey(o, static_cast<QKeyEvent*>(e));
-        case QEvent::ShortcutOverride: {
-            // Function keys and Enter belong to the screen, not to shortcuts.
-            if (keyOf(static_cast<QKeyEvent*>(e))) e->accept();
-            return false;
-        }
-        case QEvent::FocusIn:
-            focusedByPerson(o);
-            return false;
-        default:
-            return false;
-    }
-}
-
-void ListView::closeEvent(QCloseEvent* e) {
-    if (!s_->isClosed()) s_->requestClose();
-    if (s_->isClosed())
-        e->accept();
-    else
-        e->ignore();
-}
-
-void ListView::reject() {
-    // Esc reaches the screen through the key filter; the close box through
-    // closeEvent. A reject from elsewhere asks the screen to close.
-    if (!s_->isClosed()) s_->requestClose();
-    if (s_->isClosed()) QDialog::reject();
 }
 
 // ---------------------------------------------------------------- QtHost

@@ -13,6 +13,7 @@
 
 #include "framework/list.h"
 #include "framework/screen.h"
+#include "framework/screenview.h"
 
 class QLabel;
 class QLineEdit;
@@ -53,41 +54,34 @@ class GridModel : public QAbstractTableModel {
     ListScreen& s_;
 };
 
-class ListView : public QDialog {
+class ListView : public ScreenView {
   public:
     explicit ListView(std::shared_ptr<ListScreen> s, QWidget* parent = nullptr);
     ~ListView() override;
     ListScreen& screen() const { return *s_; }
     // Draws the engine's state.
-    void sync();
+    void sync() override;
 
   protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-    void showEvent(QShowEvent* e) override;
+    bool keepsKey(QObject* o, Key k) const override;
+    bool otherKey(QObject* o, QKeyEvent* k) override;
+    void focusedByPerson(QObject* o) override;
+    QWidget* focusTarget() const override;
+    void changed(unsigned what) override;
 
   private:
     void build();
     QWidget* buildHeader();
     QWidget* buildFilters();
-    void changed(unsigned what);
-    bool forwardKey(QObject* o, QKeyEvent* k);
-    void focusFromEngine();
-    void focusedByPerson(QObject* o);
-    int editorField(QObject* o) const;
+    bool inGrid(QObject* o) const;
 
     std::shared_ptr<ListScreen> s_;
     QLabel* company_ = nullptr;
-    std::vector<QWidget*> editors_;  // by field index; null where none
     std::vector<QLabel*> labels_;
-    std::vector<Value> drawn_;  // each editor's value when last drawn
     QTableView* grid_ = nullptr;
     GridModel* model_ = nullptr;
-    std::vector<QToolButton*> buttons_;  // by button index
     QLabel* status_ = nullptr;
     QElapsedTimer typedAt_;  // the last key typed into the grid, for type-ahead
-    bool syncing_ = false;
 };
 
 // How the screens of another frame are shown: its view registers a maker of

@@ -56,23 +56,20 @@ QDialog* makeWizardView(std::shared_ptr<Screen> s, QWidget* parent) {
 }
 
 WizardView::WizardView(std::shared_ptr<WizardScreen> s, QWidget* parent)
-    : QDialog(parent), s_(std::move(s)) {
+    : ScreenView(s, parent), s_(std::move(s)) {
     setObjectName(QStringLiteral("wizard"));
     setStyleSheet(QString::fromUtf8(kStyle));
     // Fixed border, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
+    // Centred whenever it is shown.
+    centred_ = true;
     build();
-    s_->setListener([this](unsigned what) { changed(what); });
-    qApp->installEventFilter(this);
-    sync();
+    attach();
 }
 
-WizardView::~WizardView() {
-    qApp->removeEventFilter(this);
-    s_->setListener({});
-}
+WizardView::~WizardView() = default;
 
 QWidget* WizardView::editorFor(size_t i) {
     const Field& f = s_->fields()[i];
@@ -248,22 +245,6 @@ void WizardView::build() {
     top->addLayout(bottom);
 }
 
-void WizardView::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    // Centred whenever it is shown.
-    if (const QScreen* sc = QDialog::screen())
-        move(sc->availableGeometry().center() - rect().center());
-    focusFromEngine();
-}
-
-void WizardView::changed(unsigned what) {
-    if (what & Closed) {
-        QTimer::singleShot(0, this, [this] { done(0); });
-        return;
-    }
-    if (!syncing_) sync();
-}
-
 void WizardView::sync() {
     if (s_->isClosed()) return;
     syncing_ = true;
@@ -307,74 +288,11 @@ void WizardView::sync() {
     focusFromEngine();
 }
 
-void WizardView::focusFromEngine() {
-    if (!isVisible() || s_->isClosed()) return;
-    const Focus& f = s_->focus();
-    QWidget* target = nullptr;
-    if (f.kind == Focus::Field && f.index >= 0) target = editors_[size_t(f.index)];
-    if (f.kind == Focus::Button && f.index >= 0) target = buttons_[size_t(f.index)];
-    if (target && target->isVisible() && !target->hasFocus()) {
-        syncing_ = true;
-        target->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
-        syncing_ = false;
-    }
-}
-
-int WizardView::editorField(QObject* o) const {
-    for (size_t i = 0; i < editors_.size(); ++i)
-        if (editors_[i] && editors_[i] == o) return int(i);
-    return -1;
-}
-
-bool WizardView::eventFilter(QObject* o, QEvent* e) {
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w || (w != this && !isAncestorOf(w))) return false;
-    switch (e->type()) {
-        case QEvent::KeyPress: {
-            const auto key = screenKey(static_cast<QKeyEvent*>(e));
-            if (!key) return false;
-            // Left and Right move the cursor inside a text field; the memo
-            // keeps its own line ends.
-            if (*key == Key::Left || *key == Key::Right || *key == Key::PageUp ||
-                *key == Key::PageDown)
-                return false;
-            if (*key == Key::Enter && qobject_cast<QPlainTextEdit*>(o)) return false;
-            s_->key(*key);
-            if (!s_->isClosed()) sync();
-            return true;
-        }
-        case QEvent::ShortcutOverride:
-            if (screenKey(static_cast<QKeyEvent*>(e))) e->accept();
-            return false;
-        case QEvent::FocusIn: {
-            if (syncing_) return false;
-            const int i = editorField(o);
-            if (i >= 0) {
-                if (!s_->focusField(s_->fields()[size_t(i)].name))
-                    QTimer::singleShot(0, this, [this] { focusFromEngine(); });
-            } else {
-                for (size_t b = 0; b < buttons_.size(); ++b)
-                    if (buttons_[b] == o) s_->focusButton(s_->buttons()[b].name);
-            }
-            return false;
-        }
-        default:
-            return false;
-    }
-}
-
-void WizardView::closeEvent(QCloseEvent* e) {
-    if (!s_->isClosed()) s_->requestClose();
-    if (s_->isClosed())
-        e->accept();
-    else
-        e->ignore();
-}
-
-void WizardView::reject() {
-    if (!s_->isClosed()) s_->requestClose();
-    if (s_->isClosed()) QDialog::reject();
+bool WizardView::keepsKey(QObject* o, Key k) const {
+    // Left and Right move the cursor inside a text field; the memo keeps its
+    // own line ends.
+    if (k == Key::Left || k == Key::Right || k == Key::PageUp || k == Key::PageDown) return true;
+    return k == Key::Enter && qobject_cast<QPlainTextEdit*>(o);
 }
 
 }  // namespace vuk::ui
