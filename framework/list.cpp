@@ -366,6 +366,9 @@ void ListScreen::loadFromStatement() {
     };
     std::vector<Slot> fills;
     if (status == data::kRow) {
+        // Room for the most rows a load keeps, taken once: growing by halves
+        // copies every cell again and touches twice the memory.
+        cells_.reserve(size_t(kRowLimit) * nvars_);
         for (int c = 0; c < st.columnCount(); ++c) {
             const int v = rowVarIndex(st.columnName(c));
             if (v < 0) continue;

@@ -181,6 +181,9 @@ class ListScreen : public Screen {
     int rowVarIndex(const QString& name) const;
     const Value& cell(int row, int var) const { return cells_[size_t(row) * nvars_ + var]; }
     const Value& cell(int row, const QString& name) const;
+    // The row variable at an index of rowVarIndex(): a LOAD event finds its
+    // variables once rather than by name per row.
+    Value& rowVarAt(int i) { return vars_[size_t(i)]; }
     QString shownCell(int row, int column) const;
     bool rowModified() const { return rowModified_; }
     int confirmingColumn() const;  // -1: every column confirms

@@ -416,20 +416,29 @@ void declareButtons(ConsoleDef& d) {
 }
 
 // LOAD: the row's status as the console shows it and its reference text.
-// It runs once per fetched row: the names are made once.
+// It runs once per fetched row: the row variables are found once per
+// definition of the screen.
 int load(ListScreen& s) {
-    static const QString status = QStringLiteral("DocuStatus"), pend = QStringLiteral("DocuPend"),
-                         total = QStringLiteral("DocuTotal"), stat = QStringLiteral("Stat"),
-                         family = QStringLiteral("EntrFamiNo"),
-                         coment = QStringLiteral("DocuComent"), name = QStringLiteral("Nom_deudor"),
-                         refe = QStringLiteral("Refe");
-    const int64_t st = s[status].toInt();
-    const bool partly = st == 0 && s[pend].num() < s[total].num();
-    s[stat] = Value(partly ? 1 : st);
-    const Value* from = &s[family];
-    if (from->text().isBlank()) from = &s[coment];
-    if (from->text().isBlank()) from = &s[name];
-    s[refe] = Value(Text(40, from->text().padded()));
+    enum { Status, Pend, Total, Stat, Family, Coment, Name, Refe, Count };
+    static const ListDef* def = nullptr;
+    static int at[Count];
+    if (def != &s.def()) {
+        const char* names[Count] = {"DocuStatus", "DocuPend",   "DocuTotal",  "Stat",
+                                    "EntrFamiNo", "DocuComent", "Nom_deudor", "Refe"};
+        for (int k = 0; k < Count; ++k) {
+            at[k] = s.rowVarIndex(QString::fromLatin1(names[k]));
+            if (at[k] < 0) return s.append();  // not this console's row
+        }
+        def = &s.def();
+    }
+    const auto var = [&s](int k) -> Value& { return s.rowVarAt(at[k]); };
+    const int64_t st = var(Status).toInt();
+    const bool partly = st == 0 && var(Pend).num() < var(Total).num();
+    var(Stat) = Value(partly ? 1 : st);
+    const Value* from = &var(Family);
+    if (from->text().isBlank()) from = &var(Coment);
+    if (from->text().isBlank()) from = &var(Name);
+    var(Refe) = Value(Text(40, from->text().padded()));
     return s.append();
 }
 
