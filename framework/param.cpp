@@ -20,7 +20,7 @@ QString code(const Value& v) {
 
 }  // namespace
 
-struct ParamSpec {
+struct ParamParts {
     ParamKind kind = ParamKind::Report;
     struct Period {
         QString from, to;
@@ -46,7 +46,7 @@ std::pair<Date, Date> previousMonth(const QDate& today) {
 
 namespace {
 
-bool checksPass(DialogScreen& s, const ParamSpec& p) {
+bool checksPass(DialogScreen& s, const ParamParts& p) {
     for (const ParamCheck& c : p.checks) {
         if (c.holds && c.holds(s)) {
             s.notify(Repaint);
@@ -57,7 +57,7 @@ bool checksPass(DialogScreen& s, const ParamSpec& p) {
     return true;
 }
 
-void dispatch(DialogScreen& s, const ParamSpec& p) {
+void dispatch(DialogScreen& s, const ParamParts& p) {
     std::vector<Arg> args;
     for (const QString& v : p.values) args.emplace_back(s[v]);
     bool ran = false;
@@ -95,19 +95,19 @@ void dispatch(DialogScreen& s, const ParamSpec& p) {
 }  // namespace
 
 bool paramChecksPass(DialogScreen& s, const ParamDef& d) {
-    return checksPass(s, *d.spec);
+    return checksPass(s, *d.parts);
 }
 
 void paramDispatch(DialogScreen& s, const ParamDef& d) {
-    dispatch(s, *d.spec);
+    dispatch(s, *d.parts);
 }
 
 // ---------------------------------------------------------------- ParamDef
 
 ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind k)
     : DialogDef(std::move(prog), std::move(disp), std::move(cap), help),
-      spec(std::make_shared<ParamSpec>()) {
-    spec->kind = k;
+      parts(std::make_shared<ParamParts>()) {
+    parts->kind = k;
     argument();
     declareVar(kOut, txt(3));
     declareVar(kArc, txt(kExportNameWidth));
@@ -124,7 +124,7 @@ ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind 
     }
     if (k == ParamKind::OldForm) hide({"Archivo", "Excel"});
 
-    auto sp = spec;
+    auto sp = parts;
     on("START", [sp](DialogScreen& s) {
         const QDate today = services().today();
         s[QStringLiteral("Hoy")] = Value(Date(today));
@@ -189,12 +189,12 @@ ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind 
 }
 
 ParamKind ParamDef::kind() const {
-    return spec->kind;
+    return parts->kind;
 }
 
 QString ParamDef::icon() const {
-    return spec->kind == ParamKind::Tool ? QStringLiteral("adv.ico")
-                                         : QStringLiteral("typer00c.ico");
+    return parts->kind == ParamKind::Tool ? QStringLiteral("adv.ico")
+                                          : QStringLiteral("typer00c.ico");
 }
 
 ParamDef& ParamDef::period(const QString& from, const QString& to, const QString& label,
@@ -203,12 +203,12 @@ ParamDef& ParamDef::period(const QString& from, const QString& to, const QString
         .tooltip(QStringLiteral("Fecha Inicial"));
     field(to, date(), Mask(QStringLiteral("99/99/9999")), QStringLiteral("-"))
         .tooltip(QStringLiteral("Fecha Final"));
-    spec->periods.push_back({from, to, std::move(defaults)});
+    parts->periods.push_back({from, to, std::move(defaults)});
     return *this;
 }
 
 ParamDef& ParamDef::check(std::function<bool(DialogScreen&)> holds, const QString& message) {
-    spec->checks.push_back({std::move(holds), message});
+    parts->checks.push_back({std::move(holds), message});
     return *this;
 }
 
@@ -225,19 +225,19 @@ ParamDef& ParamDef::checkRange(const QString& from, const QString& to, const QSt
 }
 
 ParamDef& ParamDef::report(const QString& program, QStringList values, TailForm form) {
-    spec->program = program;
-    spec->values = std::move(values);
-    spec->form = form;
+    parts->program = program;
+    parts->values = std::move(values);
+    parts->form = form;
     return *this;
 }
 
 ParamDef& ParamDef::exportProgram(const QString& program) {
-    spec->exporter = program;
+    parts->exporter = program;
     return *this;
 }
 
 ParamDef& ParamDef::outputs(const QStringList& events) {
-    spec->outputs = events;
+    parts->outputs = events;
     if (events.contains(QStringLiteral("GRAPHIC")))
         on("GRAPHIC", [](DialogScreen& s) {
             s[kOut] = Value(Text(3, QString::fromLatin1("GRP")));
@@ -247,12 +247,12 @@ ParamDef& ParamDef::outputs(const QStringList& events) {
 }
 
 ParamDef& ParamDef::closesAfterRun() {
-    spec->closes = true;
+    parts->closes = true;
     return *this;
 }
 
 ParamDef& ParamDef::onStart(DialogFn fn) {
-    spec->ownStart = std::move(fn);
+    parts->ownStart = std::move(fn);
     return *this;
 }
 

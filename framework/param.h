@@ -42,7 +42,7 @@ struct ParamCheck {
     QString message;
 };
 
-struct ParamSpec;
+struct ParamParts;
 
 struct ParamDef : DialogDef {
     ParamDef(QString prog, QString disp, QString cap, int help, ParamKind kind = ParamKind::Report);
@@ -81,7 +81,7 @@ struct ParamDef : DialogDef {
     // Whether the dialog's events are a tool's ("adv.ico") or a report's.
     QString icon() const;
 
-    std::shared_ptr<ParamSpec> spec;
+    std::shared_ptr<ParamParts> parts;
 };
 
 // The run of 'POSTENTER' as the frame does it: checks, then the dispatch.
