@@ -1,7 +1,8 @@
 // The document-entry screens: one record screen, a header section over
 // DOCUME and a lines sub-section over DOCULI, declared once per document
 // kind (invoices, payments, debit notes, delivery notes, resguardos), and
-// the programs that open them: the menu launchers, peditar and pafectar.
+// the programs that open them: peditar and pafectar (the menu launchers are
+// in launchers.cpp).
 
 #include "data/database.h"
 #include "framework/context.h"
@@ -264,22 +265,6 @@ void affectDocument(Args& a) {
     call(q("preservar"), {Value(Text(6)), 0});
 }
 
-// The menu launchers: a new document in its screen, then preservar; the
-// payment launchers first make sure payments are not entered through the
-// cash-and-funds system.
-void launcher(const char* screen, int variant, bool payments, bool reserve) {
-    if (payments) {
-        Value cyf = Value(0);
-        call(q("pifsist"), {q("CYF"), cyf});
-        if (cyf.toInt() == 1) {
-            call(q("wnopuede"), {q(""), 0});
-            return;
-        }
-    }
-    call(QString::fromLatin1(screen), {Value(Text(6)), 0, variant, Value(Text(4)), 0});
-    if (reserve) call(q("preservar"), {Value(Text(6)), 0});
-}
-
 }  // namespace
 
 void registerEntryScreens() {
@@ -287,27 +272,6 @@ void registerEntryScreens() {
     Registry& r = Registry::instance();
     r.add(q("peditar"), editDocument, q("PEditar"));
     r.add(q("pafectar"), affectDocument, q("PAfectar"));
-    struct L {
-        const char* name;
-        const char* display;
-        const char* screen;
-        int variant;
-        bool payments, reserve;
-    };
-    for (const L& l : {L{"pfactur", "PFactur", "tfactur", 0, false, true},
-                       L{"pfactpa", "PFactPa", "tfactur", 1, false, true},
-                       L{"ppagos", "PPagos", "tpagos2", 0, true, true},
-                       L{"ppagopa", "PPagoPa", "tpagos2", 1, true, false},
-                       L{"pndebit", "PNDebit", "tndebit", 0, false, true},
-                       L{"pndebpa", "PNDebPa", "tndebit", 1, false, true},
-                       L{"premito", "PRemito", "tremito", 0, false, true},
-                       L{"premipa", "PRemiPa", "tremito", 1, false, true},
-                       L{"presgua", "PResgua", "tresgua", 0, false, true},
-                       L{"presgpa", "PResgPa", "tresgua", 1, false, true},
-                       L{"pfactrl", "PFaCtrl", "tfactrl", 1, false, true}})
-        r.add(
-            q(l.name), [l](Args&) { launcher(l.screen, l.variant, l.payments, l.reserve); },
-            q(l.display));
 }
 
 }  // namespace vuk::sales
