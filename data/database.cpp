@@ -228,6 +228,13 @@ Text Statement::text(int c, int width) const {
             out.truncate(n);
             return Text::adopt(width, std::move(out));
         }
+        if (x.kind == Cell::Null && width >= 0 && width <= 256) {
+            // The outer joins' missing texts: one shared blank per width.
+            thread_local std::vector<QString> blanks(257);
+            QString& b = blanks[size_t(width)];
+            if (b.size() != width) b = QString(width, QLatin1Char(' '));
+            return Text::adopt(width, QString(b));
+        }
     }
     return Text(width, str(c));
 }
@@ -237,7 +244,7 @@ Num Statement::num(int c, int decimals) const {
     const Cell x = cursor_->cell(c);
     switch (x.kind) {
         case Cell::Int:
-            return Num(x.i).rounded(decimals);
+            return decimals <= 0 ? Num(x.i) : Num(x.i).rounded(decimals);
         case Cell::Real:
             return Num::fromDouble(x.d, decimals);
         case Cell::Str:
