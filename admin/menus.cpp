@@ -3,6 +3,7 @@
 #include "admin/parts.h"
 #include "data/database.h"
 #include "framework/context.h"
+#include "framework/destination.h"
 #include "framework/list.h"
 
 namespace vuk::admin {
@@ -52,15 +53,10 @@ void declareWmenus() {
     });
     d.on(QStringLiteral("ELIMINAR"), [](ListScreen& s) { s.setReload(2); });
     d.on(QStringLiteral("ELEGIR"), [](ListScreen&) {});
-    d.on(QStringLiteral("IMPRIMIR"), [](ListScreen& s) {
-        Value& out = s.declare(QStringLiteral("Out"), txt(3));
-        out = Value(Text(3));
-        s.call(QStringLiteral("wmedio"), {"Menus", "N", out});
-        if (out.str().isEmpty()) {
-            s.error(QString::fromUtf8(kNoMedium));
-            return;
-        }
-        s.call(QStringLiteral("rmenus"), {out});
+    d.on(QStringLiteral("IMPRIMIR"), [](ListScreen&) {
+        OutputChoice c;
+        if (askDestination(QStringLiteral("Menus"), false, c))
+            runReport(QStringLiteral("rmenus"), {}, c, TailForm::Dest);
     });
     registerList(d);
 }

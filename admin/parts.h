@@ -10,7 +10,6 @@ namespace vuk::admin {
 
 inline constexpr int kSupervisor = 1;
 
-inline constexpr const char* kNoMedium = "Debe Seleccionar Medio de Emisión";
 
 void registerAdminPrograms();
 

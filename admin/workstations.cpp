@@ -3,6 +3,7 @@
 #include "admin/parts.h"
 #include "data/database.h"
 #include "framework/context.h"
+#include "framework/destination.h"
 #include "framework/list.h"
 #include "framework/services.h"
 
@@ -70,15 +71,10 @@ void declareWpuestos() {
     });
     d.on(QStringLiteral("ELIMINAR"), [](ListScreen& s) { s.setReload(2); });
     d.on(QStringLiteral("ELEGIR"), [](ListScreen&) {});
-    d.on(QStringLiteral("IMPRIMIR"), [](ListScreen& s) {
-        Value& out = s.declare(QStringLiteral("Out"), txt(3));
-        out = Value(Text(3));
-        s.call(QStringLiteral("wmedio"), {"Puestos", "N", out});
-        if (out.str().isEmpty()) {
-            s.error(QString::fromUtf8(kNoMedium));
-            return;
-        }
-        s.call(QStringLiteral("rpuestos"), {out});
+    d.on(QStringLiteral("IMPRIMIR"), [](ListScreen&) {
+        OutputChoice c;
+        if (askDestination(QStringLiteral("Puestos"), false, c))
+            runReport(QStringLiteral("rpuestos"), {}, c, TailForm::Dest);
     });
     registerList(d);
 }
