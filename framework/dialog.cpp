@@ -51,20 +51,12 @@ DialogDef& DialogDef::declareVar(const QString& name, const Value& shape) {
 }
 
 DialogDef& DialogDef::on(const QString& event, DialogFn body) {
-    for (auto& e : events) {
-        if (e.name == event) {
-            e.body = std::move(body);
-            return *this;
-        }
-    }
-    events.push_back({event, std::move(body), true});
+    declareEvent(events, event, std::move(body));
     return *this;
 }
 
 DialogDef& DialogDef::onQuiet(const QString& event, DialogFn body) {
-    on(event, std::move(body));
-    for (auto& e : events)
-        if (e.name == event) e.menu = false;
+    declareEvent(events, event, std::move(body), false);
     return *this;
 }
 

@@ -116,20 +116,12 @@ ListDef& ListDef::option(QChar code, const QString& text, ListFn act, int reload
 }
 
 ListDef& ListDef::on(const QString& event, ListFn body) {
-    for (auto& e : events) {
-        if (e.name == event) {
-            e.body = std::move(body);
-            return *this;
-        }
-    }
-    events.push_back({event, std::move(body), true, {}});
+    declareEvent(events, event, std::move(body));
     return *this;
 }
 
 ListDef& ListDef::onQuiet(const QString& event, ListFn body) {
-    on(event, std::move(body));
-    for (auto& e : events)
-        if (e.name == event) e.menu = false;
+    declareEvent(events, event, std::move(body), false);
     return *this;
 }
 

@@ -146,13 +146,7 @@ void RecordDef::note(const QString& text) {
 }
 
 RecordDef& RecordDef::on(const QString& event, RecordFn body) {
-    for (auto& e : events) {
-        if (e.name == event) {
-            e.body = std::move(body);
-            return *this;
-        }
-    }
-    events.push_back({event, std::move(body)});
+    declareEvent(events, event, std::move(body));
     return *this;
 }
 

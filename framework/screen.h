@@ -24,6 +24,29 @@ namespace vuk::ui {
 
 class HelpPage;
 
+// Gives a named event of a declaration its body: a later declaration of the
+// same name replaces the body and keeps the event's place, since menu
+// commands are matched in the order events were first declared. `menu` false
+// keeps the event off the menu commands.
+template <class Ev, class Fn>
+void declareEvent(std::vector<Ev>& events, const QString& name, Fn body, bool menu = true) {
+    Ev* e = nullptr;
+    for (auto& x : events) {
+        if (x.name == name) {
+            e = &x;
+            break;
+        }
+    }
+    if (!e) {
+        events.emplace_back();
+        e = &events.back();
+        e->name = name;
+    }
+    e->body = std::move(body);
+    if constexpr (requires { e->menu; })
+        if (!menu) e->menu = false;
+}
+
 enum class Key {
     F1,
     F2,

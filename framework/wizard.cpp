@@ -104,20 +104,12 @@ FieldDef WizardDef::secret(const QString& name, int width, const QString& label)
 }
 
 WizardDef& WizardDef::on(const QString& event, WizardFn body) {
-    for (auto& e : events) {
-        if (e.name == event) {
-            e.body = std::move(body);
-            return *this;
-        }
-    }
-    events.push_back({event, std::move(body), true});
+    declareEvent(events, event, std::move(body));
     return *this;
 }
 
 WizardDef& WizardDef::onQuiet(const QString& event, WizardFn body) {
-    on(event, std::move(body));
-    for (auto& e : events)
-        if (e.name == event) e.menu = false;
+    declareEvent(events, event, std::move(body), false);
     return *this;
 }
 
