@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/register_all.h"
+#include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/context.h"
@@ -213,28 +214,9 @@ void rawEngineReadsTheDay(benchmark::State& state) {
 BENCHMARK(consoleOpensTheDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawEngineReadsTheDay)->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto console = reporter.times.find("consoleOpensTheDay");
-    const auto raw = reporter.times.find("rawEngineReadsTheDay");
-    if (console != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
-        std::printf("ratio console/raw: %.2f (target <= 1.50)\n", console->second / raw->second);
-    benchmark::Shutdown();
-    return 0;
+    return vuk::bench::runWithRatio(argc, argv, "console/raw", "consoleOpensTheDay",
+                                    "rawEngineReadsTheDay");
 }

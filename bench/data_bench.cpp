@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
 
@@ -140,29 +141,9 @@ void readThroughRawApi(benchmark::State& state) {
 BENCHMARK(readThroughDataLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(readThroughRawApi)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time of each run for the ratio printed at the end.
-class Reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto data = reporter.times.find("readThroughDataLayer");
-    const auto raw = reporter.times.find("readThroughRawApi");
-    if (data != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
-        std::printf("ratio data/raw: %.2f (target <= 1.50)\n", data->second / raw->second);
-    benchmark::Shutdown();
-    return 0;
+    return vuk::bench::runWithRatio(argc, argv, "data/raw", "readThroughDataLayer",
+                                    "readThroughRawApi");
 }

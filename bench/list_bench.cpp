@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/context.h"
@@ -171,35 +172,8 @@ void readRawApi(benchmark::State& state) {
 BENCHMARK(loadListScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(readRawApi)->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the benchmark.
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                times[name] = r.GetAdjustedRealTime();
-        }
-        for (const auto& [name, t] : medians) times[name] = t;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times, medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto list = reporter.times.find("loadListScreen");
-    const auto raw = reporter.times.find("readRawApi");
-    if (list != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
-        std::printf("ratio list/raw: %.2f (target <= 1.50)\n", list->second / raw->second);
-    benchmark::Shutdown();
-    return 0;
+    return vuk::bench::runWithRatio(argc, argv, "list/raw", "loadListScreen", "readRawApi");
 }
