@@ -42,5 +42,10 @@ vuk_build build/release Release -DVUK_TESTS=OFF -DVUK_BENCH=ON
 for b in build/release/bench/*_bench; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" --benchmark_min_time=0.2
+    case "$b" in
+        # The ratio benchmarks: the median of five runs, steadier on a busy machine.
+        *report_bench) "$b" --benchmark_min_time=0.2 ;;
+        *) "$b" --benchmark_min_time=0.1 --benchmark_repetitions=5 \
+            --benchmark_report_aggregates_only=true ;;
+    esac
 done
