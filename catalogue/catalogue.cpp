@@ -28,6 +28,7 @@ void register_catalogue() {
                    numeric("Precio_lis", 15, 4)},
                   {"Cod_lista", "Cod_prod", "Fecha_prec"}));
     register_prices();
+    register_catalogue_pickers();
 }
 
 }  // namespace vuk

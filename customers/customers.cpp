@@ -16,6 +16,7 @@ void register_customers() {
     customers::registerBalanceWizard();
     customers::registerReports();
     customers::registerEnquiries();
+    customers::registerSubclientEnquiries();
 }
 
 }  // namespace vuk

@@ -25,6 +25,7 @@ void registerRecords();  // the record screens, viewers and the wizard, when the
 void registerBalanceWizard();  // wupdwind
 void registerReports();        // rficli, rficsoc, rsocauto
 void registerEnquiries();      // wctacli, wdocume, wverdoc3, pgetdisp
+void registerSubclientEnquiries();  // wcredcl, wvsubcli, wvxpxsui, wctascli, wrsubcli
 
 // Payment classes of KMPAG.MPagClase, in the order the choice boxes list them.
 const std::vector<std::pair<QString, QString>>& paymentClasses();

@@ -7,5 +7,8 @@ void registerTables();               // DOCUME, DOCULI, SPED
 void registerSalesConsole();         // wvconsol
 void registerCfeTables();            // issuer, CAE ranges, each document's CFE
 void registerElectronicDocuments();  // pzerodgi, penviacfe, psobre1, penviacfe3
+void registerCfePrint();             // pgete2, rimpcfe, rimpcfe2, rimpcfe4
+void registerPrintPrograms();        // pvprint, ppruvfmt, rimpvpa, pkimpr, pvsendpdf
+void registerViewer();               // wvcmprbt and the programs it calls
 
 }  // namespace vuk::sales

@@ -18,6 +18,11 @@ void register_sales() {
     sales::registerSalesConsole();
     sales::registerCfeTables();
     sales::registerElectronicDocuments();
+    sales::registerMoreDocumentPrograms();
+    sales::registerDeliveryPrograms();
+    sales::registerCfePrint();
+    sales::registerPrintPrograms();
+    sales::registerViewer();
 }
 
 }  // namespace vuk

@@ -1,0 +1,7 @@
+#include "catalogue/catalogue.h"
+
+namespace vuk {
+
+void register_catalogue_pickers() {}
+
+}  // namespace vuk

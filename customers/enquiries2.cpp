@@ -1,0 +1,7 @@
+#include "customers/parts.h"
+
+namespace vuk::customers {
+
+void registerSubclientEnquiries() {}
+
+}  // namespace vuk::customers

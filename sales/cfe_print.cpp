@@ -1,0 +1,7 @@
+#include "sales/parts.h"
+
+namespace vuk::sales {
+
+void registerCfePrint() {}
+
+}  // namespace vuk::sales

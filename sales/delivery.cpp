@@ -1,0 +1,7 @@
+#include "sales/docparts.h"
+
+namespace vuk::sales {
+
+void registerDeliveryPrograms() {}
+
+}  // namespace vuk::sales

@@ -1,0 +1,7 @@
+#include "sales/docparts.h"
+
+namespace vuk::sales {
+
+void registerMoreDocumentPrograms() {}
+
+}  // namespace vuk::sales

@@ -1,0 +1,7 @@
+#include "sales/parts.h"
+
+namespace vuk::sales {
+
+void registerViewer() {}
+
+}  // namespace vuk::sales
