@@ -10,6 +10,7 @@
 #include "framework/context.h"
 #include "framework/services.h"
 #include "sales/parts.h"
+#include "sales/printrule.h"
 
 namespace vuk::sales {
 
@@ -58,10 +59,6 @@ bool beginsWith(const QString& type, std::initializer_list<const char*> prefixes
     for (const char* p : prefixes)
         if (type.startsWith(QString::fromUtf8(p))) return true;
     return false;
-}
-
-bool electronic(const QString& type) {
-    return type.size() > 4 && type.at(4) != QLatin1Char(' ');
 }
 
 int64_t n(ListScreen& s, const char* var) {
@@ -129,41 +126,6 @@ void labels(ListScreen& s, const std::function<void()>& print) {
         print();
 }
 
-// The print rule of the console: option "F" (walk) or 'IMPRIMIR COPIA' (copy).
-void printRule(ListScreen& s, bool copy) {
-    Value dgi = Value(0);
-    s.call(QStringLiteral("pgete2"), {v(s, "DocuTip"), dgi});
-    const int64_t code = dgi.toInt();
-    const QString t = typeOf(s);
-    if (copy ? t.startsWith(QLatin1String("PA")) : beginsWith(t, {"PA", "CC"})) {
-        if (!copy && v(s, "EmprRe").str().isEmpty())
-            s.call(QStringLiteral("ppruvfmt"), {v(s, "DocuTip"), v(s, "DocuNro"), ""});
-        else
-            s.call(QStringLiteral("rimpvpa"), {v(s, "DocuTip"), v(s, "DocuNro"), "SCR"});
-    } else if (!electronic(t) || code == 0) {
-        if (copy) {
-            const bool export_ = v(s, "CarpTipo").str().startsWith(QLatin1String("CE")) &&
-                                 t.startsWith(QLatin1String("FC"));
-            s.call(QStringLiteral("pvprint"),
-                   {v(s, "DocuTip"), v(s, "DocuNro"), export_ ? 4 : 5, v(s, "DocuStatus"), ""});
-        } else {
-            s.call(QStringLiteral("ppruvfmt"), {v(s, "DocuTip"), v(s, "DocuNro"), ""});
-        }
-    } else if (v(s, "DocuAfcTip").str().startsWith(QLatin1String("TICK"))) {
-        callTN(s, "pkimpr");
-    } else if (code == 121 || code == 122 || code == 123 || code == 124 || code == 221 ||
-               code == 224) {
-        callTN(s, "rimpcfe2");
-    } else if (t.startsWith(QLatin1String("ER"))) {
-        callTN(s, "rimpcfe4");
-    } else {
-        s.call(QStringLiteral("rimpcfe"), {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SCR"});
-        if (copy)
-            s.call(QStringLiteral("pvsendpdf"),
-                   {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SND", v(s, "CFile"), v(s, "PdfError")});
-    }
-}
-
 // ---------------------------------------------------------------- option codes
 
 void post(ListScreen& s) {
@@ -228,7 +190,7 @@ void toPointOfSale(ListScreen& s) {
 
 void send(ListScreen& s) {
     const int64_t status = n(s, "DocuStatus");
-    if (n(s, "DocuStatDG") != 0 || !(status >= 0 || status == -8) || !electronic(typeOf(s))) {
+    if (n(s, "DocuStatDG") != 0 || !(status >= 0 || status == -8) || !isElectronic(typeOf(s))) {
         s.error(q("Este Comprobante no puede enviarse a DGI"));
         return;
     }
@@ -245,7 +207,7 @@ void resend(ListScreen& s) {
     }
     const int64_t dg = n(s, "DocuStatDG");
     Value& err = v(s, "Error");
-    if (dg >= -2 && dg <= 1 && electronic(typeOf(s))) {
+    if (dg >= -2 && dg <= 1 && isElectronic(typeOf(s))) {
         s.call(QStringLiteral("psobre1"), {v(s, "DocuTip"), v(s, "DocuNro"), err});
         s.error(q(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
     } else if (dg == 2) {
@@ -322,7 +284,7 @@ void declareOptions(ConsoleDef& d) {
     d.option('*', post);
     d.option('C', toPointOfSale);
     d.option('E', [](ListScreen& s) { callTN(s, "pvexplorar"); });
-    d.option('F', [](ListScreen& s) { printRule(s, false); });
+    d.option('F', [](ListScreen& s) { printDocument(s, kConsoleOption); });
     d.option('G', [](ListScreen& s) { callTN(s, "tgesmodcg"); });
     d.option('I', [](ListScreen& s) { callTN(s, "wvdocrtftxt"); });
     d.option('<', send);
@@ -378,7 +340,7 @@ void declareEvents(ConsoleDef& d) {
         s.setReload(1);
     });
     d.on("IMPRIMIR COPIA", [](ListScreen& s) {
-        if (!noRow(s)) printRule(s, true);
+        if (!noRow(s)) printDocument(s, kConsoleCopy);
     });
     d.on("EXPLORAR", [](ListScreen& s) {
         if (n(s, "DocuNro") == 0)

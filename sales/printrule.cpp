@@ -1,0 +1,98 @@
+#include "sales/printrule.h"
+
+#include "framework/list.h"
+
+namespace vuk::sales {
+
+using ui::ListScreen;
+
+// The four variants; the columns are those of PrintVariant.
+const PrintVariant kViewerOption{{"PA"}, PaymentPrint::Preview, PaperPrint::Printed, "ERESG", false,
+                                 false};
+const PrintVariant kViewerCopy{{"PA"}, PaymentPrint::Preview, PaperPrint::Printed, "ER", false,
+                               false};
+const PrintVariant kConsoleOption{
+    {"PA", "CC"}, PaymentPrint::FormatUnlessProfile, PaperPrint::Format, "ER", true, false};
+const PrintVariant kConsoleCopy{{"PA"}, PaymentPrint::Preview, PaperPrint::Printed, "ER", true,
+                                true};
+
+namespace {
+
+Value& v(ListScreen& s, const char* var) {
+    return s[QString::fromLatin1(var)];
+}
+
+QString typeOf(ListScreen& s) {
+    return v(s, "DocuTip").text().padded().leftJustified(7, QLatin1Char(' '));
+}
+
+void callTN(ListScreen& s, const char* program) {
+    s.call(QString::fromLatin1(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+}
+
+void preview(ListScreen& s) {
+    s.call(QStringLiteral("rimpvpa"), {v(s, "DocuTip"), v(s, "DocuNro"), "SCR"});
+}
+
+void format(ListScreen& s) {
+    s.call(QStringLiteral("ppruvfmt"), {v(s, "DocuTip"), v(s, "DocuNro"), ""});
+}
+
+// The copy mailed as a PDF: the file name handed back stays in CFile for the
+// next send; the error slot comes back in PdfError.
+void sendPdf(ListScreen& s) {
+    s.call(QStringLiteral("pvsendpdf"),
+           {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SND", v(s, "CFile"), v(s, "PdfError")});
+}
+
+bool beginsWithAny(const QString& type, const QStringList& prefixes) {
+    for (const QString& p : prefixes)
+        if (type.startsWith(p)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool isElectronic(const QString& type) {
+    return type.size() > 4 && type.at(4) != QLatin1Char(' ');
+}
+
+bool isExportCode(int64_t code) {
+    return code == 121 || code == 122 || code == 123 || code == 124 || code == 221 || code == 224;
+}
+
+void printDocument(ListScreen& s, const PrintVariant& pv) {
+    Value dgi = Value(0);
+    s.call(QStringLiteral("pgete2"), {v(s, "DocuTip"), dgi});
+    const int64_t code = dgi.toInt();
+    const QString t = typeOf(s);
+    if (beginsWithAny(t, pv.paymentPrefixes)) {
+        if (pv.payment == PaymentPrint::FormatUnlessProfile && v(s, "EmprRe").str().isEmpty())
+            format(s);
+        else
+            preview(s);
+    } else if (!isElectronic(t) || code == 0) {
+        if (pv.paper == PaperPrint::Format) {
+            format(s);
+        } else {
+            const bool exportInvoice = v(s, "CarpTipo").str().startsWith(QLatin1String("CE")) &&
+                                       t.startsWith(QLatin1String("FC"));
+            s.call(QStringLiteral("pvprint"), {v(s, "DocuTip"), v(s, "DocuNro"),
+                                               exportInvoice ? 4 : 5, v(s, "DocuStatus"), ""});
+        }
+    } else if (v(s, "DocuAfcTip").str().startsWith(QLatin1String("TICK"))) {
+        callTN(s, "pkimpr");
+    } else if (isExportCode(code)) {
+        callTN(s, "rimpcfe2");
+    } else if (t.startsWith(pv.ownFormatPrefix)) {
+        callTN(s, "rimpcfe4");
+    } else {
+        if (pv.previewTail)
+            s.call(QStringLiteral("rimpcfe"), {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SCR"});
+        else
+            callTN(s, "rimpcfe");
+        if (pv.sendPdf) sendPdf(s);
+    }
+}
+
+}  // namespace vuk::sales
