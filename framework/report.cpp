@@ -778,4 +778,8 @@ void setPrinterSetup(std::function<void(QPrinter&, const QString& name)> setup) 
     printerSetup() = std::move(setup);
 }
 
+void applyPrinterSetup(QPrinter& printer, const QString& name) {
+    if (printerSetup()) printerSetup()(printer, name);
+}
+
 }  // namespace vuk

@@ -200,5 +200,7 @@ class Preview {
 // applied to every printer before it prints (to print into a PDF file).
 void setPreviewHook(std::function<void(Preview&)> hook);
 void setPrinterSetup(std::function<void(QPrinter&, const QString& name)> setup);
+// Applies that setup, if any: every other printing path calls it too.
+void applyPrinterSetup(QPrinter& printer, const QString& name);
 
 }  // namespace vuk
