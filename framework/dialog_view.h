@@ -25,13 +25,11 @@ class DialogView : public ScreenView {
 
   private:
     void build();
-    QWidget* editorFor(size_t field);
 
     std::shared_ptr<DialogScreen> s_;
     QLabel* caption_ = nullptr;
     QLabel* program_ = nullptr;
     QLabel* status_ = nullptr;
-    std::vector<QLabel*> labels_;
 };
 
 // The maker the Qt host uses for screens of the dialog frame.

@@ -1,13 +1,10 @@
 #include "framework/recordview.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,41 +20,19 @@ namespace vuk::ui {
 namespace {
 
 const char* kStyle = R"(
-QDialog#recordScreen { background: #eef1f5; }
-QFrame#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3b5c, stop:1 #3d6a96);
-                border-radius: 4px; }
-QFrame#banner QLabel { color: white; }
 QFrame#banner QLabel#company { font-size: 15pt; font-weight: bold; }
 QFrame#banner QLabel#caption { font-size: 10pt; color: #d8e4f0; }
-QFrame#banner QLineEdit { background: rgba(255,255,255,0.14); color: white; border: none;
-                          border-radius: 2px; padding: 1px 4px; }
 QLabel#mode { background: #f4c542; color: #3a2a00; border-radius: 3px; padding: 2px 8px;
               font-weight: bold; }
 QGroupBox { background: white; border: 1px solid #c8d0da; border-radius: 4px; margin-top: 14px;
             padding: 10px 8px 6px 8px; }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #1f3b5c;
                    font-weight: bold; }
-QLineEdit { padding: 2px 4px; }
-QLineEdit:read-only { background: #f2f4f7; color: #4a5563; }
 QLabel#note { color: #6b7684; font-style: italic; }
-QToolButton { background: white; border: 1px solid #c8d0da; border-radius: 4px; padding: 2px 6px; }
-QToolButton:hover { background: #e4eefa; }
-QToolButton:focus { border: 2px solid #2f6fb2; }
-QToolButton:disabled { background: #eceff3; color: #9aa3ad; }
+QToolButton { padding: 2px 6px; }
+QToolButton:disabled { color: #9aa3ad; }
 QToolButton#prompt { padding: 0px; }
-QLabel#status { color: #8a3b12; }
-QLabel#program { color: #6b7684; }
 )";
-
-int charsWidth(const QFontMetrics& fm, int n, bool text) {
-    if (!text) return fm.horizontalAdvance(QLatin1Char('0')) * n;
-    return (fm.horizontalAdvance(QStringLiteral("ENSAYOR")) / 7) * n;
-}
-
-int fieldChars(const Field& f) {
-    if (!f.mask.isEmpty()) return f.mask.length();
-    return f.value.isText() ? f.value.text().width() : 10;
-}
 
 const QStringList kBannerFields{"Usuanom", "Puesto", "Sucu", "Today"};
 
@@ -65,8 +40,7 @@ const QStringList kBannerFields{"Usuanom", "Puesto", "Sucu", "Today"};
 
 RecordView::RecordView(std::shared_ptr<RecordScreen> s, QWidget* parent)
     : ScreenView(s, parent), s_(std::move(s)) {
-    setObjectName(QStringLiteral("recordScreen"));
-    setStyleSheet(QString::fromUtf8(kStyle));
+    dress(QStringLiteral("recordScreen"), QString::fromUtf8(kStyle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     build();
@@ -77,15 +51,10 @@ RecordView::~RecordView() = default;
 
 void RecordView::build() {
     const auto& fields = s_->fields();
-    editors_.assign(fields.size(), nullptr);
-    labels_.assign(fields.size(), nullptr);
-    drawn_.assign(fields.size(), Value());
+    makeRoom();
     const QFontMetrics fm = fontMetrics();
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(10, 10, 10, 8);
-    top->setSpacing(8);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout* top = frameLayout();
 
     // The menu bar: its entries are the screen's menu commands.
     auto* bar0 = new QMenuBar;
@@ -130,7 +99,7 @@ void RecordView::build() {
         auto* value = new QLineEdit;
         value->setReadOnly(true);
         value->setFocusPolicy(Qt::NoFocus);
-        value->setFixedWidth(charsWidth(fm, fieldChars(f), true) + 10);
+        value->setFixedWidth(charsWidth(fm, fieldChars(f), true, true) + 10);
         g->addWidget(label, at / 2, (at % 2) * 2);
         g->addWidget(value, at / 2, (at % 2) * 2 + 1);
         editors_[size_t(i)] = value;
@@ -189,7 +158,7 @@ void RecordView::build() {
                 auto* e = new QLineEdit;
                 const int chars = std::min(fieldChars(f), 40);
                 e->setMaxLength(fieldChars(f));
-                e->setFixedWidth(charsWidth(fm, chars, f.value.isText()) + 14);
+                e->setFixedWidth(charsWidth(fm, chars, f.value.isText(), true) + 14);
                 if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
                 connect(e, &QLineEdit::textEdited, this, [this, i, e](const QString& text) {
                     if (syncing_) return;
@@ -197,14 +166,7 @@ void RecordView::build() {
                     const int pos = e->cursorPosition();
                     s_->type(fld.name, text);
                     drawn_[size_t(i)] = fld.value;
-                    if (fld.value.isText()) {
-                        const QString wanted = fld.upper ? fld.mask.transform(text).toUpper()
-                                                         : fld.mask.transform(text);
-                        if (wanted != text) {
-                            e->setText(wanted);
-                            e->setCursorPosition(pos);
-                        }
-                    }
+                    showAsTyped(e, fld, text, pos);
                 });
                 editor = e;
             }
@@ -232,7 +194,7 @@ void RecordView::build() {
                 auto* n = new QLabel(note->second);
                 n->setObjectName(QStringLiteral("note"));
                 n->setWordWrap(true);
-                n->setMaximumWidth(charsWidth(fm, 50, true));
+                n->setMaximumWidth(charsWidth(fm, 50, true, true));
                 grid->addWidget(n, ++row, 1);
                 line = nullptr;
             }
@@ -250,11 +212,9 @@ void RecordView::build() {
     // The commands.
     auto* bar = new QHBoxLayout;
     bar->setSpacing(4);
-    buttons_.assign(s_->buttons().size(), nullptr);
     for (size_t i = 0; i < s_->buttons().size(); ++i) {
         const Button& b = s_->buttons()[i];
-        auto* t = new QToolButton;
-        t->setFocusPolicy(Qt::TabFocus);
+        QToolButton* t = commandButton(i);
         if (b.picture.isEmpty()) {
             t->setText(b.name);
             t->setFixedSize(40, 40);
@@ -266,13 +226,6 @@ void RecordView::build() {
             t->setIconSize(QSize(26, 26));
             t->setFixedSize(44, 40);
         }
-        const QString name = b.name;
-        connect(t, &QToolButton::clicked, this, [this, name] {
-            if (syncing_) return;
-            s_->click(name);
-            if (!s_->isClosed()) sync();
-        });
-        buttons_[i] = t;
         if (b.name == QLatin1String("|<") || b.name == QLatin1String("Seleccionar"))
             bar->addSpacing(14);
         bar->addWidget(t);
@@ -298,10 +251,6 @@ void RecordView::sync() {
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field& f = fields[i];
         if (f.name == QLatin1String("Tit")) company_->setText(f.shown().trimmed());
-        if (f.name == QLatin1String("Pgmname")) {
-            program_->setText(f.value.str());
-            program_->setVisible(f.visible);
-        }
         QWidget* w = editors_[i];
         if (!w) continue;
         w->setToolTip(f.tooltip);
@@ -320,12 +269,9 @@ void RecordView::sync() {
         drawn_[i] = f.value;
     }
     for (auto& [name, p] : prompts_) p->setEnabled(!s_->displayOnly());
-    for (size_t i = 0; i < buttons_.size(); ++i) {
-        const Button& b = s_->buttons()[i];
-        buttons_[i]->setToolTip(b.tooltip);
-        buttons_[i]->setVisible(b.shown);
-        buttons_[i]->setEnabled(b.enabled);
-    }
+    // The pictures were drawn once; a button without one shows its name.
+    drawButtons(false);
+    drawProgramName(program_);
     mode_->setText(s_->mode());
     status_->setText(services().statusLine());
     syncing_ = false;
@@ -358,10 +304,7 @@ void ensureRecordView() {
     static bool done = false;
     if (done) return;
     done = true;
-    registerView(QStringLiteral("record"), [](std::shared_ptr<Screen> s, QWidget* parent) {
-        auto r = std::dynamic_pointer_cast<RecordScreen>(s);
-        return r ? static_cast<QDialog*>(new RecordView(r, parent)) : nullptr;
-    });
+    registerView(QStringLiteral("record"), &makeViewOf<RecordView, RecordScreen>);
 }
 
 }  // namespace vuk::ui

@@ -32,7 +32,6 @@ class RecordView : public ScreenView {
     void build();
 
     std::shared_ptr<RecordScreen> s_;
-    std::vector<QLabel*> labels_;
     std::vector<std::pair<QString, QToolButton*>> prompts_;
     QLabel* company_ = nullptr;
     QLabel* mode_ = nullptr;

@@ -24,7 +24,6 @@ namespace vuk::ui {
 
 namespace {
 
-// "\<Agregar" marks the access key; a tooltip shows the plain text.
 // Puts a button into the filter line of a field's editor, next to it.
 bool placeBeside(QWidget* editor, QWidget* button, bool before) {
     if (!editor || !editor->parentWidget() || !editor->parentWidget()->layout()) return false;
@@ -37,12 +36,6 @@ bool placeBeside(QWidget* editor, QWidget* button, bool before) {
         return true;
     }
     return false;
-}
-
-QString plainTip(const QString& t) {
-    QString s = t;
-    s.remove(QStringLiteral("\\<"));
-    return s.trimmed();
 }
 
 std::map<Screen*, QPointer<QDialog>>& views() {
@@ -114,34 +107,12 @@ std::optional<Key> keyOf(const QKeyEvent* k) {
     return std::nullopt;
 }
 
-// Room for n characters of a column or field: digits, capitals or text.
-int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals) {
-    if (!text) return fm.horizontalAdvance(QLatin1Char('0')) * n;
-    const int one =
-        capitals ? fm.horizontalAdvance(QStringLiteral("ENSAYOR")) / 7 : fm.averageCharWidth() + 1;
-    return one * n;
-}
-
 const char* kStyle = R"(
-QDialog#listScreen { background: #eef1f5; }
-QFrame#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3b5c, stop:1 #3d6a96);
-                border-radius: 4px; }
-QFrame#banner QLabel { color: white; }
 QFrame#banner QLabel#company { font-size: 17pt; font-weight: bold; }
-QFrame#banner QLineEdit { background: rgba(255,255,255,0.14); color: white; border: none;
-                          border-radius: 2px; padding: 1px 4px; }
-QFrame#filters { background: white; border: 1px solid #c8d0da; border-radius: 4px; }
-QLineEdit { padding: 2px 4px; }
-QLineEdit:read-only { background: #f2f4f7; color: #4a5563; }
 QTableView { background: white; alternate-background-color: #f5f8fb; gridline-color: #dde3ea;
              selection-background-color: #2f6fb2; selection-color: white; }
 QHeaderView::section { background: #dfe6ee; border: none; border-right: 1px solid #c8d0da;
                        border-bottom: 1px solid #c8d0da; padding: 3px; font-weight: bold; }
-QToolButton { background: white; border: 1px solid #c8d0da; border-radius: 4px; }
-QToolButton:hover { background: #e4eefa; }
-QToolButton:focus { border: 2px solid #2f6fb2; }
-QToolButton:disabled { background: #eceff3; }
-QLabel#status { color: #8a3b12; }
 QLineEdit#bottom { background: transparent; border: none; color: #6b7684; }
 )";
 
@@ -214,7 +185,6 @@ void GridModel::changed() {
 
 ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
     : ScreenView(s, parent), s_(std::move(s)) {
-    setObjectName(QStringLiteral("listScreen"));
     QString style = QString::fromUtf8(kStyle);
     if (s_->def().background >= 0)
         style += QStringLiteral("QDialog#listScreen { background: #%1; }")
@@ -223,7 +193,7 @@ ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
         style += QStringLiteral(
             "QTableView { background: palette(base); color: palette(text); }"
             "QHeaderView::section { background: palette(button); color: palette(button-text); }");
-    setStyleSheet(style);
+    dress(QStringLiteral("listScreen"), style);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setModal(!s_->def().modeless);
@@ -289,9 +259,7 @@ QWidget* ListView::buildFilters() {
             v->addLayout(line);
         }
         QWidget* editor = nullptr;
-        const int chars =
-            std::max(4, f.mask.isEmpty() ? (f.value.isText() ? f.value.text().width() : 10)
-                                         : f.mask.length());
+        const int chars = std::max(4, fieldChars(f));
         if (f.kind == FieldKind::Choice) {
             auto* c = new QComboBox;
             for (const auto& [value, text] : f.choices) c->addItem(text, value);
@@ -321,15 +289,7 @@ QWidget* ListView::buildFilters() {
                     return;
                 }
                 drawn_[i] = s_->fields()[i].value;
-                // Capitals show as they are typed.
-                if (fld.value.isText()) {
-                    const QString shownNow = fld.mask.transform(text);
-                    const QString wanted = fld.upper ? shownNow.toUpper() : shownNow;
-                    if (wanted != text) {
-                        e->setText(wanted);
-                        e->setCursorPosition(at);
-                    }
-                }
+                showAsTyped(e, fld, text, at);
             });
             editor = e;
         }
@@ -347,14 +307,9 @@ QWidget* ListView::buildFilters() {
 }
 
 void ListView::build() {
-    editors_.assign(s_->fields().size(), nullptr);
-    labels_.assign(s_->fields().size(), nullptr);
-    drawn_.assign(s_->fields().size(), Value());
+    makeRoom();
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(10, 10, 10, 8);
-    top->setSpacing(8);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout* top = frameLayout();
     top->addWidget(buildHeader());
     top->addWidget(buildFilters());
 
@@ -419,21 +374,12 @@ void ListView::build() {
     auto* below = new QHBoxLayout;
     below->setSpacing(4);
     bool anyBelow = false;
-    buttons_.assign(s_->buttons().size(), nullptr);
     for (size_t i = 0; i < s_->buttons().size(); ++i) {
         const Button& b = s_->buttons()[i];
-        auto* t = new QToolButton;
+        QToolButton* t = commandButton(i);
         t->setIconSize(QSize(28, 28));
         t->setFixedSize(42, 40);
-        t->setFocusPolicy(Qt::TabFocus);
         t->setAutoRaise(false);
-        const QString name = b.name;
-        connect(t, &QToolButton::clicked, this, [this, name] {
-            if (syncing_) return;
-            s_->click(name);
-            sync();
-        });
-        buttons_[i] = t;
         const int besideField = b.beside.isEmpty() ? -1 : s_->fieldIndex(b.beside);
         if (besideField >= 0 && placeBeside(editors_[size_t(besideField)], t, b.before)) continue;
         if (b.below) {
@@ -445,7 +391,10 @@ void ListView::build() {
     }
     column->addStretch(1);
     below->addStretch(1);
-    if (anyBelow) left->addLayout(below);
+    if (anyBelow)
+        left->addLayout(below);
+    else
+        delete below;  // a layout nobody holds would outlive the window
     middle->addLayout(left);
     middle->addLayout(column);
     top->addLayout(middle);
@@ -512,13 +461,7 @@ void ListView::sync() {
         }
         drawn_[i] = f.value;
     }
-    for (size_t i = 0; i < buttons_.size(); ++i) {
-        const Button& b = s_->buttons()[i];
-        buttons_[i]->setIcon(pictureIcon(b.picture));
-        buttons_[i]->setToolTip(plainTip(b.tooltip));
-        buttons_[i]->setVisible(b.shown);
-        buttons_[i]->setEnabled(b.enabled);
-    }
+    drawButtons();
     model_->changed();
     const int rowsShown =
         std::max(1, grid_->viewport()->height() /

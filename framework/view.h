@@ -77,7 +77,6 @@ class ListView : public ScreenView {
 
     std::shared_ptr<ListScreen> s_;
     QLabel* company_ = nullptr;
-    std::vector<QLabel*> labels_;
     QTableView* grid_ = nullptr;
     GridModel* model_ = nullptr;
     QLabel* status_ = nullptr;

@@ -24,11 +24,12 @@ class WizardView : public ScreenView {
 
   protected:
     bool keepsKey(QObject* o, Key k) const override;
+    bool takeChoice(const QString& field, const QString& value) override;
+    bool secret(const QString& field) const override;
 
   private:
     void build();
     QWidget* buildPage(int n);
-    QWidget* editorFor(size_t field);
 
     std::shared_ptr<WizardScreen> s_;
     QLabel* company_ = nullptr;
