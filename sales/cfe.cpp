@@ -1,6 +1,7 @@
 #include "sales/cfe.h"
 
 #include <QXmlStreamWriter>
+#include <map>
 
 namespace vuk::cfe {
 
@@ -200,11 +201,38 @@ void writeItem(Writer& w, const Line& l, Kind k) {
         return;
     }
     w.el("PrecioUnitario", l.price.rounded(6).toString());
-    if (l.discount != Num(0)) {
-        w.el("DescuentoPct", amount(l.discount));
+    if (l.discount != Num(0)) w.el("DescuentoPct", amount(l.discount));
+    if (l.discount != Num(0) || l.discountAmount != Num(0))
         w.el("DescuentoMonto", amount(Num::multiply(l.quantity, l.price, 2) - lineAmount(l)));
-    }
     w.el("MontoItem", amount(lineAmount(l)));
+    w.close();
+}
+
+QString percentText(const Num& p) {
+    return p.rounded(2).toString() + QLatin1Char('%');
+}
+
+// One line per indicator, as an amount: the Totales are made of those very
+// amounts, so the authority's sum of the items less these lines agrees with
+// them to the cent.
+void writeGlobalDiscounts(Writer& w, const Document& d, const Totals& t) {
+    if (t.globalDiscounts.empty()) return;
+    QString gloss = QStringLiteral("Descuento ");
+    if (d.discount1 != Num(0)) gloss += percentText(d.discount1);
+    if (d.discount1 != Num(0) && d.discount2 != Num(0)) gloss += QStringLiteral(" y ");
+    if (d.discount2 != Num(0)) gloss += percentText(d.discount2);
+    w.open("DscRcgGlobal");
+    int nr = 0;
+    for (const auto& [ind, off] : t.globalDiscounts) {
+        w.open("DRG_Item");
+        w.el("NroLinDR", ++nr);
+        w.el("TpoMovDR", off.sign() < 0 ? QStringLiteral("R") : QStringLiteral("D"));
+        w.el("TpoDR", 1);  // an amount
+        w.el("GlosaDR", gloss.left(50));
+        w.el("ValorDR", amount(off.abs()));
+        w.el("IndFactDR", ind);
+        w.close();
+    }
     w.close();
 }
 
@@ -261,57 +289,105 @@ QString elementOf(Kind k) {
 }
 
 Num lineAmount(const Line& l) {
-    const Num gross = Num::multiply(l.quantity, l.price, 6);
-    if (l.discount == Num(0)) return gross.rounded(2);
-    return (gross - Num::divide(Num::multiply(gross, l.discount, 8), kHundred, 6)).rounded(2);
+    Num a = Num::multiply(l.quantity, l.price, 2);
+    if (l.discount != Num(0)) {
+        const Num gross = Num::multiply(l.quantity, l.price, 6);
+        a = (gross - Num::divide(Num::multiply(gross, l.discount, 8), kHundred, 6)).rounded(2);
+    }
+    return (a - l.discountAmount.rounded(2)).rounded(2);
+}
+
+bool takesGlobalDiscounts(Kind k) {
+    return k == Kind::Ticket || k == Kind::Invoice || k == Kind::ExportInvoice;
 }
 
 Totals totals(const Document& d) {
     Totals t;
+    const auto k = kindOf(d.type);
+    const bool discounted =
+        k && takesGlobalDiscounts(*k) && (d.discount1 != Num(0) || d.discount2 != Num(0));
+    const Num f1 = kHundred - d.discount1.rounded(2);
+    const Num f2 = kHundred - d.discount2.rounded(2);
+    // The lines of one indicator and rate are summed before the document's
+    // discounts round, as the stored document's totals do per rate.
+    std::map<std::pair<int, Num>, Num> sums;
     bool minSeen = false, basicSeen = false;
     for (const Line& l : d.lines) {
         const Num a = lineAmount(l);
         ++t.lines;
         switch (l.indFact) {
-            case 1:
-                t.exempt += a;
-                break;
             case 2:
-                t.netMin += a;
                 if (!minSeen) t.rateMin = l.vatRate.rounded(2);
                 minSeen = true;
                 break;
             case 3:
-                t.netBasic += a;
                 if (!basicSeen) t.rateBasic = l.vatRate.rounded(2);
                 basicSeen = true;
                 break;
-            case 4:
-                t.netOther += a;
-                t.vatOther += percentOf(a, l.vatRate);
-                break;
-            case 6:
-                t.notInvoiced += a;
-                break;
-            case 7:
-                t.notInvoiced -= a;
-                break;
             case 9:
-                t.total += percentOf(a, l.vatRate);
-                break;  // withheld
+                t.total += percentOf(a, l.vatRate);  // withheld
+                continue;
+            case 1:
+            case 4:
+            case 6:
+            case 7:
             case 10:
-                t.exports += a;
-                break;
             case 11:
-                t.perceived += a;
-                break;
             case 12:
-                t.suspended += a;
                 break;
             default:
-                break;  // free deliveries and remittance lines carry no amount
+                continue;  // free deliveries and remittance lines carry no amount
+        }
+        const auto key = std::make_pair(l.indFact, l.vatRate.rounded(2));
+        auto it = sums.find(key);
+        if (it == sums.end()) it = sums.emplace(key, kZero).first;
+        it->second += a;
+    }
+    std::map<int, Num> off;
+    for (const auto& [key, sum] : sums) {
+        const auto& [ind, rate] = key;
+        Num base = sum;
+        if (discounted) {
+            base = Num::divide(sum * f1 * f2, Num(10000), 2);
+            auto o = off.find(ind);
+            if (o == off.end()) o = off.emplace(ind, kZero).first;
+            o->second += sum - base;
+        }
+        switch (ind) {
+            case 1:
+                t.exempt += base;
+                break;
+            case 2:
+                t.netMin += base;
+                break;
+            case 3:
+                t.netBasic += base;
+                break;
+            case 4:
+                t.netOther += base;
+                t.vatOther += percentOf(base, rate);
+                break;
+            case 6:
+                t.notInvoiced += base;
+                break;
+            case 7:
+                t.notInvoiced -= base;
+                break;
+            case 10:
+                t.exports += base;
+                break;
+            case 11:
+                t.perceived += base;
+                break;
+            case 12:
+                t.suspended += base;
+                break;
+            default:
+                break;
         }
     }
+    for (const auto& [ind, amount] : off)
+        if (amount != kZero) t.globalDiscounts.emplace_back(ind, amount);
     t.vatMin = percentOf(t.netMin, t.rateMin);
     t.vatBasic = percentOf(t.netBasic, t.rateBasic);
     t.total += t.exempt + t.exports + t.perceived + t.suspended + t.netMin + t.netBasic +
@@ -361,6 +437,7 @@ QByteArray build(const Document& d0, const Issuer& issuer, const QDateTime& sign
     w.open("Detalle");
     for (const Line& l : d.lines) writeItem(w, l, *k);
     w.close();
+    if (takesGlobalDiscounts(*k)) writeGlobalDiscounts(w, d, t);
     w.open("CAEData");
     w.el("CAE_ID", d.range.caeId.trimmed());
     w.el("DNro", d.range.from);

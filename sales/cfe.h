@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/values/values.h"
@@ -45,10 +46,11 @@ struct Line {
     QString code;  // the product code
     QString name;
     Num quantity;
-    Num price;        // unit price without VAT
-    Num discount;     // percent of the line
-    Num vatRate;      // percent
-    int indFact = 0;  // invoicing indicator (IvaEqDGI)
+    Num price;                               // unit price without VAT
+    Num discount;                            // percent of the line
+    Num discountAmount{Num::fromRaw(0, 2)};  // an amount off the line, after the percent
+    Num vatRate;                             // percent
+    int indFact = 0;                         // invoicing indicator (IvaEqDGI)
 };
 
 struct Range {
@@ -68,6 +70,10 @@ struct Document {
     Receiver receiver;
     std::vector<Line> lines;
     Range range;
+    // The document's two discounts, in percent, one after the other on the
+    // sum of each VAT rate's lines (as the stored document's totals take
+    // them); carried as global discount lines, one per indicator.
+    Num discount1{Num::fromRaw(0, 2)}, discount2{Num::fromRaw(0, 2)};
 };
 
 // Totals by VAT rate as the Totales element carries them.
@@ -86,10 +92,18 @@ struct Totals {
     Num notInvoiced{Num::fromRaw(0, 2)};  // MontoNF (6, 7)
     Num toPay{Num::fromRaw(0, 2)};        // MntPagar
     int lines = 0;
+    // The document's discounts by indicator (DscRcgGlobal), in indicator
+    // order; a negative amount is a surcharge.
+    std::vector<std::pair<int, Num>> globalDiscounts;
 };
 
-Num lineAmount(const Line& l);  // MontoItem: quantity x price less the discount, 2 decimals
+// MontoItem: quantity x price less the line's discounts, 2 decimals.
+Num lineAmount(const Line& l);
+// By indicator and VAT rate: the lines' amounts summed, the document's
+// discounts applied to each sum and rounded once, the VAT on the result.
 Totals totals(const Document& d);
+// The kinds whose CFE carries global discount lines.
+bool takesGlobalDiscounts(Kind k);
 
 // The unsigned CFE: CFE version="1.0" with the kind's element, TmstFirma as
 // given. Empty with *error when the document cannot be expressed (a kind

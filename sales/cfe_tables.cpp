@@ -23,13 +23,14 @@ void registerCfeTables() {
     // The CFE type of each electronic document type.
     cat.add(table("CFETDO", {text("DocuTip", 7), smallint("CTdoTipo", 3)}, {"DocuTip"}));
     // Each document's CFE: its number from a range, the last envelope sent
-    // and the authority's answer to it.
+    // and the authority's answer to it; CDocCodSeg is the security code of
+    // the last signed CFE, which the printed document shows.
     cat.add(table(
         "CFEDOC",
         {text("DocuTip", 7), integer("DocuNro", 7), smallint("CDocTipo", 3), text("CDocSerie", 2),
          integer("CDocNro", 9), numeric("CAE_ID", 11, 0), integer("CCaeDesde", 9),
          integer("CCaeHasta", 9), date("CCaeVto"), integer("CDocSobre", 9), text("CDocEstado", 2),
-         text("CDocMotivo", 200), text("CDocArch", 200)},
+         text("CDocMotivo", 200), text("CDocArch", 200), text("CDocCodSeg", 6)},
         {"DocuTip", "DocuNro"}));
     // Envelope numbers.
     cat.add(table("CFESOB", {smallint("CSobCod", 2), integer("CSobUlt", 9)}, {"CSobCod"}));

@@ -20,6 +20,7 @@
 #include "framework/registry.h"
 #include "framework/services.h"
 #include "sales/cfe.h"
+#include "sales/cfe_print.h"
 #include "sales/cfe_sign.h"
 #include "sales/dgi.h"
 #include "sales/dgi_transport.h"
@@ -76,12 +77,14 @@ struct Header {
     int status = 0, statDG = 0;
     Date issued;
     int customer = 0, currency = 1;
+    Num dto1 = Num::fromRaw(0, 2), dto2 = Num::fromRaw(0, 2);
 };
 
 Header readHeader(data::Database& d, const Value& tip, const Value& nro) {
     auto& st = d.prepare(QStringLiteral("dgi_docume"),
                          QStringLiteral("SELECT [DocuStatus], [DocuStatDG], [DocuFchEmi], "
-                                        "[Nro_deudor], [DocuMoneda] FROM [DOCUME] WITH (NOLOCK) "
+                                        "[Nro_deudor], [DocuMoneda], [DocuDto1], [DocuDto2] FROM "
+                                        "[DOCUME] WITH (NOLOCK) "
                                         "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
     st.bind(0, tip).bind(1, nro);
     Header h;
@@ -92,6 +95,8 @@ Header readHeader(data::Database& d, const Value& tip, const Value& nro) {
         h.issued = st.date(2);
         h.customer = int(st.integer(3));
         h.currency = int(st.integer(4));
+        h.dto1 = st.num(5, 2);
+        h.dto2 = st.num(6, 2);
     }
     st.close();
     return h;
@@ -252,6 +257,8 @@ bool assemble(data::Database& d, const Value& tip, const Value& nro, const Heade
     doc->number = row.number;
     doc->range = row.range;
     doc->issued = h.issued;
+    doc->discount1 = h.dto1;
+    doc->discount2 = h.dto2;
     doc->currency = isoCurrency(h.currency);
     if (doc->currency.isEmpty()) {
         *error = QStringLiteral("La moneda %1 no tiene código para DGI").arg(h.currency);
@@ -312,7 +319,7 @@ bool assemble(data::Database& d, const Value& tip, const Value& nro, const Heade
         l.quantity = ln.num(2, 4);
         l.price = ln.num(3, 5);
         l.vatRate = ln.num(4, 2);
-        l.discount = ln.num(5, 2);
+        l.discountAmount = ln.num(5, 2);  // DocuBoniLi is an amount
         l.name = ln.str(6);
         vatCodes.push_back(ln.isNull(7) ? -1 : int(ln.integer(7)));
         doc->lines.push_back(l);
@@ -473,6 +480,13 @@ int generateAndSend(const Value& tip, const Value& nro, bool regenerate) {
     }
     setState(d, tip, nro, kDgSent);
     recordCfe(d, tip, nro, envelopeId, {}, {}, cfeName);
+    {
+        auto& st = d.prepare(QStringLiteral("dgi_cfedoc_code"),
+                             QStringLiteral("UPDATE [CFEDOC] SET [CDocCodSeg] = ? WHERE "
+                                            "([DocuTip] = ?) AND ([DocuNro] = ?) "));
+        st.bindAll({Value(Text(6, cfe::securityCode(signedCfe))), tip, nro});
+        st.execute();
+    }
 
     QByteArray answer;
     if (!post(cfg.endpoint, soapRequest(env), &answer, &err)) return failWith(kSendFailed, err);

@@ -15,8 +15,10 @@
 #include "framework/driver.h"
 #include "framework/registry.h"
 #include "framework/services.h"
+#include "sales/cfe_print.h"
 #include "sales/cfe_sign.h"
 #include "sales/dgi.h"
+#include "sales/entry.h"
 #include "tests/cfe/cfe_fixture.h"
 #include "tests/cfe/smtp_server.h"
 #include "tests/support/testdb.h"
@@ -120,7 +122,7 @@ class CfeRoundTrip : public vuk::test::DatabaseTest {
     void addInvoice(const QString& tip, int nro, int statDG) {
         exec(
             "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
-            "DocuPend, DocuStatus, DocuStatDG) VALUES (?, ?, ?, 42, 1, 146.45, 146.45, 0, ?)",
+            "DocuPend, DocuStatus, DocuStatDG) VALUES (?, ?, ?, 42, 1, 128.30, 128.30, 0, ?)",
             {Text(7, tip), nro, Date(2026, 12, 27), statDG});
         exec(
             "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, DocuCantid, Precio, "
@@ -199,7 +201,7 @@ TEST_F(CfeRoundTrip, SendAcceptedShowsTheNewStateAndKeepsTheFiles) {
     for (const char* s :
          {"<eFact>", "<TipoCFE>111</TipoCFE>", "<Serie>A</Serie>", "<Nro>1</Nro>",
           "<DocRecep>211111110019</DocRecep>", "<MntNetoIvaTasaMin>100.00</MntNetoIvaTasaMin>",
-          "<MntNetoIVATasaBasica>22.50</MntNetoIVATasaBasica>", "<MntTotal>137.45</MntTotal>",
+          "<MntNetoIVATasaBasica>15.00</MntNetoIVATasaBasica>", "<MntTotal>128.30</MntTotal>",
           "<IndFact>3</IndFact>", "<IndFact>2</IndFact>", "<NomItem>YERBA 1 KG</NomItem>",
           "<CAE_ID>90261234567</CAE_ID>", "<TpoMoneda>UYU</TpoMoneda>"})
         EXPECT_TRUE(x.contains(s)) << s;
@@ -209,6 +211,34 @@ TEST_F(CfeRoundTrip, SendAcceptedShowsTheNewStateAndKeepsTheFiles) {
     EXPECT_EQ(lastLine(), kMade);
     EXPECT_EQ(one("SELECT CDocNro FROM CFEDOC WHERE DocuNro = 104"), "2");
     EXPECT_EQ(one("SELECT CDocNro FROM CFEDOC WHERE DocuNro = 103"), "1");
+}
+
+TEST_F(CfeRoundTrip, DiscountedInvoiceCarriesTheStoredTotalAndItsSecurityCode) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    exec("UPDATE DOCUME SET DocuDto1 = 10, DocuDto2 = 5 WHERE DocuNro = 103");
+    QString err;
+    data::Transaction tx(*db);
+    const Num total = sales::docs::retotal(*db, "FCEFE", 103, &err);
+    ASSERT_TRUE(tx.commit());
+    // 15.00 at 22 % and 100.00 at 10 %, each less 10 % and then 5 %.
+    ASSERT_EQ(total.toString(), "109.70");
+    walk('<', 103);
+    EXPECT_EQ(lastLine(), kMade);
+    QFile cfe(exchange.filePath("CFE_210000000018_111_A0000001.xml"));
+    ASSERT_TRUE(cfe.open(QIODevice::ReadOnly));
+    const QByteArray x = cfe.readAll();
+    EXPECT_TRUE(xmlsecVerifies(x, certs_->pem));
+    for (const char* s : {"<MntNetoIvaTasaMin>85.50</MntNetoIvaTasaMin>",
+                          "<MntNetoIVATasaBasica>12.83</MntNetoIVATasaBasica>",
+                          "<MntTotal>109.70</MntTotal>", "<MntPagar>109.70</MntPagar>",
+                          "<DescuentoMonto>10.00</DescuentoMonto>", "<DscRcgGlobal>"})
+        EXPECT_TRUE(x.contains(s)) << s;
+    // The printed document's security code is kept with the CFE.
+    const QString code = securityCode(x);
+    EXPECT_EQ(code.size(), 6);
+    EXPECT_EQ(one("SELECT CDocCodSeg FROM CFEDOC WHERE DocuNro = 103"), code);
 }
 
 TEST_F(CfeRoundTrip, RejectionKeepsTheDocumentRegenerable) {

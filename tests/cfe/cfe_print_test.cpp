@@ -1,0 +1,372 @@
+// The DGI code of a document type, the document's discounts in the CFE (its
+// totals those of the stored document), and the printed CFE: what it shows,
+// the QR's text, and the unsigned document's legend.
+
+#include "sales/cfe_print.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/context.h"
+#include "framework/registry.h"
+#include "framework/services.h"
+#include "sales/cfe.h"
+#include "sales/cfe_sign.h"
+#include "sales/entry.h"
+#include "tests/cfe/cfe_fixture.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& s, std::ostream* os) {
+    *os << '[' << s.join(" | ").toStdString() << ']';
+}
+
+namespace vuk::cfe::test {
+namespace {
+
+const QDateTime kSigned(QDate(2026, 12, 27), QTime(10, 30, 0), Qt::OffsetFromUTC, -3 * 3600);
+
+xmlNode* child(xmlNode* n, const char* name) {
+    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, BAD_CAST name) == 0) return c;
+    return nullptr;
+}
+
+QStringList childNames(xmlNode* n) {
+    QStringList out;
+    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(c->name));
+    return out;
+}
+
+QString textOf(xmlNode* n) {
+    if (!n) return QStringLiteral("<none>");
+    xmlChar* c = xmlNodeGetContent(n);
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(c));
+    xmlFree(c);
+    return s.trimmed();
+}
+
+// The first element of that name anywhere below n.
+xmlNode* find(xmlNode* n, const char* name) {
+    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (xmlStrcmp(c->name, BAD_CAST name) == 0) return c;
+        if (xmlNode* f = find(c, name)) return f;
+    }
+    return nullptr;
+}
+
+struct Xml {
+    xmlDocPtr d;
+    explicit Xml(const QByteArray& x)
+        : d(xmlReadMemory(x.constData(), int(x.size()), "t.xml", nullptr, XML_PARSE_NONET)) {}
+    ~Xml() {
+        if (d) xmlFreeDoc(d);
+    }
+    xmlNode* root() const { return d ? xmlDocGetRootElement(d) : nullptr; }
+};
+
+// --- The document's discounts -----------------------------------------
+
+struct DiscountLine {
+    const char *qty, *price, *rate, *bonus;
+    int ind;
+};
+
+// The same lines as the stored document and as the CFE.
+std::vector<sales::docs::Line> storedLines(const std::vector<DiscountLine>& ls) {
+    std::vector<sales::docs::Line> out;
+    for (const DiscountLine& l : ls)
+        out.push_back({Num(1), n(l.qty), n(l.price), n(l.rate), n(l.bonus), 0});
+    return out;
+}
+
+Document discounted(const std::vector<DiscountLine>& ls, const char* d1, const char* d2) {
+    Document d = sampleDocument(111);
+    d.lines.clear();
+    for (const DiscountLine& l : ls) {
+        Line c = line(int(d.lines.size()) + 1, l.qty, l.price, l.rate, l.ind);
+        c.discountAmount = n(l.bonus);
+        d.lines.push_back(c);
+    }
+    d.discount1 = n(d1);
+    d.discount2 = n(d2);
+    return d;
+}
+
+TEST(CfeDiscounts, TotalsAreTheStoredDocumentsToTheCent) {
+    struct Case {
+        const char* name;
+        std::vector<DiscountLine> lines;
+        const char *d1, *d2;
+    };
+    const Case cases[] = {
+        {"two rates, both discounts",
+         {{"2", "12.50000", "22.00", "1.50", 3},
+          {"3", "33.33000", "22.00", "0", 3},
+          {"1", "100.00000", "10.00", "0", 2}},
+         "10.00",
+         "5.00"},
+        // Each line's discount alone would round differently from the sum's.
+        {"discounts rounding on the rate's sum",
+         {{"1", "0.05000", "22.00", "0", 3},
+          {"1", "0.05000", "22.00", "0", 3},
+          {"1", "0.05000", "22.00", "0", 3},
+          {"7", "1.11111", "10.00", "0.01", 2}},
+         "3.33",
+         "7.77"},
+        {"exempt beside a taxed rate, one discount",
+         {{"4", "2.25000", "0", "0", 1}, {"1", "19.99000", "22.00", "0", 3}},
+         "12.50",
+         "0"},
+        {"only the second discount", {{"1", "10.01000", "22.00", "0", 3}}, "0", "33.33"},
+        {"a surcharge as a negative discount", {{"1", "80.00000", "10.00", "0", 2}}, "-5.00", "0"},
+        {"no discounts", {{"2", "12.50000", "22.00", "1.00", 3}}, "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sales::docs::Totals want =
+            sales::docs::totals(storedLines(c.lines), n(c.d1), n(c.d2));
+        const Document d = discounted(c.lines, c.d1, c.d2);
+        const Totals t = totals(d);
+        const auto rate = [&](const char* r) {
+            auto it = want.byRate.find(n(r));
+            return it == want.byRate.end() ? sales::docs::RateTotal{} : it->second;
+        };
+        EXPECT_EQ(t.netBasic, rate("22.00").base);
+        EXPECT_EQ(t.vatBasic, rate("22.00").vat);
+        EXPECT_EQ(t.netMin, rate("10.00").base);
+        EXPECT_EQ(t.vatMin, rate("10.00").vat);
+        EXPECT_EQ(t.exempt, rate("0").base);
+        EXPECT_EQ(t.total, want.total);
+        EXPECT_EQ(t.toPay, want.total);
+        // The global lines are what separates the items from the totals.
+        Num items = Num::fromRaw(0, 2), off = Num::fromRaw(0, 2);
+        for (const Line& l : d.lines) items += lineAmount(l);
+        for (const auto& [ind, amount] : t.globalDiscounts) off += amount;
+        EXPECT_EQ(items - off, want.net);
+    }
+}
+
+class CfeDiscountSign : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { certs_ = new Certs; }
+    static void TearDownTestSuite() {
+        delete certs_;
+        certs_ = nullptr;
+    }
+    static Certs* certs_;
+};
+Certs* CfeDiscountSign::certs_ = nullptr;
+
+TEST_F(CfeDiscountSign, GlobalDiscountLinesInSchemaOrderAndSigned) {
+    ASSERT_TRUE(certs_->ok);
+    Certificate cert;
+    QString err;
+    ASSERT_TRUE(cert.load(certs_->p12, kPassword, &err)) << err.toStdString();
+    const std::vector<DiscountLine> ls = {{"2", "12.50000", "22.00", "1.50", 3},
+                                          {"3", "33.33000", "22.00", "0", 3},
+                                          {"1", "100.00000", "10.00", "0", 2}};
+    const sales::docs::Totals want = sales::docs::totals(storedLines(ls), n("10"), n("5"));
+    for (int type : {101, 111}) {
+        SCOPED_TRACE(type);
+        Document d = discounted(ls, "10.00", "5.00");
+        d.type = type;
+        const QByteArray signedCfe = sign(build(d, sampleIssuer(), kSigned, &err), cert, &err);
+        ASSERT_FALSE(signedCfe.isEmpty()) << err.toStdString();
+        EXPECT_TRUE(verify(signedCfe, cert.der(), &err)) << err.toStdString();
+        EXPECT_TRUE(xmlsecVerifies(signedCfe, certs_->pem));
+
+        Xml x(signedCfe);
+        xmlNode* kind = x.root() ? x.root()->children : nullptr;
+        while (kind && kind->type != XML_ELEMENT_NODE) kind = kind->next;
+        ASSERT_TRUE(kind);
+        EXPECT_EQ(childNames(kind),
+                  QStringList({"TmstFirma", "Encabezado", "Detalle", "DscRcgGlobal", "CAEData"}));
+        xmlNode* tot = child(child(kind, "Encabezado"), "Totales");
+        EXPECT_EQ(textOf(child(tot, "MntNetoIVATasaBasica")),
+                  want.byRate.at(n("22.00")).base.toString());
+        EXPECT_EQ(textOf(child(tot, "MntIVATasaBasica")),
+                  want.byRate.at(n("22.00")).vat.toString());
+        EXPECT_EQ(textOf(child(tot, "MntNetoIvaTasaMin")),
+                  want.byRate.at(n("10.00")).base.toString());
+        EXPECT_EQ(textOf(child(tot, "MntIVATasaMin")), want.byRate.at(n("10.00")).vat.toString());
+        EXPECT_EQ(textOf(child(tot, "MntTotal")), want.total.toString());
+        EXPECT_EQ(textOf(child(tot, "MntPagar")), want.total.toString());
+
+        // One line per indicator, amounts in the schema's order of elements.
+        xmlNode* drg = child(kind, "DscRcgGlobal");
+        QStringList items;
+        for (xmlNode* it = drg ? drg->children : nullptr; it; it = it->next) {
+            if (it->type != XML_ELEMENT_NODE) continue;
+            EXPECT_EQ(childNames(it), QStringList({"NroLinDR", "TpoMovDR", "TpoDR", "GlosaDR",
+                                                   "ValorDR", "IndFactDR"}));
+            items << textOf(child(it, "IndFactDR")) + "=" + textOf(child(it, "ValorDR"));
+            EXPECT_EQ(textOf(child(it, "TpoMovDR")), "D");
+            EXPECT_EQ(textOf(child(it, "GlosaDR")), "Descuento 10.00% y 5.00%");
+        }
+        // Indicator 2: 100.00 -> 85.50; indicator 3: 23.50 + 99.99 = 123.49 -> 105.58.
+        EXPECT_EQ(items, QStringList({"2=14.50", "3=17.91"}));
+        // The line's own discount, an amount, stays on the item.
+        xmlNode* item = child(child(kind, "Detalle"), "Item");
+        EXPECT_EQ(textOf(child(item, "DescuentoMonto")), "1.50");
+        EXPECT_EQ(child(item, "DescuentoPct"), nullptr);
+        EXPECT_EQ(textOf(child(item, "MontoItem")), "23.50");
+    }
+    // A remittance carries no amounts: no global lines.
+    Document r = sampleDocument(181);
+    r.discount1 = n("10");
+    EXPECT_FALSE(build(r, sampleIssuer(), kSigned, &err).contains("DscRcgGlobal"));
+}
+
+// --- Printing, on a database --------------------------------------------
+
+class CfePrint : public vuk::test::DatabaseTest {
+  public:
+    static void SetUpTestSuite() { certs_ = new Certs; }
+    static void TearDownTestSuite() {
+        delete certs_;
+        certs_ = nullptr;
+    }
+
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (!db) return;
+        static int argc = 1;
+        static char name[] = "cfe_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+        setServices(&svc);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 1;
+        s.company = "EMPRESA DE PRUEBA SA";
+        Context::instance().setSession(s);
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
+        qunsetenv("VUK_CFE_QR_URL");
+
+        exec("DELETE FROM CFEEMI");
+        exec(
+            "INSERT INTO CFEEMI (CEmiCod, CEmiRuc, CEmiRzn, CEmiSucDgi, CEmiDom, CEmiCiu, CEmiDep, "
+            "CEmiRutRec) VALUES (1, '210000000018', 'EMPRESA DE PRUEBA SA', 3, 'Av. 18 de Julio "
+            "1234', 'Montevideo', 'Montevideo', '')");
+        for (const char* t : {"PRODUC", "DEUDOR"}) exec(QString("DELETE FROM %1").arg(t));
+        exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (501, 'YERBA 1 KG'), (502, 'PAN')");
+        exec(
+            "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Ruc_deudor, Dir_deudor) VALUES "
+            "(42, 'CLIENTE SA', '21.111111.0019', 'Rambla 1')");
+        exec("INSERT INTO CFETDO (DocuTip, CTdoTipo) VALUES ('FCEFE', 111), ('FCEXE', 121)");
+        // 2 x 12.50 less 1.50 at 22 %, 100.00 at 10 %; 10 % and 5 % off.
+        addDocument("FCEFE", 103);
+        addDocument("FCEFE", 104);
+        addDocument("FCEXE", 7);
+        addDocument("ERESG", 12);
+    }
+    void TearDown() override {
+        qunsetenv("VUK_CFE_DIR");
+        qunsetenv("VUK_CFE_QR_URL");
+        Context::instance().setDb(nullptr);
+        setServices(nullptr);
+    }
+
+    void exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        EXPECT_EQ(st.execute(), 0) << sql.toStdString() << " " << st.lastError().toStdString();
+    }
+    void addDocument(const QString& tip, int nro) {
+        exec(
+            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
+            "DocuPend, DocuStatus, DocuStatDG, DocuDto1, DocuDto2) VALUES (?, ?, ?, 42, 1, 0, 0, "
+            "0, 0, 10, 5)",
+            {Text(7, tip), nro, Date(2026, 12, 27)});
+        exec(
+            "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, DocuCantid, Precio, "
+            "Por_iva, DocuBoniLi, DocuORDEN) VALUES (?, ?, 1, 501, 2, 12.5, 22, 1.5, 0), (?, ?, 2, "
+            "502, 1, 100, 10, 0, 0)",
+            {Text(7, tip), nro, Text(7, tip), nro});
+        QString err;
+        data::Transaction tx(*db);
+        sales::docs::retotal(*db, tip, nro, &err);
+        EXPECT_TRUE(tx.commit());
+        EXPECT_EQ(err, QString());
+    }
+    // The document's CFE row, as the sending programs leave it, and its
+    // signed file in the exchange directory.
+    QByteArray sign(const QString& tip, int nro, int type, const QString& code = {}) {
+        Certificate cert;
+        QString err;
+        EXPECT_TRUE(cert.load(certs_->p12, kPassword, &err));
+        Document d = sampleDocument(type);
+        const QByteArray s = cfe::sign(build(d, sampleIssuer(), kSigned, &err), cert, &err);
+        const QString file = QStringLiteral("CFE_%1_%2.xml").arg(tip).arg(nro);
+        QFile f(exchange.filePath(file));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(s);
+        exec(
+            "INSERT INTO CFEDOC (DocuTip, DocuNro, CDocTipo, CDocSerie, CDocNro, CAE_ID, "
+            "CCaeDesde, CCaeHasta, CCaeVto, CDocSobre, CDocEstado, CDocMotivo, CDocArch, "
+            "CDocCodSeg) VALUES (?, ?, ?, 'A', 1, 90261234567, 1, 1000, ?, 1, 'AS', '', ?, ?)",
+            {Text(7, tip), nro, type, Date(2027, 12, 31), Text(200, file), Text(6, code)});
+        return s;
+    }
+    // The security code as libxml reads the digest.
+    static QString digestHead(const QByteArray& signedCfe) {
+        Xml x(signedCfe);
+        return textOf(find(x.root(), "DigestValue")).left(6);
+    }
+    static Certs* certs_;
+    ScriptedServices svc;
+    QTemporaryDir exchange;
+};
+Certs* CfePrint::certs_ = nullptr;
+
+TEST_F(CfePrint, DgiCodeOfEachType) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    exec(
+        "INSERT INTO CFETDO (DocuTip, CTdoTipo) VALUES ('TCKEF', 101), ('NCTKE', 102), "
+        "('DCTKE', 103), ('NCFEE', 112), ('DCFEE', 113), ('NCEXE', 122), ('DCEXE', 123), "
+        "('REEXE', 124), ('EREMI', 181), ('FCCOE', 211), ('EXCOE', 224), ('RECOE', 281), "
+        "('RSCOE', 282), ('BOLEE', 151), ('RAROE', 999), ('FC   ', 111), ('FCD', 111)");
+    struct Case {
+        const char* tip;
+        int code;
+    };
+    const Case cases[] = {
+        {"FCEFE", 111}, {"TCKEF", 101}, {"NCTKE", 102}, {"DCTKE", 103},
+        {"NCFEE", 112}, {"DCFEE", 113}, {"FCEXE", 121}, {"NCEXE", 122},
+        {"DCEXE", 123}, {"REEXE", 124}, {"EREMI", 181}, {"ERESG", 182},  // the starter row
+        {"FCCOE", 211}, {"EXCOE", 224}, {"RECOE", 281}, {"RSCOE", 282},
+        {"BOLEE", 0},                  // a kind this system does not issue
+        {"RAROE", 0},   {"NOHAY", 0},  // not in the table
+        {"FC", 0},      {"FCD", 0},    // paper: the fifth character is blank
+        {"OCOB A1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        Value tip = Text(7, QString::fromLatin1(c.tip)), code = Value(0);
+        ASSERT_TRUE(Registry::instance().call("pgete2", {tip, code}));
+        EXPECT_EQ(code.toInt(), c.code);
+        EXPECT_EQ(tip.str(), QString::fromLatin1(c.tip).trimmed());
+    }
+}
+
+}  // namespace
+}  // namespace vuk::cfe::test
