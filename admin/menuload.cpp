@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/context.h"
+#include "framework/procedure.h"
 #include "framework/registry.h"
 #include "framework/services.h"
 
@@ -280,30 +281,35 @@ void registerMenuLoader() {
         a[a.size() > 1 ? 1 : 0] = Value(Text::of(path));
     });
 
-    // pcargamenu: the menu procedure that loads a menu definition file.
-    reg.add(
-        QStringLiteral("pcargamenu"),
-        [](Args&) {
-            if (!Context::instance().hasDb()) return;
-            data::Database& d = db();
-            auto finish = [&] { d.commit(); };
-            Value path = Value(Text(254));
-            call(QStringLiteral("xgetfile"), {Value(QStringLiteral("Menú de VUK:menu.vuk")), path});
-            const QString file = path.str();
-            if (file.isEmpty()) return finish();
-            QFile f(file);
-            if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) {
-                services().messageBox(QStringLiteral("No existe el archivo"), QStringLiteral("VUK"),
-                                      kMsgInfo);
-                return finish();
-            }
-            const QByteArray bytes = f.readAll();
-            d.begin();
-            const LoadResult r = loadMenuText(d, bytes, LoadMode::Add);
-            finish();
-            for (const QString& e : r.errors) services().error(e);
-        },
-        QStringLiteral("PcargaMenu"));
+    // pcargamenu: the menu procedure that loads a menu definition file. Its
+    // rows are one transaction, committed by the epilogue on every way out.
+    ui::ProcedureDef p(QStringLiteral("pcargamenu"), QStringLiteral("PcargaMenu"),
+                       QStringLiteral("PcargaMenu"));
+    p.commits = true;
+    p.body = [](ui::Procedure& run) {
+        if (!Context::instance().hasDb()) return;
+        Value path = Value(Text(254));
+        run.call(QStringLiteral("xgetfile"), {Value(QStringLiteral("Menú de VUK:menu.vuk")), path});
+        const QString file = path.str();
+        if (file.isEmpty()) return;
+        QFile f(file);
+        if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) {
+            services().messageBox(QStringLiteral("No existe el archivo"), QStringLiteral("VUK"),
+                                  kMsgInfo);
+            return;
+        }
+        const QByteArray bytes = f.readAll();
+        data::Database& d = db();
+        d.begin();
+        const QStringList errors = loadMenuText(d, bytes, LoadMode::Add).errors;
+        // Said once the rows are committed, so that no workstation waits on
+        // them while the error window does.
+        if (!errors.isEmpty())
+            run.afterEpilogue([errors] {
+                for (const QString& e : errors) services().error(e);
+            });
+    };
+    ui::registerProcedure(p);
 
     data::Catalogue::instance().addSeed(starterMenuSeedName(), &seedStarterMenu);
 }

@@ -175,11 +175,27 @@ bool DialogScreen::lastField() const {
 void DialogScreen::navigate(Key k) {
     // Tab or Enter out of the last field confirms the dialog.
     if ((k == Key::Enter || k == Key::Tab) && lastField()) {
-        if (!leaveField(k == Key::Enter ? Leave::Enter : Leave::Tab)) return;
+        if (!leaveField(k == Key::Enter ? Leave::Enter : Leave::Tab)) {
+            notify(Repaint | FocusMoved);
+            return;
+        }
         doEnter();
         return;
     }
     Screen::navigate(k);
+}
+
+bool DialogScreen::pressOwn(const Button& b) {
+    // Elegir serves the field as it stands; Salir and Ayuda leave nothing.
+    const bool runs = b.does == Builtin::Enter ||
+                      (b.does == Builtin::Event && b.event != QLatin1String("ELEGIR"));
+    if (!runs) return false;
+    if (!leaveField(lastKey_ == Key::AltC ? Leave::Tab : Leave::Mouse)) {
+        notify(Repaint | FocusMoved);
+        return true;
+    }
+    if (b.does == Builtin::Enter) setReload(1);
+    return false;
 }
 
 void DialogScreen::unload() {

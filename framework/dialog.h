@@ -13,7 +13,9 @@
 //   registerDialog(d);
 //
 // Enter moves to the next field; Tab or Enter out of the last field runs
-// ENTER, as do Confirmar, Alt+C and the menu's confirm command.
+// ENTER, as do Confirmar, Alt+C and the menu's confirm command. Each way but
+// the menu's leaves the field under the cursor first, so its own check runs
+// before ENTER does.
 
 #include <memory>
 
@@ -73,6 +75,10 @@ class DialogScreen : public Screen {
     void navigate(Key k) override;
     void unload() override;
     bool canLeave() override { return !def_->leaveCheck || def_->leaveCheck(*this); }
+    // Confirmar, and the buttons that run the dialog's work, are reached by
+    // leaving the field under the cursor: a field that refuses keeps the
+    // focus and nothing runs.
+    bool pressOwn(const Button& b) override;
     // Fields, then the buttons in the order they are declared (and drawn).
     std::vector<Focus> focusChain() const override;
 

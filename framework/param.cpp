@@ -224,6 +224,22 @@ ParamDef& ParamDef::checkRange(const QString& from, const QString& to, const QSt
     return check([from, to](DialogScreen& s) { return s[to].num() < s[from].num(); }, message);
 }
 
+ParamDef& ParamDef::fieldCheck(const QString& name, std::function<bool(DialogScreen&)> refuses,
+                               const QString& message) {
+    Field* f = findField(name);
+    Q_ASSERT_X(f, "ParamDef::fieldCheck", "no such field");
+    if (f) {
+        f->check = [refuses = std::move(refuses), message](Screen& s) {
+            auto& d = static_cast<DialogScreen&>(s);
+            if (!refuses(d)) return true;
+            d.notify(Repaint);
+            d.error(message);
+            return false;
+        };
+    }
+    return *this;
+}
+
 ParamDef& ParamDef::report(const QString& program, QStringList values, TailForm form) {
     parts->program = program;
     parts->values = std::move(values);

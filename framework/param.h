@@ -62,6 +62,12 @@ struct ParamDef : DialogDef {
     ParamDef& checkEmptyDate(const QString& var, const QString& message);
     // The last of a range below the first.
     ParamDef& checkRange(const QString& from, const QString& to, const QString& message);
+    // A field's own validity test, run as the field is left, so also before
+    // Tab, Enter, Confirmar or Alt+C confirm the dialog from it: when
+    // `refuses` holds, its message goes to the error window and the field
+    // keeps the focus.
+    ParamDef& fieldCheck(const QString& field, std::function<bool(DialogScreen&)> refuses,
+                         const QString& message);
 
     // The program the values go to, in this order. A report dialog adds the
     // tail in `form` (file, format, destination unless told); the old form

@@ -1,5 +1,6 @@
 #include "framework/procedure.h"
 
+#include <utility>
 #include <vector>
 
 #include "data/database.h"
@@ -95,17 +96,26 @@ void Procedure::run() {
     ctx_ = ProcedureContext{};
     setUserCancel(false);
     g_contexts.push_back(&ctx_);
-    struct Pop {
-        Procedure* p;
-        ~Pop() {
-            p->ep0();
-            g_contexts.pop_back();
+    {
+        struct Pop {
+            Procedure* p;
+            ~Pop() {
+                p->ep0();
+                g_contexts.pop_back();
+            }
+        } pop{this};
+        try {
+            if (def_.body) def_.body(*this);
+        } catch (const std::exception& e) {
+            services().error(QString::fromUtf8(e.what()));
         }
-    } pop{this};
-    try {
-        if (def_.body) def_.body(*this);
-    } catch (const std::exception& e) {
-        services().error(QString::fromUtf8(e.what()));
+    }
+    for (const auto& fn : std::exchange(after_, {})) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            services().error(QString::fromUtf8(e.what()));
+        }
     }
 }
 

@@ -125,6 +125,10 @@ class Procedure {
     // The help handler: key codes 7 and 8 open help on the topic.
     void hl2(int keyCode, int fieldNumber);
     bool call(const QString& program, std::vector<Arg> args = {});
+    // Work the body leaves for after EP0, such as a message that must not
+    // wait for its acknowledgement while the connection's work is still
+    // uncommitted. Runs once the context is discarded.
+    void afterEpilogue(std::function<void()> fn) { after_.push_back(std::move(fn)); }
     ProcedureContext& context() { return ctx_; }
     bool first() const { return first_; }
     const ProcedureDef& def() const { return def_; }
@@ -136,6 +140,7 @@ class Procedure {
     ProcedureContext ctx_;
     bool first_ = false;
     bool ended_ = false;
+    std::vector<std::function<void()>> after_;
 };
 
 void registerProcedure(const ProcedureDef& def);

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/launch.h"
 #include "app/menutree.h"
+#include "framework/procedure.h"
 #include "tests/admin/admin_fixture.h"
 
 namespace vuk::admintest {
@@ -307,6 +309,54 @@ TEST_F(LoaderTest, TheMenuProcedureAsksForTheFileAndCommitsTheRun) {
     EXPECT_EQ(st.integer(0), 2);
 }
 
+// The loader is a menu procedure: the frame's start steps run, and its
+// epilogue commits the run's rows before the lines of what could not be
+// stored are shown, so no workstation waits on them behind the error window.
+TEST_F(LoaderTest, TheMenuProcedureCommitsInItsEpilogueBeforeItsErrorsShow) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("menu.vuk"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("10000 Fuera 1 a h p 8 Prueba 1 Uno h p1 8 Prueba 2 Dos h p2");
+    f.close();
+
+    struct Watching : ScriptedServices {
+        data::Database* db = nullptr;
+        std::vector<bool> heldWhenShown;
+        void error(const QString& line) override {
+            heldWhenShown.push_back(db->inTransaction());
+            ScriptedServices::error(line);
+        }
+    } watching;
+    watching.db = db.get();
+    watching.fileAnswers = {path};
+    setServices(&watching);
+    ui::setEnterBound(true);
+    ui::eventLoopRequest().reset();
+    call(QStringLiteral("pcargamenu"));
+    setServices(&svc);
+
+    EXPECT_FALSE(ui::enterBound());
+    EXPECT_EQ(ui::eventLoopRequest(), std::optional<bool>(true));
+    EXPECT_TRUE(ui::lastEpilogue().committed);
+    EXPECT_TRUE(ui::lastEpilogue().released);
+    ASSERT_EQ(watching.errors.size(), 1u);
+    EXPECT_TRUE(watching.errors.front().startsWith(QStringLiteral("Menú 10000, opción 1")))
+        << watching.errors.front().toStdString();
+    EXPECT_EQ(watching.heldWhenShown, std::vector<bool>{false});
+    EXPECT_EQ(options(), (QStringList{"8|1|Uno|p1|h", "8|2|Dos|p2|h"}));
+
+    // A cancelled run commits what the connection held open before it.
+    exec(QStringLiteral("INSERT INTO VUKMEN (MenuCod, MenuNom) VALUES (9, 'Abierto')"));
+    db->begin();
+    exec(QStringLiteral("INSERT INTO VUKMEN (MenuCod, MenuNom) VALUES (10, 'En curso')"));
+    svc.fileAnswers = {QString()};
+    call(QStringLiteral("pcargamenu"));
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_TRUE(ui::lastEpilogue().committed);
+    EXPECT_TRUE(svc.errors.empty());
+}
+
 // ---------------------------------------------------------------- starter menu
 
 TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheFirstFiveSubsystems) {
@@ -346,6 +396,49 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheFirstFiveSubsystems) {
     EXPECT_EQ(again.options + again.menus + again.rights, 0);
     EXPECT_TRUE(again.errors.isEmpty());
     EXPECT_TRUE(admin::starterMenuSeedName().startsWith(QStringLiteral("admin_menu_")));
+}
+
+// The sales subsystem's three dialogs are options of the sales menu, each
+// starting its dialog by name; every program the starter menu names is one
+// the registry has.
+TEST_F(AdminTest, TheSalesDialogsAreOnTheSalesMenu) {
+    QString error;
+    const auto tree = app::menuTree(*db, 1, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const app::Menu* sales = nullptr;
+    for (const auto& m : tree) {
+        if (m.code == 500) sales = &m;
+        for (const auto& o : m.options)
+            EXPECT_TRUE(Registry::instance().has(o.program))
+                << m.code << "/" << o.option << " " << o.program.toStdString();
+    }
+    ASSERT_NE(sales, nullptr);
+    struct Entry {
+        const char* program;
+        const char* option;
+        const char* help;  // the dialog's caption
+    };
+    const Entry entries[] = {
+        {"wconpen", "Contados Pendientes", "Emisión de Contados Pendientes"},
+        {"wvprnbat", "Confirmación Automática", "Confirmación Automática FCDOs"},
+        {"wctrlfact", "Control de Facturación", "Panel de Control Facturación"},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.program);
+        const QString program = QString::fromUtf8(e.program);
+        const app::MenuOption* found = nullptr;
+        for (const auto& o : sales->options)
+            if (o.program == program) found = &o;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->name, QString::fromUtf8(e.option));
+        EXPECT_EQ(found->help.trimmed(), QString::fromUtf8(e.help));
+        EXPECT_TRUE(holds(1, 500, found->option));
+        ASSERT_EQ(app::startProgram(*db, 1, program), app::StartResult::Started);
+        auto open = ui::Screen::instance(program);
+        ASSERT_TRUE(open);
+        EXPECT_EQ(open->caption(), QString::fromUtf8(e.help));
+        open->release();
+    }
 }
 
 }  // namespace
