@@ -1,5 +1,7 @@
-// pgete2, the DGI code of a document type, and what the printed CFE shows
-// of the authority's data: the kind's name, the security code, the QR text.
+// pgete2, the DGI code of a document type; rimpcfe, rimpcfe2 and rimpcfe4,
+// the printed representation of an electronic document: issuer, the CFE's
+// kind, series and number, the receiver, the lines, the totals by VAT rate,
+// the CAE range, the security code and the QR of the authority's check.
 
 #include "sales/cfe_print.h"
 
@@ -11,6 +13,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/context.h"
+#include "framework/docform.h"
 #include "framework/registry.h"
 #include "framework/services.h"
 #include "sales/dgi.h"
@@ -132,6 +135,9 @@ namespace vuk::sales {
 
 namespace {
 
+using docform::Align;
+using docform::Style;
+
 Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
 }
@@ -167,11 +173,371 @@ void seedCfeTypes(data::Database& d) {
     st.execute();
 }
 
+enum class Variant { Standard, Export, Withholding };
+
+struct PrintLine {
+    QString code, name;
+    Num qty, price, bonus, rate, amount;
+};
+
+struct Printed {
+    // The document.
+    QString tip;
+    int nro = 0;
+    Date issued;
+    int currency = 1;
+    Num total, dto1, dto2;
+    QString comment;
+    QString afcTip;
+    int afcNro = 0;
+    std::vector<PrintLine> lines;
+    docs::Totals totals;
+    Num exchangeRate;
+    // The issuer and the receiver.
+    QString ruc, issuerName, issuerAddress, issuerCity, issuerDept;
+    int customer = 0;
+    QString customerName, customerDoc, customerAddress;
+    // The CFE, when signed.
+    bool hasCfe = false;
+    int type = 0;
+    QString series;
+    int number = 0;
+    QString caeId;
+    int from = 0, to = 0;
+    Date expiry;
+    QString code;
+};
+
+QString money(const Num& n) {
+    return n.rounded(2).toString();
+}
+
+QString dmy(const Date& d) {
+    return d.isEmpty() ? QString() : d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString isoCurrency(int code) {
+    switch (code) {
+        case 1:
+            return QStringLiteral("UYU");
+        case 2:
+            return QStringLiteral("USD");
+        default:
+            return QString::number(code);
+    }
+}
+
+// The security code of a CFE signed before it was kept in CFEDOC: from the
+// signed file in the exchange directory.
+QString codeFromFile(const QString& file) {
+    const QString dir = dgi::config().exchangeDir;
+    if (dir.isEmpty() || file.trimmed().isEmpty()) return {};
+    // The name was written by the sending programs; a path in it is refused.
+    if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))) return {};
+    QFile f(QDir(dir).filePath(file.trimmed()));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return cfe::securityCode(f.readAll());
+}
+
+bool gather(data::Database& d, const QString& tip, int nro, Printed* p) {
+    p->tip = tip.trimmed();
+    p->nro = nro;
+    const Value t = Value(Text(7, tip)), n = Value(nro);
+    {
+        auto& st = d.prepare(
+            QStringLiteral("cfep_docume"),
+            QStringLiteral("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], "
+                           "[DocuDto1], [DocuDto2], [DocuComent], [DocuAfcTip], [DocuAfcNro] FROM "
+                           "[DOCUME] WITH (NOLOCK) "
+                           "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+        st.bind(0, t).bind(1, n);
+        const bool found = st.fetchFirst() == data::kRow;
+        if (found) {
+            p->issued = st.date(0);
+            p->customer = int(st.integer(1));
+            p->currency = int(st.integer(2));
+            p->total = st.num(3, 2);
+            p->dto1 = st.num(4, 2);
+            p->dto2 = st.num(5, 2);
+            p->comment = st.str(6);
+            p->afcTip = st.str(7);
+            p->afcNro = int(st.integer(8));
+        }
+        st.close();
+        if (!found) return false;
+    }
+    {
+        auto& st = d.prepare(
+            QStringLiteral("cfep_doculi"),
+            QStringLiteral("SELECT T1.[Cod_prod], T1.[DocuCantid], T1.[Precio], T1.[Por_iva], "
+                           "T1.[DocuBoniLi], T2.[Des_prod] FROM [DOCULI] T1 WITH (NOLOCK) LEFT "
+                           "JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] WHERE "
+                           "(T1.[DocuTip] = ?) AND (T1.[DocuNro] = ?) ORDER BY T1.[DocuNroLin]"));
+        st.bind(0, t).bind(1, n);
+        std::vector<docs::Line> lines;
+        for (int s = st.fetchFirst(); s == data::kRow; s = st.fetchNext()) {
+            PrintLine l;
+            l.code = st.num(0, 0).toString();
+            l.qty = st.num(1, 4);
+            l.price = st.num(2, 5);
+            l.rate = st.num(3, 2);
+            l.bonus = st.num(4, 2);
+            l.name = st.str(5);
+            l.amount = Num::multiply(l.qty, l.price, 2) - l.bonus;
+            lines.push_back({st.num(0, 0), l.qty, l.price, l.rate, l.bonus, 0});
+            p->lines.push_back(l);
+        }
+        st.close();
+        p->totals = docs::totals(lines, p->dto1, p->dto2);
+    }
+    {
+        auto& st = d.prepare(QStringLiteral("cfep_cfeemi"),
+                             QStringLiteral("SELECT [CEmiRuc], [CEmiRzn], [CEmiDom], [CEmiCiu], "
+                                            "[CEmiDep] FROM [CFEEMI] WITH (NOLOCK) WHERE "
+                                            "([CEmiCod] = 1) "));
+        if (st.fetchFirst() == data::kRow) {
+            p->ruc = st.str(0);
+            p->issuerName = st.str(1);
+            p->issuerAddress = st.str(2);
+            p->issuerCity = st.str(3);
+            p->issuerDept = st.str(4);
+        }
+        st.close();
+        if (p->issuerName.isEmpty()) p->issuerName = Context::instance().session().company;
+    }
+    if (p->customer != 0) {
+        auto& st = d.prepare(QStringLiteral("cfep_deudor"),
+                             QStringLiteral("SELECT [Nom_deudor], [Ruc_deudor], [Dir_deudor] FROM "
+                                            "[DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
+        st.bind(0, Value(p->customer));
+        if (st.fetchFirst() == data::kRow) {
+            p->customerName = st.str(0);
+            p->customerDoc = st.str(1);
+            p->customerAddress = st.str(2);
+        }
+        st.close();
+    }
+    if (p->currency != 1) {
+        auto& st = d.prepare(
+            QStringLiteral("cfep_cotiza"),
+            QStringLiteral("SELECT [CotValor] FROM [COTIZA] WITH (NOLOCK) WHERE ([Cod_moneda] = "
+                           "?) AND ([CotFecha] <= ?) ORDER BY [Cod_moneda], [CotFecha] DESC"));
+        st.setRowLimit(1);
+        st.bind(0, Value(p->currency)).bind(1, Value(p->issued));
+        if (st.fetchFirst() == data::kRow) p->exchangeRate = st.num(0, 3);
+        st.close();
+    }
+    {
+        auto& st = d.prepare(
+            QStringLiteral("cfep_cfedoc"),
+            QStringLiteral("SELECT [CDocTipo], [CDocSerie], [CDocNro], [CAE_ID], [CCaeDesde], "
+                           "[CCaeHasta], [CCaeVto], [CDocCodSeg], [CDocArch] FROM [CFEDOC] WITH "
+                           "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+        st.bind(0, t).bind(1, n);
+        QString file;
+        if (st.fetchFirst() == data::kRow) {
+            p->hasCfe = true;
+            p->type = int(st.integer(0));
+            p->series = st.str(1);
+            p->number = int(st.integer(2));
+            p->caeId = st.num(3, 0).toString();
+            p->from = int(st.integer(4));
+            p->to = int(st.integer(5));
+            p->expiry = st.date(6);
+            p->code = st.str(7);
+            file = st.str(8);
+        }
+        st.close();
+        if (p->hasCfe && p->code.isEmpty()) p->code = codeFromFile(file);
+    }
+    if (p->type == 0) p->type = dgiCodeOf(tip);
+    return true;
+}
+
+docform::Form cfeForm(const Printed& p, Variant v) {
+    docform::Form f;
+    const QString kind = cfe::typeName(p.type).isEmpty()
+                             ? QStringLiteral("Comprobante %1").arg(p.tip)
+                             : cfe::typeName(p.type);
+    const QString number = p.hasCfe ? QStringLiteral("Serie %1 Nro. %2")
+                                          .arg(p.series.trimmed())
+                                          .arg(p.number, 7, 10, QLatin1Char('0'))
+                                    : QStringLiteral("%1 %2").arg(p.tip).arg(p.nro);
+    f.title(QStringLiteral("%1 %2").arg(kind, number));
+
+    // The issuer, and the box of the CFE's identity.
+    f.text(10, 10, 110, 7, p.issuerName, Style(13, true));
+    f.text(10, 18, 110, 5, QStringLiteral("RUC %1").arg(p.ruc));
+    f.text(10, 23, 110, 5, p.issuerAddress);
+    f.text(10, 28, 110, 5,
+           p.issuerDept.isEmpty() || p.issuerDept == p.issuerCity
+               ? p.issuerCity
+               : QStringLiteral("%1 - %2").arg(p.issuerCity, p.issuerDept));
+    f.box(125, 8, 75, 36, 0.4);
+    const Style centered(10, false, Align::Center);
+    f.text(127, 10, 71, 5, QStringLiteral("RUC EMISOR %1").arg(p.ruc), centered);
+    f.text(127, 16, 71, 7, kind, Style(11, true, Align::Center));
+    f.text(127, 24, 71, 5, number, Style(10, true, Align::Center));
+    f.text(127, 30, 71, 5, QStringLiteral("Fecha %1").arg(dmy(p.issued)), centered);
+    QString currency = QStringLiteral("Moneda %1").arg(isoCurrency(p.currency));
+    if (p.exchangeRate != Num(0))
+        currency += QStringLiteral("  T/C %1").arg(p.exchangeRate.rounded(3).toString());
+    f.text(127, 36, 71, 5, currency, centered);
+
+    // The receiver.
+    f.box(10, 48, 190, 20);
+    if (p.customer == 0 || p.customerName.isEmpty()) {
+        f.text(12, 50, 186, 5, QStringLiteral("Consumidor Final"), Style(9, true));
+    } else {
+        QString doc = p.customerDoc;
+        doc.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        const QString label = v == Variant::Export ? QStringLiteral("Documento")
+                              : doc.size() == 12   ? QStringLiteral("RUT COMPRADOR")
+                                                   : QStringLiteral("C.I.");
+        f.text(12, 50, 186, 5, QStringLiteral("%1 %2").arg(label, doc), Style(9, true));
+        f.text(12, 55, 186, 5,
+               QStringLiteral("%1 (Cliente %2)").arg(p.customerName).arg(p.customer));
+        f.text(12, 60, 186, 5, p.customerAddress);
+    }
+
+    // The lines.
+    auto& t = f.table(10, 72, 190, 140);
+    const Style cells(8);
+    t.bodyStyle(cells);
+    if (v == Variant::Withholding) {
+        t.column(QStringLiteral("Código"), 25)
+            .column(QStringLiteral("Concepto"), 75)
+            .column(QStringLiteral("Tasa %"), 20, Align::Right)
+            .column(QStringLiteral("Monto sujeto"), 35, Align::Right)
+            .column(QStringLiteral("Retenido"), 35, Align::Right);
+        for (const PrintLine& l : p.lines)
+            t.row({l.code, l.name, l.rate.rounded(2).toString(), money(l.amount),
+                   money(Num::divide(Num::multiply(l.amount, l.rate, 6), Num(100), 2))});
+    } else {
+        t.column(QStringLiteral("Código"), 22)
+            .column(QStringLiteral("Descripción"), 68)
+            .column(QStringLiteral("Cantidad"), 20, Align::Right)
+            .column(QStringLiteral("Precio"), 24, Align::Right)
+            .column(QStringLiteral("IVA %"), 14, Align::Right)
+            .column(QStringLiteral("Bonif."), 18, Align::Right)
+            .column(QStringLiteral("Importe"), 24, Align::Right);
+        for (const PrintLine& l : p.lines)
+            t.row({l.code, l.name, l.qty.rounded(3).toString(), l.price.rounded(2).toString(),
+                   l.rate.rounded(2).toString(), money(l.bonus), money(l.amount)});
+    }
+
+    // Totals, below the lines.
+    double y = 4;
+    const Style right(9, false, Align::Right);
+    const Style rightBold(10, true, Align::Right);
+    const auto total = [&](const QString& label, const QString& value, const Style& s) {
+        f.text(110, y, 60, 5, label, right).after();
+        f.text(170, y, 30, 5, value, s).after();
+        y += 5;
+    };
+    if (v == Variant::Withholding) {
+        Num withheld = Num::fromRaw(0, 2);
+        for (const PrintLine& l : p.lines)
+            withheld += Num::divide(Num::multiply(l.amount, l.rate, 6), Num(100), 2);
+        total(QStringLiteral("Total retenido %1").arg(isoCurrency(p.currency)), money(withheld),
+              rightBold);
+    } else {
+        if (p.dto1 != Num(0) || p.dto2 != Num(0)) {
+            QString d = QStringLiteral("Descuentos del documento");
+            if (p.dto1 != Num(0)) d += QStringLiteral(" %1%").arg(p.dto1.rounded(2).toString());
+            if (p.dto2 != Num(0)) d += QStringLiteral(" %1%").arg(p.dto2.rounded(2).toString());
+            f.text(10, y, 95, 5, d).after();
+        }
+        for (const auto& [rate, r] : p.totals.byRate) {
+            if (rate == Num(0)) {
+                total(v == Variant::Export ? QStringLiteral("Exportación y asimiladas")
+                                           : QStringLiteral("Exento de IVA"),
+                      money(r.base), right);
+                continue;
+            }
+            total(QStringLiteral("Neto IVA %1%").arg(rate.rounded(2).toString()), money(r.base),
+                  right);
+            total(QStringLiteral("IVA %1%").arg(rate.rounded(2).toString()), money(r.vat), right);
+        }
+        total(QStringLiteral("TOTAL %1").arg(isoCurrency(p.currency)), money(p.totals.total),
+              rightBold);
+    }
+    if (v == Variant::Export) {
+        f.text(10, y + 2, 100, 5, QStringLiteral("Cláusula de venta: FOB")).after();
+        f.text(10, y + 7, 100, 5, QStringLiteral("Vía de transporte: Marítimo")).after();
+        f.text(10, y + 12, 190, 5,
+               QStringLiteral("Exportación exenta de IVA; importes en %1")
+                   .arg(isoCurrency(p.currency)))
+            .after();
+    }
+    // A note names the document it corrects.
+    if (!p.afcTip.isEmpty() && p.afcNro != 0)
+        f.text(10, y + 24, 190, 5, QStringLiteral("Referencia: %1 %2").arg(p.afcTip).arg(p.afcNro))
+            .after();
+    if (!p.comment.isEmpty()) {
+        Style italic;
+        italic.italic = true;
+        f.text(10, y + 18, 190, 5, p.comment, italic).after();
+    }
+
+    // The authority's block, at the foot of the last page.
+    f.line(10, 230, 200, 230).last();
+    if (!p.hasCfe) {
+        f.text(10, 240, 190, 10, QStringLiteral("Comprobante no firmado"),
+               Style(16, true, Align::Center))
+            .last();
+        return f;
+    }
+    const QString url = cfe::verificationUrl();
+    const QString payload =
+        cfe::qrPayload(url, p.ruc, p.type, p.series, p.number, p.totals.total, p.issued, p.code);
+    const double x = payload.isEmpty() ? 10 : 48;
+    if (!payload.isEmpty()) f.qr(10, 233, 34, payload).last();
+    f.text(x, 234, 150, 5, QStringLiteral("CAE Nro. %1").arg(p.caeId), Style(9, true)).last();
+    f.text(x, 239, 150, 5,
+           QStringLiteral("Rango autorizado: Serie %1 del %2 al %3")
+               .arg(p.series.trimmed())
+               .arg(p.from)
+               .arg(p.to))
+        .last();
+    f.text(x, 244, 150, 5, QStringLiteral("Fecha de vencimiento %1").arg(dmy(p.expiry))).last();
+    f.text(x, 249, 150, 5, QStringLiteral("Código de seguridad: %1").arg(p.code), Style(9, true))
+        .last();
+    if (!url.isEmpty())
+        f.text(x, 256, 150, 5, QStringLiteral("Puede verificar comprobante en %1").arg(url)).last();
+    f.text(150, 285, 50, 5, QStringLiteral("Página {page} de {pages}"), right);
+    return f;
+}
+
+// rimpcfe (type, number [, copies, destination]), rimpcfe2 and rimpcfe4
+// (type, number): the destination is the preview unless given.
+void printCfe(Args& a, Variant v) {
+    if (!Context::instance().hasDb()) return;
+    const QString tip = arg(a, 0).str();
+    const int nro = int(arg(a, 1).toInt());
+    Printed p;
+    if (!gather(db(), tip, nro, &p)) {
+        services().error(QStringLiteral("No existe el Comprobante %1 %2").arg(tip).arg(nro));
+        return;
+    }
+    const QString dest = a.size() > 3 ? a[3].str() : QString();
+    docform::issue(cfeForm(p, v), dest.isEmpty() ? QStringLiteral("SCR") : dest);
+}
+
 }  // namespace
 
 void registerCfePrint() {
     Registry& r = Registry::instance();
     r.add(QStringLiteral("pgete2"), getDgiCode, QStringLiteral("PGetE2"));
+    r.add(
+        QStringLiteral("rimpcfe"), [](Args& a) { printCfe(a, Variant::Standard); },
+        QStringLiteral("RImpCFE"));
+    r.add(
+        QStringLiteral("rimpcfe2"), [](Args& a) { printCfe(a, Variant::Export); },
+        QStringLiteral("RImpCFE2"));
+    r.add(
+        QStringLiteral("rimpcfe4"), [](Args& a) { printCfe(a, Variant::Withholding); },
+        QStringLiteral("RImpCFE4"));
     data::Catalogue::instance().addSeed(QStringLiteral("cfe_types"), seedCfeTypes);
 }
 

@@ -17,6 +17,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/context.h"
+#include "framework/docform.h"
 #include "framework/registry.h"
 #include "framework/services.h"
 #include "sales/cfe.h"
@@ -259,6 +260,7 @@ class CfePrint : public vuk::test::DatabaseTest {
         Context::instance().setSession(s);
         Registry::instance().clearIntercepts();
         Registry::instance().clearLog();
+        docform::setPreviewHook([this](const docform::Form& f) { shown.push_back(f); });
         qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
         qunsetenv("VUK_CFE_QR_URL");
 
@@ -280,6 +282,7 @@ class CfePrint : public vuk::test::DatabaseTest {
         addDocument("ERESG", 12);
     }
     void TearDown() override {
+        docform::setPreviewHook(nullptr);
         qunsetenv("VUK_CFE_DIR");
         qunsetenv("VUK_CFE_QR_URL");
         Context::instance().setDb(nullptr);
@@ -332,9 +335,29 @@ class CfePrint : public vuk::test::DatabaseTest {
         Xml x(signedCfe);
         return textOf(find(x.root(), "DigestValue")).left(6);
     }
+    docform::Form print(const char* program, std::vector<Arg> args) {
+        shown.clear();
+        Registry::instance().call(program, std::move(args));
+        EXPECT_EQ(shown.size(), 1u)
+            << program << " " << (svc.errors.empty() ? "" : svc.errors.back().toStdString());
+        return shown.empty() ? docform::Form() : shown.back();
+    }
+    static QStringList texts(const docform::Form& f) {
+        QStringList out;
+        for (const docform::Page& p : docform::layout(f)) out += p.texts();
+        return out;
+    }
+    static std::vector<QString> qrs(const docform::Form& f) {
+        std::vector<QString> out;
+        for (const docform::Block& b : f.blocks())
+            if (b.kind == docform::Block::Kind::Qr) out.push_back(b.text);
+        return out;
+    }
+
     static Certs* certs_;
     ScriptedServices svc;
     QTemporaryDir exchange;
+    std::vector<docform::Form> shown;
 };
 Certs* CfePrint::certs_ = nullptr;
 
@@ -366,6 +389,127 @@ TEST_F(CfePrint, DgiCodeOfEachType) {
         EXPECT_EQ(code.toInt(), c.code);
         EXPECT_EQ(tip.str(), QString::fromLatin1(c.tip).trimmed());
     }
+}
+
+TEST_F(CfePrint, SignedInvoiceShowsTheAuthoritysBlockAndQr) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const QByteArray s = sign("FCEFE", 103, 111);
+    const QString code = digestHead(s);
+    ASSERT_EQ(code.size(), 6);
+    EXPECT_EQ(securityCode(s), code);
+    qputenv("VUK_CFE_QR_URL", "https://consulta.example/cfe");
+
+    // The console's four arguments and the viewer's two print alike.
+    Value tip = Text(7, u"FCEFE"), nro = Num(103);
+    const docform::Form f = print("rimpcfe", {tip, nro, 1, "SCR"});
+    const docform::Form g = print("rimpcfe", {tip, nro});
+    EXPECT_EQ(texts(f), texts(g));
+    const QStringList t = texts(f);
+    // 23.50 -> 20.09 and 4.42 VAT; 100.00 -> 85.50 and 8.55.
+    for (const char* want : {"EMPRESA DE PRUEBA SA",
+                             "RUC 210000000018",
+                             "e-Factura",
+                             "Serie A Nro. 0000001",
+                             "Fecha 27/12/2026",
+                             "Moneda UYU",
+                             "RUT COMPRADOR 211111110019",
+                             "CLIENTE SA (Cliente 42)",
+                             "Rambla 1",
+                             "YERBA 1 KG",
+                             "PAN",
+                             "1.50",
+                             "23.50",
+                             "Descuentos del documento 10.00% 5.00%",
+                             "Neto IVA 10.00%",
+                             "85.50",
+                             "IVA 10.00%",
+                             "8.55",
+                             "Neto IVA 22.00%",
+                             "20.09",
+                             "IVA 22.00%",
+                             "4.42",
+                             "TOTAL UYU",
+                             "118.56",
+                             "CAE Nro. 90261234567",
+                             "Rango autorizado: Serie A del 1 al 1000",
+                             "Fecha de vencimiento 31/12/2027"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(want))) << want;
+    EXPECT_TRUE(t.contains("Código de seguridad: " + code));
+    EXPECT_TRUE(t.contains("Puede verificar comprobante en https://consulta.example/cfe"));
+    EXPECT_FALSE(t.contains("Comprobante no firmado"));
+    // The stored total is what the QR states.
+    QString stored;
+    {
+        auto& st = db->prepare("t_total", "SELECT DocuTotal FROM DOCUME WHERE DocuNro = 103");
+        if (st.fetchFirst() == data::kRow) stored = st.num(0, 2).toString();
+        st.close();
+    }
+    EXPECT_EQ(stored, "118.56");
+    EXPECT_EQ(qrs(f), std::vector<QString>({"https://consulta.example/cfe?210000000018,111,A,1,"
+                                            "118.56,27/12/2026," +
+                                            code}));
+    ASSERT_EQ(docform::layout(f).size(), 1u);
+    EXPECT_GT(docform::qrMatrix(qrs(f)[0]).version, 0);
+
+    // A person looks at this one.
+    const QImage png = docform::renderPage(f, 0, 110);
+    EXPECT_TRUE(png.save(QDir::current().absoluteFilePath("cfe_print.png")));
+
+    // The code kept in CFEDOC wins over the file's; without a URL, no QR
+    // and no legend, the rest as before.
+    exec("UPDATE CFEDOC SET CDocCodSeg = 'ABC123' WHERE DocuNro = 103");
+    qunsetenv("VUK_CFE_QR_URL");
+    const QStringList u = texts(print("rimpcfe", {tip, nro, 1, "SCR"}));
+    EXPECT_TRUE(u.contains("Código de seguridad: ABC123"));
+    EXPECT_TRUE(qrs(shown.back()).empty());
+    for (const QString& line : u)
+        EXPECT_FALSE(line.startsWith("Puede verificar")) << line.toStdString();
+    EXPECT_TRUE(u.contains("CAE Nro. 90261234567"));
+}
+
+TEST_F(CfePrint, UnsignedAndMissingDocuments) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    qputenv("VUK_CFE_QR_URL", "https://consulta.example/cfe");
+    exec("UPDATE DOCUME SET DocuAfcTip = 'FCEFE', DocuAfcNro = 103 WHERE DocuNro = 104");
+    Value tip = Text(7, u"FCEFE"), nro = Num(104);
+    const docform::Form f = print("rimpcfe", {tip, nro, 1, "SCR"});
+    const QStringList t = texts(f);
+    EXPECT_TRUE(t.contains("Comprobante no firmado"));
+    EXPECT_TRUE(t.contains("Referencia: FCEFE 103"));
+    EXPECT_TRUE(t.contains("e-Factura"));  // the kind from the type's DGI code
+    EXPECT_TRUE(t.contains("FCEFE 104"));
+    EXPECT_TRUE(t.contains("118.56"));
+    for (const QString& line : t) {
+        EXPECT_FALSE(line.startsWith("CAE")) << line.toStdString();
+        EXPECT_FALSE(line.startsWith("Código de seguridad")) << line.toStdString();
+    }
+    EXPECT_TRUE(qrs(f).empty());
+
+    shown.clear();
+    Value none = Num(999);
+    Registry::instance().call("rimpcfe", {tip, none});
+    EXPECT_TRUE(shown.empty());
+    ASSERT_FALSE(svc.errors.empty());
+    EXPECT_EQ(svc.errors.back(), "No existe el Comprobante FCEFE 999");
+}
+
+TEST_F(CfePrint, ExportAndWithholdingForms) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    sign("FCEXE", 7, 121);
+    sign("ERESG", 12, 182);
+    Value et = Text(7, u"FCEXE"), en = Num(7);
+    const QStringList e = texts(print("rimpcfe2", {et, en}));
+    for (const char* want : {"e-Factura de Exportación", "Cláusula de venta: FOB",
+                             "Documento 211111110019", "CAE Nro. 90261234567"})
+        EXPECT_TRUE(e.contains(QString::fromUtf8(want))) << want;
+
+    Value rt = Text(7, u"ERESG"), rn = Num(12);
+    const QStringList r = texts(print("rimpcfe4", {rt, rn}));
+    // Withheld: 23.50 x 22 % = 5.17 and 100.00 x 10 % = 10.00.
+    for (const char* want : {"e-Resguardo", "Retenido", "Monto sujeto", "5.17", "10.00",
+                             "Total retenido UYU", "15.17", "CAE Nro. 90261234567"})
+        EXPECT_TRUE(r.contains(QString::fromUtf8(want))) << want;
+    EXPECT_FALSE(r.contains("TOTAL UYU"));
 }
 
 }  // namespace
