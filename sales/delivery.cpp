@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "framework/console.h"
 #include "framework/context.h"
+#include "framework/destination.h"
 #include "framework/field.h"
 #include "framework/list.h"
 #include "framework/output.h"
@@ -315,6 +316,22 @@ void registerDocumentText() {
         }
         return 1;
     });
+    // The text as shown, to the destination the clerk chooses: the preview,
+    // a printer or a file (RTF and TXT among them).
+    d.on("IMPRIMIR", [](ListScreen& s) {
+        std::vector<report::Row> rows;
+        const int at = s.rowVarIndex(q("Linea"));
+        for (int r = 0; r < s.rowCount(); ++r) rows.push_back({s.cell(r, at)});
+        OutputChoice c;
+        issueReport(q("Comprobante"), true, c, [&] {
+            Report r(q("Comprobante ") + docName(s.str(q("Tip")), s.integer(q("Nro"))));
+            r.rows(std::move(rows), {q("Linea")})
+                .column(QString(), kTextWidth, QString(), 0)
+                .noGrandTotal();
+            return r;
+        });
+    });
+    d.without({q("Agregar"), q("Eliminar"), q("Editar"), q("Visualizar"), q("Elegir")});
     d.pattern(Pattern::None);
     registerList(d);
 }

@@ -262,6 +262,12 @@ TEST_F(DeliveryTest, TheDocumentAsText) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want;
     EXPECT_TRUE(text.last().startsWith("Total") && text.last().endsWith(" 28.80"))
         << text.last().toStdString();
+    // Printed as shown, to the destination chosen.
+    Registry::instance().intercept("wmedio", [](Args& a) { a[2] = Value(Text(3, u"SCR")); });
+    d.click("Imprimir");
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Comprobante FC %1").arg(fc)});
+    EXPECT_EQ(linesWith("Cliente:"), QStringList{"Cliente: 10 DIEZ"});
+    EXPECT_EQ(linesWith("Neto"), QStringList{"Neto 24.00"});
     closeAllScreens();
     EXPECT_EQ(sales::documentText(*db, "FC", 99), QStringList{"No existe el comprobante FC 99"});
 }
