@@ -1,7 +1,357 @@
+// What happened to a document: its history on screen (ppdhist), the history
+// of what a payment-kind document paid (rpdhist2), and the explorer of its
+// lines and related documents (pvexplorar). All of them only read.
+
+#include "sales/docmore.h"
+
+#include <algorithm>
+#include <map>
+
+#include "framework/context.h"
+#include "framework/field.h"
+#include "framework/list.h"
+#include "framework/registry.h"
+#include "framework/report.h"
+#include "framework/services.h"
 #include "sales/docparts.h"
+#include "sales/entry.h"
 
 namespace vuk::sales {
 
-void registerMoreDocumentPrograms() {}
+namespace more {
+
+using data::kHeld;
+using data::kNoMoreRows;
+using data::kRow;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value tv(const QString& tip) {
+    return Value(Text(7, tip.trimmed()));
+}
+
+}  // namespace
+
+int readDoc(data::Database& db, const QString& tip, int nro, bool lock, Doc* d) {
+    const QString cols =
+        q("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], [DocuPend], "
+          "[DocuStatus], [DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
+          "[DocuNAsie], [DocuStatDG], [CarpTipo], [SucuCod], [PediFch], [PediNro] FROM [DOCUME] ");
+    const QString where = q(" WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    auto& st = lock ? db.prepare(q("docmore_lock"), cols + q("WITH (UPDLOCK)") + where)
+                    : db.prepare(q("docmore_read"), cols + q("WITH (NOLOCK)") + where);
+    st.bind(0, tv(tip)).bind(1, Value(nro));
+    const int r = st.fetchFirst();
+    if (r == kRow) {
+        d->tip = tip.trimmed();
+        d->nro = nro;
+        d->emi = st.date(0);
+        d->deudor = int(st.integer(1));
+        d->moneda = int(st.integer(2));
+        d->total = st.num(3, 2);
+        d->pend = st.num(4, 2);
+        d->status = int(st.integer(5));
+        d->afcTip = st.str(6);
+        d->afcNro = int(st.integer(7));
+        d->dto1 = st.num(8, 2);
+        d->dto2 = st.num(9, 2);
+        d->coment = st.str(10);
+        d->nasie = int(st.integer(11));
+        d->statDG = int(st.integer(12));
+        d->carpTipo = st.str(13);
+        d->sucu = int(st.integer(14));
+        d->pediFch = st.date(15);
+        d->pediNro = int(st.integer(16));
+    }
+    st.close();
+    return r;
+}
+
+QString readFailure(data::Database& db, int status, const QString& tip, int nro) {
+    if (status == kHeld) return q(data::kHeldMessage);
+    if (status == kNoMoreRows)
+        return QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro);
+    return db.lastError();
+}
+
+QString kindText(Relation::Kind k) {
+    return k == Relation::Affects ? q("Afecta a") : q("Afectado por");
+}
+
+std::vector<Relation> relations(data::Database& db, const Doc& d) {
+    // (kind, type, number) -> applied, so each document shows once per kind.
+    std::map<std::tuple<int, QString, int>, Num> found;
+    auto add = [&](Relation::Kind k, const QString& tip, int nro, const Num& applied) {
+        if (tip.trimmed().isEmpty() || nro == 0) return;
+        auto key = std::make_tuple(int(k), tip.trimmed(), nro);
+        auto it = found.find(key);
+        if (it == found.end())
+            found.emplace(key, applied);
+        else
+            it->second += applied;
+    };
+    // What it applied to others; a due date that names its own document as
+    // associated is one of its own, not an application.
+    auto& by = db.prepare(q("docmore_applied_by"),
+                          q("SELECT [DocuTip], [DocuNro], sum([DocuMonto]) FROM [VENCIM] WITH "
+                            "(NOLOCK) WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) AND NOT "
+                            "(([DocuTip] = ?) AND ([DocuNro] = ?)) GROUP BY [DocuTip], [DocuNro] "
+                            "ORDER BY [DocuTip], [DocuNro] "));
+    by.bindAll({tv(d.tip), Value(d.nro), tv(d.tip), Value(d.nro)});
+    std::vector<std::tuple<QString, int, Num>> rows;
+    for (int r = by.fetchFirst(); r == kRow; r = by.fetchNext())
+        rows.emplace_back(by.str(0), int(by.integer(1)), -by.num(2, 2));
+    by.close();
+    add(Relation::Affects, d.afcTip, d.afcNro, Num::fromRaw(0, 2));
+    for (const auto& [tip, nro, amount] : rows) add(Relation::Affects, tip, nro, amount);
+
+    rows.clear();
+    auto& to = db.prepare(q("docmore_applied_to"),
+                          q("SELECT [DocuAsoTip], [DocuAsoNro], sum([DocuMonto]) FROM [VENCIM] "
+                            "WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND "
+                            "([DocuAsoTip] <> '') AND NOT (([DocuAsoTip] = ?) AND ([DocuAsoNro] "
+                            "= ?)) GROUP BY [DocuAsoTip], [DocuAsoNro] ORDER BY [DocuAsoTip], "
+                            "[DocuAsoNro] "));
+    to.bindAll({tv(d.tip), Value(d.nro), tv(d.tip), Value(d.nro)});
+    for (int r = to.fetchFirst(); r == kRow; r = to.fetchNext())
+        rows.emplace_back(to.str(0), int(to.integer(1)), -to.num(2, 2));
+    to.close();
+    auto& naming = db.prepare(q("docmore_naming"),
+                              q("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
+                                "([DocuAfcTip] = ?) AND ([DocuAfcNro] = ?) ORDER BY [DocuTip], "
+                                "[DocuNro] "));
+    naming.bindAll({tv(d.tip), Value(d.nro)});
+    for (int r = naming.fetchFirst(); r == kRow; r = naming.fetchNext())
+        rows.emplace_back(naming.str(0), int(naming.integer(1)), Num::fromRaw(0, 2));
+    naming.close();
+    for (const auto& [tip, nro, amount] : rows) add(Relation::AffectedBy, tip, nro, amount);
+
+    std::vector<Relation> out;
+    for (const auto& [key, applied] : found) {
+        Relation r;
+        r.kind = Relation::Kind(std::get<0>(key));
+        r.tip = std::get<1>(key);
+        r.nro = std::get<2>(key);
+        r.applied = applied.rounded(2);
+        Doc other;
+        if (readDoc(db, r.tip, r.nro, false, &other) == kRow) {
+            r.emi = other.emi;
+            r.status = other.status;
+            r.total = other.total;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace more
+
+namespace {
+
+using namespace vuk::ui;
+using more::Doc;
+using more::Relation;
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value arg(const Args& a, size_t i) {
+    return i < a.size() ? a[i] : Value();
+}
+
+QString amountText(const Num& n) {
+    return n.rounded(2).toString();
+}
+
+QString statusText(int status) {
+    return status >= 0 ? q("Confirmado") : q("Sin confirmar");
+}
+
+// The header lines every history shows.
+void describe(Report& r, const Doc& d) {
+    r.param(q("Comprobante"), QStringLiteral("%1 %2").arg(d.tip).arg(d.nro))
+        .param(q("Cliente"), QString::number(d.deudor))
+        .param(q("Estado"), statusText(d.status))
+        .param(q("Total"), amountText(d.total))
+        .param(q("Pendiente"), amountText(d.pend));
+}
+
+bool readOrSay(const QString& tip, int nro, Doc* d) {
+    if (!Context::instance().hasDb()) return false;
+    const int r = more::readDoc(db(), tip, nro, false, d);
+    if (r == data::kRow) return true;
+    services().error(more::readFailure(db(), r, tip, nro));
+    return false;
+}
+
+// ppdhist: type, number. What happened to the document, in order: its
+// issue, its state, the documents it affects and those that affect it with
+// what they applied, its accounting entry and what is still pending.
+void ppdhist(Args& a) {
+    Doc d;
+    if (!readOrSay(arg(a, 0).str(), int(arg(a, 1).toInt()), &d)) return;
+    std::vector<report::Row> rows;
+    auto row = [&](const Date& day, const QString& what, const QString& tip, int nro,
+                   const QString& amount) {
+        rows.push_back({Value(day), Value(Text::of(what)), Value(Text::of(tip)),
+                        Value(Text::of(nro ? QString::number(nro) : QString())),
+                        Value(Text::of(amount))});
+    };
+    row(d.emi, q("Emisión"), d.tip, d.nro, amountText(d.total));
+    row(Date(), statusText(d.status), {}, 0, {});
+    std::vector<Relation> rel = more::relations(db(), d);
+    // Those that affect it in the order they were issued.
+    std::stable_sort(rel.begin(), rel.end(), [](const Relation& x, const Relation& y) {
+        if (x.kind != y.kind) return x.kind < y.kind;
+        return x.emi < y.emi;
+    });
+    for (const Relation& r : rel) {
+        QString what = more::kindText(r.kind);
+        if (r.status < 0) what += q(" (sin confirmar)");
+        row(r.emi, what, r.tip, r.nro, r.applied.isZero() ? QString() : amountText(r.applied));
+    }
+    if (d.nasie > 0) row(Date(), q("Asiento contable"), {}, d.nasie, {});
+    row(Date(), q("Pendiente"), {}, 0, amountText(d.pend));
+
+    Report r(q("Historia del Comprobante"));
+    describe(r, d);
+    r.rows(std::move(rows))
+        .column(q("Fecha"), 10, q("99/99/9999"), 0)
+        .column(q("Suceso"), 28, QString(), 1)
+        .column(q("Tipo"), 7, QString(), 2)
+        .column(q("Número"), 7, QString(), 3)
+        .align(report::Align::Right)
+        .column(q("Importe"), 14, QString(), 4)
+        .align(report::Align::Right)
+        .noGrandTotal();
+    r.run(Output::screen());
+}
+
+// rpdhist2: type, number. The due dates that a payment, deposit, cash
+// cancellation, collection order or credit note paid, with the amounts.
+void rpdhist2(Args& a) {
+    Doc d;
+    if (!readOrSay(arg(a, 0).str(), int(arg(a, 1).toInt()), &d)) return;
+    Report r(q("Historia de Pagos"));
+    describe(r, d);
+    if (!d.afcTip.isEmpty() && d.afcNro != 0)
+        r.param(q("Afecta a"), QStringLiteral("%1 %2").arg(d.afcTip).arg(d.afcNro));
+    const Value t = Value(Text(7, d.tip));
+    r.query(q("rpdhist2.rows"),
+            q("SELECT T1.[DocuTip], T1.[DocuNro], T2.[DocuFchEmi], T1.[DocuFchVto], "
+              "T2.[DocuTotal], T1.[DocuMonto] FROM [VENCIM] T1 WITH (NOLOCK) LEFT JOIN [DOCUME] "
+              "T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND T2.[DocuNro] = T1.[DocuNro] "
+              "WHERE (T1.[DocuAsoTip] = ?) AND (T1.[DocuAsoNro] = ?) AND NOT ((T1.[DocuTip] = "
+              "?) AND (T1.[DocuNro] = ?)) ORDER BY T1.[DocuTip], T1.[DocuNro], "
+              "T1.[DocuFchVto] "),
+            {t, Value(d.nro), t, Value(d.nro)})
+        .column(q("Tipo"), 7, QString(), 0)
+        .column(q("Número"), 7, q("9999999"), 1)
+        .column(q("Emisión"), 10, q("99/99/9999"), 2)
+        .column(q("Vencimiento"), 11, q("99/99/9999"), 3)
+        .column(q("Total"), 14, q("-99,999,999.99"), 4)
+        .column(q("Aplicado"), 14, q("-99,999,999.99"),
+                [](const report::Row& row) { return Value((-row[5].num()).rounded(2)); })
+        .sum()
+        .grandTotal(q("Total Aplicado"));
+    r.run(Output::screen());
+}
+
+// pvexplorar: type, number. The document, its lines and the documents
+// related to it, display-only.
+void registerExplorer() {
+    ListDef d("pvexplorar", "PVExplorar", q("Explorar Comprobante"), 5670);
+    d.filter("Tip", txt(7), caps(7), q("Tipo ="));
+    d.filter("Nro", num(), Mask(q("9999999")), q("Número ="));
+    d.fillFromList();
+    d.column(q(" Clase "), "Clase", txt(20), chars(20));
+    d.column(q(" Tipo "), "RelTip", txt(7), chars(7));
+    d.column(q(" Número "), "RelNro", num(), Mask(q("9999999")));
+    d.column(q(" Fecha "), "RelFch", date(), Mask(q("99/99/9999")));
+    d.column(q(" Producto "), "Cod_prod", num(), Mask(q("999999999999999")));
+    d.column(q(" Cantidad "), "DocuCantid", num(4), Mask(q("999999999.9999")));
+    d.column(q(" Precio "), "Precio", num(5), Mask(q("9999999999.99999")));
+    d.column(q(" Importe "), "Importe", num(2), Mask(q("-999999999.99")));
+    d.pattern(Pattern::None);
+    d.noEnter();
+    d.on("START", [](ListScreen& s) {
+        const Args* a = s.launcherArguments();
+        if (!a) return;
+        s["Tip"] = Value(Text(7, arg(*a, 0).str()));
+        s["Nro"] = Value(Num(arg(*a, 1).toInt()));
+        for (const char* f : {"Tip", "Nro"}) s.field(q(f))->old = s[q(f)];
+    });
+    d.onLoad([](ListScreen& s) {
+        if (!Context::instance().hasDb()) return 1;
+        Doc doc;
+        const QString tip = s.str("Tip");
+        const int nro = int(s.integer("Nro"));
+        const int found = more::readDoc(db(), tip, nro, false, &doc);
+        if (found != data::kRow) {
+            if (found != data::kNoMoreRows) s.error(more::readFailure(db(), found, tip, nro));
+            return 1;
+        }
+        auto put = [&](const QString& clase, const QString& t, int n, const Date& day,
+                       const Num& amount) {
+            // Every value of the row is set: clearRow() would blank the row
+            // appended last.
+            s["Cod_prod"] = Value(Num(0));
+            s["DocuCantid"] = Value(Num::fromRaw(0, 4));
+            s["Precio"] = Value(Num::fromRaw(0, 5));
+            s["Clase"] = Value(Text(20, clase));
+            s["RelTip"] = Value(Text(7, t));
+            s["RelNro"] = Value(Num(n));
+            s["RelFch"] = Value(day);
+            s["Importe"] = Value(amount.rounded(2));
+        };
+        put(q("Comprobante"), doc.tip, doc.nro, doc.emi, doc.total);
+        if (s.append() == 2) return 2;
+        struct LineRow {
+            Num prod, qty, price, amount;
+        };
+        std::vector<LineRow> lines;
+        auto& st = db().prepare(
+            q("pvexplorar_lines"),
+            q("SELECT [Cod_prod], [DocuCantid], [Precio], [DocuBoniLi] FROM [DOCULI] WITH "
+              "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ORDER BY [DocuTip], "
+              "[DocuNro], [DocuNroLin] "));
+        st.bind(0, Value(Text(7, tip))).bind(1, Value(nro));
+        for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
+            const Num qty = st.num(1, 4), price = st.num(2, 5);
+            lines.push_back(
+                {st.num(0, 0), qty, price, Num::multiply(qty, price, 2) - st.num(3, 2).rounded(2)});
+        }
+        st.close();
+        for (const LineRow& l : lines) {
+            put(q("Línea"), QString(), 0, Date(), l.amount);
+            s["Cod_prod"] = Value(l.prod);
+            s["DocuCantid"] = Value(l.qty);
+            s["Precio"] = Value(l.price);
+            if (s.append() == 2) return 2;
+        }
+        for (const Relation& r : more::relations(db(), doc)) {
+            put(more::kindText(r.kind), r.tip, r.nro, r.emi,
+                r.applied.isZero() ? r.total : r.applied);
+            if (s.append() == 2) return 2;
+        }
+        return 1;
+    });
+    registerList(d);
+}
+
+}  // namespace
+
+void registerMoreDocumentPrograms() {
+    Registry& r = Registry::instance();
+    r.add(q("ppdhist"), ppdhist, q("PPDHist"));
+    r.add(q("rpdhist2"), rpdhist2, q("RPDHist2"));
+    registerExplorer();
+    more::registerEditors();
+}
 
 }  // namespace vuk::sales
