@@ -66,6 +66,19 @@ DialogScreen::DialogScreen(std::shared_ptr<const DialogDef> def)
     : Screen(*def), def_(std::move(def)) {
     const DialogDef& d = *def_;
     for (const auto& [name, shape] : d.vars) declare(name, shape);
+    // Each field on a line of its own, unless the declaration placed them;
+    // a field labelled "-" (the end of a period or of a range) continues the
+    // line of the one before it.
+    const bool placed = std::any_of(fields_.begin(), fields_.end(),
+                                    [](const Field& f) { return !f.header && f.row != 0; });
+    if (!placed) {
+        int line = -1;
+        for (Field& f : fields_) {
+            if (f.header) continue;
+            if (line < 0 || f.label.trimmed() != QLatin1String("-")) ++line;
+            f.row = line;
+        }
+    }
     const auto own = [&](const QString& name) -> DialogFn {
         for (const auto& e : d.events)
             if (e.name == name) return e.body;

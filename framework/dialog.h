@@ -12,6 +12,9 @@
 //   d.on("PANTALLA", [](DialogScreen& s) { s["Dest"] = "SCR"; s.close(); });
 //   registerDialog(d);
 //
+// Fields stand one to a line, the end of a period or of a range (labelled
+// "-") beside its start: Field::row says which line.
+//
 // Enter moves to the next field; Tab or Enter out of the last field runs
 // ENTER, as do Confirmar, Alt+C and the menu's confirm command. Each way but
 // the menu's leaves the field under the cursor first, so its own check runs

@@ -294,6 +294,35 @@ TEST_F(ParamFrame, MenuHoldsTheEventsInTheirOrderAndKeysOfNothingDoNothing) {
     EXPECT_EQ(callsOf("wselsucu").size(), 1);
 }
 
+// A period's and a range's two fields share a line; the others have one
+// each, so the view draws "Período [from] - [to]".
+TEST_F(ParamFrame, PeriodsAndRangesKeepTheirTwoFieldsOnOneLine) {
+    struct Case {
+        const char* program;
+        std::vector<std::pair<const char*, int>> lines;
+    };
+    const Case cases[] = {
+        {"wprueba", {{"DFec", 0}, {"HFec", 0}, {"DSuc", 1}, {"HSuc", 1}}},
+        {"wherram", {{"Tabla", 0}}},
+        {"wctrlfact",
+         {{"DesdeF", 0},
+          {"HastaF", 0},
+          {"DSuc", 1},
+          {"HSuc", 1},
+          {"tip", 2},
+          {"ICConf", 3},
+          {"ICNoCo", 4}}},
+        {"wconpen", {{"DFec", 0}, {"HFec", 0}, {"Comp", 1}, {"Vent", 2}}},
+    };
+    app::registerAll();
+    for (const Case& c : cases) {
+        Driver d = open(c.program);
+        for (const auto& [name, line] : c.lines)
+            EXPECT_EQ(d.field(name).row, line) << c.program << " " << name;
+        d.close();
+    }
+}
+
 TEST_F(ParamFrame, OldFormPassesTheMediumAsTheDestinationLastAndCloses) {
     struct Case {
         const char* how;
