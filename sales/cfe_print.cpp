@@ -435,10 +435,13 @@ docform::Form cfeForm(const Printed& p, Variant v) {
         f.text(170, y, 30, 5, value, s).after();
         y += 5;
     };
+    // The total the CFE states: what was withheld, on an e-Resguardo.
+    Num stated = p.totals.total;
     if (v == Variant::Withholding) {
         Num withheld = Num::fromRaw(0, 2);
         for (const PrintLine& l : p.lines)
             withheld += Num::divide(Num::multiply(l.amount, l.rate, 6), Num(100), 2);
+        stated = withheld;
         total(QStringLiteral("Total retenido %1").arg(isoCurrency(p.currency)), money(withheld),
               rightBold);
     } else {
@@ -490,7 +493,7 @@ docform::Form cfeForm(const Printed& p, Variant v) {
     }
     const QString url = cfe::verificationUrl();
     const QString payload =
-        cfe::qrPayload(url, p.ruc, p.type, p.series, p.number, p.totals.total, p.issued, p.code);
+        cfe::qrPayload(url, p.ruc, p.type, p.series, p.number, stated, p.issued, p.code);
     const double x = payload.isEmpty() ? 10 : 48;
     if (!payload.isEmpty()) f.qr(10, 233, 34, payload).last();
     f.text(x, 234, 150, 5, QStringLiteral("CAE Nro. %1").arg(p.caeId), Style(9, true)).last();
@@ -504,7 +507,10 @@ docform::Form cfeForm(const Printed& p, Variant v) {
     f.text(x, 249, 150, 5, QStringLiteral("Código de seguridad: %1").arg(p.code), Style(9, true))
         .last();
     if (!url.isEmpty())
-        f.text(x, 256, 150, 5, QStringLiteral("Puede verificar comprobante en %1").arg(url)).last();
+        f.text(x, 256, 150, 5,
+               QStringLiteral("Puede verificar comprobante en %1")
+                   .arg(url.endsWith(QLatin1Char('?')) ? url.chopped(1) : url))
+            .last();
     f.text(150, 285, 50, 5, QStringLiteral("Página {page} de {pages}"), right);
     return f;
 }

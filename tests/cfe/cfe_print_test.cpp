@@ -498,18 +498,26 @@ TEST_F(CfePrint, ExportAndWithholdingForms) {
     sign("FCEXE", 7, 121);
     sign("ERESG", 12, 182);
     Value et = Text(7, u"FCEXE"), en = Num(7);
-    const QStringList e = texts(print("rimpcfe2", {et, en}));
+    const docform::Form ef = print("rimpcfe2", {et, en});
+    const QStringList e = texts(ef);
     for (const char* want : {"e-Factura de Exportación", "Cláusula de venta: FOB",
                              "Documento 211111110019", "CAE Nro. 90261234567"})
         EXPECT_TRUE(e.contains(QString::fromUtf8(want))) << want;
 
+    qputenv("VUK_CFE_QR_URL", "https://consulta.example/cfe?");
     Value rt = Text(7, u"ERESG"), rn = Num(12);
-    const QStringList r = texts(print("rimpcfe4", {rt, rn}));
+    const docform::Form rf = print("rimpcfe4", {rt, rn});
+    const QStringList r = texts(rf);
+    // The QR states what was withheld.
+    ASSERT_EQ(qrs(rf).size(), 1u);
+    EXPECT_TRUE(qrs(rf)[0].startsWith("https://consulta.example/cfe?210000000018,182,A,1,15.17,"))
+        << qrs(rf)[0].toStdString();
     // Withheld: 23.50 x 22 % = 5.17 and 100.00 x 10 % = 10.00.
     for (const char* want : {"e-Resguardo", "Retenido", "Monto sujeto", "5.17", "10.00",
                              "Total retenido UYU", "15.17", "CAE Nro. 90261234567"})
         EXPECT_TRUE(r.contains(QString::fromUtf8(want))) << want;
     EXPECT_FALSE(r.contains("TOTAL UYU"));
+    EXPECT_TRUE(r.contains("Puede verificar comprobante en https://consulta.example/cfe"));
 }
 
 }  // namespace
