@@ -18,6 +18,7 @@
 
 #include "data/database.h"
 #include "framework/context.h"
+#include "framework/destination.h"
 #include "framework/mail.h"
 #include "framework/registry.h"
 #include "framework/report_layout.h"
@@ -490,11 +491,19 @@ Output ReportEngine::askFile(const Output& out) {
             last.name = name.str();
             return Output::fromFileFormat(name.str(), formatCode(out.format));
         }
-        Value fmt{Text(3, last.format)};
-        call(QStringLiteral("wexpxls"), {name, fmt});
-        last.name = name.str();
-        last.format = fmt.str();
-        return Output::fromFileFormat(name.str(), fmt.str());
+        // The dialog's own choice of format, as every caller's: a format
+        // kept from a literal form ("TXT") is not handed in again as one.
+        OutputChoice c;
+        c.out = Value(Text(3, u"XLS"));
+        c.arc = name;
+        c.fmt = Value(Text(3, last.format));
+        const auto tail = reportTail(c, TailForm::FileFormat);
+        last.name = c.arc.str();
+        last.format = c.fmt.str();
+        if (!tail) return Output::none();
+        std::vector<Value> values;
+        for (const Arg& a : *tail) values.push_back(a.value());
+        return outputFromArgs(values, TailForm::FileFormat);
     }
     // Without the system's export file dialog, the desktop's save dialog.
     const QString filter =
