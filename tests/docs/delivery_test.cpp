@@ -245,6 +245,55 @@ TEST_F(DeliveryTest, TheFolderOfADocumentChangesUntilItIsPosted) {
     EXPECT_FALSE(db->inTransaction());
 }
 
+TEST_F(DeliveryTest, TheFolderScreenHoldsItsDocumentAgainstAnotherWorkstation) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    auto other = vuk::test::openAgain(url);
+    ASSERT_TRUE(other);
+    const auto postElsewhere = [&](QString* error) {
+        Context::instance().setDb(other.get());
+        const bool ok = sales::docs::post(*other, "FC", 5, error);
+        Context::instance().setDb(db.get());
+        return ok;
+    };
+    const Value tip = Value(Text(7, u"FC"));
+    host.script("tgesmodcg", [&](Driver& d) {
+        // While the clerk changes it, the other workstation cannot post it.
+        d.focus("CarpTipo").type("CarpTipo", "CE02");
+        QString error;
+        EXPECT_FALSE(postElsewhere(&error));
+        EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+        // Saved, the screen holds it no longer; posted meanwhile, it is
+        // refused when the clerk comes back to it.
+        d.tab();
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_TRUE(postElsewhere(&error)) << error.toStdString();
+        d.focus("CarpTipo");
+        EXPECT_EQ(svc.errors, std::vector<QString>{QString::fromUtf8(kPostedDocument)});
+        EXPECT_FALSE(db->inTransaction());
+        d.close();
+    });
+    call("tgesmodcg", {tip, Value(5)});
+    EXPECT_FALSE(Driver::of("tgesmodcg").open());
+    EXPECT_EQ(folderOf("FC", 5), "CE02");
+    EXPECT_FALSE(db->inTransaction());
+
+    // Held by the other workstation, the screen does not open.
+    data::Transaction hold(*other);
+    auto& lock = other->prepare("hold",
+                                "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
+                                "[DocuTip] = 'FC' AND [DocuNro] = 5");
+    ASSERT_EQ(lock.fetchFirst(), 0);
+    lock.close();
+    svc.errors.clear();
+    bool ran = false;
+    host.script("tgesmodcg", [&](Driver&) { ran = true; });
+    call("tgesmodcg", {tip, Value(5)});
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(svc.errors, std::vector<QString>{QString::fromUtf8(data::kHeldMessage)});
+    EXPECT_FALSE(db->inTransaction());
+    ASSERT_TRUE(hold.commit());
+}
+
 TEST_F(DeliveryTest, TheDocumentAsText) {
     VUK_SKIP_WITHOUT_ENGINE();
     const int fc = invoice({line("2", "10", "22"), line("1", "5", "10", "1")});
