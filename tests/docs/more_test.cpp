@@ -234,6 +234,43 @@ TEST_F(MoreTest, DueDatesThatDoNotAddUpAreNotKept) {
     EXPECT_FALSE(db->inTransaction());
 }
 
+TEST_F(MoreTest, ADueDateMovesByDeletingItAndAddingAnother) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    svc.boxAnswers = {kAnswerYes};  // the deletion
+    host.script("tkvencim", [&](Driver& d) {
+        d.record().confirm();
+        d.type("DocuFchVto", "25/02/2027").tab();
+        d.record().remove();
+        d.type("DocuFchVto", "10/02/2027").tab();
+        d.type("DocuMonto", "50");
+        d.record().confirm();
+        d.close();
+        d.close();
+    });
+    call("tkvencim", {tip("FC"), Value(fc)});
+    expectNoErrors();
+    EXPECT_EQ(dues(fc), "26/01/2027||50.00;26/01/2027|PAGO|-30.00;10/02/2027||50.00");
+    EXPECT_FALSE(db->inTransaction());
+
+    // An unconfirmed document has nothing pending: no due date of its own
+    // is kept before it is confirmed.
+    const int nro = draft("FC", {line("1", "10", "0")});
+    svc.boxAnswers = {kAnswerYes};  // drop the change
+    host.script("tkvencim", [&](Driver& d) {
+        d.record().confirm();
+        d.type("DocuFchVto", "10/01/2027").tab();
+        d.type("DocuMonto", "10");
+        d.record().confirm();
+        d.close();
+        d.close();
+    });
+    call("tkvencim", {tip("FC"), Value(nro)});
+    EXPECT_EQ(svc.errors, std::vector<QString>{"La suma de los vencimientos (10.00) no coincide "
+                                               "con el pendiente del comprobante (0.00)"});
+    EXPECT_EQ(dues(nro), "");
+    EXPECT_FALSE(db->inTransaction());
+}
+
 // ---------------------------------------------------------------- tmodpafe
 
 TEST_F(MoreTest, APaymentsDateAndCommentChangeAndNothingElse) {
@@ -291,6 +328,31 @@ TEST_F(MoreTest, APaymentIsNotChangedPastTheLockDateWhenPostedOrOfAnotherKind) {
         EXPECT_EQ(header(c.type, 1), before);
         EXPECT_FALSE(db->inTransaction());
     }
+
+    // Held by another workstation: the screen says so and changes nothing.
+    svc.errors.clear();
+    lockDate = Date();
+    exec("UPDATE [DOCUME] SET [DocuNAsie] = 0 WHERE [DocuTip] = 'PAGO'");
+    const QString before = header("PAGO", pago);
+    auto other = vuk::test::openAgain(url);
+    ASSERT_TRUE(other);
+    data::Transaction hold(*other);
+    auto& lock = other->prepare("hold",
+                                "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
+                                "[DocuTip] = 'PAGO' AND [DocuNro] = ?");
+    lock.bind(0, Value(pago));
+    ASSERT_EQ(lock.fetchFirst(), 0);
+    lock.close();
+    host.script("tmodpafe", [&](Driver& d) {
+        d.type("DocuComent", "Otro");
+        d.record().confirm();
+        d.close();
+    });
+    call("tmodpafe", {tip("PAGO"), Value(pago)});
+    ASSERT_TRUE(hold.commit());
+    EXPECT_EQ(svc.errors, std::vector<QString>{QString::fromUtf8(data::kHeldMessage)});
+    EXPECT_EQ(header("PAGO", pago), before);
+    EXPECT_FALSE(db->inTransaction());
 }
 
 // ---------------------------------------------------------------- tvlines
