@@ -6,15 +6,14 @@ namespace vuk::sales {
 
 using ui::ListScreen;
 
-// The four variants; the columns are those of PrintVariant.
-const PrintVariant kViewerOption{{"PA"}, PaymentPrint::Preview, PaperPrint::Printed, "ERESG", false,
-                                 false};
-const PrintVariant kViewerCopy{{"PA"}, PaymentPrint::Preview, PaperPrint::Printed, "ER", false,
-                               false};
-const PrintVariant kConsoleOption{
-    {"PA", "CC"}, PaymentPrint::FormatUnlessProfile, PaperPrint::Format, "ER", true, false};
-const PrintVariant kConsoleCopy{{"PA"}, PaymentPrint::Preview, PaperPrint::Printed, "ER", true,
-                                true};
+// The four variants: case 2's test and call, case 3's call, case 6's test,
+// case 7's tail and PDF send.
+// clang-format off
+const PrintVariant kViewerOption {{"PA"},       PaymentPrint::Preview,             PaperPrint::Printed, "ERESG", false, false};
+const PrintVariant kViewerCopy   {{"PA"},       PaymentPrint::Preview,             PaperPrint::Printed, "ER",    false, false};
+const PrintVariant kConsoleOption{{"PA", "CC"}, PaymentPrint::FormatUnlessProfile, PaperPrint::Format,  "ER",    true,  false};
+const PrintVariant kConsoleCopy  {{"PA"},       PaymentPrint::Preview,             PaperPrint::Printed, "ER",    true,  true};
+// clang-format on
 
 namespace {
 

@@ -1,7 +1,334 @@
+// The sales document viewer wvcmprbt: the documents of every branch from a
+// type, in one currency, from an issue date on, and what it hands a document
+// to: the lines view wvverlin, the payment-document views pverdoc2015 and
+// wverdoc2, the list report wvrcmprb, the document programs and the print
+// rule. The viewer writes nothing itself.
+
+#include <algorithm>
+
+#include "data/database.h"
+#include "framework/context.h"
+#include "framework/destination.h"
+#include "framework/list.h"
+#include "framework/registry.h"
+#include "framework/report.h"
+#include "framework/values/mask.h"
 #include "sales/parts.h"
+#include "sales/printrule.h"
 
 namespace vuk::sales {
 
-void registerViewer() {}
+using namespace vuk::ui;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value& v(ListScreen& s, const char* var) {
+    return s[QString::fromUtf8(var)];
+}
+
+const char* kGridSql =
+    "SELECT [CarpTipo], [DocuStatus], [DocuPend], [DocuStatDG], [DocuAfcNro], [DocuAfcTip], "
+    "[Nro_deudor], [DocuTotal], [DocuFchEmi], [DocuNro], [DocuTip] "
+    "FROM [DOCUME] WITH (NOLOCK) "
+    "WHERE ([DocuTip] >= ?) AND ([DocuFchEmi] >= ?) AND ([DocuMoneda] = ?) "
+    "ORDER BY [DocuTip], [DocuFchEmi] ";
+
+const char* kUnknown = "Opción no Conocida";
+
+// Types that have a payment-document view instead of due dates.
+bool paymentType(ListScreen& s) {
+    const QString t = v(s, "DocuTip").text().padded();
+    for (const char* p : {"PAGO", "SEÑA", "DEVO"})
+        if (t.startsWith(q(p))) return true;
+    return false;
+}
+
+// The number as the payment-document views take it: 14 characters,
+// right-aligned.
+Value& numberText(ListScreen& s) {
+    Value& t = s.declare(QStringLiteral("NroTxt"), txt(14));
+    t = Value(Text(14, QString::number(v(s, "DocuNro").toInt()).rightJustified(14)));
+    return t;
+}
+
+void callTN(ListScreen& s, const char* program) {
+    s.call(q(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+}
+
+void edit(ListScreen& s) {
+    s.call(QStringLiteral("peditar"), {v(s, "DocuTip"), v(s, "DocuNro"), 1, "    ", 0});
+}
+
+void dueDates(ListScreen& s, const char* paymentView) {
+    if (paymentType(s))
+        s.call(q(paymentView), {v(s, "DocuTip"), numberText(s), v(s, "Nro_deudor")});
+    else
+        callTN(s, "wvervenc");
+}
+
+// A current-row event: nothing at all while the grid holds no row.
+ListFn onRow(ListFn body) {
+    return [body = std::move(body)](ListScreen& s) {
+        if (s.cursor() >= 0 && s.cursor() < s.rowCount()) body(s);
+    };
+}
+
+// LOAD: a confirmed document partly paid shows 1; the frame's append keeps
+// the row limit.
+int load(ListScreen& s) {
+    const int64_t status = v(s, "DocuStatus").toInt();
+    const bool partly = status == 0 && v(s, "DocuPend").num() < v(s, "DocuTotal").num();
+    v(s, "Stat") = Value(partly ? 1 : status);
+    return s.append();
+}
+
+void registerDocumentViewer() {
+    ListDef d("wvcmprbt", "WvCmprbt", "Ver Comprobantes Ventas", 262473);
+    d.argument();
+    d.filter("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo >=")).upper();
+    d.filter("Mon", num(), Mask(q("99")), q("Moneda ="));
+    d.filter("Fecha", date(), Mask(q("99/99/9999")), q("Fecha >="));
+    d.loadOnDemand();
+    d.statement(q(kGridSql), {Param::field("Tip"), Param::field("Fecha"), Param::field("Mon")});
+
+    d.optionColumn(" Op. ").helpContext(262473);
+    d.column(" Tipo ", "DocuTip", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(327955);
+    d.column(" Nro. ", "DocuNro", num(), Mask(q("9999999"))).helpContext(327956);
+    d.column(" Fecha ", "DocuFchEmi", date(), Mask(q("99/99/9999"))).helpContext(328044);
+    d.column(" Importe ", "DocuTotal", num(2), Mask(q("999999999.99"))).helpContext(328070);
+    d.column(" Cliente ", "Nro_deudor", num(), Mask(q("999,999"))).helpContext(328006);
+    d.column(" Stat ", "Stat", num(), Mask(q("99"))).helpContext(262473);
+    d.column(" Tipo ", "DocuAfcTip", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(328054);
+    d.column(" Nro. ", "DocuAfcNro", num(), Mask(q("9999999"))).helpContext(328055);
+    d.column(" DGI ", "DocuStatDG", num(), Mask(q("99"))).helpContext(330645);
+    d.keep("DocuPend", num(2)).keep("DocuStatus", num()).keep("CarpTipo", txt(4));
+    d.onLoad(load);
+    d.systemColours = true;
+    d.background = 0x607068;
+
+    // Buttons: the standard column, Imprimir standing for the report, and
+    // the lines and due dates beside them.
+    d.pattern(Pattern::None);
+    d.button("Imprimir")->event = QStringLiteral("REPORTE");
+    d.tooltip("Imprimir", q("Reporte de Comprobante ->F3"));
+    d.tooltip("Editar", q("1=Editar Comprobante de Venta"));
+    d.tooltip("Visualizar", q("4=Ver Comprobante"));
+    d.tooltip("Salir", q("Vuelve al Dialogo Anterior"));
+    d.tooltip("Renovar", q("Refrescar Pantalla"));
+    d.tooltip("Ayuda", q("Ayuda sobre este Dialogo"));
+    d.addButton(q("Líneas"), "Verlinea", q("2=Ver Líneas de Comprobantes de Ventas"), q("LíNEAS"));
+    d.addButton("Vencimientos", "Venci", q("3=Ver Vencimientos"), "VENCIMIENTOS");
+    // The row's buttons together, in the order of their option codes.
+    auto at = std::find_if(d.buttons.begin(), d.buttons.end(),
+                           [](const Button& b) { return b.name == QLatin1String("Editar"); });
+    std::rotate(at + 1, d.buttons.end() - 2, d.buttons.end());
+    d.hide({"Agregar", "Confirmar", "Eliminar", "Elegir"});
+    d.key(Key::F3, "REPORTE");
+    d.menuOrder = {"PANEL ID ON/OFF", "REPORTE", "EDITAR",  "LíNEAS",   "VENCIMIENTOS",
+                   "VISUALIZAR",      "COPIA",   "AGREGAR", "ELIMINAR", "ELEGIR"};
+
+    // The option walk: every row in grid order, then one reload from the top.
+    d.walkWith({q(kUnknown), /*clear*/ false, WalkReload::OnceTop});
+    d.option('1', edit);
+    d.option('2', [](ListScreen& s) { callTN(s, "wvverlin"); });
+    d.option('3', [](ListScreen& s) { dueDates(s, "pverdoc2015"); });
+    d.option('4', [](ListScreen& s) { callTN(s, "wvvercab"); });
+    d.option('5', [](ListScreen& s) { printDocument(s, kViewerOption); });
+
+    d.on("START", [](ListScreen& s) {
+        Field* mon = s.field(QStringLiteral("Mon"));
+        mon->value = mon->old = Value(Num(1));
+    });
+    d.on("REPORTE", [](ListScreen& s) {
+        s.call(QStringLiteral("wvrcmprb"), {v(s, "Tip"), v(s, "Mon"), v(s, "Fecha")});
+    });
+    d.on("EDITAR", onRow(edit));
+    d.on(q("LíNEAS"), onRow([](ListScreen& s) { callTN(s, "wvverlin"); }));
+    d.on("VENCIMIENTOS", onRow([](ListScreen& s) { dueDates(s, "wverdoc2"); }));
+    d.on("VISUALIZAR", onRow([](ListScreen& s) { callTN(s, "wvvercab"); }));
+    d.on("COPIA", onRow([](ListScreen& s) { printDocument(s, kViewerCopy); }));
+    d.on("AGREGAR", [](ListScreen& s) { s.setReload(2); });
+    d.on("ELIMINAR", [](ListScreen& s) { s.setReload(2); });
+    d.on("ELEGIR", [](ListScreen&) {});
+    registerList(d);
+}
+
+// ---------------------------------------------------------------- the views it calls
+
+// The document handed in, shown above the list and bound to its statement.
+void takeArguments(ListScreen& s, const QStringList& names) {
+    const Args* a = s.launcherArguments();
+    if (!a) return;
+    for (int i = 0; i < names.size() && i < int(a->size()); ++i) {
+        Value& to = s[names[i]];
+        const Value& from = (*a)[size_t(i)];
+        to = to.isText() ? Value(Text(to.text().width(), from.str())) : Value(Num(from.toInt()));
+    }
+}
+
+// A display list: no option column, no buttons but Salir, Renovar and Ayuda,
+// the grid loaded at once.
+void displayOnly(ListDef& d) {
+    d.pattern(Pattern::None);
+    d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir", "Confirmar"});
+    d.tooltip("Salir", q("Vuelve al Dialogo Anterior"));
+    d.tooltip("Renovar", q("Refrescar Pantalla"));
+    d.tooltip("Ayuda", q("Ayuda sobre este Dialogo"));
+    d.noEnter();
+    for (Key k : {Key::F3, Key::F4, Key::F6}) d.key(k, KeyAction::none());
+}
+
+// wvverlin: type, number. The document's lines in line order.
+void registerLines() {
+    ListDef d("wvverlin", "WVVerLin", q("Líneas del Comprobante"), 5305);
+    d.field("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo")).readOnly();
+    d.field("Nro", num(), Mask(q("9999999")), q("Número")).readOnly();
+    d.statement(q("SELECT T1.[DocuNroLin], T1.[Cod_prod], T2.[Des_prod], T1.[DocuCantid], "
+                  "T1.[Precio], T1.[Por_iva], T1.[DocuBoniLi] "
+                  "FROM [DOCULI] T1 WITH (NOLOCK) "
+                  "LEFT JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] "
+                  "WHERE (T1.[DocuTip] = ?) AND (T1.[DocuNro] = ?) ORDER BY T1.[DocuNroLin] "),
+                {Param::field("Tip"), Param::field("Nro")});
+    d.column(q(" Línea "), "DocuNroLin", num(), Mask(q("9999")));
+    d.column(" Producto ", "Cod_prod", num(), Mask(q("999999999999999")));
+    d.column(q(" Descripción "), "Des_prod", txt(40), chars(40));
+    d.column(" Cantidad ", "DocuCantid", num(4), Mask(q("999999999.9999")));
+    d.column(" Precio ", "Precio", num(5), Mask(q("9999999999.99999")));
+    d.column(" IVA % ", "Por_iva", num(2), Mask(q("99.99")));
+    d.column(q(" Bonificación "), "DocuBoniLi", num(2), Mask(q("999999999.99")));
+    displayOnly(d);
+    d.on("START", [](ListScreen& s) { takeArguments(s, {"Tip", "Nro"}); });
+    registerList(d);
+}
+
+// The customer's name beside its number.
+void customerName(ListScreen& s) {
+    Value& name = v(s, "Nom_deudor");
+    name = Value(Text(30));
+    if (!Context::instance().hasDb()) return;
+    data::Statement& st =
+        db().prepare(QStringLiteral("wvcmprbt.deudor"),
+                     q("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE [Nro_deudor] = ? "));
+    st.bind(0, v(s, "Cliente"));
+    if (st.fetchFirst() == data::kRow) name = Value(st.text(0, 30));
+    st.close();
+}
+
+// The head of both payment-document views: type, number text, customer.
+void paymentHead(ListDef& d) {
+    d.field("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo")).readOnly();
+    d.field("NroTxt", txt(14), chars(14), q("Número")).readOnly();
+    d.field("Cliente", num(), Mask(q("999,999")), q("Cliente")).readOnly();
+    d.field("Nom_deudor", txt(30), chars(30)).readOnly();
+    displayOnly(d);
+    d.on("START", [](ListScreen& s) {
+        takeArguments(s, {"Tip", "NroTxt", "Cliente"});
+        customerName(s);
+    });
+}
+
+// The number the views were given as text.
+Param numberParam() {
+    return Param::of(
+        [](ListScreen& s) { return Value(Num(s.str("NroTxt").trimmed().toLongLong())); });
+}
+
+// pverdoc2015: type, number text, customer. The due dates of other
+// documents that the payment, deposit or return applied, with the amounts.
+void registerApplications() {
+    ListDef d("pverdoc2015", "PVerDoc2015", q("Aplicaciones del Comprobante"), 5306);
+    paymentHead(d);
+    d.statement(q("SELECT [DocuTip] AS [AfcTip], [DocuNro] AS [AfcNro], [DocuFchVto], "
+                  "[DocuMonto] FROM [VENCIM] WITH (NOLOCK) WHERE ([DocuAsoTip] = ?) AND "
+                  "([DocuAsoNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuFchVto] "),
+                {Param::field("Tip"), numberParam()});
+    d.column(" Tipo ", "AfcTip", txt(7), chars(7));
+    d.column(q(" Número "), "AfcNro", num(), Mask(q("9999999")));
+    d.column(" Vencimiento ", "DocuFchVto", date(), Mask(q("99/99/9999")));
+    d.column(" Importe ", "DocuMonto", num(2), Mask(q("-999999999.99")));
+    registerList(d);
+}
+
+// wverdoc2: type, number text, customer. The document's own due dates with
+// what is still open on each.
+void registerPaymentDueDates() {
+    ListDef d("wverdoc2", "WVerDoc2", q("Vencimientos del Comprobante"), 5307);
+    paymentHead(d);
+    d.statement(q("SELECT [DocuFchVto], sum([DocuMonto]) AS [VencPend] FROM [VENCIM] WITH "
+                  "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY [DocuFchVto] "
+                  "ORDER BY [DocuFchVto] "),
+                {Param::field("Tip"), numberParam()});
+    d.column(" Vencimiento ", "DocuFchVto", date(), Mask(q("99/99/9999")));
+    d.column(" Pendiente ", "VencPend", num(2), Mask(q("-999999999.99")));
+    registerList(d);
+}
+
+// ---------------------------------------------------------------- the report
+
+struct ReportFilters {
+    Text tip{7};
+    int64_t mon = 0;
+    Date from;
+};
+
+// The status as the grid shows it, from the row's total, pending and status.
+Value shownStatus(const report::Row& row) {
+    const int64_t status = row[7].toInt();
+    return Value(status == 0 && row[6].num() < row[5].num() ? 1 : status);
+}
+
+Report documentsReport(const ReportFilters& f) {
+    Report r(QStringLiteral("Comprobantes de Ventas"));
+    r.param(QStringLiteral("Tipo >="), f.tip.trimmed().isEmpty() ? q("(todos)") : f.tip.trimmed())
+        .param(QStringLiteral("Moneda ="), QString::number(f.mon))
+        .param(QStringLiteral("Fecha >="), f.from.isEmpty() ? q("(todas)") : formatDate(f.from))
+        .query(QStringLiteral("wvrcmprb.rows"),
+               q("SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T1.[Nro_deudor], "
+                 "T2.[Nom_deudor], T1.[DocuTotal], T1.[DocuPend], T1.[DocuStatus] "
+                 "FROM [DOCUME] T1 WITH (NOLOCK) "
+                 "LEFT JOIN [DEUDOR] T2 WITH (NOLOCK) ON T2.[Nro_deudor] = T1.[Nro_deudor] "
+                 "WHERE (T1.[DocuTip] >= ?) AND (T1.[DocuFchEmi] >= ?) AND "
+                 "(T1.[DocuMoneda] = ?) ORDER BY T1.[DocuTip], T1.[DocuFchEmi], T1.[DocuNro] "),
+               {Value(f.tip), Value(f.from), Value(Num(f.mon))})
+        .column(QStringLiteral("Tipo"), 7, QString(), "DocuTip")
+        .column(q("Número"), 7, QStringLiteral("9999999"), "DocuNro")
+        .column(QStringLiteral("Fecha"), 10, QStringLiteral("99/99/9999"), "DocuFchEmi")
+        .column(QStringLiteral("Cliente"), 7, QStringLiteral("999,999"), "Nro_deudor")
+        .column(QStringLiteral("Nombre"), 30, QString(), "Nom_deudor")
+        .column(QStringLiteral("Importe"), 13, QStringLiteral("-999999999.99"), "DocuTotal")
+        .sum()
+        .column(QStringLiteral("Pendiente"), 13, QStringLiteral("-999999999.99"), "DocuPend")
+        .sum()
+        .column(QStringLiteral("Stat"), 4, QStringLiteral("-9"), shownStatus)
+        .group({0})
+        .grandTotal(QStringLiteral("Total General"));
+    return r;
+}
+
+// wvrcmprb: type, currency, date. Asks where the report goes; keeps the
+// export file's name and format for its next export.
+void wvrcmprb(Args& a) {
+    static OutputChoice kept;
+    ReportFilters f;
+    if (a.size() > 0) f.tip = Text(7, a[0].str());
+    if (a.size() > 1) f.mon = a[1].toInt();
+    if (a.size() > 2 && a[2].isDate()) f.from = a[2].date();
+    issueReport(QStringLiteral("Comprobantes de Ventas"), true, kept,
+                [f] { return documentsReport(f); });
+}
+
+}  // namespace
+
+void registerViewer() {
+    registerDocumentViewer();
+    registerLines();
+    registerApplications();
+    registerPaymentDueDates();
+    Registry::instance().add(QStringLiteral("wvrcmprb"), &wvrcmprb, QStringLiteral("WVRCmprb"));
+}
 
 }  // namespace vuk::sales
