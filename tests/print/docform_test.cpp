@@ -183,6 +183,33 @@ TEST(DocForm, QrIsPaintedWhereTheMatrixIsDark) {
     EXPECT_EQ(qGray(img.pixel(int(55 * k), int(30 * k))), 255);
 }
 
+TEST(DocForm, ImagesKeepTheirProportionAndTextsWrapInsideTheirBlock) {
+    vuk::test::printApp();
+    QImage logo(200, 100, QImage::Format_ARGB32);
+    logo.fill(Qt::black);
+    Form f = Form::ticket(80);
+    f.image(10, 10, 40, 40, logo);  // 40 x 20 mm drawn, from the top left
+    f.text(10, 60, 30, 20, "palabras que no caben en una sola línea de treinta milímetros",
+           {10, false, Align::Left, true});
+    const int dpi = 254;  // 10 pixels a millimetre
+    const QImage img = renderPage(f, 0, dpi);
+    EXPECT_LT(qGray(img.pixel(300, 150)), 64);   // inside 40 x 20
+    EXPECT_EQ(qGray(img.pixel(300, 320)), 255);  // below 20 mm: not stretched
+    EXPECT_EQ(qGray(img.pixel(520, 150)), 255);  // right of it
+    int inked = 0, outside = 0;
+    for (int y = 590; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++(x >= 100 && x < 400 && y < 800 ? inked : outside);
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(outside, 0);
+    // More than one line of it: ink below the first line's height.
+    int lower = 0;
+    for (int y = 660; y < 800; ++y)
+        for (int x = 100; x < 400; ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++lower;
+    EXPECT_GT(lower, 0);
+}
+
 struct Destinations : ::testing::Test {
     void SetUp() override {
         vuk::test::printApp();
