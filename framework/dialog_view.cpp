@@ -44,10 +44,7 @@ void DialogView::build() {
 
     QVBoxLayout* top = frameLayout();
 
-    auto* banner = new QFrame;
-    banner->setObjectName(QStringLiteral("banner"));
-    auto* h = new QHBoxLayout(banner);
-    h->setContentsMargins(12, 8, 12, 8);
+    auto [banner, h] = makeBanner();
     caption_ = new QLabel;
     h->addWidget(caption_, 1);
     top->addWidget(banner);

@@ -75,10 +75,7 @@ void RecordView::build() {
     top->setMenuBar(bar0);
 
     // The banner: company and caption, the session header, the mode.
-    auto* banner = new QFrame;
-    banner->setObjectName(QStringLiteral("banner"));
-    auto* bh = new QHBoxLayout(banner);
-    bh->setContentsMargins(12, 8, 12, 8);
+    auto [banner, bh] = makeBanner();
     auto* titles = new QVBoxLayout;
     company_ = new QLabel;
     company_->setObjectName(QStringLiteral("company"));

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +58,14 @@ QVBoxLayout* ScreenView::frameLayout() {
     top->setSpacing(8);
     top->setSizeConstraint(QLayout::SetFixedSize);
     return top;
+}
+
+std::pair<QFrame*, QHBoxLayout*> ScreenView::makeBanner() {
+    auto* banner = new QFrame;
+    banner->setObjectName(QStringLiteral("banner"));
+    auto* line = new QHBoxLayout(banner);
+    line->setContentsMargins(12, 8, 12, 8);
+    return {banner, line};
 }
 
 ScreenView::~ScreenView() {

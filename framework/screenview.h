@@ -13,6 +13,8 @@
 #include "framework/screen.h"
 
 class QFontMetrics;
+class QFrame;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -34,6 +36,8 @@ class ScreenView : public QDialog {
     void dress(const QString& name, const QString& ownStyle);
     // The window's column: its margins and a size that follows its content.
     QVBoxLayout* frameLayout();
+    // The banner across the top, and the line its contents go in.
+    std::pair<QFrame*, QHBoxLayout*> makeBanner();
     // Listens to the engine, filters keys and draws; the frame calls it
     // once its widgets are built.
     void attach();

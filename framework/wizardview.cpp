@@ -112,10 +112,7 @@ void WizardView::build() {
 
     QVBoxLayout* top = frameLayout();
 
-    auto* banner = new QFrame;
-    banner->setObjectName(QStringLiteral("banner"));
-    auto* h = new QHBoxLayout(banner);
-    h->setContentsMargins(12, 8, 12, 8);
+    auto [banner, h] = makeBanner();
     company_ = new QLabel;
     company_->setObjectName(QStringLiteral("company"));
     h->addWidget(company_, 1);
