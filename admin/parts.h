@@ -10,7 +10,6 @@ namespace vuk::admin {
 
 inline constexpr int kSupervisor = 1;
 
-
 void registerAdminPrograms();
 
 void registerWorkstations();  // wpuestos, waudpue
@@ -19,6 +18,7 @@ void registerMenus();         // wmenus, wrights2
 void registerRights();        // wrights, ppropaga, the option menus
 void registerWizards();       // wpropaga, wnewusua, pchgpwd
 void registerRecords();       // tusuari, tlogin, tpuesto, tmenus2, tmenus3
+void registerPickers();       // wselmenu, wselmopt, wselusua
 
 // The session's user (the supervisor is 1).
 int currentUser();

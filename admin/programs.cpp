@@ -34,6 +34,7 @@ void registerAdminPrograms() {
     registerRights();
     registerWizards();
     registerRecords();
+    registerPickers();
 }
 
 }  // namespace vuk::admin

@@ -1,5 +1,5 @@
-// Pickers over the tables of the system so far. Each is a declaration of its
-// table's code and description on the picker frame.
+// The pickers over the geography's tables: departments and localities. Each
+// is a declaration of its table's code and description on the picker frame.
 
 #include "reference/geography_pickers.h"
 
@@ -26,20 +26,6 @@ void registerGeographyPickers() {
     pick("wseldpto", "WSelDpto", "Seleccionar Departamento", "DEPART", "Cod_dep", "999", "Des_dep",
          30);
     pick("wselloc", "WSelLoc", "Seleccionar Localidad", "LOCALI", "Cod_loc", "999", "Des_loc", 30);
-    pick("wselsucu", "WSelSucu", "Seleccionar Sucursal", "SUCU", "SucuCod", "999", "SucuNom", 25);
-    pick("wseldepo", "WSelDepo", "Seleccionar Depósito", "DEPOSI", "Cod_deposi", "999",
-         "Des_deposi", 30);
-    pick("wselmenu", "WSelMenu", "Seleccionar Menú", "VUKMEN", "MenuCod", "9999", "MenuNom", 30);
-    pick("wselusua", "WSelUsua", "Seleccionar Usuario", "USUARI", "UsuaCod", "999", "UsuaNom", 10);
-
-    // The option picker is handed the menu (current) and the option; a menu
-    // of 0 lists the options of every menu, and the choice gives both back.
-    PickerDef opt("wselmopt", "WSelMOpt", "Seleccionar Opción de Menú");
-    opt.over("OPCION")
-        .context("MenuCod", num(), Mask("9999"), " Menú ")
-        .code("MenuOpt", num(), Mask("99"), " Opción ")
-        .name("MenuOptNom", 30);
-    registerPicker(opt);
 }
 
 }  // namespace vuk::reference

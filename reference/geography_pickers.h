@@ -2,8 +2,7 @@
 
 namespace vuk::reference {
 
-// The pickers over the tables that exist so far: departments, localities,
-// branches, depots, menus, menu options and users.
+// The pickers over the geography's tables: departments and localities.
 void registerGeographyPickers();
 
 }  // namespace vuk::reference
