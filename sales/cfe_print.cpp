@@ -532,6 +532,22 @@ void printCfe(Args& a, Variant v) {
 
 }  // namespace
 
+QByteArray printedCfePdf(data::Database& d, const QString& tip, int nro, QString* error) {
+    Printed p;
+    if (!gather(d, tip, nro, &p)) {
+        if (error) *error = QStringLiteral("No existe el Comprobante %1 %2").arg(tip).arg(nro);
+        return {};
+    }
+    // The print rule's choice among the three forms.
+    Variant v = Variant::Standard;
+    if (p.type == 121 || p.type == 122 || p.type == 123 || p.type == 124 || p.type == 221 ||
+        p.type == 224)
+        v = Variant::Export;
+    else if (p.tip.startsWith(QLatin1String("ER")))
+        v = Variant::Withholding;
+    return docform::pdf(cfeForm(p, v), error);
+}
+
 void registerCfePrint() {
     Registry& r = Registry::instance();
     r.add(QStringLiteral("pgete2"), getDgiCode, QStringLiteral("PGetE2"));

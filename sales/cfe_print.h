@@ -12,6 +12,10 @@
 
 #include "framework/values/values.h"
 
+namespace vuk::data {
+class Database;
+}
+
 namespace vuk::cfe {
 
 // The CFE codes a document type may have: 101-103 e-Ticket and its notes,
@@ -34,3 +38,12 @@ QString qrPayload(const QString& url, const QString& ruc, int type, const QStrin
                   int number, const Num& total, const Date& issued, const QString& code);
 
 }  // namespace vuk::cfe
+
+namespace vuk::sales {
+
+// The printed CFE of a stored document as a PDF: the form that rimpcfe,
+// rimpcfe2 or rimpcfe4 prints for its type. Empty, with *error, when the
+// document does not exist or the PDF cannot be made.
+QByteArray printedCfePdf(data::Database& d, const QString& tip, int nro, QString* error);
+
+}  // namespace vuk::sales

@@ -2,15 +2,12 @@
 // its CAE range, the signed CFE and its envelope, the exchange with the
 // authority's service, and the mail of the signed CFE to the customer.
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
-#include <QTextDocument>
 #include <map>
 
 #include "data/database.h"
@@ -520,37 +517,6 @@ void resendCfe(Args& a) {
     put(a, 2, Value(generateAndSend(tipOf(a), nroOf(a), true)));
 }
 
-// A plain PDF of the CFE for the customer, beside the signed XML.
-QByteArray cfePdf(const cfe::Document& doc, const cfe::Issuer& issuer) {
-    const cfe::Totals t = cfe::totals(doc);
-    QString html = QStringLiteral("<h2>%1</h2><p>RUC %2</p><p>CFE %3 Serie %4 Nro. %5 - %6</p>")
-                       .arg(issuer.name.toHtmlEscaped(), issuer.ruc)
-                       .arg(doc.type)
-                       .arg(doc.series.toHtmlEscaped())
-                       .arg(doc.number)
-                       .arg(doc.issued.toIso());
-    html += QStringLiteral(
-        "<table border=1 cellspacing=0 cellpadding=2><tr><th>Producto</th>"
-        "<th>Cantidad</th><th>Precio</th><th>Importe</th></tr>");
-    for (const cfe::Line& l : doc.lines)
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                    .arg(l.name.toHtmlEscaped(), l.quantity.toString(), l.price.toString(),
-                         cfe::lineAmount(l).toString());
-    html += QStringLiteral("</table><p>Total %1 %2</p><p>CAE %3 del %4 al %5, vence %6</p>")
-                .arg(doc.currency, t.toPay.toString(), doc.range.caeId)
-                .arg(doc.range.from)
-                .arg(doc.range.to)
-                .arg(doc.range.expiry.toIso());
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buf);
-    QTextDocument td;
-    td.setHtml(html);
-    td.print(&pdf);
-    return out;
-}
-
 // penviacfe3: type, number, result. Mails the signed CFE of an accepted
 // document, with its PDF, to the customer's address.
 int mailCfe(const Value& tip, const Value& nro) {
@@ -576,9 +542,7 @@ int mailCfe(const Value& tip, const Value& nro) {
     if (address.isEmpty()) return failWith(kNoAddress, QString::fromUtf8(mail::kNoAddress));
     cfe::Issuer issuer;
     readIssuer(d, &issuer);
-    cfe::Document doc;
     QString err;
-    assemble(d, tip, nro, h, row, issuer, &doc, &err);
     mail::Message m;
     m.to = address;
     m.subject = QStringLiteral("Comprobante electrónico %1 %2").arg(row.series).arg(row.number);
@@ -589,10 +553,14 @@ int mailCfe(const Value& tip, const Value& nro) {
     m.attachments.push_back({row.file, QStringLiteral("application/xml"), signedCfe});
     // Laying out the PDF needs the program's fonts; a run without a GUI
     // (a batch) sends the signed CFE alone.
-    if (QGuiApplication::instance())
-        m.attachments.push_back(
-            {QString(row.file).replace(QLatin1String(".xml"), QLatin1String(".pdf")),
-             QStringLiteral("application/pdf"), cfePdf(doc, issuer)});
+    // The PDF is the printed CFE, as rimpcfe shows it.
+    if (QGuiApplication::instance()) {
+        const QByteArray pdf = printedCfePdf(d, tip.str(), int(nro.toInt()), &err);
+        if (!pdf.isEmpty())
+            m.attachments.push_back(
+                {QString(row.file).replace(QLatin1String(".xml"), QLatin1String(".pdf")),
+                 QStringLiteral("application/pdf"), pdf});
+    }
     if (!mail::send(m, &err)) return failWith(kMailFailed, err);
     return kOk;
 }

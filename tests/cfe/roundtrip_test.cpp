@@ -303,6 +303,7 @@ TEST_F(CfeRoundTrip, ResendMailsTheSignedCfeAndItsPdf) {
     EXPECT_TRUE(smtp.transcript.contains("RCPT TO:<compras@cliente.com.uy>"));
     EXPECT_TRUE(smtp.transcript.contains("filename=\"CFE_210000000018_111_A0000001.xml\""));
     EXPECT_TRUE(smtp.transcript.contains("filename=\"CFE_210000000018_111_A0000001.pdf\""));
+    EXPECT_TRUE(smtp.transcript.contains("JVBERi0"));  // the PDF, base64
     QFile cfe(exchange.filePath("CFE_210000000018_111_A0000001.xml"));
     ASSERT_TRUE(cfe.open(QIODevice::ReadOnly));
     const QByteArray b64 = cfe.readAll().toBase64();
