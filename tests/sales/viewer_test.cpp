@@ -161,6 +161,51 @@ TEST_F(ViewerTest, OpensEmptyAndLoadsAtTheFirstLeaveOfAFilter) {
     EXPECT_EQ(d.cursor(), 3);
 }
 
+TEST_F(ViewerTest, EnteringTheGridOrRefreshingLoadsAndRefreshingSpendsTheFirstLeave) {
+    const int all = int(expectedDocs("", Date(), 1).size());
+    {
+        Driver d = Driver::launch("wvcmprbt");
+        d.focusGrid();
+        EXPECT_EQ(d.rows(), all);
+        d.close();
+    }
+    // F5 spends the first-leave rule; Renovar does not.
+    for (const auto& [how, leaveReloads] : {std::pair{"F5", false}, {"Renovar", true}}) {
+        SCOPED_TRACE(how);
+        Driver d = Driver::launch("wvcmprbt");
+        if (QString(how) == "F5")
+            d.key(Key::F5);
+        else
+            d.click("Renovar");
+        EXPECT_EQ(d.rows(), all);
+        addDoc({.tip = "AAA", .nro = 1});
+        d.focus("Tip").tab();  // left unchanged
+        EXPECT_EQ(d.rows(), all + (leaveReloads ? 1 : 0));
+        d.close();
+        exec("DELETE FROM DOCUME WHERE DocuTip = 'AAA'", {});
+    }
+}
+
+TEST_F(ViewerTest, PagingAndHelp) {
+    Driver d = openOn();
+    ASSERT_GT(d.rows(), 14);
+    d.row(1).key(Key::F8);
+    EXPECT_EQ(d.cursor(), 13);
+    d.key(Key::F7);
+    EXPECT_EQ(d.cursor(), 1);
+    const int contexts[] = {262473, 327955, 327956, 328044, 328070,
+                            328006, 262473, 328054, 328055, 330645};
+    for (int c = 0; c < 10; ++c) {
+        d.focusGrid(c);
+        const QString var = d.list().columns()[size_t(c)].var;
+        EXPECT_EQ(d.screen().helpContextOf(var), contexts[c]) << var.toStdString();
+    }
+    svc.helps.clear();
+    d.click("Ayuda");
+    d.focus("Fecha").key(Key::F1);
+    EXPECT_EQ(svc.helps, std::vector<QString>({"262473/", "262473/Fecha"}));
+}
+
 TEST_F(ViewerTest, TypeFromCurrencyAndDateFrom) {
     struct Case {
         const char* tip;
