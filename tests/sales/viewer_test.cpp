@@ -100,10 +100,6 @@ class ViewerTest : public ConsoleTest {
         clearLog();
         return d;
     }
-    static int rowOf(const Driver& d, const QString& tip, int nro) {
-        return ConsoleTest::rowOf(d, tip, nro);
-    }
-
     bool interceptViews = true;
 };
 
@@ -115,6 +111,7 @@ TEST_F(ViewerTest, OpensEmptyAndLoadsAtTheFirstLeaveOfAFilter) {
     ASSERT_TRUE(d.open());
     EXPECT_EQ(d.screen().caption(), "Ver Comprobantes Ventas");
     EXPECT_EQ(d.text("Pgmname"), "WvCmprbt");
+    EXPECT_EQ(d.list().def().background, 0x607068);  // RGB (96, 112, 104)
     EXPECT_EQ(d.rows(), 0);
     EXPECT_EQ(d.screen().reloadCode(), 1);
     EXPECT_EQ(d.screen().underCursor(), "Tip");
