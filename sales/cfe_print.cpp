@@ -107,10 +107,13 @@ QString securityCode(const QByteArray& signedCfe) {
 }
 
 QString verificationUrl() {
-    const QByteArray e = qgetenv("VUK_CFE_QR_URL");
-    if (!e.isEmpty()) return QString::fromUtf8(e).trimmed();
+    // Set but blank, in the environment or the settings, turns the QR off.
+    if (qEnvironmentVariableIsSet("VUK_CFE_QR_URL"))
+        return QString::fromUtf8(qgetenv("VUK_CFE_QR_URL")).trimmed();
     QSettings st(QStringLiteral("VUK"), QStringLiteral("vuk"));
-    return st.value(QStringLiteral("cfe/verificationUrl")).toString().trimmed();
+    return st.value(QStringLiteral("cfe/verificationUrl"), QString::fromLatin1(kVerificationUrl))
+        .toString()
+        .trimmed();
 }
 
 QString qrPayload(const QString& url, const QString& ruc, int type, const QString& series,

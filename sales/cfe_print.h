@@ -4,8 +4,9 @@
 //
 // Setting ("VUK"/"vuk", group "cfe"; the environment first):
 //   verificationUrl  VUK_CFE_QR_URL  the authority's consulting address that
-//                    the printed QR and legend point to; blank by default, and
-//                    while blank no QR is drawn and no legend printed.
+//                    the printed QR and legend point to; the authority's
+//                    published address by default; set blank, no QR is drawn
+//                    and no legend printed.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,7 @@ QString typeName(int code);
 // DigestValue; blank when the document carries no signature.
 QString securityCode(const QByteArray& signedCfe);
 
+inline constexpr const char* kVerificationUrl = "https://www.efactura.dgi.gub.uy/consultaQR/cfe";
 QString verificationUrl();
 // The QR's text: the URL, then after "?" the issuer's RUC, CFE type,
 // series, number, total, issue date (dd/mm/yyyy) and security code,

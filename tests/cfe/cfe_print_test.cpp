@@ -262,7 +262,7 @@ class CfePrint : public vuk::test::DatabaseTest {
         Registry::instance().clearLog();
         docform::setPreviewHook([this](const docform::Form& f) { shown.push_back(f); });
         qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
-        qunsetenv("VUK_CFE_QR_URL");
+        qputenv("VUK_CFE_QR_URL", "");
 
         exec("DELETE FROM CFEEMI");
         exec(
@@ -458,7 +458,7 @@ TEST_F(CfePrint, SignedInvoiceShowsTheAuthoritysBlockAndQr) {
     // The code kept in CFEDOC wins over the file's; without a URL, no QR
     // and no legend, the rest as before.
     exec("UPDATE CFEDOC SET CDocCodSeg = 'ABC123' WHERE DocuNro = 103");
-    qunsetenv("VUK_CFE_QR_URL");
+    qputenv("VUK_CFE_QR_URL", "");
     const QStringList u = texts(print("rimpcfe", {tip, nro, 1, "SCR"}));
     EXPECT_TRUE(u.contains("Código de seguridad: ABC123"));
     EXPECT_TRUE(qrs(shown.back()).empty());
@@ -522,3 +522,17 @@ TEST_F(CfePrint, ExportAndWithholdingForms) {
 
 }  // namespace
 }  // namespace vuk::cfe::test
+
+namespace vuk::cfe {
+
+TEST(CfeVerificationUrl, TheAuthoritysAddressUnlessSetOtherwise) {
+    qunsetenv("VUK_CFE_QR_URL");
+    EXPECT_EQ(verificationUrl(), QString::fromLatin1(kVerificationUrl));
+    qputenv("VUK_CFE_QR_URL", "");
+    EXPECT_EQ(verificationUrl(), QString());
+    qputenv("VUK_CFE_QR_URL", " https://consulta.example/cfe ");
+    EXPECT_EQ(verificationUrl(), "https://consulta.example/cfe");
+    qunsetenv("VUK_CFE_QR_URL");
+}
+
+}  // namespace vuk::cfe
