@@ -15,6 +15,7 @@
 #include "framework/registry.h"
 #include "framework/services.h"
 #include "framework/values/mask.h"
+#include "sales/cfe_print.h"
 #include "sales/entry.h"
 #include "sales/parts.h"
 
@@ -533,6 +534,16 @@ void pkimpr(Args& a) {
     toSalesPrinter(*f);
 }
 
+// The type's DGI code through pgete2; 0 for a paper document.
+int dgiCode(const QString& tip) {
+    if (!docs::isElectronic(tip.leftJustified(7, QLatin1Char(' '))) ||
+        !Registry::instance().has(QStringLiteral("pgete2")))
+        return 0;
+    Value code{0};
+    call(QStringLiteral("pgete2"), {Value(Text(7, tip)), code});
+    return int(code.toInt());
+}
+
 QString& lastSendLine() {
     static QString line;
     return line;
@@ -552,13 +563,20 @@ int sendPdf(const QString& tip, int nro, QString* path, QString* line) {
         return kNoAddress;
     }
     const Issuer is = readIssuer(db());
-    const Form f = paymentKind(d.tip)
-                       ? receipt(db(), is, d)
-                       : invoiceForm(is, d, exportInvoice(d) ? kExportMode : kCommonMode);
     const QString name = QStringLiteral("%1_%2.pdf").arg(d.tip).arg(d.nro);
     const QString file = resolveExportPath(name, OutputFormat::Pdf, line);
     if (file.isEmpty()) return kNoPdf;
-    const QByteArray bytes = docform::pdf(f, line);
+    // An electronic document goes in its printed CFE, as rimpcfe shows it;
+    // a payment as its receipt, any other as its paper form.
+    QByteArray bytes;
+    if (paymentKind(d.tip)) {
+        bytes = docform::pdf(receipt(db(), is, d), line);
+    } else if (dgiCode(d.tip) != 0) {
+        bytes = printedCfePdf(db(), d.tip, d.nro, line);
+    } else {
+        bytes =
+            docform::pdf(invoiceForm(is, d, exportInvoice(d) ? kExportMode : kCommonMode), line);
+    }
     QSaveFile out(file);
     if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
         !out.commit()) {

@@ -1,6 +1,7 @@
 #include "sales/printrule.h"
 
 #include "framework/list.h"
+#include "sales/print.h"
 
 namespace vuk::sales {
 
@@ -38,10 +39,17 @@ void format(ListScreen& s) {
 }
 
 // The copy mailed as a PDF: the file name handed back stays in CFile for the
-// next send; the error slot comes back in PdfError.
+// next send; the error slot comes back in PdfError, and a failure is shown
+// here, since pvsendpdf leaves it to the caller that takes the slot.
 void sendPdf(ListScreen& s) {
     s.call(QStringLiteral("pvsendpdf"),
            {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SND", v(s, "CFile"), v(s, "PdfError")});
+    const int64_t code = v(s, "PdfError").toInt();
+    if (code == 0) return;
+    const QString line = print::sendError();
+    s.error(line.isEmpty()
+                ? QStringLiteral("No se pudo enviar el comprobante por correo (error %1)").arg(code)
+                : line);
 }
 
 bool beginsWithAny(const QString& type, const QStringList& prefixes) {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/register_all.h"
@@ -17,6 +19,7 @@
 #include "framework/registry.h"
 #include "framework/report.h"
 #include "framework/services.h"
+#include "sales/cfe_print.h"
 #include "sales/print.h"
 #include "tests/cfe/smtp_server.h"
 #include "tests/print/app.h"
@@ -24,6 +27,15 @@
 
 namespace vuk::sales::print {
 namespace {
+
+// The text of a PDF, by poppler's pdftotext; blank when it is not installed.
+QString pdfText(const QString& path) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class PrintTest : public vuk::test::DatabaseTest {
   protected:
@@ -33,6 +45,8 @@ class PrintTest : public vuk::test::DatabaseTest {
         if (!db) return;
         setServices(&svc);
         app::registerAll();
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
         ASSERT_EQ(data::ensureSchema(*db), QString());
         Context::instance().setDb(db.get());
         Session s;
@@ -188,6 +202,12 @@ TEST_F(PrintTest, PvprintPrintsOnTheBranchSalesPrinterAndLeavesTheStatus) {
     QFile pdf(dir.filePath("printed1.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    // What the printer received is the mode's form.
+    const QString printed = pdfText(pdf.fileName());
+    if (!printed.isEmpty()) {
+        EXPECT_TRUE(printed.contains(QStringLiteral("FACTURA DE EXPORTACIÓN")));
+        EXPECT_FALSE(printed.contains(QStringLiteral("IVA 22%")));
+    }
 
     // Another branch has none: the default printer, saying so.
     Session s = Context::instance().session();
@@ -195,6 +215,11 @@ TEST_F(PrintTest, PvprintPrintsOnTheBranchSalesPrinterAndLeavesTheStatus) {
     Context::instance().setSession(s);
     call("pvprint", {"FC", 100, 5, status, ""});
     ASSERT_EQ(printedOn.size(), 2u);
+    const QString common = pdfText(dir.filePath("printed2.pdf"));
+    if (!common.isEmpty()) {
+        EXPECT_FALSE(common.contains(QStringLiteral("EXPORTACIÓN")));
+        EXPECT_TRUE(common.contains(QStringLiteral("IVA 22%")));
+    }
     const QString fallback = QPrinterInfo::defaultPrinterName().isEmpty()
                                  ? QStringLiteral("PDF")
                                  : QPrinterInfo::defaultPrinterName();
@@ -305,6 +330,39 @@ TEST_F(PrintTest, SendPdfRefusesABlankAddressAndMailsThePdf) {
     EXPECT_TRUE(smtp.transcript.contains("RCPT TO:<cliente@example.com>"));
     EXPECT_TRUE(smtp.transcript.contains("filename=\"FC_100.pdf\""));
     EXPECT_TRUE(smtp.transcript.contains(bytes.left(48).toBase64().left(40)));
+}
+
+TEST_F(PrintTest, SendPdfOfAnElectronicDocumentIsItsPrintedCfe) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addDoc("FCEFE", 9, 42, 1, "", "244.00");
+    addLine("FCEFE", 9, 1, 1001, "2", "100.00000", "22.00");
+    Registry::instance().intercept("pgete2", [](Args& a) { a[1] = Value(111); });
+    vuk::test::SmtpServer smtp;
+    qputenv("VUK_SMTP_SERVER", "127.0.0.1");
+    qputenv("VUK_SMTP_PORT", QByteArray::number(smtp.port));
+    qputenv("VUK_SMTP_SENDER", "ventas@example.com");
+    qputenv("VUK_SMTP_SECURITY", "none");
+    Value file{Text(200)}, error{0};
+    call("pvsendpdf", {"FCEFE", 9, 1, "SND", file, error});
+    smtp.finish();
+    for (const char* v :
+         {"VUK_SMTP_SERVER", "VUK_SMTP_PORT", "VUK_SMTP_SENDER", "VUK_SMTP_SECURITY"})
+        qunsetenv(v);
+    Registry::instance().clearIntercepts();
+    EXPECT_EQ(error.toInt(), kSent) << sendError().toStdString();
+    EXPECT_EQ(Registry::instance().calls("pgete2").size(), 1u);
+    QString err;
+    const QByteArray cfe = printedCfePdf(*db, "FCEFE", 9, &err);
+    ASSERT_FALSE(cfe.isEmpty()) << err.toStdString();
+    QFile expected(dir.filePath("cfe.pdf"));
+    ASSERT_TRUE(expected.open(QIODevice::WriteOnly));
+    expected.write(cfe);
+    expected.close();
+    const QString sent = pdfText(file.str());
+    if (!sent.isEmpty()) {
+        EXPECT_EQ(sent, pdfText(expected.fileName()));
+        EXPECT_FALSE(sent.contains(QStringLiteral("Cliente: 42")));  // not the paper form
+    }
 }
 
 }  // namespace

@@ -549,7 +549,16 @@ TEST_F(ConsoleTest, TheCopyKeepsTheFileNameThePdfSendHandsBack) {
     ASSERT_EQ(sends.size(), 2u);
     EXPECT_EQ(sends[1].in[4], Value("uno.pdf"));
     EXPECT_EQ(d.text("CFile"), "dos.pdf");
-    EXPECT_TRUE(svc.errors.empty());  // the error slot is not shown
+    // A failed send is shown in the error window, each time.
+    EXPECT_EQ(svc.errors, std::vector<QString>(2,
+                                               "No se pudo enviar el comprobante por correo "
+                                               "(error 3)"));
+    clearLog();
+    svc.errors.clear();
+    Registry::instance().intercept("pvsendpdf", [](Args& a) { a[5] = 0; });
+    d.click("Imprimir");
+    EXPECT_EQ(d.calls("pvsendpdf").size(), 1u);
+    EXPECT_TRUE(svc.errors.empty());
 }
 
 // ---------------------------------------------------------------- buttons, keys, menu
