@@ -2,6 +2,7 @@
 
 #include <qrencode.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 
@@ -625,6 +627,13 @@ Outcome toScreen(const Form& f) {
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                      [&f](QPrinter* p) { render(f, *p); });
+    if (auto* bar = dlg.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* exp = bar->addAction(QStringLiteral("Exportar"));
+        exp->setToolTip(QStringLiteral("Exportar a PDF"));
+        QObject::connect(exp, &QAction::triggered, &dlg,
+                         [&f] { issue(f, Output(Output::Kind::AskFile, OutputFormat::Pdf)); });
+    }
     dlg.exec();
     o.ok = true;
     return o;

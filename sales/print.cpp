@@ -244,7 +244,7 @@ Form invoiceForm(const Issuer& is, const Doc& d, int mode) {
     f.title(QStringLiteral("%1 %2").arg(d.tip).arg(d.nro));
     headerBlocks(f, is, d, exportForm ? QStringLiteral("FACTURA DE EXPORTACIÓN") : kindName(d.tip));
 
-    auto& t = f.table(10, 72, 190, 150);
+    auto& t = f.table(10, 72, 190, 205);
     t.column(QStringLiteral("Código"), 25)
         .column(QStringLiteral("Descripción"), exportForm ? 80 : 67);
     t.column(QStringLiteral("Cantidad"), 20, Align::Right)
@@ -252,7 +252,6 @@ Form invoiceForm(const Issuer& is, const Doc& d, int mode) {
         .column(QStringLiteral("Bonif."), 15, Align::Right);
     if (!exportForm) t.column(QStringLiteral("IVA"), 13, Align::Right);
     t.column(QStringLiteral("Importe"), 25, Align::Right);
-    t.continuation(72, 205);
     std::vector<docs::Line> lines;
     for (const Line& l : d.lines) {
         QStringList row{l.prod.toString(), l.name, quantity(l.line.qty), money(l.line.price),
@@ -346,12 +345,11 @@ Form receipt(data::Database& db, const Issuer& is, const Doc& d) {
     Form f;
     f.title(QStringLiteral("%1 %2").arg(d.tip).arg(d.nro));
     headerBlocks(f, is, d, kindName(d.tip));
-    auto& t = f.table(10, 72, 190, 150)
+    auto& t = f.table(10, 72, 190, 205)
                   .column(QStringLiteral("Comprobante"), 60)
                   .column(QStringLiteral("Número"), 35, Align::Right)
                   .column(QStringLiteral("Fecha"), 35, Align::Center)
-                  .column(QStringLiteral("Importe"), 60, Align::Right)
-                  .continuation(72, 205);
+                  .column(QStringLiteral("Importe"), 60, Align::Right);
     Num sum = Num::fromRaw(0, 2);
     for (const Applied& a : appliedBy(db, d)) {
         t.row({a.tip, QString::number(a.nro), day(a.emi), money(a.amount)});

@@ -186,6 +186,31 @@ TEST_F(PrintTest, ExportFormShowsTheCurrencyWithoutVatAndTheCommonOneTheVatByRat
     EXPECT_TRUE(docform::renderPage(*exportForm, 0, 110).save("factura_exportacion.png"));
 }
 
+TEST_F(PrintTest, ALongInvoiceGoesOnWithTheHeaderAndTheTotalsAtItsEnd) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addDoc("FC", 300, 42, 1, "", "0.00");
+    for (int i = 1; i <= 60; ++i) addLine("FC", 300, i, 1001, "1", "10.00000", "22.00");
+    QString err;
+    const auto f = documentForm(*db, "FC", 300, kCommonMode, &err);
+    ASSERT_TRUE(f) << err.toStdString();
+    const auto pages = docform::layout(*f);
+    ASSERT_EQ(pages.size(), 2u);
+    int cells = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QStringList t = pages[i].texts();
+        EXPECT_TRUE(t.contains("Cliente: 42  CLIENTE DE PRUEBA"));
+        EXPECT_TRUE(t.contains("Descripción"));
+        EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de 2").arg(i + 1)));
+        EXPECT_EQ(t.contains("Total $"), i == 1);
+        cells += int(t.count("TORNILLO"));
+        for (const docform::Placed& p : pages[i].items)  // nothing over the page's foot
+            EXPECT_LE(p.rect.bottom(), 297 - 5) << p.text.toStdString();
+    }
+    EXPECT_EQ(cells, 60);
+    EXPECT_TRUE(pages[1].texts().contains("732.00"));  // 600 and 22% VAT
+    EXPECT_TRUE(docform::renderPage(*f, 1, 110).save("factura_pagina2.png"));
+}
+
 TEST_F(PrintTest, PvprintPrintsOnTheBranchSalesPrinterAndLeavesTheStatus) {
     VUK_SKIP_WITHOUT_ENGINE();
     svc.printerList = {"PDF", "CAJA-CENTRO"};
