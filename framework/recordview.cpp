@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,22 +56,11 @@ void RecordView::build() {
     QVBoxLayout* top = frameLayout();
 
     // The menu bar: its entries are the screen's menu commands.
-    auto* bar0 = new QMenuBar;
-    const std::pair<const char*, QStringList> pads[] = {
-        {"&Acciones", {"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off"}},
-        {"&Ver", {"Primero", "Anterior", "Siguiente", "Ultimo", "Seleccionar"}},
-        {"A&yuda", {"Contenido"}},
-    };
-    for (const auto& [pad, entries] : pads) {
-        QMenu* m = bar0->addMenu(QString::fromUtf8(pad));
-        for (const QString& entry : entries) {
-            m->addAction(entry, this, [this, entry] {
-                s_->menu(entry);
-                if (!s_->isClosed()) sync();
-            });
-        }
-    }
-    top->setMenuBar(bar0);
+    addMenuBar(top, {
+                        {"&Acciones", {"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off"}},
+                        {"&Ver", {"Primero", "Anterior", "Siguiente", "Ultimo", "Seleccionar"}},
+                        {"A&yuda", {"Contenido"}},
+                    });
 
     // The banner: company and caption, the session header, the mode.
     auto [banner, bh] = makeBanner();
@@ -84,24 +72,13 @@ void RecordView::build() {
     titles->addWidget(company_);
     titles->addWidget(caption);
     bh->addLayout(titles, 1);
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(2);
+    QGridLayout* g = headerGrid();
     int at = 0;
     for (const QString& name : kBannerFields) {
         const int i = s_->fieldIndex(name);
         if (i < 0) continue;
         const Field& f = fields[size_t(i)];
-        auto* label = new QLabel(f.label);
-        auto* value = new QLineEdit;
-        value->setReadOnly(true);
-        value->setFocusPolicy(Qt::NoFocus);
-        value->setFixedWidth(charsWidth(fm, fieldChars(f), true, true) + 10);
-        g->addWidget(label, at / 2, (at % 2) * 2);
-        g->addWidget(value, at / 2, (at % 2) * 2 + 1);
-        editors_[size_t(i)] = value;
-        labels_[size_t(i)] = label;
-        ++at;
+        headerValue(g, at++, size_t(i), charsWidth(fm, fieldChars(f), true, true) + 10);
     }
     bh->addLayout(g);
     mode_ = new QLabel;

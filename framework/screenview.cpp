@@ -5,10 +5,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -60,12 +62,45 @@ QVBoxLayout* ScreenView::frameLayout() {
     return top;
 }
 
+void ScreenView::addMenuBar(QVBoxLayout* top, const std::vector<MenuPad>& pads) {
+    auto* bar = new QMenuBar;
+    for (const MenuPad& pad : pads) {
+        QMenu* m = bar->addMenu(pad.caption);
+        for (const MenuEntry& entry : pad.entries) {
+            m->addAction(entry.caption, this, [this, command = entry.command] {
+                engine_->menu(command);
+                sync();
+            });
+        }
+    }
+    top->setMenuBar(bar);
+}
+
 std::pair<QFrame*, QHBoxLayout*> ScreenView::makeBanner() {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("banner"));
     auto* line = new QHBoxLayout(banner);
     line->setContentsMargins(12, 8, 12, 8);
     return {banner, line};
+}
+
+QGridLayout* ScreenView::headerGrid() {
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    return g;
+}
+
+void ScreenView::headerValue(QGridLayout* grid, int at, size_t i, int width) {
+    auto* label = new QLabel(engine_->fields()[i].label);
+    auto* value = new QLineEdit;
+    value->setReadOnly(true);
+    value->setFocusPolicy(Qt::NoFocus);
+    value->setFixedWidth(width);
+    grid->addWidget(label, at / 2, (at % 2) * 2);
+    grid->addWidget(value, at / 2, (at % 2) * 2 + 1);
+    editors_[i] = value;
+    labels_[i] = label;
 }
 
 ScreenView::~ScreenView() {

@@ -14,6 +14,7 @@
 
 class QFontMetrics;
 class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
@@ -22,6 +23,20 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace vuk::ui {
+
+// A pad of a window's menu bar: its caption ("&Acciones") and its entries,
+// each shown by its caption and running a menu command of the engine.
+struct MenuEntry {
+    MenuEntry(const char* caption) : MenuEntry(QString::fromUtf8(caption)) {}
+    MenuEntry(QString caption) : caption(caption), command(std::move(caption)) {}
+    MenuEntry(QString caption, QString command)
+        : caption(std::move(caption)), command(std::move(command)) {}
+    QString caption, command;
+};
+struct MenuPad {
+    QString caption;
+    std::vector<MenuEntry> entries;
+};
 
 class ScreenView : public QDialog {
   public:
@@ -36,8 +51,15 @@ class ScreenView : public QDialog {
     void dress(const QString& name, const QString& ownStyle);
     // The window's column: its margins and a size that follows its content.
     QVBoxLayout* frameLayout();
+    // A menu bar of `pads` over the window's column.
+    void addMenuBar(QVBoxLayout* top, const std::vector<MenuPad>& pads);
     // The banner across the top, and the line its contents go in.
     std::pair<QFrame*, QHBoxLayout*> makeBanner();
+    // The banner's grid of session header values, two to a row.
+    static QGridLayout* headerGrid();
+    // Field i's label and read-only value at place `at` of a header grid,
+    // the value `width` pixels wide.
+    void headerValue(QGridLayout* grid, int at, size_t i, int width);
     // Listens to the engine, filters keys and draws; the frame calls it
     // once its widgets are built.
     void attach();

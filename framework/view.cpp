@@ -211,25 +211,14 @@ QWidget* ListView::buildHeader() {
     company_ = new QLabel;
     company_->setObjectName(QStringLiteral("company"));
     h->addWidget(company_, 1);
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(2);
+    QGridLayout* g = headerGrid();
     int row = 0;
     for (size_t i = 0; i < s_->fields().size(); ++i) {
         const Field& f = s_->fields()[i];
         if (!f.header || f.label.isEmpty()) continue;
-        auto* label = new QLabel(f.label);
-        auto* value = new QLineEdit;
-        value->setReadOnly(true);
-        value->setFocusPolicy(Qt::NoFocus);
         // Room for the widest value: header texts are mostly capitals.
-        value->setFixedWidth(charsWidth(fontMetrics(), f.mask.length(), f.value.isText(), true) +
-                             12);
-        g->addWidget(label, row / 2, (row % 2) * 2);
-        g->addWidget(value, row / 2, (row % 2) * 2 + 1);
-        editors_[i] = value;
-        labels_[i] = label;
-        ++row;
+        headerValue(g, row++, i,
+                    charsWidth(fontMetrics(), f.mask.length(), f.value.isText(), true) + 12);
     }
     h->addLayout(g);
     const int tit = s_->fieldIndex(QStringLiteral("Tit"));
