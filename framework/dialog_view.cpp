@@ -15,9 +15,17 @@ namespace vuk::ui {
 
 namespace {
 
+// The labels stand in white bold on the dialog's own colour; the fields keep
+// the system's window colours.
 const char* kStyle = R"(
+QDialog#dialog { background: #706068; }
+QMenuBar { background: palette(window); }
 QFrame#banner QLabel { font-size: 13pt; font-weight: bold; }
+QFrame#fields { background: transparent; border: 1px solid #85757d; border-radius: 4px; }
+QFrame#fields QLabel { color: white; font-weight: bold; }
 QToolButton { padding: 2px; }
+QLabel#program { color: #e4dce0; }
+QLabel#status { color: #ffd98a; }
 )";
 
 }  // namespace
@@ -43,6 +51,19 @@ void DialogView::build() {
     makeRoom();
 
     QVBoxLayout* top = frameLayout();
+    // Confirmar, Cerrar and Renovar, then the dialog's own events in menu
+    // order; a dialog has nothing to move through, so Ver does nothing.
+    std::vector<MenuEntry> actions{"Confirmar", "Cerrar", "Renovar"};
+    for (const QString& entry : s_->menuEntries()) actions.emplace_back(entry);
+    addMenuBar(top, {
+                        {QStringLiteral("&Acciones"), actions},
+                        {QStringLiteral("&Ver"),
+                         {{"Primero", "first"},
+                          {"Anterior", "previous"},
+                          {"Siguiente", "next"},
+                          {"Ultimo", "last"}}},
+                        {QStringLiteral("A&yuda"), {{"Contenido", "help"}}},
+                    });
 
     auto [banner, h] = makeBanner();
     caption_ = new QLabel;
@@ -55,7 +76,10 @@ void DialogView::build() {
     g->setContentsMargins(14, 10, 14, 10);
     g->setHorizontalSpacing(10);
     g->setVerticalSpacing(8);
-    int row = 0;
+    // One line a row: a field that shares its row (the end of a period or a
+    // range) stands beside the one before it, behind its own label.
+    std::vector<QHBoxLayout*> lines;
+    int lastRow = 0;
     for (size_t i = 0; i < s_->fields().size(); ++i) {
         const Field& f = s_->fields()[i];
         if (f.header) continue;
@@ -63,12 +87,20 @@ void DialogView::build() {
         QWidget* editor = fieldEditor(i, 48);
         label->setBuddy(editor);
         labels_[i] = label;
-        g->addWidget(label, row, 0);
-        g->addWidget(editor, row, 1, Qt::AlignLeft);
-        ++row;
+        if (lines.empty() || f.row != lastRow) {
+            lastRow = f.row;
+            lines.push_back(new QHBoxLayout);
+            lines.back()->setSpacing(8);
+            g->addWidget(label, int(lines.size()) - 1, 0);
+            g->addLayout(lines.back(), int(lines.size()) - 1, 1);
+        } else {
+            lines.back()->addWidget(label);
+        }
+        lines.back()->addWidget(editor);
     }
+    for (QHBoxLayout* line : lines) line->addStretch(1);
     g->setColumnStretch(1, 1);
-    box->setVisible(row > 0);
+    box->setVisible(!lines.empty());
     top->addWidget(box);
 
     auto* buttons = new QHBoxLayout;

@@ -801,9 +801,7 @@ void Screen::press(const Button& button) {
     if (!closed_ && focus_ != back) setFocus(back);
 }
 
-bool Screen::menu(const QString& command) {
-    if (busy() || !keysRunning_.empty()) return false;
-    const QString c = command.trimmed();
+std::vector<const Screen::Event*> Screen::menuEvents() const {
     std::vector<const Event*> order;
     if (!menuOrder_.isEmpty()) {
         for (const QString& n : menuOrder_)
@@ -813,7 +811,19 @@ bool Screen::menu(const QString& command) {
         for (const auto& e : events_)
             if (e.menu) order.push_back(&e);
     }
-    for (const Event* e : order) {
+    return order;
+}
+
+QStringList Screen::menuEntries() const {
+    QStringList out;
+    for (const Event* e : menuEvents()) out << e->caption;
+    return out;
+}
+
+bool Screen::menu(const QString& command) {
+    if (busy() || !keysRunning_.empty()) return false;
+    const QString c = command.trimmed();
+    for (const Event* e : menuEvents()) {
         if (e->caption.compare(c, Qt::CaseInsensitive) == 0) {
             wrapper(e->name);
             return true;

@@ -263,6 +263,8 @@ class Screen : public std::enable_shared_from_this<Screen> {
     // A menu entry's caption or a standard command ("close", "refresh",
     // "confirm", "help", "first", ...). True when handled.
     virtual bool menu(const QString& command);
+    // The captions of the events the menu runs, in its order.
+    QStringList menuEntries() const;
     // Replaces the text of the focused field (or of `fieldName`, which then
     // takes the focus first): the variable follows at every keystroke.
     virtual bool type(const QString& fieldName, const QString& text);
@@ -373,6 +375,7 @@ class Screen : public std::enable_shared_from_this<Screen> {
         std::function<void()> body;
         bool menu = true;
     };
+    std::vector<const Event*> menuEvents() const;  // in menu order
     std::vector<Event> events_;
     QStringList menuOrder_;
     std::map<QString, Value> own_;  // variables of the screen's own
