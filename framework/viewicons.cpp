@@ -35,6 +35,11 @@ enum Shape {
     Disk,
     Sheet,
     Chart,
+    Lines,
+    Calendar,
+    Truck,
+    Clock,
+    Note,
     Letter
 };
 
@@ -70,6 +75,12 @@ const std::map<QString, Picture>& pictures() {
         {"agrtdif", {"list-add", QColor(0x1f, 0x8a, 0xa8), Plus}},
         {"explorar", {"edit-find", QColor(0x5a, 0x4f, 0xa8), Lens}},
         {"buscar", {"edit-find", QColor(0x2f, 0x6f, 0xb2), Lens}},
+        {"entregas", {"package-x-generic", QColor(0xd0, 0x7a, 0x1c), Truck}},
+        {"venci", {"x-office-calendar", QColor(0xc8, 0x3a, 0x2e), Calendar}},
+        {"historia", {"document-open-recent", QColor(0x5a, 0x4f, 0xa8), Clock}},
+        {"observas", {"note", QColor(0xf2, 0xc9, 0x4c), Note}},
+        // The viewer's.
+        {"verlinea", {"view-list-text", QColor(0x2f, 0x6f, 0xb2), Lines}},
     };
     return m;
 }
@@ -222,6 +233,77 @@ void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter)
             p.drawRect(QRectF(13.5 * u, 9 * u, 5 * u, 19 * u));
             p.drawRect(QRectF(22 * u, 13 * u, 5 * u, 15 * u));
             break;
+        case Lines:
+            // A page of lines.
+            p.setPen(pen(color.darker(130), 1.4));
+            p.setBrush(white);
+            p.drawRoundedRect(QRectF(6 * u, 3 * u, 20 * u, 26 * u), 2 * u, 2 * u);
+            p.setPen(pen(color, 2.2));
+            for (int i = 0; i < 5; ++i)
+                p.drawLine(QPointF(10 * u, (8.5 + 4 * i) * u),
+                           QPointF((i % 2 ? 18 : 22) * u, (8.5 + 4 * i) * u));
+            break;
+        case Calendar:
+            // A calendar leaf: its red head, the rings, the days.
+            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.4));
+            p.setBrush(white);
+            p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 22 * u), 2.5 * u, 2.5 * u);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 7 * u), 2.5 * u, 2.5 * u);
+            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 2.4));
+            p.drawLine(QPointF(10 * u, 3.5 * u), QPointF(10 * u, 8.5 * u));
+            p.drawLine(QPointF(22 * u, 3.5 * u), QPointF(22 * u, 8.5 * u));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x9a, 0xa5, 0xb1));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c)
+                    p.drawRect(QRectF((7.5 + 4.5 * c) * u, (15.5 + 4 * r) * u, 3 * u, 2.5 * u));
+            break;
+        case Truck:
+            // A delivery van: the load, the cab, the wheels.
+            p.setPen(pen(color.darker(140), 1.2));
+            p.setBrush(color);
+            p.drawRect(QRectF(2.5 * u, 8 * u, 17 * u, 14 * u));
+            p.setBrush(QColor(0x2f, 0x6f, 0xb2));
+            p.drawPolygon(QPolygonF({QPointF(19.5 * u, 12 * u), QPointF(26 * u, 12 * u),
+                                     QPointF(29.5 * u, 17 * u), QPointF(29.5 * u, 22 * u),
+                                     QPointF(19.5 * u, 22 * u)}));
+            p.setBrush(QColor(0xd8, 0xe8, 0xf7));
+            p.drawRect(QRectF(21.5 * u, 14 * u, 4 * u, 3.5 * u));
+            p.setPen(pen(QColor(0x33, 0x3b, 0x45), 1.2));
+            p.setBrush(QColor(0x33, 0x3b, 0x45));
+            p.drawEllipse(QPointF(8.5 * u, 23.5 * u), 3 * u, 3 * u);
+            p.drawEllipse(QPointF(24 * u, 23.5 * u), 3 * u, 3 * u);
+            break;
+        case Clock:
+            // A clock face whose arrow turns back.
+            p.setPen(pen(color, 2.4));
+            p.setBrush(white);
+            p.drawEllipse(QPointF(16 * u, 16 * u), 12 * u, 12 * u);
+            p.setPen(pen(QColor(0x33, 0x3b, 0x45), 2.6));
+            p.drawLine(QPointF(16 * u, 16 * u), QPointF(16 * u, 8.5 * u));
+            p.drawLine(QPointF(16 * u, 16 * u), QPointF(21.5 * u, 19 * u));
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawPolygon(QPolygonF(
+                {QPointF(1.5 * u, 11 * u), QPointF(9 * u, 10 * u), QPointF(4 * u, 16.5 * u)}));
+            break;
+        case Note: {
+            // A note with its corner folded.
+            p.setPen(pen(color.darker(150), 1.2));
+            p.setBrush(color);
+            p.drawPolygon(
+                QPolygonF({QPointF(5 * u, 4 * u), QPointF(27 * u, 4 * u), QPointF(27 * u, 21 * u),
+                           QPointF(20 * u, 28 * u), QPointF(5 * u, 28 * u)}));
+            p.setBrush(color.darker(125));
+            p.drawPolygon(QPolygonF(
+                {QPointF(27 * u, 21 * u), QPointF(20 * u, 21 * u), QPointF(20 * u, 28 * u)}));
+            p.setPen(pen(QColor(0x6b, 0x55, 0x1a), 1.8));
+            for (int i = 0; i < 3; ++i)
+                p.drawLine(QPointF(9 * u, (10 + 4.5 * i) * u), QPointF(23 * u, (10 + 4.5 * i) * u));
+            break;
+        }
         default: {
             p.setPen(Qt::NoPen);
             p.setBrush(color);
