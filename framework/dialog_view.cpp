@@ -106,12 +106,13 @@ void DialogView::build() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addStretch(1);
+    // Buttons show their picture alone; the tooltip says what each does.
     for (size_t i = 0; i < s_->buttons().size(); ++i) {
         QToolButton* t = commandButton(i);
-        t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         t->setText(s_->buttons()[i].name);
+        t->setToolButtonStyle(Qt::ToolButtonIconOnly);
         t->setIconSize(QSize(28, 28));
-        t->setMinimumSize(74, 58);
+        t->setFixedSize(44, 40);
         buttons->addWidget(t);
     }
     top->addLayout(buttons);
