@@ -17,6 +17,7 @@
 #include "framework/registry.h"
 #include "framework/services.h"
 #include "sales/dgi.h"
+#include "sales/document.h"
 #include "sales/entry.h"
 #include "sales/parts.h"
 
@@ -246,53 +247,30 @@ bool gather(data::Database& d, const QString& tip, int nro, Printed* p) {
     p->tip = tip.trimmed();
     p->nro = nro;
     const Value t = Value(Text(7, tip)), n = Value(nro);
-    {
-        auto& st = d.prepare(
-            QStringLiteral("cfep_docume"),
-            QStringLiteral("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], "
-                           "[DocuDto1], [DocuDto2], [DocuComent], [DocuAfcTip], [DocuAfcNro] FROM "
-                           "[DOCUME] WITH (NOLOCK) "
-                           "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
-        st.bind(0, t).bind(1, n);
-        const bool found = st.fetchFirst() == data::kRow;
-        if (found) {
-            p->issued = st.date(0);
-            p->customer = int(st.integer(1));
-            p->currency = int(st.integer(2));
-            p->total = st.num(3, 2);
-            p->dto1 = st.num(4, 2);
-            p->dto2 = st.num(5, 2);
-            p->comment = st.str(6);
-            p->afcTip = st.str(7);
-            p->afcNro = int(st.integer(8));
-        }
-        st.close();
-        if (!found) return false;
+    docs::Stored h;
+    if (docs::readStored(d, tip, nro, false, &h) != data::kRow) return false;
+    p->issued = h.emi;
+    p->customer = h.deudor;
+    p->currency = h.moneda;
+    p->total = h.total;
+    p->dto1 = h.dto1;
+    p->dto2 = h.dto2;
+    p->comment = h.coment;
+    p->afcTip = h.afcTip;
+    p->afcNro = h.afcNro;
+    const std::vector<docs::StoredLine> lines = docs::storedLines(d, tip, nro);
+    for (const docs::StoredLine& sl : lines) {
+        PrintLine l;
+        l.code = sl.line.prod.toString();
+        l.qty = sl.line.qty;
+        l.price = sl.line.price;
+        l.rate = sl.line.rate;
+        l.bonus = sl.line.bonus;
+        l.name = sl.name;
+        l.amount = Num::multiply(l.qty, l.price, 2) - l.bonus;
+        p->lines.push_back(l);
     }
-    {
-        auto& st = d.prepare(
-            QStringLiteral("cfep_doculi"),
-            QStringLiteral("SELECT T1.[Cod_prod], T1.[DocuCantid], T1.[Precio], T1.[Por_iva], "
-                           "T1.[DocuBoniLi], T2.[Des_prod] FROM [DOCULI] T1 WITH (NOLOCK) LEFT "
-                           "JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] WHERE "
-                           "(T1.[DocuTip] = ?) AND (T1.[DocuNro] = ?) ORDER BY T1.[DocuNroLin]"));
-        st.bind(0, t).bind(1, n);
-        std::vector<docs::Line> lines;
-        for (int s = st.fetchFirst(); s == data::kRow; s = st.fetchNext()) {
-            PrintLine l;
-            l.code = st.num(0, 0).toString();
-            l.qty = st.num(1, 4);
-            l.price = st.num(2, 5);
-            l.rate = st.num(3, 2);
-            l.bonus = st.num(4, 2);
-            l.name = st.str(5);
-            l.amount = Num::multiply(l.qty, l.price, 2) - l.bonus;
-            lines.push_back({st.num(0, 0), l.qty, l.price, l.rate, l.bonus, 0});
-            p->lines.push_back(l);
-        }
-        st.close();
-        p->totals = docs::totals(lines, p->dto1, p->dto2);
-    }
+    p->totals = docs::totals(docs::linesOf(lines), p->dto1, p->dto2);
     {
         auto& st = d.prepare(QStringLiteral("cfep_cfeemi"),
                              QStringLiteral("SELECT [CEmiRuc], [CEmiRzn], [CEmiDom], [CEmiCiu], "
@@ -309,27 +287,12 @@ bool gather(data::Database& d, const QString& tip, int nro, Printed* p) {
         if (p->issuerName.isEmpty()) p->issuerName = Context::instance().session().company;
     }
     if (p->customer != 0) {
-        auto& st = d.prepare(QStringLiteral("cfep_deudor"),
-                             QStringLiteral("SELECT [Nom_deudor], [Ruc_deudor], [Dir_deudor] FROM "
-                                            "[DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
-        st.bind(0, Value(p->customer));
-        if (st.fetchFirst() == data::kRow) {
-            p->customerName = st.str(0);
-            p->customerDoc = st.str(1);
-            p->customerAddress = st.str(2);
-        }
-        st.close();
+        const docs::Customer c = docs::readCustomer(d, p->customer);
+        p->customerName = c.name;
+        p->customerDoc = c.ruc;
+        p->customerAddress = c.address;
     }
-    if (p->currency != 1) {
-        auto& st = d.prepare(
-            QStringLiteral("cfep_cotiza"),
-            QStringLiteral("SELECT [CotValor] FROM [COTIZA] WITH (NOLOCK) WHERE ([Cod_moneda] = "
-                           "?) AND ([CotFecha] <= ?) ORDER BY [Cod_moneda], [CotFecha] DESC"));
-        st.setRowLimit(1);
-        st.bind(0, Value(p->currency)).bind(1, Value(p->issued));
-        if (st.fetchFirst() == data::kRow) p->exchangeRate = st.num(0, 3);
-        st.close();
-    }
+    if (p->currency != 1) p->exchangeRate = docs::rateOn(d, p->currency, p->issued);
     {
         auto& st = d.prepare(
             QStringLiteral("cfep_cfedoc"),

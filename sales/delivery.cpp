@@ -17,6 +17,7 @@
 #include "framework/report.h"
 #include "framework/services.h"
 #include "sales/docparts.h"
+#include "sales/document.h"
 #include "sales/entry.h"
 
 namespace vuk::sales {
@@ -390,33 +391,19 @@ QStringList documentText(data::Database& d, const QString& tip, int nro) {
     out << q("Producto").leftJustified(16) + q("Descripción").leftJustified(25) +
                right(q("Cantidad"), 12) + right(q("Precio"), 12) + right(q("IVA %"), 7) +
                right(q("Importe"), 14);
-    auto& lines = d.prepare(
-        q("wvdocrtftxt_lines"),
-        q("SELECT T1.[Cod_prod], coalesce(T2.[Des_prod], '') AS [Des_prod], T1.[DocuCantid], "
-          "T1.[Precio], T1.[Por_iva], T1.[DocuBoniLi] FROM [DOCULI] T1 WITH (NOLOCK) LEFT JOIN "
-          "[PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] WHERE (T1.[DocuTip] = ?) "
-          "AND (T1.[DocuNro] = ?) ORDER BY T1.[DocuNroLin] "));
-    lines.bind(0, vtip).bind(1, vnro);
-    std::vector<docs::Line> all;
-    for (int r = lines.fetchFirst(); r == data::kRow; r = lines.fetchNext()) {
-        docs::Line l;
-        l.prod = lines.num(0, 0);
-        l.qty = lines.num(2, 4);
-        l.price = lines.num(3, 5);
-        l.rate = lines.num(4, 2);
-        l.bonus = lines.num(5, 2);
-        all.push_back(l);
+    const std::vector<docs::StoredLine> lines = docs::storedLines(d, tip, nro);
+    for (const docs::StoredLine& sl : lines) {
+        const docs::Line& l = sl.line;
         const Num each = Num::multiply(l.qty, l.price, 2) - l.bonus;
-        out << l.prod.toString().leftJustified(16) + lines.str(1).left(24).leftJustified(25) +
+        out << l.prod.toString().leftJustified(16) + sl.name.left(24).leftJustified(25) +
                    right(amount(l.qty, "-999,999.9999"), 12) +
                    right(amount(l.price, "-9,999,999.99999"), 12) +
                    right(amount(l.rate, "99.99"), 7) + right(amount(each), 14);
         if (!l.bonus.isZero())
             out << QString(16, QLatin1Char(' ')) + q("Bonificación ") + amount(l.bonus);
     }
-    lines.close();
     out << rule;
-    const docs::Totals t = docs::totals(all, dto1, dto2);
+    const docs::Totals t = docs::totals(docs::linesOf(lines), dto1, dto2);
     const auto totalLine = [&](const QString& label, const Num& n) {
         out << right(label, kTextWidth - 20) + right(amount(n), 20);
     };

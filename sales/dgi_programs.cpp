@@ -21,6 +21,7 @@
 #include "sales/cfe_sign.h"
 #include "sales/dgi.h"
 #include "sales/dgi_transport.h"
+#include "sales/document.h"
 #include "sales/parts.h"
 
 namespace vuk::dgi {
@@ -69,34 +70,9 @@ int failWith(int code, const QString& line) {
     return code;
 }
 
-struct Header {
-    bool found = false;
-    int status = 0, statDG = 0;
-    Date issued;
-    int customer = 0, currency = 1;
-    Num dto1 = Num::fromRaw(0, 2), dto2 = Num::fromRaw(0, 2);
-};
-
-Header readHeader(data::Database& d, const Value& tip, const Value& nro) {
-    auto& st = d.prepare(QStringLiteral("dgi_docume"),
-                         QStringLiteral("SELECT [DocuStatus], [DocuStatDG], [DocuFchEmi], "
-                                        "[Nro_deudor], [DocuMoneda], [DocuDto1], [DocuDto2] FROM "
-                                        "[DOCUME] WITH (NOLOCK) "
-                                        "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
-    st.bind(0, tip).bind(1, nro);
-    Header h;
-    if (st.fetchFirst() == data::kRow) {
-        h.found = true;
-        h.status = int(st.integer(0));
-        h.statDG = int(st.integer(1));
-        h.issued = st.date(2);
-        h.customer = int(st.integer(3));
-        h.currency = int(st.integer(4));
-        h.dto1 = st.num(5, 2);
-        h.dto2 = st.num(6, 2);
-    }
-    st.close();
-    return h;
+// The document's stored header; false when there is none.
+bool readHeader(data::Database& d, const Value& tip, const Value& nro, docs::Stored* h) {
+    return docs::readStored(d, tip.str(), int(nro.toInt()), false, h) == data::kRow;
 }
 
 // The CFE type of a document type: the system's own table first, then the
@@ -157,8 +133,8 @@ CfeRow readCfe(data::Database& d, const Value& tip, const Value& nro) {
 // one keeps it. One transaction: the range row is locked while drawing.
 int assignNumber(const Value& tip, const Value& nro) {
     data::Database& d = db();
-    const Header h = readHeader(d, tip, nro);
-    if (!h.found)
+    docs::Stored h;
+    if (!readHeader(d, tip, nro, &h))
         return failWith(
             kNoDocument,
             QStringLiteral("No existe el Comprobante %1 %2").arg(tip.str()).arg(nro.toInt()));
@@ -247,57 +223,43 @@ QString isoCurrency(int code) {
 
 // The document's CFE data from DOCUME, DOCULI, DEUDOR, the product's VAT
 // code (price list 1) and its DGI indicator.
-bool assemble(data::Database& d, const Value& tip, const Value& nro, const Header& h,
+bool assemble(data::Database& d, const Value& tip, const Value& nro, const docs::Stored& h,
               const CfeRow& row, const cfe::Issuer& issuer, cfe::Document* doc, QString* error) {
     doc->type = row.type;
     doc->series = row.series;
     doc->number = row.number;
     doc->range = row.range;
-    doc->issued = h.issued;
+    doc->issued = h.emi;
     doc->discount1 = h.dto1;
     doc->discount2 = h.dto2;
-    doc->currency = isoCurrency(h.currency);
+    doc->currency = isoCurrency(h.moneda);
     if (doc->currency.isEmpty()) {
-        *error = QStringLiteral("La moneda %1 no tiene código para DGI").arg(h.currency);
+        *error = QStringLiteral("La moneda %1 no tiene código para DGI").arg(h.moneda);
         return false;
     }
-    if (h.currency != 1) {
-        // The rate in force on the issue date: the latest on or before it.
-        auto& st = d.prepare(
-            QStringLiteral("dgi_cotiza"),
-            QStringLiteral("SELECT [CotValor] FROM [COTIZA] WITH (NOLOCK) WHERE ([Cod_moneda] = "
-                           "?) AND ([CotFecha] <= ?) ORDER BY [Cod_moneda], [CotFecha] DESC"));
-        st.setRowLimit(1);
-        st.bind(0, Value(h.currency)).bind(1, Value(h.issued));
-        Num rate;
-        if (st.fetchFirst() == data::kRow) rate = st.num(0, 3);
-        st.close();
+    if (h.moneda != 1) {
+        const Num rate = docs::rateOn(d, h.moneda, h.emi);
         if (rate <= Num(0)) {
             *error = QStringLiteral("No hay cotización de la moneda %1 al %2")
-                         .arg(h.currency)
-                         .arg(h.issued.toIso());
+                         .arg(h.moneda)
+                         .arg(h.emi.toIso());
             return false;
         }
         doc->exchangeRate = rate;
     }
-    if (h.customer != 0) {
-        auto& c =
-            d.prepare(QStringLiteral("dgi_deudor"),
-                      QStringLiteral("SELECT [Nom_deudor], [Ruc_deudor], [Dir_deudor] "
-                                     "FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
-        c.bind(0, Value(h.customer));
-        if (c.fetchFirst() == data::kRow) {
-            QString docNo = c.str(1);
+    if (h.deudor != 0) {
+        const docs::Customer c = docs::readCustomer(d, h.deudor);
+        if (c.found) {
+            QString docNo = c.ruc;
             docNo.remove(QRegularExpression(QStringLiteral("[^0-9]")));
             cfe::Receiver& r = doc->receiver;
             r.docType = docNo.size() == 12 ? 2 : (docNo.isEmpty() ? 0 : 3);
             r.doc = docNo;
-            r.name = c.str(0);
-            r.address = c.str(2).isEmpty() ? QStringLiteral("-") : c.str(2);
+            r.name = c.name;
+            r.address = c.address.isEmpty() ? QStringLiteral("-") : c.address;
             r.city = issuer.city;
             r.department = issuer.department;
         }
-        c.close();
     }
     auto& ln = d.prepare(
         QStringLiteral("dgi_doculi"),
@@ -431,8 +393,8 @@ int generateAndSend(const Value& tip, const Value& nro, bool regenerate) {
     cfe::Issuer issuer;
     QString err;
     if (const int r = checkSetup(d, cfg, &cert, &issuer, false); r != kOk) return r;
-    const Header h = readHeader(d, tip, nro);
-    if (!h.found)
+    docs::Stored h;
+    if (!readHeader(d, tip, nro, &h))
         return failWith(
             kNoDocument,
             QStringLiteral("No existe el Comprobante %1 %2").arg(tip.str()).arg(nro.toInt()));
@@ -522,9 +484,10 @@ void resendCfe(Args& a) {
 int mailCfe(const Value& tip, const Value& nro) {
     if (!Context::instance().hasDb()) return kNoDocument;
     data::Database& d = db();
-    const Header h = readHeader(d, tip, nro);
+    docs::Stored h;
+    const bool found = readHeader(d, tip, nro, &h);
     const CfeRow row = readCfe(d, tip, nro);
-    if (!h.found || !row.found || row.file.isEmpty())
+    if (!found || !row.found || row.file.isEmpty())
         return failWith(kNotSent, QStringLiteral("El Comprobante no tiene CFE generado"));
     const Config cfg = config();
     QFile f(QDir(cfg.exchangeDir).filePath(row.file));
@@ -532,13 +495,7 @@ int mailCfe(const Value& tip, const Value& nro) {
         return failWith(kNoDirectory, QStringLiteral("No se encontró el CFE en el Directorio "
                                                      "EFACTUR"));
     const QByteArray signedCfe = f.readAll();
-    QString address;
-    auto& c = d.prepare(QStringLiteral("dgi_mail"),
-                        QStringLiteral("SELECT [DeudMail] FROM [DEUDOR] WITH (NOLOCK) WHERE "
-                                       "([Nro_deudor] = ?) "));
-    c.bind(0, Value(h.customer));
-    if (c.fetchFirst() == data::kRow) address = c.str(0);
-    c.close();
+    const QString address = docs::readCustomer(d, h.deudor).mail;
     if (address.isEmpty()) return failWith(kNoAddress, QString::fromUtf8(mail::kNoAddress));
     cfe::Issuer issuer;
     readIssuer(d, &issuer);

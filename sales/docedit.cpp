@@ -14,6 +14,7 @@
 #include "framework/registry.h"
 #include "framework/services.h"
 #include "sales/docmore.h"
+#include "sales/docparts.h"
 #include "sales/entry.h"
 
 namespace vuk::sales::more {
@@ -49,12 +50,12 @@ Date lockDate() {
 // Re-reads the screen's document under lock and puts what is stored into
 // the screen's variables, except the columns the screen edits: the row the
 // frame writes back is then the stored one with those changes only.
-bool takeStored(RecordScreen& s, Doc* d, const QStringList& edited = {}) {
+bool takeStored(RecordScreen& s, docs::Stored* d, const QStringList& edited = {}) {
     const QString tip = s.str(q("DocuTip"));
     const int nro = int(s.integer(q("DocuNro")));
-    const int r = readDoc(db(), tip, nro, true, d);
-    if (r != data::kRow) {
-        s.error(readFailure(db(), r, tip, nro));
+    QString error;
+    if (docs::readStored(db(), tip, nro, true, d, &error) != data::kRow) {
+        s.error(error);
         return false;
     }
     const std::pair<const char*, Value> values[] = {
@@ -134,7 +135,7 @@ bool duesBalance(RecordScreen& s) {
         showSum(s);
         return true;
     };
-    Doc d;
+    docs::Stored d;
     if (!takeStored(s, &d)) {
         db().rollback();
         return done();
@@ -162,7 +163,7 @@ void registerDueDates() {
         .keyRule(existing)
         .loaded(showSum)
         .confirmRule([](RecordScreen& s) {
-            Doc doc;
+            docs::Stored doc;
             return existing(s) && takeStored(s, &doc);
         });
     d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
@@ -176,7 +177,7 @@ void registerDueDates() {
         .heading(q("Vencimientos del Comprobante"))
         .notNavigable()
         .confirmRule([](RecordScreen& s) {
-            Doc doc;
+            docs::Stored doc;
             if (!takeStored(s, &doc)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) {
                 if (s[q("DocuFchVto")].date().isEmpty()) {
@@ -225,7 +226,7 @@ void registerPaymentDate() {
                 return false;
             }
             // Only the date and the comment change; the amounts stay as stored.
-            Doc doc;
+            docs::Stored doc;
             if (!takeStored(s, &doc, {q("DocuFchEmi"), q("DocuComent")})) return false;
             if (doc.nasie != 0) {
                 s.error(q(kPosted));
@@ -267,7 +268,7 @@ bool order(const QString& tip) {
 }
 
 // An order's lines change while it is not confirmed, by what is stored.
-bool openOrder(RecordScreen& s, Doc* doc) {
+bool openOrder(RecordScreen& s, docs::Stored* doc) {
     if (!takeStored(s, doc)) return false;
     if (doc->status >= 0) {
         s.error(q(kConfirmed));
@@ -277,17 +278,7 @@ bool openOrder(RecordScreen& s, Doc* doc) {
 }
 
 std::vector<docs::Line> storedLines(data::Database& d, const QString& tip, int nro) {
-    auto& st = d.prepare(q("tvlines_lines"),
-                         q("SELECT [Cod_prod], [DocuCantid], [Precio], [Por_iva], [DocuBoniLi], "
-                           "[DocuORDEN] FROM [DOCULI] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND "
-                           "([DocuNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuNroLin] "));
-    st.bind(0, tv(tip)).bind(1, Value(nro));
-    std::vector<docs::Line> out;
-    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
-        out.push_back({st.num(0, 0), st.num(1, 4), st.num(2, 5), st.num(3, 2), st.num(4, 2),
-                       int(st.integer(5))});
-    st.close();
-    return out;
+    return docs::linesOf(docs::storedLines(d, tip, nro));
 }
 
 // Before the lines are kept, the total follows them: computed from the
@@ -295,7 +286,7 @@ std::vector<docs::Line> storedLines(data::Database& d, const QString& tip, int n
 bool linesTotal(RecordScreen& s) {
     if (s.integer(q("LinCambio")) == 0) return true;
     s[q("LinCambio")] = Value(0);
-    Doc doc;
+    docs::Stored doc;
     if (!openOrder(s, &doc)) {
         db().rollback();
         return true;
@@ -325,7 +316,7 @@ void registerOrderLines() {
         .keyRule(existing)
         .loaded([](RecordScreen& s) { s[q("PediTotal")] = s[q("DocuTotal")]; })
         .confirmRule([](RecordScreen& s) {
-            Doc doc;
+            docs::Stored doc;
             return existing(s) && openOrder(s, &doc);
         });
     d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
@@ -337,7 +328,7 @@ void registerOrderLines() {
         .title(q(" Líneas "))
         .heading(q("Líneas del Pedido"))
         .confirmRule([](RecordScreen& s) {
-            Doc doc;
+            docs::Stored doc;
             if (!openOrder(s, &doc)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT") &&
                 s[q("DocuCantid")].num().sign() <= 0) {
@@ -348,13 +339,7 @@ void registerOrderLines() {
             return true;
         })
         .leaveRule(linesTotal);
-    d.key(q("DocuNroLin"), num(), Mask(q("9999")), q("Línea"));
-    d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto"));
-    d.field(q("DocuCantid"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
-    d.field(q("Precio"), num(5), Mask(q("9999999999.99999")), q("Precio"));
-    d.field(q("Por_iva"), num(2), Mask(q("99.99")), q("IVA %"));
-    d.field(q("DocuBoniLi"), num(2), Mask(q("999999999.99")), q("Bonificación"));
-    d.confirmField();
+    lineFields(d);
     d.on(q("START"), [](RecordScreen& s) {
         if (order(s.str(q("DocuTip")))) return;
         s.error(q("Solo Pedidos"));
@@ -388,12 +373,12 @@ void registerAdjustment() {
             s.close();
             return;
         }
-        Doc doc;
+        docs::Stored doc;
         const QString tip = s.str(q("DocuTip"));
         const int nro = int(s.integer(q("DocuNro")));
-        const int r = readDoc(db(), tip, nro, false, &doc);
-        if (r != data::kRow) {
-            s.error(readFailure(db(), r, tip, nro));
+        QString error;
+        if (docs::readStored(db(), tip, nro, false, &doc, &error) != data::kRow) {
+            s.error(error);
             s.close();
             return;
         }
@@ -415,10 +400,11 @@ void registerAdjustment() {
                 return;
             }
         data::Transaction tx(db());
-        Doc doc;
-        const int r = readDoc(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))), true, &doc);
-        if (r != data::kRow) {
-            s.error(readFailure(db(), r, s.str(q("DocuTip")), int(s.integer(q("DocuNro")))));
+        docs::Stored doc;
+        QString error;
+        if (docs::readStored(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))), true, &doc,
+                             &error) != data::kRow) {
+            s.error(error);
             return;
         }
         if (!unconfirmed(doc.status)) {
@@ -470,10 +456,10 @@ void registerNotes() {
             s.close();
             return;
         }
-        Doc doc;
-        const int r = readDoc(db(), tip, nro, false, &doc);
-        if (r != data::kRow) {
-            s.error(readFailure(db(), r, tip, nro));
+        docs::Stored doc;
+        QString error;
+        if (docs::readStored(db(), tip, nro, false, &doc, &error) != data::kRow) {
+            s.error(error);
             s.close();
             return;
         }
@@ -490,10 +476,10 @@ void registerNotes() {
         const int nro = int(s.integer(q("DocuNro")));
         const QString text = s.str(q("Notas"));
         data::Transaction tx(db());
-        Doc doc;
-        const int r = readDoc(db(), tip, nro, true, &doc);
-        if (r != data::kRow) {
-            s.error(readFailure(db(), r, tip, nro));
+        docs::Stored doc;
+        QString error;
+        if (docs::readStored(db(), tip, nro, true, &doc, &error) != data::kRow) {
+            s.error(error);
             return;
         }
         auto& del = db().prepare(

@@ -20,8 +20,6 @@ namespace vuk::sales {
 
 namespace more {
 
-using data::kHeld;
-using data::kNoMoreRows;
 using data::kRow;
 
 namespace {
@@ -36,53 +34,11 @@ Value tv(const QString& tip) {
 
 }  // namespace
 
-int readDoc(data::Database& db, const QString& tip, int nro, bool lock, Doc* d) {
-    const QString cols =
-        q("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], [DocuPend], "
-          "[DocuStatus], [DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
-          "[DocuNAsie], [DocuStatDG], [CarpTipo], [SucuCod], [PediFch], [PediNro] FROM [DOCUME] ");
-    const QString where = q(" WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    auto& st = lock ? db.prepare(q("docmore_lock"), cols + q("WITH (UPDLOCK)") + where)
-                    : db.prepare(q("docmore_read"), cols + q("WITH (NOLOCK)") + where);
-    st.bind(0, tv(tip)).bind(1, Value(nro));
-    const int r = st.fetchFirst();
-    if (r == kRow) {
-        d->tip = tip.trimmed();
-        d->nro = nro;
-        d->emi = st.date(0);
-        d->deudor = int(st.integer(1));
-        d->moneda = int(st.integer(2));
-        d->total = st.num(3, 2);
-        d->pend = st.num(4, 2);
-        d->status = int(st.integer(5));
-        d->afcTip = st.str(6);
-        d->afcNro = int(st.integer(7));
-        d->dto1 = st.num(8, 2);
-        d->dto2 = st.num(9, 2);
-        d->coment = st.str(10);
-        d->nasie = int(st.integer(11));
-        d->statDG = int(st.integer(12));
-        d->carpTipo = st.str(13);
-        d->sucu = int(st.integer(14));
-        d->pediFch = st.date(15);
-        d->pediNro = int(st.integer(16));
-    }
-    st.close();
-    return r;
-}
-
-QString readFailure(data::Database& db, int status, const QString& tip, int nro) {
-    if (status == kHeld) return q(data::kHeldMessage);
-    if (status == kNoMoreRows)
-        return QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro);
-    return db.lastError();
-}
-
 QString kindText(Relation::Kind k) {
     return k == Relation::Affects ? q("Afecta a") : q("Afectado por");
 }
 
-std::vector<Relation> relations(data::Database& db, const Doc& d) {
+std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
     // (kind, type, number) -> applied, so each document shows once per kind.
     std::map<std::tuple<int, QString, int>, Num> found;
     auto add = [&](Relation::Kind k, const QString& tip, int nro, const Num& applied) {
@@ -137,8 +93,8 @@ std::vector<Relation> relations(data::Database& db, const Doc& d) {
         r.tip = std::get<1>(key);
         r.nro = std::get<2>(key);
         r.applied = applied.rounded(2);
-        Doc other;
-        if (readDoc(db, r.tip, r.nro, false, &other) == kRow) {
+        docs::Stored other;
+        if (docs::readStored(db, r.tip, r.nro, false, &other) == kRow) {
             r.emi = other.emi;
             r.status = other.status;
             r.total = other.total;
@@ -153,7 +109,6 @@ std::vector<Relation> relations(data::Database& db, const Doc& d) {
 namespace {
 
 using namespace vuk::ui;
-using more::Doc;
 using more::Relation;
 
 QString q(const char* s) {
@@ -173,7 +128,7 @@ QString statusText(int status) {
 }
 
 // The header lines every history shows.
-void describe(Report& r, const Doc& d) {
+void describe(Report& r, const docs::Stored& d) {
     r.param(q("Comprobante"), QStringLiteral("%1 %2").arg(d.tip).arg(d.nro))
         .param(q("Cliente"), QString::number(d.deudor))
         .param(q("Estado"), statusText(d.status))
@@ -181,11 +136,11 @@ void describe(Report& r, const Doc& d) {
         .param(q("Pendiente"), amountText(d.pend));
 }
 
-bool readOrSay(const QString& tip, int nro, Doc* d) {
+bool readOrSay(const QString& tip, int nro, docs::Stored* d) {
     if (!Context::instance().hasDb()) return false;
-    const int r = more::readDoc(db(), tip, nro, false, d);
-    if (r == data::kRow) return true;
-    services().error(more::readFailure(db(), r, tip, nro));
+    QString error;
+    if (docs::readStored(db(), tip, nro, false, d, &error) == data::kRow) return true;
+    services().error(error);
     return false;
 }
 
@@ -193,7 +148,7 @@ bool readOrSay(const QString& tip, int nro, Doc* d) {
 // issue, its state, the documents it affects and those that affect it with
 // what they applied, its accounting entry and what is still pending.
 void ppdhist(Args& a) {
-    Doc d;
+    docs::Stored d;
     if (!readOrSay(arg(a, 0).str(), int(arg(a, 1).toInt()), &d)) return;
     std::vector<report::Row> rows;
     auto row = [&](const Date& day, const QString& what, const QString& tip, int nro,
@@ -235,7 +190,7 @@ void ppdhist(Args& a) {
 // rpdhist2: type, number. The due dates that a payment, deposit, cash
 // cancellation, collection order or credit note paid, with the amounts.
 void rpdhist2(Args& a) {
-    Doc d;
+    docs::Stored d;
     if (!readOrSay(arg(a, 0).str(), int(arg(a, 1).toInt()), &d)) return;
     Report r(q("Historia de Pagos"));
     describe(r, d);
@@ -288,12 +243,13 @@ void registerExplorer() {
     });
     d.onLoad([](ListScreen& s) {
         if (!Context::instance().hasDb()) return 1;
-        Doc doc;
+        docs::Stored doc;
         const QString tip = s.str("Tip");
         const int nro = int(s.integer("Nro"));
-        const int found = more::readDoc(db(), tip, nro, false, &doc);
+        QString error;
+        const int found = docs::readStored(db(), tip, nro, false, &doc, &error);
         if (found != data::kRow) {
-            if (found != data::kNoMoreRows) s.error(more::readFailure(db(), found, tip, nro));
+            if (found != data::kNoMoreRows) s.error(error);
             return 1;
         }
         auto put = [&](const QString& clase, const QString& t, int n, const Date& day,
@@ -311,24 +267,10 @@ void registerExplorer() {
         };
         put(q("Comprobante"), doc.tip, doc.nro, doc.emi, doc.total);
         if (s.append() == 2) return 2;
-        struct LineRow {
-            Num prod, qty, price, amount;
-        };
-        std::vector<LineRow> lines;
-        auto& st = db().prepare(
-            q("pvexplorar_lines"),
-            q("SELECT [Cod_prod], [DocuCantid], [Precio], [DocuBoniLi] FROM [DOCULI] WITH "
-              "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ORDER BY [DocuTip], "
-              "[DocuNro], [DocuNroLin] "));
-        st.bind(0, Value(Text(7, tip))).bind(1, Value(nro));
-        for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-            const Num qty = st.num(1, 4), price = st.num(2, 5);
-            lines.push_back(
-                {st.num(0, 0), qty, price, Num::multiply(qty, price, 2) - st.num(3, 2).rounded(2)});
-        }
-        st.close();
-        for (const LineRow& l : lines) {
-            put(q("Línea"), QString(), 0, Date(), l.amount);
+        for (const docs::StoredLine& sl : docs::storedLines(db(), tip, nro)) {
+            const docs::Line& l = sl.line;
+            put(q("Línea"), QString(), 0, Date(),
+                Num::multiply(l.qty, l.price, 2) - l.bonus.rounded(2));
             s["Cod_prod"] = Value(l.prod);
             s["DocuCantid"] = Value(l.qty);
             s["Precio"] = Value(l.price);

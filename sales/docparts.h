@@ -2,6 +2,13 @@
 // The document-entry parts of the sales subsystem, registered by
 // register_sales().
 
+#include <functional>
+
+namespace vuk::ui {
+class Screen;
+struct RecordDef;
+}  // namespace vuk::ui
+
 namespace vuk::sales {
 
 void registerEntryTables();  // NUMDOC, PLAZVT, VTASIE, KVENTA, KVENLI
@@ -11,5 +18,9 @@ void registerMoreDocumentPrograms();  // history, due dates, adjustments, notes 
 void registerDeliveryPrograms();      // packing, labels, elaboration, deliveries
 void registerEntryScreens();  // tfactur and its kin, peditar, pafectar, the launchers  // pasiven2,
                               // wdeldocu, pvdesven, pikventa, ...
+
+// The fields of a document's line, keyed by its number, closed by the
+// confirm field: the same on every screen that shows or enters lines.
+void lineFields(ui::RecordDef& d, std::function<bool(ui::Screen&)> productCheck = {});
 
 }  // namespace vuk::sales

@@ -65,13 +65,7 @@ void registerHeaderViewer() {
     d.field(q("DocuNAsie"), num(), Mask(q("999999")), q("Asiento"));
     d.confirmField();
     d.section(53012, q("DOCULI")).title(q(" Líneas ")).heading(q("Líneas del Comprobante"));
-    d.key(q("DocuNroLin"), num(), Mask(q("9999")), q("Línea"));
-    d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto"));
-    d.field(q("DocuCantid"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
-    d.field(q("Precio"), num(5), Mask(q("9999999999.99999")), q("Precio"));
-    d.field(q("Por_iva"), num(2), Mask(q("99.99")), q("IVA %"));
-    d.field(q("DocuBoniLi"), num(2), Mask(q("999999999.99")), q("Bonificación"));
-    d.confirmField();
+    lineFields(d);
     registerRecord(d);
 }
 
@@ -130,6 +124,17 @@ void registerDeliveries() {
 }
 
 }  // namespace
+
+void lineFields(RecordDef& d, std::function<bool(Screen&)> productCheck) {
+    d.key(q("DocuNroLin"), num(), Mask(q("9999")), q("Línea"));
+    d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto"))
+        .check(std::move(productCheck));
+    d.field(q("DocuCantid"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
+    d.field(q("Precio"), num(5), Mask(q("9999999999.99999")), q("Precio"));
+    d.field(q("Por_iva"), num(2), Mask(q("99.99")), q("IVA %"));
+    d.field(q("DocuBoniLi"), num(2), Mask(q("999999999.99")), q("Bonificación"));
+    d.confirmField();
+}
 
 void registerDocumentViews() {
     registerHeaderViewer();

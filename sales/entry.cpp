@@ -6,6 +6,7 @@
 
 #include "framework/context.h"
 #include "framework/registry.h"
+#include "sales/document.h"
 
 namespace vuk::sales::docs {
 
@@ -53,67 +54,15 @@ bool fail(QString* error, const QString& text) {
     return false;
 }
 
-// The stored row a writer works on, read under lock.
-struct Stored {
-    QString tip;
-    int nro = 0;
-    int status = 0;
-    Date emi;
-    int deudor = 0;
-    Num total = kZero2;
-    Num pend = kZero2;
-    QString afcTip;
-    int afcNro = 0;
-    Num dto1 = kZero2, dto2 = kZero2;
-    int nasie = 0;
-    int sucu = 0;
-};
-
-// 0 read, else the message to show.
+// The stored row a writer works on, read under lock. Empty when read, else
+// the message to show.
 QString readLocked(Database& db, const QString& tip, int nro, Stored* s) {
-    auto& st = prep(db, "docs_lock",
-                    "SELECT [DocuStatus], [DocuFchEmi], [Nro_deudor], [DocuTotal], [DocuPend], "
-                    "[DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuNAsie], [SucuCod] "
-                    "FROM [DOCUME] WITH (UPDLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    st.bind(0, tv(tip)).bind(1, Value(nro));
-    const int r = st.fetchFirst();
-    if (r == kHeld) return u(data::kHeldMessage);
-    if (r != kRow) {
-        const QString e = st.lastError();
-        st.close();
-        return r == kNoMoreRows
-                   ? QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro)
-                   : e;
-    }
-    s->tip = tip;
-    s->nro = nro;
-    s->status = int(st.integer(0));
-    s->emi = st.date(1);
-    s->deudor = int(st.integer(2));
-    s->total = st.num(3, 2);
-    s->pend = st.num(4, 2);
-    s->afcTip = st.str(5);
-    s->afcNro = int(st.integer(6));
-    s->dto1 = st.num(7, 2);
-    s->dto2 = st.num(8, 2);
-    s->nasie = int(st.integer(9));
-    s->sucu = int(st.integer(10));
-    st.close();
-    return {};
+    QString error;
+    return readStored(db, tip, nro, true, s, &error) == kRow ? QString() : error;
 }
 
 std::vector<Line> readLines(Database& db, const QString& tip, int nro) {
-    std::vector<Line> out;
-    auto& st = prep(db, "docs_lines",
-                    "SELECT [Cod_prod], [DocuCantid], [Precio], [Por_iva], [DocuBoniLi], "
-                    "[DocuORDEN] FROM [DOCULI] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND "
-                    "([DocuNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuNroLin] ");
-    st.bind(0, tv(tip)).bind(1, Value(nro));
-    for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
-        out.push_back({st.num(0, 0), st.num(1, 4), st.num(2, 5), st.num(3, 2), st.num(4, 2),
-                       int(st.integer(5))});
-    st.close();
-    return out;
+    return linesOf(storedLines(db, tip, nro));
 }
 
 bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Line>& lines) {

@@ -11,6 +11,7 @@
 #include "framework/registry.h"
 #include "framework/services.h"
 #include "sales/docparts.h"
+#include "sales/document.h"
 #include "sales/entry.h"
 
 namespace vuk::sales {
@@ -52,18 +53,10 @@ docs::Line lineOf(RecordScreen& s) {
 Num totalWith(RecordScreen& s, data::Database& d) {
     const QString tip = s.str(q("DocuTip"));
     const int nro = int(s.integer(q("DocuNro")));
-    auto& st = d.prepare(q("tfactur_lines"),
-                         q("SELECT [DocuNroLin], [Cod_prod], [DocuCantid], [Precio], [Por_iva], "
-                           "[DocuBoniLi] FROM [DOCULI] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND "
-                           "([DocuNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuNroLin] "));
-    st.bind(0, Value(Text(7, tip))).bind(1, Value(nro));
     std::vector<docs::Line> lines;
-    const int64_t mine = s.integer(q("DocuNroLin"));
-    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
-        if (st.integer(0) != mine)
-            lines.push_back(
-                {st.num(1, 0), st.num(2, 4), st.num(3, 5), st.num(4, 2), st.num(5, 2), 0});
-    st.close();
+    const int mine = int(s.integer(q("DocuNroLin")));
+    for (const docs::StoredLine& l : docs::storedLines(d, tip, nro))
+        if (l.lin != mine) lines.push_back(l.line);
     lines.push_back(lineOf(s));
     return docs::totals(lines, s[q("DocuDto1")].num(), s[q("DocuDto2")].num()).total;
 }
@@ -181,13 +174,7 @@ void declare(const Kind& k) {
             }
             return setTotal(s, db(), totalWith(s, db()));
         });
-    d.key(q("DocuNroLin"), num(), Mask(q("9999")), q("Línea"));
-    d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto")).check(productChosen);
-    d.field(q("DocuCantid"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
-    d.field(q("Precio"), num(5), Mask(q("9999999999.99999")), q("Precio"));
-    d.field(q("Por_iva"), num(2), Mask(q("99.99")), q("IVA %"));
-    d.field(q("DocuBoniLi"), num(2), Mask(q("999999999.99")), q("Bonificación"));
-    d.confirmField();
+    lineFields(d, productChosen);
 
     d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar el Comprobante"),
                 q("CONFIRMAR COMPROBANTE"));

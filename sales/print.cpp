@@ -16,6 +16,7 @@
 #include "framework/services.h"
 #include "framework/values/mask.h"
 #include "sales/cfe_print.h"
+#include "sales/document.h"
 #include "sales/entry.h"
 #include "sales/parts.h"
 
@@ -32,12 +33,6 @@ using docform::Style;
 const char* const kExportLegend =
     "Exportación de bienes: operación exenta de IVA. Importes expresados en %1.";
 
-struct Line {
-    Num prod = Num::fromRaw(0, 0);
-    QString name;
-    docs::Line line;
-};
-
 struct Doc {
     QString tip;
     int nro = 0;
@@ -52,7 +47,7 @@ struct Doc {
     QString comment, folder;
     QString custName, custRuc, custAddress, custMail;
     QString curName, curSymbol;
-    std::vector<Line> lines;
+    std::vector<docs::StoredLine> lines;
 };
 
 struct Issuer {
@@ -68,60 +63,39 @@ Value typeValue(const QString& tip) {
 }
 
 bool readDoc(data::Database& db, const QString& tip, int nro, Doc* d, QString* error) {
-    auto& h = prep(db, "prt_docume",
-                   "SELECT d.[DocuFchEmi], d.[Nro_deudor], d.[DocuMoneda], d.[DocuTotal], "
-                   "d.[DocuStatus], d.[DocuAfcTip], d.[DocuAfcNro], d.[DocuDto1], d.[DocuDto2], "
-                   "d.[DocuComent], d.[CarpTipo], c.[Nom_deudor], c.[Ruc_deudor], "
-                   "c.[Dir_deudor], c.[DeudMail], m.[Nom_moneda], m.[Simbolo_mo] "
-                   "FROM [DOCUME] d WITH (NOLOCK) "
-                   "LEFT JOIN [DEUDOR] c WITH (NOLOCK) ON c.[Nro_deudor] = d.[Nro_deudor] "
-                   "LEFT JOIN [MONEDA] m WITH (NOLOCK) ON m.[Cod_moneda] = d.[DocuMoneda] "
-                   "WHERE (d.[DocuTip] = ?) AND (d.[DocuNro] = ?) ");
-    h.bind(0, typeValue(tip)).bind(1, Value(nro));
-    if (h.fetchFirst() != data::kRow) {
-        h.close();
-        *error = QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro);
+    docs::Stored h;
+    if (docs::readStored(db, tip, nro, false, &h) != data::kRow) {
+        *error = docs::noSuchDocument(tip, nro);
         return false;
     }
-    d->tip = tip.trimmed();
+    d->tip = h.tip;
     d->nro = nro;
-    d->emi = h.date(0);
-    d->customer = int(h.integer(1));
-    d->currency = int(h.integer(2));
-    d->total = h.num(3, 2);
-    d->status = int(h.integer(4));
-    d->afcTip = h.str(5);
-    d->afcNro = int(h.integer(6));
-    d->dto1 = h.num(7, 2);
-    d->dto2 = h.num(8, 2);
-    d->comment = h.str(9);
-    d->folder = h.str(10);
-    d->custName = h.str(11);
-    d->custRuc = h.str(12);
-    d->custAddress = h.str(13);
-    d->custMail = h.str(14);
-    d->curName = h.str(15);
-    d->curSymbol = h.str(16);
-    h.close();
-
-    auto& l = prep(db, "prt_doculi",
-                   "SELECT l.[Cod_prod], p.[Des_prod], l.[DocuCantid], l.[Precio], l.[Por_iva], "
-                   "l.[DocuBoniLi] FROM [DOCULI] l WITH (NOLOCK) "
-                   "LEFT JOIN [PRODUC] p WITH (NOLOCK) ON p.[Cod_prod] = l.[Cod_prod] "
-                   "WHERE (l.[DocuTip] = ?) AND (l.[DocuNro] = ?) ORDER BY l.[DocuNroLin] ");
-    l.bind(0, typeValue(tip)).bind(1, Value(nro));
-    for (int r = l.fetchFirst(); r == data::kRow; r = l.fetchNext()) {
-        Line x;
-        x.prod = l.num(0, 0);
-        x.name = l.str(1);
-        x.line.prod = x.prod;
-        x.line.qty = l.num(2, 4);
-        x.line.price = l.num(3, 5);
-        x.line.rate = l.num(4, 2);
-        x.line.bonus = l.num(5, 2);
-        d->lines.push_back(std::move(x));
+    d->emi = h.emi;
+    d->customer = h.deudor;
+    d->currency = h.moneda;
+    d->total = h.total;
+    d->status = h.status;
+    d->afcTip = h.afcTip;
+    d->afcNro = h.afcNro;
+    d->dto1 = h.dto1;
+    d->dto2 = h.dto2;
+    d->comment = h.coment;
+    d->folder = h.carpTipo;
+    const docs::Customer c = docs::readCustomer(db, h.deudor);
+    d->custName = c.name;
+    d->custRuc = c.ruc;
+    d->custAddress = c.address;
+    d->custMail = c.mail;
+    auto& m = prep(db, "prt_moneda",
+                   "SELECT [Nom_moneda], [Simbolo_mo] FROM [MONEDA] WITH (NOLOCK) WHERE "
+                   "([Cod_moneda] = ?) ");
+    m.bind(0, Value(h.moneda));
+    if (m.fetchFirst() == data::kRow) {
+        d->curName = m.str(0);
+        d->curSymbol = m.str(1);
     }
-    l.close();
+    m.close();
+    d->lines = docs::storedLines(db, tip, nro);
     return true;
 }
 
@@ -253,8 +227,8 @@ Form invoiceForm(const Issuer& is, const Doc& d, int mode) {
     if (!exportForm) t.column(QStringLiteral("IVA"), 13, Align::Right);
     t.column(QStringLiteral("Importe"), 25, Align::Right);
     std::vector<docs::Line> lines;
-    for (const Line& l : d.lines) {
-        QStringList row{l.prod.toString(), l.name, quantity(l.line.qty), money(l.line.price),
+    for (const docs::StoredLine& l : d.lines) {
+        QStringList row{l.line.prod.toString(), l.name, quantity(l.line.qty), money(l.line.price),
                         l.line.bonus.isZero() ? QString() : money(l.line.bonus)};
         if (!exportForm) row << rateText(l.line.rate);
         row << money(lineAmount(l.line));
@@ -398,8 +372,8 @@ Form ticket(const Issuer& is, const Doc& d) {
                   .bodyStyle({8})
                   .ruled(false);
     std::vector<docs::Line> lines;
-    for (const Line& l : d.lines) {
-        t.row({l.name.isEmpty() ? l.prod.toString() : l.name, quantity(l.line.qty),
+    for (const docs::StoredLine& l : d.lines) {
+        t.row({l.name.isEmpty() ? l.line.prod.toString() : l.name, quantity(l.line.qty),
                money(lineAmount(l.line))});
         lines.push_back(l.line);
     }

@@ -1,0 +1,123 @@
+// The stored sales document (see document.h).
+
+#include "sales/document.h"
+
+namespace vuk::sales::docs {
+
+using data::kHeld;
+using data::kNoMoreRows;
+using data::kRow;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value tv(const QString& tip) {
+    return Value(Text(7, tip.trimmed()));
+}
+
+}  // namespace
+
+QString noSuchDocument(const QString& tip, int nro) {
+    return QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro);
+}
+
+int readStored(data::Database& db, const QString& tip, int nro, bool lock, Stored* d,
+               QString* error) {
+    const QString cols =
+        q("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], [DocuPend], "
+          "[DocuStatus], [DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
+          "[DocuNAsie], [DocuStatDG], [CarpTipo], [SucuCod], [PediFch], [PediNro] FROM [DOCUME] ");
+    const QString where = q(" WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    auto& st = lock ? db.prepare(q("docs_lock"), cols + q("WITH (UPDLOCK)") + where)
+                    : db.prepare(q("docs_read"), cols + q("WITH (NOLOCK)") + where);
+    st.bind(0, tv(tip)).bind(1, Value(nro));
+    const int r = st.fetchFirst();
+    if (r == kRow) {
+        d->tip = tip.trimmed();
+        d->nro = nro;
+        d->emi = st.date(0);
+        d->deudor = int(st.integer(1));
+        d->moneda = int(st.integer(2));
+        d->total = st.num(3, 2);
+        d->pend = st.num(4, 2);
+        d->status = int(st.integer(5));
+        d->afcTip = st.str(6);
+        d->afcNro = int(st.integer(7));
+        d->dto1 = st.num(8, 2);
+        d->dto2 = st.num(9, 2);
+        d->coment = st.str(10);
+        d->nasie = int(st.integer(11));
+        d->statDG = int(st.integer(12));
+        d->carpTipo = st.str(13);
+        d->sucu = int(st.integer(14));
+        d->pediFch = st.date(15);
+        d->pediNro = int(st.integer(16));
+    } else if (error) {
+        *error = r == kHeld         ? q(data::kHeldMessage)
+                 : r == kNoMoreRows ? noSuchDocument(tip, nro)
+                                    : st.lastError();
+    }
+    st.close();
+    return r;
+}
+
+std::vector<StoredLine> storedLines(data::Database& db, const QString& tip, int nro) {
+    auto& st =
+        db.prepare(q("docs_lines"),
+                   q("SELECT T1.[DocuNroLin], T1.[Cod_prod], T1.[DocuCantid], T1.[Precio], "
+                     "T1.[Por_iva], T1.[DocuBoniLi], T1.[DocuORDEN], T2.[Des_prod] FROM [DOCULI] "
+                     "T1 WITH (NOLOCK) LEFT JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = "
+                     "T1.[Cod_prod] WHERE (T1.[DocuTip] = ?) AND (T1.[DocuNro] = ?) ORDER BY "
+                     "T1.[DocuTip], T1.[DocuNro], T1.[DocuNroLin] "));
+    st.bind(0, tv(tip)).bind(1, Value(nro));
+    std::vector<StoredLine> out;
+    for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
+        out.push_back({int(st.integer(0)),
+                       {st.num(1, 0), st.num(2, 4), st.num(3, 5), st.num(4, 2), st.num(5, 2),
+                        int(st.integer(6))},
+                       st.isNull(7) ? QString() : st.str(7)});
+    st.close();
+    return out;
+}
+
+std::vector<Line> linesOf(const std::vector<StoredLine>& lines) {
+    std::vector<Line> out;
+    out.reserve(lines.size());
+    for (const StoredLine& l : lines) out.push_back(l.line);
+    return out;
+}
+
+Customer readCustomer(data::Database& db, int deudor) {
+    Customer c;
+    auto& st = db.prepare(q("docs_deudor"),
+                          q("SELECT [Nom_deudor], [Ruc_deudor], [Dir_deudor], [DeudMail] FROM "
+                            "[DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
+    st.bind(0, Value(deudor));
+    if (st.fetchFirst() == kRow) {
+        c.found = true;
+        c.name = st.str(0);
+        c.ruc = st.str(1);
+        c.address = st.str(2);
+        c.mail = st.str(3);
+    }
+    st.close();
+    return c;
+}
+
+Num rateOn(data::Database& db, int moneda, const Date& day) {
+    auto& st =
+        db.prepare(q("docs_cotiza"),
+                   q("SELECT [CotValor] FROM [COTIZA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) AND "
+                     "([CotFecha] <= ?) ORDER BY [Cod_moneda], [CotFecha] DESC"));
+    st.setRowLimit(1);
+    st.bind(0, Value(moneda)).bind(1, Value(day));
+    Num rate;
+    if (st.fetchFirst() == kRow) rate = st.num(0, 3);
+    st.close();
+    return rate;
+}
+
+}  // namespace vuk::sales::docs

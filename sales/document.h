@@ -1,0 +1,65 @@
+#pragma once
+// A stored sales document as its readers see it: the header, the lines with
+// their product's description, the customer and the exchange rate of a day.
+// One statement each, so every program reads a document the same way.
+
+#include <QString>
+#include <vector>
+
+#include "data/database.h"
+#include "framework/values/values.h"
+#include "sales/entry.h"
+
+namespace vuk::sales::docs {
+
+struct Stored {
+    QString tip;  // trimmed
+    int nro = 0;
+    Date emi;
+    int deudor = 0;
+    int moneda = 0;
+    Num total = Num::fromRaw(0, 2);
+    Num pend = Num::fromRaw(0, 2);
+    int status = 0;
+    QString afcTip;
+    int afcNro = 0;
+    Num dto1 = Num::fromRaw(0, 2);
+    Num dto2 = Num::fromRaw(0, 2);
+    QString coment;
+    int nasie = 0;
+    int statDG = 0;
+    QString carpTipo;
+    int sucu = 0;
+    Date pediFch;
+    int pediNro = 0;
+};
+
+// The stored header, under an update lock when `lock` (which opens the
+// transaction). Returns the fetch status: kRow, kNoMoreRows, kHeld or
+// kFailed; for any but kRow, *error (when given) gets the message to show.
+int readStored(data::Database& db, const QString& tip, int nro, bool lock, Stored* d,
+               QString* error = nullptr);
+// "No existe el comprobante TIP NRO".
+QString noSuchDocument(const QString& tip, int nro);
+
+struct StoredLine {
+    int lin = 0;  // DocuNroLin
+    Line line;
+    QString name;  // the product's description, blank when it is not catalogued
+};
+// The lines in their order.
+std::vector<StoredLine> storedLines(data::Database& db, const QString& tip, int nro);
+// Only what the totals need.
+std::vector<Line> linesOf(const std::vector<StoredLine>& lines);
+
+struct Customer {
+    bool found = false;
+    QString name, ruc, address, mail;
+};
+Customer readCustomer(data::Database& db, int deudor);
+
+// The rate of a currency in force on a day: the latest on or before it; 0
+// when there is none.
+Num rateOn(data::Database& db, int moneda, const Date& day);
+
+}  // namespace vuk::sales::docs
