@@ -24,6 +24,16 @@ Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
 }
 
+bool isDebit(const QString& tip) {
+    return tip.startsWith(QLatin1String("FC")) || tip.startsWith(QLatin1String("DC"));
+}
+
+bool isCredit(const QString& tip) {
+    for (const char* p : {"PA", "NC", "SE", "CC", "OC"})
+        if (tip.startsWith(QLatin1String(p))) return true;
+    return false;
+}
+
 // pgetdisp: 1, customer, amount. The credit granted less what his confirmed
 // invoices and debit notes still owe, plus what his payments and credit
 // notes have not yet applied.
@@ -77,39 +87,14 @@ void registerAccountStatement() {
                        "[DocuFchEmi], [DocuTip], [DocuNro] "),
         {Param::field("Nro_deudor"), Param::field("Desde")});
     d.optionColumn(" Op. ");
-    d.column(" Fecha ", "DocuFchEmi", date(), Mask("99/99/9999"));
-    d.column(" Tipo ", "DocuTip", txt(7), chars(7));
-    d.column(" Número ", "DocuNro", num(), Mask("9999999"));
-    d.column(" Debe ", "Debe", num(2), Mask("999999999.99"));
-    d.column(" Haber ", "Haber", num(2), Mask("999999999.99"));
-    d.column(" Saldo ", "Saldo", num(2), Mask("-999999999.99"));
-    d.column(" Pendiente ", "DocuPend", num(2), Mask("999999999.99"));
-    d.keep("DocuTotal", num(2)).keep("DocuMoneda", num());
-    d.pattern(Pattern::None);
+    balanceColumns(d);
     d.option('2', viewHeader);
     d.on("START", [](ListScreen& s) {
         takeCustomer(s);
-        s.declare("Balance", num(2));
+        resetBalance(s);
     });
-    d.on("REFRESH", [](ListScreen& s) { s["Balance"] = Value(Num::fromRaw(0, 2)); });
-    d.onLoad([](ListScreen& s) {
-        const QString tip = s.str("DocuTip");
-        const bool credit =
-            tip.startsWith(QLatin1String("PA")) || tip.startsWith(QLatin1String("NC")) ||
-            tip.startsWith(QLatin1String("SE")) || tip.startsWith(QLatin1String("CC")) ||
-            tip.startsWith(QLatin1String("OC"));
-        const bool debit =
-            tip.startsWith(QLatin1String("FC")) || tip.startsWith(QLatin1String("DC"));
-        if (!credit && !debit) return 0;  // orders, quotes, delivery notes move no balance
-        const Num total = s["DocuTotal"].num().rounded(2);
-        const Num zero = Num::fromRaw(0, 2);
-        s["Debe"] = Value(debit ? total : zero);
-        s["Haber"] = Value(credit ? total : zero);
-        Value& balance = s.declare("Balance", num(2));
-        balance = Value((balance.num() + (debit ? total : -total)).rounded(2));
-        s["Saldo"] = balance;
-        return s.append();
-    });
+    d.on("REFRESH", resetBalance);
+    d.onLoad(balanceRow);
     registerList(d);
 }
 
@@ -147,6 +132,35 @@ void registerDocumentList(const char* program, const char* display, const char* 
 }
 
 }  // namespace
+
+void balanceColumns(ListDef& d) {
+    d.column(" Fecha ", "DocuFchEmi", date(), Mask("99/99/9999"));
+    d.column(" Tipo ", "DocuTip", txt(7), chars(7));
+    d.column(" Número ", "DocuNro", num(), Mask("9999999"));
+    d.column(" Debe ", "Debe", num(2), Mask("999999999.99"));
+    d.column(" Haber ", "Haber", num(2), Mask("999999999.99"));
+    d.column(" Saldo ", "Saldo", num(2), Mask("-999999999.99"));
+    d.column(" Pendiente ", "DocuPend", num(2), Mask("999999999.99"));
+    d.keep("DocuTotal", num(2)).keep("DocuMoneda", num());
+}
+
+void resetBalance(ListScreen& s) {
+    s.declare("Balance", num(2)) = Value(Num::fromRaw(0, 2));
+}
+
+int balanceRow(ListScreen& s) {
+    const QString tip = s.str("DocuTip");
+    const bool debit = isDebit(tip);
+    if (!debit && !isCredit(tip)) return 0;
+    const Num total = s["DocuTotal"].num().rounded(2);
+    const Num zero = Num::fromRaw(0, 2);
+    s["Debe"] = Value(debit ? total : zero);
+    s["Haber"] = Value(debit ? zero : total);
+    Value& balance = s.declare("Balance", num(2));
+    balance = Value((balance.num() + (debit ? total : -total)).rounded(2));
+    s["Saldo"] = balance;
+    return s.append();
+}
 
 void registerEnquiries() {
     Registry::instance().add(QStringLiteral("pgetdisp"), available, QStringLiteral("PGetDisp"));

@@ -47,16 +47,6 @@ Kind kindOf(const QString& tip) {
     return Kind::Other;
 }
 
-// What moves an account balance, as the customer's statement counts it.
-bool isDebit(const QString& tip) {
-    return tip.startsWith(QLatin1String("FC")) || tip.startsWith(QLatin1String("DC"));
-}
-bool isCredit(const QString& tip) {
-    for (const char* p : {"PA", "NC", "SE", "CC", "OC"})
-        if (tip.startsWith(QLatin1String(p))) return true;
-    return false;
-}
-
 // The launcher's arguments, read while the screen starts.
 Value launcherArg(Screen& s, size_t i) {
     const Args* a = s.launcherArguments();
@@ -432,14 +422,7 @@ void registerSubclientStatement() {
         {Param::field("Nro_deudor"), Param::field("SCliNro"), Param::field("Nro_deudor"),
          Param::field("Desde")});
     d.optionColumn(" Op. ");
-    d.column(" Fecha ", "DocuFchEmi", date(), Mask("99/99/9999"));
-    d.column(" Tipo ", "DocuTip", txt(7), chars(7));
-    d.column(u8(" Número "), "DocuNro", num(), Mask("9999999"));
-    d.column(" Debe ", "Debe", num(2), Mask("999999999.99"));
-    d.column(" Haber ", "Haber", num(2), Mask("999999999.99"));
-    d.column(" Saldo ", "Saldo", num(2), Mask("-999999999.99"));
-    d.column(" Pendiente ", "DocuPend", num(2), Mask("999999999.99"));
-    d.keep("DocuTotal", num(2)).keep("DocuMoneda", num());
+    balanceColumns(d);
     d.pattern(Pattern::None);
     d.option('2', u8("Cabezal del comprobante"), [](ListScreen& s) {
         s.call("wvvercab", {s["DocuTip"], s["DocuNro"]});
@@ -448,24 +431,13 @@ void registerSubclientStatement() {
         setKept(s, "Nro_deudor", Value(Num(s.argument().toInt())));
         s["Nom_deudor"].receive(launcherArg(s, 1));
         setKept(s, "SCliNro", Value(Num(launcherArg(s, 2).toInt())));
-        s.declare("Balance", num(2));
+        resetBalance(s);
     });
     d.on("REFRESH", [](ListScreen& s) {
-        s.declare("Balance", num(2)) = Value(zero2());
+        resetBalance(s);
         readSubclientName(s);
     });
-    d.onLoad([](ListScreen& s) {
-        const QString tip = s.str("DocuTip");
-        const bool debit = isDebit(tip);
-        if (!debit && !isCredit(tip)) return 0;  // orders, quotes, delivery notes
-        const Num total = s["DocuTotal"].num().rounded(2);
-        s["Debe"] = Value(debit ? total : zero2());
-        s["Haber"] = Value(debit ? zero2() : total);
-        Value& balance = s.declare("Balance", num(2));
-        balance = Value((balance.num() + (debit ? total : -total)).rounded(2));
-        s["Saldo"] = balance;
-        return s.append();
-    });
+    d.onLoad(balanceRow);
     auto def = std::make_shared<const ListDef>(d);
     Registry::instance().add(
         def->program,

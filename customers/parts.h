@@ -10,6 +10,7 @@
 namespace vuk::ui {
 class Screen;
 class ListScreen;
+struct ListDef;
 }  // namespace vuk::ui
 
 namespace vuk::customers {
@@ -22,9 +23,9 @@ void registerCustomerList();
 void registerMemberList();
 void registerSubclientList();
 void registerRecords();  // the record screens, viewers and the wizard, when their frames exist
-void registerBalanceWizard();  // wupdwind
-void registerReports();        // rficli, rficsoc, rsocauto
-void registerEnquiries();      // wctacli, wdocume, wverdoc3, pgetdisp
+void registerBalanceWizard();       // wupdwind
+void registerReports();             // rficli, rficsoc, rsocauto
+void registerEnquiries();           // wctacli, wdocume, wverdoc3, pgetdisp
 void registerSubclientEnquiries();  // wcredcl, wvsubcli, wvxpxsui, wctascli, wrsubcli
 
 // Payment classes of KMPAG.MPagClase, in the order the choice boxes list them.
@@ -49,6 +50,15 @@ bool imputationAllowed(ui::ListScreen& s);
 void customerFile(ui::ListScreen& s);
 // Option "M": a prepaid customer's available amount through pgetdisp/pupdwind.
 void refreshAvailable(ui::ListScreen& s);
+
+// The running-balance statement of a customer or a sub-client (wctacli,
+// wctascli): the grid's columns after the option column; the balance started
+// at 0 before a load; each confirmed document a debit or a credit with the
+// balance after it, those that move no balance (orders, quotes, delivery
+// notes) left out.
+void balanceColumns(ui::ListDef& d);
+void resetBalance(ui::ListScreen& s);
+int balanceRow(ui::ListScreen& s);
 
 // The number a text begins with once its surrounding blanks are removed
 // (0 when it begins with no digit).
