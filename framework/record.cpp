@@ -495,8 +495,12 @@ bool RecordScreen::admitted(const Sec& s, const std::vector<Value>& row) const {
 
 int RecordScreen::keyRead(Sec& s) {
     if (!Context::instance().hasDb()) return s.keyStatus = data::kNoMoreRows;
+    const bool open = db().inTransaction();
     s.keyStatus = runRead(s.keyRead, &s.keyRow);
-    if (db().inTransaction()) locksHeld_ = true;
+    if (db().inTransaction()) {
+        locksHeld_ = true;
+        if (!open) ownsTrn_ = true;
+    }
     return s.keyStatus;
 }
 
@@ -838,7 +842,7 @@ bool RecordScreen::writeToTbl(Sec& s, const QString& mode) {
                      : mode == QLatin1String("DLT") ? &s.del
                                                     : nullptr;
     if (!st || st->name.isEmpty()) return true;
-    db().begin();
+    if (!db().inTransaction() && db().begin()) ownsTrn_ = true;
     data::Statement& x = prep(*st);
     for (int i = 0; i < st->params.size(); ++i) x.bind(i, var(st->params[i]));
     const int r = x.execute();
@@ -882,13 +886,18 @@ bool RecordScreen::sweep(int toPos) {
     return !closed_;
 }
 
+void RecordScreen::closeKeyReads() {
+    for (Sec& s : secs_) {
+        if (data::Statement* st = db().find(s.keyRead.name)) st->close();
+        for (const Stmt& l : s.lookups)
+            if (data::Statement* st = db().find(l.name)) st->close();
+    }
+}
+
 bool RecordScreen::commitNow(bool closing, bool afterDelete) {
+    ownsTrn_ = false;
     if (Context::instance().hasDb()) {
-        for (Sec& s : secs_) {
-            if (data::Statement* st = db().find(s.keyRead.name)) st->close();
-            for (const Stmt& l : s.lookups)
-                if (data::Statement* st = db().find(l.name)) st->close();
-        }
+        closeKeyReads();
         if (db().inTransaction() && !db().commit()) {
             // Nothing was kept: say so, and leave what was written on screen
             // to be confirmed again.
@@ -1525,6 +1534,21 @@ void RecordScreen::firstActivation() {
     notify(Repaint | FocusMoved);
 }
 
+void RecordScreen::endTransaction() {
+    // Released without its closing commit (refused at opening, a key refused
+    // after a commit, the program's exit). Confirmed writes still wait on the
+    // connection for its next commit point, as they would have had the screen
+    // stayed; a transaction holding only the screen's key reads is rolled
+    // back, so none of their locks outlives the screen. One that was open
+    // before the screen's first read belongs to its owner.
+    if (!ownsTrn_ || !locksHeld_ || pending_ || !written_.empty()) return;
+    if (!db().inTransaction()) return;
+    closeKeyReads();
+    db().rollback();
+    locksHeld_ = false;
+    ownsTrn_ = false;
+}
+
 void RecordScreen::formRefresh() {
     if (closed_) return;
     reload_ = 0;  // a record screen has no grid to reload
@@ -1539,6 +1563,7 @@ void RecordScreen::unload() {
             a[size_t(i)] = var(def_->argVars[i]);
     }
     if (!Context::instance().hasDb()) return;
+    endTransaction();
     for (Sec& s : secs_) {
         for (const Stmt* st : {&s.keyRead, &s.nav})
             if (data::Statement* x = db().find(st->name)) x->markClosable();

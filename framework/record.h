@@ -5,7 +5,9 @@
 // ("INS"/"UPD"/"DLT") follows what the read finds, the confirm field (the
 // section's last) writes the row, and the screen commits at its commit
 // points: a field of the top section takes the focus, the screen closes, a
-// top-section record is deleted. Every statement is generated from the
+// top-section record is deleted. Released any other way with nothing
+// written, it rolls back the transaction its key reads opened, so none of
+// their locks outlives it. Every statement is generated from the
 // declaration, named "T" + the screen's number + a sequence number.
 //
 //   RecordDef d("timpres", "TImpres", "Asignación de Impresoras", 138);
@@ -320,6 +322,10 @@ class RecordScreen : public Screen {
     bool writeToTbl(Sec& s, const QString& mode);
     bool sweep(int toPos);
     bool commitNow(bool closing, bool afterDelete = false);
+    void closeKeyReads();
+    // Released any other way than by closing: a transaction the screen
+    // opened with nothing but its key reads is rolled back.
+    void endTransaction();
     void continuousEntry(Sec& s);
     bool leaveCheck(int fromSec, int toSec);
 
@@ -361,6 +367,7 @@ class RecordScreen : public Screen {
     bool anyFocus_ = false;
     bool pending_ = false;
     bool locksHeld_ = false;
+    bool ownsTrn_ = false;  // the open transaction began with the screen's own read or write
     QString writeMode_;
     std::vector<std::pair<int, QString>> written_;  // sections written since the commit
     bool commanding_ = false;
