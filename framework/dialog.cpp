@@ -156,7 +156,12 @@ void DialogScreen::focusOn(const QString& name) {
 }
 
 bool DialogScreen::menu(const QString& command) {
+    if (busy() || !keysRunning_.empty()) return false;
     const QString c = command.trimmed();
+    if (!leavesForEntry(c)) {
+        notify(Repaint | FocusMoved);
+        return true;
+    }
     if (!hasEvent(c.toUpper())) {
         if (c.compare(QLatin1String("Confirmar"), Qt::CaseInsensitive) == 0)
             return Screen::menu(QStringLiteral("confirm"));
@@ -209,6 +214,26 @@ bool DialogScreen::pressOwn(const Button& b) {
     }
     if (b.does == Builtin::Enter) setReload(1);
     return false;
+}
+
+bool DialogScreen::leavesForEntry(const QString& caption) {
+    // The entry of a button that leaves the field under the cursor (pressOwn)
+    // leaves it too, whether START hid the button or not.
+    QString event;
+    if (!hasEvent(caption.toUpper()) &&
+        (caption.compare(QLatin1String("Confirmar"), Qt::CaseInsensitive) == 0 ||
+         caption.compare(QLatin1String("confirm"), Qt::CaseInsensitive) == 0)) {
+        event = QStringLiteral("ENTER");
+    } else {
+        for (const Event* e : menuEvents())
+            if (e->caption.compare(caption, Qt::CaseInsensitive) == 0) event = e->name;
+    }
+    if (event.isEmpty() || event == QLatin1String("ELEGIR")) return true;
+    const bool button = std::any_of(buttons_.begin(), buttons_.end(), [&](const Button& b) {
+        return event == QLatin1String("ENTER") ? b.does == Builtin::Enter
+                                               : b.does == Builtin::Event && b.event == event;
+    });
+    return !button || leaveField(Leave::Mouse);
 }
 
 void DialogScreen::unload() {

@@ -16,9 +16,9 @@
 // "-") beside its start: Field::row says which line.
 //
 // Enter moves to the next field; Tab or Enter out of the last field runs
-// ENTER, as do Confirmar, Alt+C and the menu's confirm command. Each way but
-// the menu's leaves the field under the cursor first, so its own check runs
-// before ENTER does.
+// ENTER, as do Confirmar, Alt+C and the menu's entry "Confirmar". Each of
+// them (and the output buttons and their menu entries) leaves the field
+// under the cursor first, so its own check runs before ENTER does.
 
 #include <memory>
 
@@ -88,6 +88,9 @@ class DialogScreen : public Screen {
   private:
     void start();
     bool lastField() const;
+    // False when the menu entry's button would leave the field under the
+    // cursor first and that field refuses.
+    bool leavesForEntry(const QString& caption);
 
     std::shared_ptr<const DialogDef> def_;
 };

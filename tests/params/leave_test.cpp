@@ -56,7 +56,8 @@ class LeaveCheck : public ParamTest {
 TEST_F(LeaveCheck, ConfirmingFromAFieldChecksItFirst) {
     struct Case {
         const char* typed;  // "Field=text;Field=text", each typed in turn
-        const char* how;    // "tab", "enter", "backtab", "altc", a button, "focus:" a field
+        const char* how;    // "tab", "enter", "backtab", "altc", a button, "focus:" a field,
+                            // "menu:" an entry
         const char* focus;  // where the focus is afterwards
         const char* message;
         QStringList args;  // of rvalida; empty: not called
@@ -71,10 +72,16 @@ TEST_F(LeaveCheck, ConfirmingFromAFieldChecksItFirst) {
         {"Hasta=5", "enter", "Hasta", "", {"1", "5", "", "", "SCR"}},
         {"Hasta=5", "altc", "Hasta", "", {"1", "5", "", "", "SCR"}},
         {"Hasta=5", "Impresora", "Hasta", "", {"1", "5", "", "", "PRN"}},
+        {"Hasta=0", "menu:Confirmar", "Hasta", "Debe Indicar Hasta", {}},
+        {"Hasta=0", "menu:Pantalla", "Hasta", "Debe Indicar Hasta", {}},
+        {"Hasta=5", "menu:Confirmar", "Hasta", "", {"1", "5", "", "", "SCR"}},
+        {"Hasta=5", "menu:Impresora", "Hasta", "", {"1", "5", "", "", "PRN"}},
         // Confirming from another field checks that one.
         {"Desde=150", "altc", "Desde", "Sucursal Inexistente", {}},
         {"Desde=150", "Pantalla", "Desde", "Sucursal Inexistente", {}},
         {"Desde=7", "altc", "Desde", "", {"7", "99", "", "", "SCR"}},
+        {"Desde=150", "menu:Confirmar", "Desde", "Sucursal Inexistente", {}},
+        {"Desde=7", "menu:Confirmar", "Desde", "", {"7", "99", "", "", "SCR"}},
         // The field's checks pass, the chain's first that holds stops it.
         {"Desde=7;Hasta=5", "tab", "Hasta", "Verificar Rango de Sucursales", {}},
         {"Desde=7;Hasta=5", "altc", "Hasta", "Verificar Rango de Sucursales", {}},
@@ -108,6 +115,8 @@ TEST_F(LeaveCheck, ConfirmingFromAFieldChecksItFirst) {
             d.key(Key::AltC);
         else if (how.startsWith("focus:"))
             d.focus(how.mid(6));
+        else if (how.startsWith("menu:"))
+            EXPECT_TRUE(d.menu(how.mid(5)));
         else
             d.click(how);
         EXPECT_EQ(focused(d), QString::fromUtf8(c.focus));
