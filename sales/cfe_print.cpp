@@ -220,15 +220,10 @@ QString dmy(const Date& d) {
     return d.isEmpty() ? QString() : d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The currency's ISO code, or its number when it has none.
 QString isoCurrency(int code) {
-    switch (code) {
-        case 1:
-            return QStringLiteral("UYU");
-        case 2:
-            return QStringLiteral("USD");
-        default:
-            return QString::number(code);
-    }
+    const QString iso = dgi::isoCurrency(code);
+    return iso.isEmpty() ? QString::number(code) : iso;
 }
 
 // The security code of a CFE signed before it was kept in CFEDOC: from the
@@ -246,7 +241,6 @@ QString codeFromFile(const QString& file) {
 bool gather(data::Database& d, const QString& tip, int nro, Printed* p) {
     p->tip = tip.trimmed();
     p->nro = nro;
-    const Value t = Value(Text(7, tip)), n = Value(nro);
     docs::Stored h;
     if (docs::readStored(d, tip, nro, false, &h) != data::kRow) return false;
     p->issued = h.emi;
@@ -293,28 +287,16 @@ bool gather(data::Database& d, const QString& tip, int nro, Printed* p) {
         p->customerAddress = c.address;
     }
     if (p->currency != 1) p->exchangeRate = docs::rateOn(d, p->currency, p->issued);
-    {
-        auto& st = d.prepare(
-            QStringLiteral("cfep_cfedoc"),
-            QStringLiteral("SELECT [CDocTipo], [CDocSerie], [CDocNro], [CAE_ID], [CCaeDesde], "
-                           "[CCaeHasta], [CCaeVto], [CDocCodSeg], [CDocArch] FROM [CFEDOC] WITH "
-                           "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
-        st.bind(0, t).bind(1, n);
-        QString file;
-        if (st.fetchFirst() == data::kRow) {
-            p->hasCfe = true;
-            p->type = int(st.integer(0));
-            p->series = st.str(1);
-            p->number = int(st.integer(2));
-            p->caeId = st.num(3, 0).toString();
-            p->from = int(st.integer(4));
-            p->to = int(st.integer(5));
-            p->expiry = st.date(6);
-            p->code = st.str(7);
-            file = st.str(8);
-        }
-        st.close();
-        if (p->hasCfe && p->code.isEmpty()) p->code = codeFromFile(file);
+    if (const dgi::CfeRow row = dgi::readCfe(d, Value(Text(7, tip)), Value(nro)); row.found) {
+        p->hasCfe = true;
+        p->type = row.type;
+        p->series = row.series;
+        p->number = row.number;
+        p->caeId = row.range.caeId;
+        p->from = row.range.from;
+        p->to = row.range.to;
+        p->expiry = row.range.expiry;
+        p->code = row.code.isEmpty() ? codeFromFile(row.file) : row.code;
     }
     if (p->type == 0) p->type = dgiCodeOf(tip);
     return true;

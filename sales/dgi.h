@@ -10,6 +10,12 @@
 
 #include <QString>
 
+#include "sales/cfe.h"
+
+namespace vuk::data {
+class Database;
+}
+
 namespace vuk::dgi {
 
 struct Config {
@@ -19,6 +25,22 @@ struct Config {
     QString exchangeDir;
 };
 Config config();
+
+// A document's row in CFEDOC, once its CFE has a number.
+struct CfeRow {
+    bool found = false;
+    int type = 0;
+    QString series;
+    int number = 0;
+    cfe::Range range;
+    int envelope = 0;
+    QString file;
+    QString code;  // the security code, kept once signed
+};
+CfeRow readCfe(data::Database& d, const Value& tip, const Value& nro);
+
+// The ISO code of a currency: UYU for 1, USD for 2, blank for any other.
+QString isoCurrency(int code);
 
 // The result codes the programs leave in `Error` (0 success).
 enum : int {

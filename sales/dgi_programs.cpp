@@ -41,6 +41,42 @@ Config config() {
     return c;
 }
 
+CfeRow readCfe(data::Database& d, const Value& tip, const Value& nro) {
+    auto& st = d.prepare(
+        QStringLiteral("dgi_cfedoc"),
+        QStringLiteral("SELECT [CDocTipo], [CDocSerie], [CDocNro], [CAE_ID], [CCaeDesde], "
+                       "[CCaeHasta], [CCaeVto], [CDocSobre], [CDocArch], [CDocCodSeg] FROM "
+                       "[CFEDOC] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    st.bind(0, tip).bind(1, nro);
+    CfeRow r;
+    if (st.fetchFirst() == data::kRow) {
+        r.found = true;
+        r.type = int(st.integer(0));
+        r.series = st.str(1);
+        r.number = int(st.integer(2));
+        r.range.caeId = st.num(3, 0).toString();
+        r.range.from = int(st.integer(4));
+        r.range.to = int(st.integer(5));
+        r.range.expiry = st.date(6);
+        r.envelope = int(st.integer(7));
+        r.file = st.str(8);
+        r.code = st.str(9);
+    }
+    st.close();
+    return r;
+}
+
+QString isoCurrency(int code) {
+    switch (code) {
+        case 1:
+            return QStringLiteral("UYU");
+        case 2:
+            return QStringLiteral("USD");
+        default:
+            return {};
+    }
+}
+
 }  // namespace vuk::dgi
 
 namespace vuk::sales {
@@ -93,40 +129,6 @@ int cfeTypeOf(data::Database& d, const Value& tip) {
         return int(code.toInt());
     }
     return 0;
-}
-
-struct CfeRow {
-    bool found = false;
-    int type = 0;
-    QString series;
-    int number = 0;
-    cfe::Range range;
-    int envelope = 0;
-    QString file;
-};
-
-CfeRow readCfe(data::Database& d, const Value& tip, const Value& nro) {
-    auto& st = d.prepare(
-        QStringLiteral("dgi_cfedoc"),
-        QStringLiteral("SELECT [CDocTipo], [CDocSerie], [CDocNro], [CAE_ID], [CCaeDesde], "
-                       "[CCaeHasta], [CCaeVto], [CDocSobre], [CDocArch] FROM [CFEDOC] WITH "
-                       "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
-    st.bind(0, tip).bind(1, nro);
-    CfeRow r;
-    if (st.fetchFirst() == data::kRow) {
-        r.found = true;
-        r.type = int(st.integer(0));
-        r.series = st.str(1);
-        r.number = int(st.integer(2));
-        r.range.caeId = st.num(3, 0).toString();
-        r.range.from = int(st.integer(4));
-        r.range.to = int(st.integer(5));
-        r.range.expiry = st.date(6);
-        r.envelope = int(st.integer(7));
-        r.file = st.str(8);
-    }
-    st.close();
-    return r;
 }
 
 // Draws the document's number from a valid range once; a document that has
@@ -208,17 +210,6 @@ bool readIssuer(data::Database& d, cfe::Issuer* e) {
     }
     st.close();
     return ok && !e->ruc.isEmpty();
-}
-
-QString isoCurrency(int code) {
-    switch (code) {
-        case 1:
-            return QStringLiteral("UYU");
-        case 2:
-            return QStringLiteral("USD");
-        default:
-            return {};
-    }
 }
 
 // The document's CFE data from DOCUME, DOCULI, DEUDOR, the product's VAT
