@@ -8,9 +8,8 @@ namespace vuk::admin {
 using namespace vuk::ui;
 
 void registerPickers() {
-    PickerDef menu("wselmenu", "WSelMenu", "Seleccionar Menú");
-    menu.over("VUKMEN").code("MenuCod", num(), Mask("9999")).name("MenuNom", 30);
-    registerPicker(menu);
+    registerPicker("wselmenu", "WSelMenu", "Seleccionar Menú", "VUKMEN", "MenuCod", "9999",
+                   "MenuNom", 30);
 
     // The option picker is handed the menu (current) and the option; a menu
     // of 0 lists the options of every menu, and the choice gives both back.
@@ -21,9 +20,8 @@ void registerPickers() {
         .name("MenuOptNom", 30);
     registerPicker(option);
 
-    PickerDef user("wselusua", "WSelUsua", "Seleccionar Usuario");
-    user.over("USUARI").code("UsuaCod", num(), Mask("999")).name("UsuaNom", 10);
-    registerPicker(user);
+    registerPicker("wselusua", "WSelUsua", "Seleccionar Usuario", "USUARI", "UsuaCod", "999",
+                   "UsuaNom", 10);
 }
 
 }  // namespace vuk::admin

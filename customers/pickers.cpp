@@ -14,9 +14,8 @@ void registerPickers() {
         .name("Nom_deudor", 30, " Nombre del Cliente ");
     registerPicker(deudor);
 
-    PickerDef habili("wselhabi", "WSelHabi", "Seleccionar Calificación");
-    habili.over("HABILI").code("HabiCod", num(), Mask("999")).name("HabiDes", 40);
-    registerPicker(habili);
+    registerPicker("wselhabi", "WSelHabi", "Seleccionar Calificación", "HABILI", "HabiCod", "999",
+                   "HabiDes", 40);
 }
 
 }  // namespace vuk::customers

@@ -175,4 +175,19 @@ void registerPicker(const PickerDef& def) {
         pick->display);
 }
 
+PickerDef codeAndName(const QString& program, const QString& display, const QString& caption,
+                      const QString& table, const QString& codeColumn, const QString& mask,
+                      const QString& nameColumn, int nameWidth) {
+    PickerDef p(program, display, caption);
+    p.over(table).code(codeColumn, num(), Mask(mask)).name(nameColumn, nameWidth);
+    return p;
+}
+
+void registerPicker(const QString& program, const QString& display, const QString& caption,
+                    const QString& table, const QString& codeColumn, const QString& mask,
+                    const QString& nameColumn, int nameWidth) {
+    registerPicker(
+        codeAndName(program, display, caption, table, codeColumn, mask, nameColumn, nameWidth));
+}
+
 }  // namespace vuk::ui

@@ -9,6 +9,11 @@
 //   p.over("DEPART").code("Cod_dep", num(), Mask("999")).name("Des_dep", 30);
 //   registerPicker(p);
 //
+// or, for that usual numeric code and name, in one call:
+//
+//   registerPicker("wseldpto", "WSelDpto", "Seleccionar Departamento", "DEPART", "Cod_dep",
+//                  "999", "Des_dep", 30);
+//
 // A picker with a context (the menu of the option picker) takes it in an
 // argument of its own: a given value narrows the list to it, a blank one
 // lists every row, and the choice writes the chosen row's value back:
@@ -86,6 +91,16 @@ class PickerScreen : public ListScreen {
 };
 
 void registerPicker(const PickerDef& def);
+
+// The usual picker: a table's numeric code, shown with its mask ("999"),
+// and its name column at a width. What it returns can take more (extraArgs).
+PickerDef codeAndName(const QString& program, const QString& display, const QString& caption,
+                      const QString& table, const QString& codeColumn, const QString& mask,
+                      const QString& nameColumn, int nameWidth);
+// Declares and registers the usual picker.
+void registerPicker(const QString& program, const QString& display, const QString& caption,
+                    const QString& table, const QString& codeColumn, const QString& mask,
+                    const QString& nameColumn, int nameWidth);
 
 // The variable names the picker's screen uses for its filters.
 inline constexpr const char* kPickCodeFilter = "Selcod";

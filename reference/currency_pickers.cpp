@@ -8,9 +8,9 @@ namespace vuk::reference {
 using namespace ui;
 
 void registerCurrencyPickers() {
-    PickerDef mon("wselmone", "WSelMone", "Seleccionar Moneda");
-    mon.over("MONEDA").code("Cod_moneda", num(), Mask("99")).name("Nom_moneda", 15);
-    registerPicker(mon);
+    registerPicker("wselmone", "WSelMone", "Seleccionar Moneda", "MONEDA", "Cod_moneda", "99",
+                   "Nom_moneda", 15);
+    // The zone's code is text.
     PickerDef zon("wselzona", "WSelZona", "Seleccionar Zona");
     zon.over("ZONAS").code("ZonaCod", txt(4), caps(4)).name("ZonaDesc", 20);
     registerPicker(zon);

@@ -8,17 +8,12 @@ namespace vuk::settings {
 using namespace vuk::ui;
 
 void registerPickers() {
-    PickerDef p("wselimpr", "WSelImpr", "Seleccionar Impresora");
-    p.over("IMPRES").code("ImprCod", num(), Mask("99")).name("ImprNombre", 10);
-    registerPicker(p);
-
-    PickerDef branch("wselsucu", "WSelSucu", "Seleccionar Sucursal");
-    branch.over("SUCU").code("SucuCod", num(), Mask("999")).name("SucuNom", 25);
-    registerPicker(branch);
-
-    PickerDef depot("wseldepo", "WSelDepo", "Seleccionar Depósito");
-    depot.over("DEPOSI").code("Cod_deposi", num(), Mask("999")).name("Des_deposi", 30);
-    registerPicker(depot);
+    registerPicker("wselimpr", "WSelImpr", "Seleccionar Impresora", "IMPRES", "ImprCod", "99",
+                   "ImprNombre", 10);
+    registerPicker("wselsucu", "WSelSucu", "Seleccionar Sucursal", "SUCU", "SucuCod", "999",
+                   "SucuNom", 25);
+    registerPicker("wseldepo", "WSelDepo", "Seleccionar Depósito", "DEPOSI", "Cod_deposi", "999",
+                   "Des_deposi", 30);
 }
 
 }  // namespace vuk::settings
