@@ -165,16 +165,7 @@ const KindCase kKinds[] = {
      "MntTotRetenido"},
 };
 
-class CfeSign : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { certs_ = new Certs; }
-    static void TearDownTestSuite() {
-        delete certs_;
-        certs_ = nullptr;
-    }
-    static Certs* certs_;
-};
-Certs* CfeSign::certs_ = nullptr;
+class CfeSign : public CertsSuite<> {};
 
 TEST_F(CfeSign, EachKindInSchemaOrderSignedAndVerified) {
     ASSERT_TRUE(certs_->ok) << "openssl could not make the test certificates";

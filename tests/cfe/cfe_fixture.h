@@ -47,6 +47,21 @@ struct Certs {
     }
 };
 
+// A suite whose tests share one set of certificates, made before its first
+// test and removed after its last.
+template <class Base = ::testing::Test>
+class CertsSuite : public Base {
+  public:
+    static void SetUpTestSuite() { certs_ = new Certs; }
+    static void TearDownTestSuite() {
+        delete certs_;
+        certs_ = nullptr;
+    }
+
+  protected:
+    static inline Certs* certs_ = nullptr;
+};
+
 // xmlsec1's own verdict on a signed CFE kept in a file of its own.
 inline bool xmlsecVerifies(const QByteArray& signedCfe, const QString& certPem) {
     QTemporaryDir d;

@@ -162,16 +162,7 @@ TEST(CfeDiscounts, TotalsAreTheStoredDocumentsToTheCent) {
     }
 }
 
-class CfeDiscountSign : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { certs_ = new Certs; }
-    static void TearDownTestSuite() {
-        delete certs_;
-        certs_ = nullptr;
-    }
-    static Certs* certs_;
-};
-Certs* CfeDiscountSign::certs_ = nullptr;
+class CfeDiscountSign : public CertsSuite<> {};
 
 TEST_F(CfeDiscountSign, GlobalDiscountLinesInSchemaOrderAndSigned) {
     ASSERT_TRUE(certs_->ok);
@@ -235,14 +226,8 @@ TEST_F(CfeDiscountSign, GlobalDiscountLinesInSchemaOrderAndSigned) {
 
 // --- Printing, on a database --------------------------------------------
 
-class CfePrint : public vuk::test::DatabaseTest {
+class CfePrint : public CertsSuite<vuk::test::DatabaseTest> {
   public:
-    static void SetUpTestSuite() { certs_ = new Certs; }
-    static void TearDownTestSuite() {
-        delete certs_;
-        certs_ = nullptr;
-    }
-
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
@@ -354,12 +339,10 @@ class CfePrint : public vuk::test::DatabaseTest {
         return out;
     }
 
-    static Certs* certs_;
     ScriptedServices svc;
     QTemporaryDir exchange;
     std::vector<docform::Form> shown;
 };
-Certs* CfePrint::certs_ = nullptr;
 
 TEST_F(CfePrint, DgiCodeOfEachType) {
     VUK_SKIP_WITHOUT_ENGINE();

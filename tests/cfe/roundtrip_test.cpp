@@ -35,14 +35,8 @@ using namespace vuk::ui;
 const char* kMade = "Sobre Generado con éxito";
 const char* kNotMade = "No se ha podido Generar el Sobre";
 
-class CfeRoundTrip : public vuk::test::DatabaseTest {
+class CfeRoundTrip : public CertsSuite<vuk::test::DatabaseTest> {
   public:
-    static void SetUpTestSuite() { certs_ = new Certs; }
-    static void TearDownTestSuite() {
-        delete certs_;
-        certs_ = nullptr;
-    }
-
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
@@ -160,12 +154,10 @@ class CfeRoundTrip : public vuk::test::DatabaseTest {
     }
     QString lastLine() const { return svc.errors.empty() ? QString() : svc.errors.back(); }
 
-    static Certs* certs_;
     ScriptedServices svc;
     ScriptedHost host;
     QTemporaryDir exchange;
 };
-Certs* CfeRoundTrip::certs_ = nullptr;
 
 TEST_F(CfeRoundTrip, SendAcceptedShowsTheNewStateAndKeepsTheFiles) {
     VUK_SKIP_WITHOUT_ENGINE();
