@@ -102,31 +102,8 @@ TEST_F(ConsoleTest, ThePanelIdShowsAndHidesTheProgramName) {
 
 TEST_F(ConsoleTest, TheDayQueryReadsOnlyTheDayThroughItsIndex) {
     Driver d = openLoaded();
-    data::Statement* st = db->find("wvconsol");
-    ASSERT_NE(st, nullptr);
     // The statement as the engine runs it, with the first load's values.
-    QString sql = st->rewritten().sql;
-    const QStringList values{"'2026-12-27'", "''", "0"};
-    for (int i = 3; i >= 1; --i) {
-        sql.replace(QString("$%1").arg(i), values[i - 1]);
-        sql.replace(QString("?%1").arg(i), values[i - 1]);
-    }
-    for (const QString& v : values) {
-        const int at = int(sql.indexOf('?'));
-        if (at >= 0) sql.replace(at, 1, v);
-    }
-    const bool pg = vuk::test::usingPg();
-    // A planner that may choose between the index and a scan of the whole
-    // table is told to use what it has.
-    if (pg) {
-        ASSERT_TRUE(db->execRaw("SET enable_seqscan = off"));
-    }
-    std::vector<QStringList> plan;
-    ASSERT_TRUE(db->queryRaw((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, &plan))
-        << db->lastError().toStdString() << "\n"
-        << sql.toStdString();
-    QString text;
-    for (const QStringList& row : plan) text += row.join(' ') + '\n';
+    const QString text = planOf("wvconsol", {"'2026-12-27'", "''", "0"}, {"seqscan"});
     EXPECT_TRUE(text.contains("docume_dia", Qt::CaseInsensitive)) << text.toStdString();
 }
 

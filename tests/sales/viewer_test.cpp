@@ -301,30 +301,8 @@ TEST_F(ViewerTest, TheGridTakesOnlyTheOptionAndTheHeaderDateFollowsTheClock) {
 
 TEST_F(ViewerTest, TheQueryFollowsTheTypeAndDateIndexWithoutASort) {
     Driver d = openOn();
-    data::Statement* st = db->find("wvcmprbt");
-    ASSERT_NE(st, nullptr);
     // The statement as the engine runs it, with the first load's values.
-    QString sql = st->rewritten().sql;
-    const QStringList values{"''", "'1753-01-01'", "1"};
-    for (int i = 3; i >= 1; --i) {
-        sql.replace(QString("$%1").arg(i), values[i - 1]);
-        sql.replace(QString("?%1").arg(i), values[i - 1]);
-    }
-    for (const QString& v : values) {
-        const int at = int(sql.indexOf('?'));
-        if (at >= 0) sql.replace(at, 1, v);
-    }
-    const bool pg = vuk::test::usingPg();
-    if (pg) {
-        ASSERT_TRUE(db->execRaw("SET enable_seqscan = off"));
-        ASSERT_TRUE(db->execRaw("SET enable_bitmapscan = off"));
-    }
-    std::vector<QStringList> plan;
-    ASSERT_TRUE(db->queryRaw((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, &plan))
-        << db->lastError().toStdString() << "\n"
-        << sql.toStdString();
-    QString text;
-    for (const QStringList& row : plan) text += row.join(' ') + '\n';
+    const QString text = planOf("wvcmprbt", {"''", "'1753-01-01'", "1"}, {"seqscan", "bitmapscan"});
     EXPECT_TRUE(text.contains("docume_tipfch", Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(text.contains("TEMP B-TREE", Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(text.contains("Sort", Qt::CaseSensitive)) << text.toStdString();
