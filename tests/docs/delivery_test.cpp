@@ -279,11 +279,7 @@ TEST_F(DeliveryTest, TheFolderScreenHoldsItsDocumentAgainstAnotherWorkstation) {
 
     // Held by the other workstation, the screen does not open.
     data::Transaction hold(*other);
-    auto& lock = other->prepare("hold",
-                                "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
-                                "[DocuTip] = 'FC' AND [DocuNro] = 5");
-    ASSERT_EQ(lock.fetchFirst(), 0);
-    lock.close();
+    ASSERT_NO_FATAL_FAILURE(holdDocument(*other, "FC", 5));
     svc.errors.clear();
     bool ran = false;
     host.script("tgesmodcg", [&](Driver&) { ran = true; });

@@ -15,13 +15,7 @@ class EnquiriesTest : public DocsTest {
         fc = invoice({line("1", "100", "0")});       // owes 100
         dc = invoice({line("1", "20", "0")}, "DC");  // and 20 more
         Header pay;
-        pay.tip = "PAGO";
-        pay.emi = kDay;
-        pay.deudor = 10;
-        pay.afcTip = "FC";
-        pay.afcNro = fc;
-        QString error;
-        ASSERT_TRUE(sales::docs::saveConfirmed(*db, pay, {line("1", "30", "0")}, &error));
+        ASSERT_NO_FATAL_FAILURE(payment(fc, "30", &pay));
         // A credit note not yet applied, and an unconfirmed invoice that
         // counts for nothing.
         invoice({line("1", "5", "0")}, "NC");
@@ -29,6 +23,7 @@ class EnquiriesTest : public DocsTest {
         draft.tip = "FC";
         draft.emi = kDay;
         draft.deudor = 10;
+        QString error;
         ASSERT_TRUE(sales::docs::saveNew(*db, draft, {line("1", "999", "0")}, &error));
     }
     void TearDown() override {

@@ -186,15 +186,8 @@ TEST_F(DocsTest, APaymentAppliedAndDissociatedRestoresThePendingAmounts) {
     VUK_SKIP_WITHOUT_ENGINE();
     const int fc = invoice({L("1", "200", "0")});  // 100 at 30 days, 100 at 60
     Header pay;
-    pay.tip = "PAGO";
-    pay.emi = kDay;
-    pay.deudor = 10;
-    pay.afcTip = "FC";
-    pay.afcNro = fc;
-    // A payment without lines carries its amount as its total.
+    ASSERT_NO_FATAL_FAILURE(payment(fc, "130", &pay));
     QString error;
-    ASSERT_TRUE(sales::docs::saveConfirmed(*db, pay, {L("1", "130", "0")}, &error))
-        << error.toStdString();
     EXPECT_EQ(pending("FC", fc), "70.00");
     EXPECT_EQ(pending("PAGO", pay.nro), "0.00");
     // The first due date is paid off, the second lowered by 30.

@@ -113,6 +113,29 @@ class DocsTest : public vuk::test::DatabaseTest {
         return h.nro;
     }
 
+    // A payment of customer 10 against the invoice `fc`, saved and
+    // confirmed at once with one line of `amount`.
+    void payment(int fc, const char* amount, Header* pay) {
+        pay->tip = "PAGO";
+        pay->emi = kDay;
+        pay->deudor = 10;
+        pay->afcTip = "FC";
+        pay->afcNro = fc;
+        QString error;
+        ASSERT_TRUE(sales::docs::saveConfirmed(*db, *pay, {line("1", amount, "0")}, &error))
+            << error.toStdString();
+    }
+    // Another workstation takes the document's row under lock, in the
+    // transaction the caller has opened on `other`.
+    static void holdDocument(data::Database& other, const char* tip, int nro) {
+        auto& lock = other.prepare("hold_docume",
+                                   "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
+                                   "[DocuTip] = ? AND [DocuNro] = ?");
+        lock.bind(0, Value(Text(7, QString::fromLatin1(tip)))).bind(1, Value(nro));
+        ASSERT_EQ(lock.fetchFirst(), 0) << lock.lastError().toStdString();
+        lock.close();
+    }
+
     ScriptedServices svc;
     Date lockDate{2026, 1, 1};
 };

@@ -20,14 +20,7 @@ class MoreTest : public DocsTest {
         session().branch = 1;
         fc = invoice({line("1", "100", "0")});
         Header pay;
-        pay.tip = "PAGO";
-        pay.emi = kDay;
-        pay.deudor = 10;
-        pay.afcTip = "FC";
-        pay.afcNro = fc;
-        QString error;
-        ASSERT_TRUE(sales::docs::saveConfirmed(*db, pay, {line("1", "30", "0")}, &error))
-            << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(payment(fc, "30", &pay));
         pago = pay.nro;
         setPreviewHook([this](Preview& p) {
             QStringList all;
@@ -337,12 +330,7 @@ TEST_F(MoreTest, APaymentIsNotChangedPastTheLockDateWhenPostedOrOfAnotherKind) {
     auto other = vuk::test::openAgain(url);
     ASSERT_TRUE(other);
     data::Transaction hold(*other);
-    auto& lock = other->prepare("hold",
-                                "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
-                                "[DocuTip] = 'PAGO' AND [DocuNro] = ?");
-    lock.bind(0, Value(pago));
-    ASSERT_EQ(lock.fetchFirst(), 0);
-    lock.close();
+    ASSERT_NO_FATAL_FAILURE(holdDocument(*other, "PAGO", pago));
     host.script("tmodpafe", [&](Driver& d) {
         d.type("DocuComent", "Otro");
         d.record().confirm();
@@ -460,12 +448,7 @@ TEST_F(MoreTest, AnAdjustmentRefusedLeavesTheDocumentAndTheCallersDiscounts) {
         std::optional<data::Transaction> hold;
         if (c.hold) {
             hold.emplace(*other);
-            auto& lock = other->prepare("hold",
-                                        "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
-                                        "[DocuTip] = 'FC' AND [DocuNro] = ?");
-            lock.bind(0, Value(c.nro));
-            ASSERT_EQ(lock.fetchFirst(), 0);
-            lock.close();
+            ASSERT_NO_FATAL_FAILURE(holdDocument(*other, "FC", c.nro));
         }
         host.script("pajust", [&](Driver& d) {
             d.type("Dto1", c.dto1);

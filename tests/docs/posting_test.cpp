@@ -122,12 +122,7 @@ TEST_F(PostingTest, TwoWorkstationsPostADocumentOnce) {
     // While the other workstation holds the document, this one posts nothing.
     {
         data::Transaction hold(*other);
-        auto& lock = other->prepare("hold",
-                                    "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
-                                    "[DocuTip] = 'FC' AND [DocuNro] = ?");
-        lock.bind(0, Value(nro));
-        ASSERT_EQ(lock.fetchFirst(), 0);
-        lock.close();
+        ASSERT_NO_FATAL_FAILURE(holdDocument(*other, "FC", nro));
         QString error;
         EXPECT_FALSE(sales::docs::post(*db, "FC", nro, &error));
         EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
@@ -189,12 +184,7 @@ TEST_F(PostingTest, TwoWorkstationsDeleteADocumentOnce) {
     ASSERT_TRUE(other);
     {
         data::Transaction hold(*other);
-        auto& lock = other->prepare("hold",
-                                    "SELECT [DocuNro] FROM [DOCUME] WITH (UPDLOCK) WHERE "
-                                    "[DocuTip] = 'FC' AND [DocuNro] = ?");
-        lock.bind(0, Value(h.nro));
-        ASSERT_EQ(lock.fetchFirst(), 0);
-        lock.close();
+        ASSERT_NO_FATAL_FAILURE(holdDocument(*other, "FC", h.nro));
         EXPECT_FALSE(sales::docs::remove(*db, "FC", h.nro, &error));
         EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
         ASSERT_TRUE(hold.commit());
