@@ -31,16 +31,6 @@ xmlNode* child(xmlNode* n, const char* name) {
     return nullptr;
 }
 
-struct Doc {
-    xmlDocPtr d;
-    explicit Doc(const QByteArray& x)
-        : d(xmlReadMemory(x.constData(), int(x.size()), "t.xml", nullptr, XML_PARSE_NONET)) {}
-    ~Doc() {
-        if (d) xmlFreeDoc(d);
-    }
-    xmlNode* root() const { return d ? xmlDocGetRootElement(d) : nullptr; }
-};
-
 TEST(CfeTotals, ByVatRate) {
     struct Case {
         const char* name;
@@ -179,7 +169,7 @@ TEST_F(CfeSign, EachKindInSchemaOrderSignedAndVerified) {
         const QByteArray signedCfe = sign(xml, cert, &err);
         ASSERT_FALSE(signedCfe.isEmpty()) << err.toStdString();
 
-        Doc doc(signedCfe);
+        XmlDoc doc(signedCfe);
         xmlNode* root = doc.root();
         ASSERT_TRUE(root);
         EXPECT_STREQ(reinterpret_cast<const char*>(root->name), "CFE");
@@ -270,7 +260,7 @@ TEST_F(CfeSign, EnvelopeHoldsSignedCfesThatVerifyOnTheirOwn) {
             sign(build(sampleDocument(type), sampleIssuer(), kSigned, &err), cert, &err));
     const QByteArray env = envelope(sampleIssuer(), 42, kSigned, cert.der(), signedCfes, &err);
     ASSERT_FALSE(env.isEmpty()) << err.toStdString();
-    Doc doc(env);
+    XmlDoc doc(env);
     ASSERT_TRUE(doc.root());
     EXPECT_EQ(childNames(doc.root()), QStringList({"Caratula", "CFE", "CFE"}));
     EXPECT_EQ(childNames(child(doc.root(), "Caratula")),

@@ -4,6 +4,8 @@
 // and sample CFE documents.
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,19 @@ struct Certs {
              run("openssl", {"pkcs12", "-export", "-legacy", "-inkey", key, "-in", pem, "-out",
                              legacy, "-passout", QString("pass:") + kPassword}) == 0;
     }
+};
+
+// An XML text parsed, freed with the object; no root when it does not parse.
+struct XmlDoc {
+    xmlDocPtr d;
+    explicit XmlDoc(const QByteArray& x)
+        : d(xmlReadMemory(x.constData(), int(x.size()), "t.xml", nullptr, XML_PARSE_NONET)) {}
+    ~XmlDoc() {
+        if (d) xmlFreeDoc(d);
+    }
+    XmlDoc(const XmlDoc&) = delete;
+    XmlDoc& operator=(const XmlDoc&) = delete;
+    xmlNode* root() const { return d ? xmlDocGetRootElement(d) : nullptr; }
 };
 
 // A suite whose tests share one set of certificates, made before its first

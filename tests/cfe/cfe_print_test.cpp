@@ -70,16 +70,6 @@ xmlNode* find(xmlNode* n, const char* name) {
     return nullptr;
 }
 
-struct Xml {
-    xmlDocPtr d;
-    explicit Xml(const QByteArray& x)
-        : d(xmlReadMemory(x.constData(), int(x.size()), "t.xml", nullptr, XML_PARSE_NONET)) {}
-    ~Xml() {
-        if (d) xmlFreeDoc(d);
-    }
-    xmlNode* root() const { return d ? xmlDocGetRootElement(d) : nullptr; }
-};
-
 // --- The document's discounts -----------------------------------------
 
 struct DiscountLine {
@@ -182,7 +172,7 @@ TEST_F(CfeDiscountSign, GlobalDiscountLinesInSchemaOrderAndSigned) {
         EXPECT_TRUE(verify(signedCfe, cert.der(), &err)) << err.toStdString();
         EXPECT_TRUE(xmlsecVerifies(signedCfe, certs_->pem));
 
-        Xml x(signedCfe);
+        XmlDoc x(signedCfe);
         xmlNode* kind = x.root() ? x.root()->children : nullptr;
         while (kind && kind->type != XML_ELEMENT_NODE) kind = kind->next;
         ASSERT_TRUE(kind);
@@ -317,7 +307,7 @@ class CfePrint : public CertsSuite<vuk::test::DatabaseTest> {
     }
     // The security code as libxml reads the digest.
     static QString digestHead(const QByteArray& signedCfe) {
-        Xml x(signedCfe);
+        XmlDoc x(signedCfe);
         return textOf(find(x.root(), "DigestValue")).left(6);
     }
     docform::Form print(const char* program, std::vector<Arg> args) {
