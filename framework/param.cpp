@@ -1,5 +1,7 @@
 #include "framework/param.h"
 
+#include <algorithm>
+
 #include "framework/destination.h"
 #include "framework/services.h"
 
@@ -273,7 +275,12 @@ ParamDef& ParamDef::onStart(DialogFn fn) {
 }
 
 void registerParamDialog(const ParamDef& def) {
-    registerDialog(std::make_shared<const ParamDef>(def));
+    auto d = std::make_shared<ParamDef>(def);
+    // A tool with no picker has no Elegir to offer: its pad ends at Panel Id.
+    const bool picks = std::any_of(d->fields.begin(), d->fields.end(),
+                                   [](const Field& f) { return !f.picker.program.isEmpty(); });
+    if (d->kind() == ParamKind::Tool && !picks) d->menuOrder.removeAll(QStringLiteral("ELEGIR"));
+    registerDialog(std::shared_ptr<const ParamDef>(std::move(d)));
 }
 
 }  // namespace vuk::ui

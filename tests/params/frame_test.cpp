@@ -366,6 +366,9 @@ TEST_F(ParamFrame, ToolFormRunsItsProgramFromConfirmar) {
     Driver d = open("wherram");
     EXPECT_TRUE(d.button("Confirmar").shown);
     EXPECT_FALSE(d.button("Elegir").shown);
+    // No picker, no Elegir in the pad either.
+    EXPECT_FALSE(d.screen().menuEntries().contains("Elegir"));
+    EXPECT_TRUE(d.screen().menuEntries().contains("Panel Id On/Off"));
     d.click("Confirmar");
     EXPECT_EQ(svc.lastError(), "Debe Indicar la Tabla");
     EXPECT_TRUE(callsOf("pherram").isEmpty());
