@@ -430,6 +430,15 @@ void toSalesPrinter(const Form& f) {
     docform::issue(f, Output::toPrinter(name));
 }
 
+// The form to the sales printer; no form, why there is none to the error
+// window.
+void toSalesPrinter(const std::optional<Form>& f, const QString& err) {
+    if (f)
+        toSalesPrinter(*f);
+    else
+        services().error(err);
+}
+
 bool ready() {
     if (Context::instance().hasDb()) return true;
     services().error(QStringLiteral("No hay conexión con la base de datos"));
@@ -442,12 +451,7 @@ void pvprint(Args& a) {
     if (!ready()) return;
     QString err;
     const int mode = int(arg(a, 2).toInt());
-    const auto f = documentForm(db(), tipArg(a), nroArg(a), mode, &err);
-    if (!f) {
-        services().error(err);
-        return;
-    }
-    toSalesPrinter(*f);
+    toSalesPrinter(documentForm(db(), tipArg(a), nroArg(a), mode, &err), err);
 }
 
 // ppruvfmt: type, number, a text. A payment or cash cancellation prints its
@@ -465,11 +469,7 @@ void ppruvfmt(Args& a) {
         if (readDoc(db(), tip, nroArg(a), &d, &err))
             f = invoiceForm(readIssuer(db()), d, exportInvoice(d) ? kExportMode : kCommonMode);
     }
-    if (!f) {
-        services().error(err);
-        return;
-    }
-    toSalesPrinter(*f);
+    toSalesPrinter(f, err);
 }
 
 // rimpvpa: type, number, destination.
@@ -498,12 +498,7 @@ void rimpvpa(Args& a) {
 void pkimpr(Args& a) {
     if (!ready()) return;
     QString err;
-    const auto f = ticketForm(db(), tipArg(a), nroArg(a), &err);
-    if (!f) {
-        services().error(err);
-        return;
-    }
-    toSalesPrinter(*f);
+    toSalesPrinter(ticketForm(db(), tipArg(a), nroArg(a), &err), err);
 }
 
 // The type's DGI code through pgete2; 0 for a paper document.
