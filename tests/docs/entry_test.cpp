@@ -16,18 +16,14 @@ struct TotalsCase {
     const char* total;
 };
 
-Line L(const char* qty, const char* price, const char* rate, const char* bonus = "0") {
-    return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), n(bonus, 2), 0};
-}
-
 }  // namespace
 
 TEST(DocumentTotals, AreExactPerRateAfterTheDiscounts) {
     const std::vector<TotalsCase> cases = {
-        {"one line at 22", {L("2.5", "10.12345", "22")}, "0", "0", "25.31", "5.57", "30.88"},
+        {"one line at 22", {line("2.5", "10.12345", "22")}, "0", "0", "25.31", "5.57", "30.88"},
         // 3.3333 x 1.23456 = 4.115158848 -> 4.12, less 0.12; 99.99999 -> 100.00.
         {"rates 10 and 0 with a line discount",
-         {L("3.3333", "1.23456", "10", "0.12"), L("1", "99.99999", "0")},
+         {line("3.3333", "1.23456", "10", "0.12"), line("1", "99.99999", "0")},
          "0",
          "0",
          "104.00",
@@ -35,14 +31,14 @@ TEST(DocumentTotals, AreExactPerRateAfterTheDiscounts) {
          "104.40"},
         // 100 x 0.90 x 0.95 = 85.50; 33.33 x 0.90 x 0.95 = 28.49715 -> 28.50.
         {"two discounts one after the other",
-         {L("4", "25", "22"), L("1", "33.33333", "10")},
+         {line("4", "25", "22"), line("1", "33.33333", "10")},
          "10",
          "5",
          "114.00",
          "21.66",
          "135.66"},
         {"half a cent rounds away from zero",
-         {L("1", "0.005", "22")},
+         {line("1", "0.005", "22")},
          "0",
          "0",
          "0.01",
@@ -50,14 +46,14 @@ TEST(DocumentTotals, AreExactPerRateAfterTheDiscounts) {
          "0.01"},
         // The VAT of a rate is taken on the rate's sum: 0.99 x 22% = 0.2178.
         {"VAT on the rate's sum, not per line",
-         {L("1", "0.33333", "22"), L("1", "0.33333", "22"), L("1", "0.33333", "22")},
+         {line("1", "0.33333", "22"), line("1", "0.33333", "22"), line("1", "0.33333", "22")},
          "0",
          "0",
          "0.99",
          "0.22",
          "1.21"},
         {"quantities of four decimals",
-         {L("0.0001", "12345.67891", "22"), L("1.9999", "0.5", "10")},
+         {line("0.0001", "12345.67891", "22"), line("1.9999", "0.5", "10")},
          "0",
          "0",
          "2.23",
@@ -84,7 +80,7 @@ TEST_F(DocsTest, ConfirmingAnInvoiceWritesItsTotalsAndDueDates) {
     h.dto2 = n("5", 2);
     QString error;
     ASSERT_TRUE(
-        sales::docs::saveNew(*db, h, {L("4", "25", "22"), L("1", "33.33333", "10")}, &error))
+        sales::docs::saveNew(*db, h, {line("4", "25", "22"), line("1", "33.33333", "10")}, &error))
         << error.toStdString();
     EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuNro] = ?", {Value(h.nro)}),
               "-1");
@@ -120,11 +116,11 @@ TEST_F(DocsTest, ConfirmingAnInvoiceWritesItsTotalsAndDueDates) {
 TEST_F(DocsTest, TheLastInstalmentTakesWhatTheSharesLeave) {
     VUK_SKIP_WITHOUT_ENGINE();
     // 0.03 in halves: 0.015 rounds to 0.02, the last takes 0.01.
-    const int nro = invoice({L("3", "0.01111", "0")});
+    const int nro = invoice({line("3", "0.01111", "0")});
     EXPECT_EQ(amount("SELECT sum([DocuMonto]) FROM [VENCIM] WHERE [DocuNro] = ?", {Value(nro)}),
               "0.03");
     // Without a profile, one due date on the issue date.
-    const int other = invoice({L("1", "10", "22")}, "FC", 20);
+    const int other = invoice({line("1", "10", "22")}, "FC", 20);
     EXPECT_EQ(amount("SELECT [DocuMonto] FROM [VENCIM] WHERE [DocuNro] = ? AND [DocuFchVto] = ?",
                      {Value(other), Value(kDay)}),
               "12.20");
@@ -137,7 +133,7 @@ TEST_F(DocsTest, AnElectronicTypeIsSavedAtMinusEight) {
     h.emi = kDay;
     h.deudor = 20;
     QString error;
-    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "22")}, &error));
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22")}, &error));
     EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FCETK'"), "-8");
     ASSERT_TRUE(sales::docs::confirm(*db, h.tip, h.nro, &error));
     EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FCETK'"), "0");
@@ -157,7 +153,8 @@ TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
         h.emi = kDay;
         h.deudor = 20;
         QString error;
-        ASSERT_TRUE(sales::docs::saveNew(d, h, {L("1", "1", "0")}, &error)) << error.toStdString();
+        ASSERT_TRUE(sales::docs::saveNew(d, h, {line("1", "1", "0")}, &error))
+            << error.toStdString();
         numbers.push_back(h.nro);
     }
     EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6, 7}));
@@ -173,18 +170,18 @@ TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
     h.tip = "FC";
     h.emi = kDay;
     QString error;
-    EXPECT_FALSE(sales::docs::saveNew(*db, h, {L("1", "1", "0")}, &error));
+    EXPECT_FALSE(sales::docs::saveNew(*db, h, {line("1", "1", "0")}, &error));
     EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
     EXPECT_EQ(h.nro, 0);
     ASSERT_TRUE(hold.commit());
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FC'"), 5);
-    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "0")}, &error)) << error.toStdString();
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "0")}, &error)) << error.toStdString();
     EXPECT_EQ(h.nro, 8);
 }
 
 TEST_F(DocsTest, APaymentAppliedAndDissociatedRestoresThePendingAmounts) {
     VUK_SKIP_WITHOUT_ENGINE();
-    const int fc = invoice({L("1", "200", "0")});  // 100 at 30 days, 100 at 60
+    const int fc = invoice({line("1", "200", "0")});  // 100 at 30 days, 100 at 60
     Header pay;
     ASSERT_NO_FATAL_FAILURE(payment(fc, "130", &pay));
     QString error;
@@ -203,7 +200,7 @@ TEST_F(DocsTest, APaymentAppliedAndDissociatedRestoresThePendingAmounts) {
     // A second payment larger than what is pending applies only that.
     Header more = pay;
     more.nro = 0;
-    ASSERT_TRUE(sales::docs::saveConfirmed(*db, more, {L("1", "100", "0")}, &error));
+    ASSERT_TRUE(sales::docs::saveConfirmed(*db, more, {line("1", "100", "0")}, &error));
     EXPECT_EQ(pending("FC", fc), "0.00");
     EXPECT_EQ(pending("PAGO", more.nro), "30.00");
 
@@ -231,13 +228,13 @@ TEST_F(DocsTest, APaymentAgainstAnUnconfirmedDocumentIsNotSaved) {
     fc.emi = kDay;
     fc.deudor = 10;
     QString error;
-    ASSERT_TRUE(sales::docs::saveNew(*db, fc, {L("1", "10", "0")}, &error));
+    ASSERT_TRUE(sales::docs::saveNew(*db, fc, {line("1", "10", "0")}, &error));
     Header pay;
     pay.tip = "PAGO";
     pay.emi = kDay;
     pay.afcTip = "FC";
     pay.afcNro = fc.nro;
-    EXPECT_FALSE(sales::docs::saveConfirmed(*db, pay, {L("1", "5", "0")}, &error));
+    EXPECT_FALSE(sales::docs::saveConfirmed(*db, pay, {line("1", "5", "0")}, &error));
     EXPECT_EQ(error, "El comprobante afectado no ha sido confirmado");
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'PAGO'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM [NUMDOC] WHERE [DocuTip] = 'PAGO'"), 0);
@@ -253,7 +250,7 @@ TEST_F(DocsTest, TheSearchGivesTheDocumentsDayAndTheQueueTakesItsLines) {
     h.tip = "FC";
     h.emi = Date(2026, 11, 3);
     QString error;
-    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "0")}, &error));
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "0")}, &error));
     Value tip = Value(Text(6, u"FC")), nro = Value(0), day = Value(kDay);
     call("wvbuscar", {tip, nro, day});
     EXPECT_EQ(nro.toInt(), h.nro);

@@ -29,6 +29,11 @@ inline Num n(const char* s, int decimals) {
 
 inline const Date kDay{2026, 12, 27};
 
+// A line of product 1.
+inline Line line(const char* qty, const char* price, const char* rate, const char* bonus = "0") {
+    return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), n(bonus, 2), 0};
+}
+
 class DocsTest : public vuk::test::DatabaseTest {
   protected:
     void SetUp() override {
@@ -97,10 +102,6 @@ class DocsTest : public vuk::test::DatabaseTest {
                       {Value(Text(7, tip)), Value(nro)});
     }
 
-    static Line line(const char* qty, const char* price, const char* rate,
-                     const char* bonus = "0") {
-        return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), n(bonus, 2), 0};
-    }
     // An invoice of customer 10 entered and confirmed.
     int invoice(const std::vector<Line>& lines, const char* tip = "FC", int deudor = 10) {
         Header h;

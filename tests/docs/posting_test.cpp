@@ -4,14 +4,6 @@
 
 namespace vuk::docs::test {
 
-namespace {
-
-Line L(const char* qty, const char* price, const char* rate) {
-    return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), Num::fromRaw(0, 2), 0};
-}
-
-}  // namespace
-
 class PostingTest : public DocsTest {
   protected:
     // The entry's lines as "account debit credit".
@@ -37,7 +29,7 @@ class PostingTest : public DocsTest {
 TEST_F(PostingTest, AnInvoiceDebitsTheCustomerAndCreditsSalesAndEachRate) {
     VUK_SKIP_WITHOUT_ENGINE();
     // 100 at 22% and 50 at 10%: 150 + 22 + 5 = 177.
-    const int nro = invoice({L("4", "25", "22"), L("2", "25", "10")});
+    const int nro = invoice({line("4", "25", "22"), line("2", "25", "10")});
     call("pasiven2", {Value(Text(7, u"FC")), Value(nro)});
     ASSERT_TRUE(svc.errors.empty()) << svc.errors.front().toStdString();
     const int entry = entryOf("FC", nro);
@@ -57,8 +49,8 @@ TEST_F(PostingTest, AnInvoiceDebitsTheCustomerAndCreditsSalesAndEachRate) {
 
 TEST_F(PostingTest, ACreditNoteIsPostedTheOtherWayRound) {
     VUK_SKIP_WITHOUT_ENGINE();
-    const int fc = invoice({L("1", "10", "22")});
-    const int nc = invoice({L("1", "0.33333", "22"), L("1", "0.33333", "22")}, "NC");
+    const int fc = invoice({line("1", "10", "22")});
+    const int nc = invoice({line("1", "0.33333", "22"), line("1", "0.33333", "22")}, "NC");
     QString error;
     ASSERT_TRUE(sales::docs::post(*db, "FC", fc, &error)) << error.toStdString();
     ASSERT_TRUE(sales::docs::post(*db, "NC", nc, &error)) << error.toStdString();
@@ -75,14 +67,14 @@ TEST_F(PostingTest, TheGuardsAreTestedOnTheStoredRow) {
     h.tip = "FC";
     h.emi = kDay;
     QString error;
-    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "22")}, &error));
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22")}, &error));
     EXPECT_FALSE(sales::docs::post(*db, "FC", h.nro, &error));
     EXPECT_EQ(error, "El Comprobante no ha sido confirmado");
     ASSERT_TRUE(sales::docs::confirm(*db, "FC", h.nro, &error));
     lockDate = Date(2026, 12, 28);
     EXPECT_FALSE(sales::docs::post(*db, "FC", h.nro, &error));
     EXPECT_EQ(error, "Feha de emisión menor que fecha de bloqueo de datos");
-    const int pago = invoice({L("1", "1", "0")}, "PAGO");
+    const int pago = invoice({line("1", "1", "0")}, "PAGO");
     lockDate = Date(2026, 1, 1);
     EXPECT_FALSE(sales::docs::post(*db, "PAGO", pago, &error));
     EXPECT_EQ(error, "No se permite generar asiento de este tipo de comprobante");
@@ -91,7 +83,7 @@ TEST_F(PostingTest, TheGuardsAreTestedOnTheStoredRow) {
 
 TEST_F(PostingTest, AFaultHalfwayLeavesNoEntryAndNoNumber) {
     VUK_SKIP_WITHOUT_ENGINE();
-    const int nro = invoice({L("4", "25", "22"), L("2", "25", "10")});
+    const int nro = invoice({line("4", "25", "22"), line("2", "25", "10")});
     for (const char* step : {"number", "header", "line", "mark"}) {
         SCOPED_TRACE(step);
         int lines = 0;
@@ -116,7 +108,7 @@ TEST_F(PostingTest, AFaultHalfwayLeavesNoEntryAndNoNumber) {
 
 TEST_F(PostingTest, TwoWorkstationsPostADocumentOnce) {
     VUK_SKIP_WITHOUT_ENGINE();
-    const int nro = invoice({L("1", "10", "22")});
+    const int nro = invoice({line("1", "10", "22")});
     auto other = vuk::test::openAgain(url);
     ASSERT_TRUE(other);
     // While the other workstation holds the document, this one posts nothing.
@@ -145,8 +137,8 @@ TEST_F(PostingTest, ADeletedDocumentLeavesNoLinesOrDueDates) {
     h.emi = kDay;
     h.deudor = 10;
     QString error;
-    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "22"), L("2", "1", "0")}, &error));
-    const int confirmed = invoice({L("1", "5", "0")});
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22"), line("2", "1", "0")}, &error));
+    const int confirmed = invoice({line("1", "5", "0")});
     call("wdeldocu", {Value(Text(7, u"FC")), Value(h.nro), Value(1), Value("SUPER")});
     EXPECT_TRUE(svc.errors.empty());
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuNro] = ?", {Value(h.nro)}), 0);
@@ -164,7 +156,7 @@ TEST_F(PostingTest, ADeletedDocumentLeavesNoLinesOrDueDates) {
     order.emi = kDay;
     order.afcTip = "FC";
     order.afcNro = confirmed;
-    ASSERT_TRUE(sales::docs::saveConfirmed(*db, order, {L("1", "3", "0")}, &error))
+    ASSERT_TRUE(sales::docs::saveConfirmed(*db, order, {line("1", "3", "0")}, &error))
         << error.toStdString();
     EXPECT_EQ(pending("FC", confirmed), "2.00");
     ASSERT_TRUE(sales::docs::remove(*db, "OCOB A1", order.nro, &error)) << error.toStdString();
@@ -179,7 +171,7 @@ TEST_F(PostingTest, TwoWorkstationsDeleteADocumentOnce) {
     h.tip = "FC";
     h.emi = kDay;
     QString error;
-    ASSERT_TRUE(sales::docs::saveNew(*db, h, {L("1", "1", "22")}, &error));
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22")}, &error));
     auto other = vuk::test::openAgain(url);
     ASSERT_TRUE(other);
     {
