@@ -19,10 +19,7 @@ class EnquiriesTest : public DocsTest {
         // A credit note not yet applied, and an unconfirmed invoice that
         // counts for nothing.
         invoice({line("1", "5", "0")}, "NC");
-        Header draft;
-        draft.tip = "FC";
-        draft.emi = kDay;
-        draft.deudor = 10;
+        Header draft = docHeader("FC", 10);
         QString error;
         ASSERT_TRUE(sales::docs::saveNew(*db, draft, {line("1", "999", "0")}, &error));
     }

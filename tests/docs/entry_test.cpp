@@ -72,10 +72,7 @@ TEST(DocumentTotals, AreExactPerRateAfterTheDiscounts) {
 
 TEST_F(DocsTest, ConfirmingAnInvoiceWritesItsTotalsAndDueDates) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Header h;
-    h.tip = "FC";
-    h.emi = kDay;
-    h.deudor = 10;
+    Header h = docHeader("FC", 10);
     h.dto1 = n("10", 2);
     h.dto2 = n("5", 2);
     QString error;
@@ -128,10 +125,7 @@ TEST_F(DocsTest, TheLastInstalmentTakesWhatTheSharesLeave) {
 
 TEST_F(DocsTest, AnElectronicTypeIsSavedAtMinusEight) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Header h;
-    h.tip = "FCETK";
-    h.emi = kDay;
-    h.deudor = 20;
+    Header h = docHeader("FCETK", 20);
     QString error;
     ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22")}, &error));
     EXPECT_EQ(scalar("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FCETK'"), "-8");
@@ -148,10 +142,7 @@ TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
     std::vector<int> numbers;
     for (int i = 0; i < 4; ++i) {
         data::Database& d = i % 2 ? *other : *db;
-        Header h;
-        h.tip = "FC";
-        h.emi = kDay;
-        h.deudor = 20;
+        Header h = docHeader("FC", 20);
         QString error;
         ASSERT_TRUE(sales::docs::saveNew(d, h, {line("1", "1", "0")}, &error))
             << error.toStdString();
@@ -166,9 +157,7 @@ TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
                                 "[DocuTip] = 'FC' AND [SucuCod] = 0");
     ASSERT_EQ(lock.fetchFirst(), 0);
     lock.close();
-    Header h;
-    h.tip = "FC";
-    h.emi = kDay;
+    Header h = docHeader("FC");
     QString error;
     EXPECT_FALSE(sales::docs::saveNew(*db, h, {line("1", "1", "0")}, &error));
     EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
@@ -223,15 +212,10 @@ TEST_F(DocsTest, APaymentAppliedAndDissociatedRestoresThePendingAmounts) {
 
 TEST_F(DocsTest, APaymentAgainstAnUnconfirmedDocumentIsNotSaved) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Header fc;
-    fc.tip = "FC";
-    fc.emi = kDay;
-    fc.deudor = 10;
+    Header fc = docHeader("FC", 10);
     QString error;
     ASSERT_TRUE(sales::docs::saveNew(*db, fc, {line("1", "10", "0")}, &error));
-    Header pay;
-    pay.tip = "PAGO";
-    pay.emi = kDay;
+    Header pay = docHeader("PAGO");
     pay.afcTip = "FC";
     pay.afcNro = fc.nro;
     EXPECT_FALSE(sales::docs::saveConfirmed(*db, pay, {line("1", "5", "0")}, &error));

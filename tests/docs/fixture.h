@@ -29,6 +29,15 @@ inline Num n(const char* s, int decimals) {
 
 inline const Date kDay{2026, 12, 27};
 
+// A document of that type dated kDay, of the customer given.
+inline Header docHeader(const QString& tip, int deudor = 0) {
+    Header h;
+    h.tip = tip;
+    h.emi = kDay;
+    h.deudor = deudor;
+    return h;
+}
+
 // A line of product 1.
 inline Line line(const char* qty, const char* price, const char* rate, const char* bonus = "0") {
     return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), n(bonus, 2), 0};
@@ -104,10 +113,7 @@ class DocsTest : public vuk::test::DatabaseTest {
 
     // An invoice of customer 10 entered and confirmed.
     int invoice(const std::vector<Line>& lines, const char* tip = "FC", int deudor = 10) {
-        Header h;
-        h.tip = QString::fromLatin1(tip);
-        h.emi = kDay;
-        h.deudor = deudor;
+        Header h = docHeader(QString::fromLatin1(tip), deudor);
         QString error;
         EXPECT_TRUE(sales::docs::saveNew(*db, h, lines, &error)) << error.toStdString();
         EXPECT_TRUE(sales::docs::confirm(*db, h.tip, h.nro, &error)) << error.toStdString();
@@ -117,9 +123,7 @@ class DocsTest : public vuk::test::DatabaseTest {
     // A payment of customer 10 against the invoice `fc`, saved and
     // confirmed at once with one line of `amount`.
     void payment(int fc, const char* amount, Header* pay) {
-        pay->tip = "PAGO";
-        pay->emi = kDay;
-        pay->deudor = 10;
+        *pay = docHeader("PAGO", 10);
         pay->afcTip = "FC";
         pay->afcNro = fc;
         QString error;

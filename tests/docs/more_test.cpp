@@ -68,10 +68,7 @@ class MoreTest : public DocsTest {
     }
     static Value tip(const char* t) { return Value(Text(7, QString::fromUtf8(t))); }
     int draft(const char* type, const std::vector<Line>& ls) {
-        Header h;
-        h.tip = QString::fromLatin1(type);
-        h.emi = kDay;
-        h.deudor = 10;
+        Header h = docHeader(QString::fromLatin1(type), 10);
         QString error;
         EXPECT_TRUE(sales::docs::saveNew(*db, h, ls, &error)) << error.toStdString();
         return h.nro;

@@ -63,9 +63,7 @@ TEST_F(PostingTest, ACreditNoteIsPostedTheOtherWayRound) {
 
 TEST_F(PostingTest, TheGuardsAreTestedOnTheStoredRow) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Header h;
-    h.tip = "FC";
-    h.emi = kDay;
+    Header h = docHeader("FC");
     QString error;
     ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22")}, &error));
     EXPECT_FALSE(sales::docs::post(*db, "FC", h.nro, &error));
@@ -132,10 +130,7 @@ TEST_F(PostingTest, TwoWorkstationsPostADocumentOnce) {
 
 TEST_F(PostingTest, ADeletedDocumentLeavesNoLinesOrDueDates) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Header h;
-    h.tip = "FC";
-    h.emi = kDay;
-    h.deudor = 10;
+    Header h = docHeader("FC", 10);
     QString error;
     ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22"), line("2", "1", "0")}, &error));
     const int confirmed = invoice({line("1", "5", "0")});
@@ -151,9 +146,7 @@ TEST_F(PostingTest, ADeletedDocumentLeavesNoLinesOrDueDates) {
     EXPECT_EQ(count("SELECT count(*) FROM [VENCIM] WHERE [DocuNro] = ?", {Value(confirmed)}), 2);
 
     // A confirmed collection order goes, and what it had paid comes back.
-    Header order;
-    order.tip = "OCOB A1";
-    order.emi = kDay;
+    Header order = docHeader("OCOB A1");
     order.afcTip = "FC";
     order.afcNro = confirmed;
     ASSERT_TRUE(sales::docs::saveConfirmed(*db, order, {line("1", "3", "0")}, &error))
@@ -167,9 +160,7 @@ TEST_F(PostingTest, ADeletedDocumentLeavesNoLinesOrDueDates) {
 
 TEST_F(PostingTest, TwoWorkstationsDeleteADocumentOnce) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Header h;
-    h.tip = "FC";
-    h.emi = kDay;
+    Header h = docHeader("FC");
     QString error;
     ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "22")}, &error));
     auto other = vuk::test::openAgain(url);
