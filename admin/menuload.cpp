@@ -271,9 +271,9 @@ void registerMenuLoader() {
     // the person cancels.
     reg.add(QStringLiteral("xgetfile"), [](Args& a) {
         if (a.empty()) return;
-        const QString spec = a[0].str();
-        const QString description = spec.section(QLatin1Char(':'), 0, 0).trimmed();
-        const QString name = spec.section(QLatin1Char(':'), 1).trimmed();
+        const QString entry = a[0].str();
+        const QString description = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString name = entry.section(QLatin1Char(':'), 1).trimmed();
         QString filter = description;
         if (!name.isEmpty())
             filter += QStringLiteral(" (%1 *.%2)").arg(name, QFileInfo(name).suffix());

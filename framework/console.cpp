@@ -24,27 +24,27 @@ ConsoleDef::ConsoleDef(QString prog, QString disp, QString cap, int help)
     key(Key::F5, KeyAction::refresh());
 }
 
-ConsoleDef& ConsoleDef::day(const DaySpec& spec) {
+ConsoleDef& ConsoleDef::day(const DayField& day) {
     hasDay = true;
-    daySpec = spec;
+    dayField = day;
     // The day comes first: the cursor starts there.
     Field f;
-    f.name = spec.var;
+    f.name = day.var;
     f.value = f.old = date();
     f.mask = Mask(QStringLiteral("99/99/9999"));
-    f.label = spec.label;
-    f.help = spec.var;
-    f.filter = spec.reloadsOnLeave;
+    f.label = day.label;
+    f.help = day.var;
+    f.filter = day.reloadsOnLeave;
     fields.push_front(std::move(f));
     // The previous-day button stands left of the day, the next-day one right.
-    addButton(QStringLiteral("Anterior"), QStringLiteral("Prev2"), spec.previousTip,
+    addButton(QStringLiteral("Anterior"), QStringLiteral("Prev2"), day.previousTip,
               QString::fromUtf8(kDayPrevious));
-    button(QStringLiteral("Anterior"))->beside = spec.var;
+    button(QStringLiteral("Anterior"))->beside = day.var;
     button(QStringLiteral("Anterior"))->before = true;
-    addButton(QStringLiteral("Siguiente"), QStringLiteral("Next2"), spec.nextTip,
+    addButton(QStringLiteral("Siguiente"), QStringLiteral("Next2"), day.nextTip,
               QString::fromUtf8(kDayNext));
-    button(QStringLiteral("Siguiente"))->beside = spec.var;
-    const QString var = spec.var;
+    button(QStringLiteral("Siguiente"))->beside = day.var;
+    const QString var = day.var;
     auto step = [var](int days) {
         return [var, days](ListScreen& s) {
             Value& d = s[var];
@@ -109,7 +109,7 @@ void registerConsole(const ConsoleDef& def) {
     const QString lockVar = d->lockVar;
     const auto rights = d->rights;
     const bool hasDay = d->hasDay;
-    const QString dayVar = d->daySpec.var;
+    const QString dayVar = d->dayField.var;
     d->on(QStringLiteral("START"), [=](ListScreen& s) {
         if (company) s.call(QStringLiteral("pgetnemp"), {s[QStringLiteral("Tit")]});
         if (!lockVar.isEmpty()) {

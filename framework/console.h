@@ -24,7 +24,7 @@ inline constexpr const char* kDayPrevious = "ANTERIOR";
 inline constexpr const char* kDayNext = "SIGUIENTE";
 
 // The day of a day screen.
-struct DaySpec {
+struct DayField {
     QString var = QStringLiteral("Fecha");
     QString label = QStringLiteral("Fecha");
     QString previousTip = QString::fromUtf8("Ir al Día Anterior");
@@ -42,7 +42,7 @@ struct ConsoleDef : ListDef {
 
     // The day field, its two buttons and the events 'ANTERIOR' and
     // 'SIGUIENTE'; START sets the day to the workstation date.
-    ConsoleDef& day(const DaySpec& spec = {});
+    ConsoleDef& day(const DayField& day = {});
     // A day list of another area: no branch check, the full header, loaded
     // at once when it opens.
     ConsoleDef& dayList();
@@ -62,7 +62,7 @@ struct ConsoleDef : ListDef {
     ConsoleDef& backgroundColour(int r, int g, int b);
 
     bool hasDay = false;
-    DaySpec daySpec;
+    DayField dayField;
     bool askCompany = false;
     QString lockVar;
     struct Right {

@@ -11,7 +11,7 @@ namespace {
 
 ConsoleDef dayListDef(bool reloadsOnLeave) {
     ConsoleDef d("wtstdia", "WTstDia", "Trabajar con Prueba", 264232);
-    DaySpec day;
+    DayField day;
     day.previousTip = QString::fromUtf8("Ir al día Anterior");
     day.nextTip = QString::fromUtf8("Pasar al Día Siguiente");
     day.reloadsOnLeave = reloadsOnLeave;
