@@ -212,11 +212,21 @@ QString Statement::str(int c) const {
 Text Statement::text(int c, int width) const {
     if (cursor_) {
         const Cell x = cursor_->cell(c);
+        const auto s = x.kind == Cell::Str ? rtrim(x.s) : std::string_view();
+        if (s.empty() && (x.kind == Cell::Str || x.kind == Cell::Null) && width >= 0 &&
+            width <= 256) {
+            // The outer joins' missing texts and the empty ones: one shared
+            // blank per width.
+            thread_local std::vector<QString> blanks(257);
+            QString& b = blanks[size_t(width)];
+            if (b.size() != width) b = QString(width, QLatin1Char(' '));
+            return Text::adopt(width, QString(b));
+        }
         if (x.kind == Cell::Str) {
-            // Decoded straight into a string with room for the padding: the
-            // grids read thousands of these.
-            const auto s = rtrim(x.s);
-            QString out(std::max<qsizetype>(width, qsizetype(s.size())), Qt::Uninitialized);
+            // Decoded straight into a string with room for the padding, and
+            // padded there: the grids read thousands of these.
+            const qsizetype room = std::max<qsizetype>(width, qsizetype(s.size()));
+            QString out(room, Qt::Uninitialized);
             QChar* d = out.data();
             size_t k = 0;
             while (k < s.size() && static_cast<unsigned char>(s[k]) < 0x80) d[k] = QChar(s[k]), ++k;
@@ -225,15 +235,9 @@ Text Statement::text(int c, int width) const {
                 QStringDecoder utf8(QStringDecoder::Utf8);
                 n = utf8.appendToBuffer(d + k, QByteArrayView(s.data() + k, s.size() - k)) - d;
             }
-            out.truncate(n);
+            if (n < width) std::fill(d + n, d + width, QLatin1Char(' '));
+            if (room > std::max<qsizetype>(width, n)) out.truncate(std::max<qsizetype>(width, n));
             return Text::adopt(width, std::move(out));
-        }
-        if (x.kind == Cell::Null && width >= 0 && width <= 256) {
-            // The outer joins' missing texts: one shared blank per width.
-            thread_local std::vector<QString> blanks(257);
-            QString& b = blanks[size_t(width)];
-            if (b.size() != width) b = QString(width, QLatin1Char(' '));
-            return Text::adopt(width, QString(b));
         }
     }
     return Text(width, str(c));
