@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -50,22 +51,8 @@ struct Bench {
             error = "raw open";
             return;
         }
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO BENCH (BenCod, BenNom) VALUES (?1, ?2)", -1, &ins,
-                           nullptr);
-        for (int k = 0; k < kRows; ++k) {
-            const int64_t code = kFirstCode + k;
-            char name[31];
-            std::snprintf(name, sizeof name, "Cliente %07lld de la lista No",
-                          static_cast<long long>(code));
-            sqlite3_bind_int64(ins, 1, code);
-            sqlite3_bind_text(ins, 2, name, 30, SQLITE_STATIC);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        vuk::bench::fillCodeAndName(raw, "INSERT INTO BENCH (BenCod, BenNom) VALUES (?1, ?2)",
+                                    kRows, kFirstCode, "Cliente %07lld de la lista No");
         Statement& s = db->prepare("bench.read", kSelect);
         if (!s.ok()) error = s.lastError();
         rawSql = s.rewritten().sql.toStdString();

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -59,22 +60,8 @@ struct Bench {
             error = "no native handle";
             return;
         }
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO BENCHLST (BlsCod, BlsNom) VALUES (?1, ?2)", -1, &ins,
-                           nullptr);
-        for (int k = 0; k < kRows; ++k) {
-            const int64_t code = kFirstCode + k;
-            char name[31];
-            std::snprintf(name, sizeof name, "CLIENTE %07lld DE LA LISTA NO",
-                          static_cast<long long>(code));
-            sqlite3_bind_int64(ins, 1, code);
-            sqlite3_bind_text(ins, 2, name, 30, SQLITE_STATIC);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        vuk::bench::fillCodeAndName(raw, "INSERT INTO BENCHLST (BlsCod, BlsNom) VALUES (?1, ?2)",
+                                    kRows, kFirstCode, "CLIENTE %07lld DE LA LISTA NO");
 
         setServices(&svc);
         Context::instance().setDb(db.get());
