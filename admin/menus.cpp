@@ -36,28 +36,7 @@ void declareWmenus() {
     d.tooltip(QStringLiteral("Imprimir"), QStringLiteral("Emite Reportes ->F3"));
     d.hide({QStringLiteral("Eliminar"), QStringLiteral("Elegir")});
 
-    d.walkWith({QString::fromUtf8(kUnknownOption), false, WalkReload::OnceTop});
-    auto edit = [](ListScreen& s) {
-        s.call(QStringLiteral("tmenus3"), {s[QStringLiteral("MenuCod")]});
-    };
-    auto rights = [](ListScreen& s) {
-        s.call(QStringLiteral("wrights2"), {s[QStringLiteral("MenuCod")]});
-    };
-    d.option('1', edit);
-    d.option('2', rights);
-    d.on(QStringLiteral("EDITAR"), edit);
-    d.on(QStringLiteral("VISUALIZAR"), rights);
-    d.on(QStringLiteral("AGREGAR"), [](ListScreen& s) {
-        s.call(QStringLiteral("tmenus2"), {0});
-        s.setReload(1);
-    });
-    d.on(QStringLiteral("ELIMINAR"), [](ListScreen& s) { s.setReload(2); });
-    d.on(QStringLiteral("ELEGIR"), [](ListScreen&) {});
-    d.on(QStringLiteral("IMPRIMIR"), [](ListScreen&) {
-        OutputChoice c;
-        if (askDestination(QStringLiteral("Menus"), false, c))
-            runReport(QStringLiteral("rmenus"), {}, c, TailForm::Dest);
-    });
+    declareMasterEvents(d, {"MenuCod", "tmenus3", "wrights2", "tmenus2", "Menus", "rmenus"});
     registerList(d);
 }
 

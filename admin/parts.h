@@ -6,6 +6,10 @@
 
 #include "framework/values/values.h"
 
+namespace vuk::ui {
+struct ListDef;
+}  // namespace vuk::ui
+
 namespace vuk::admin {
 
 inline constexpr int kSupervisor = 1;
@@ -19,6 +23,20 @@ void registerRights();        // wrights, ppropaga, the option menus
 void registerWizards();       // wpropaga, wnewusua, pchgpwd
 void registerRecords();       // tusuari, tlogin, tpuesto, tmenus2, tmenus3
 void registerPickers();       // wselmenu, wselmopt, wselusua
+
+// The events of a list of master records keyed by `key`: option "1" and
+// EDITAR call `edit`, option "2" and VISUALIZAR `second`, with the row's key;
+// AGREGAR calls `add` with 0 and reloads; IMPRIMIR prints `report` to the
+// destination asked under `title`.
+struct MasterList {
+    const char* key;
+    const char* edit;
+    const char* second;
+    const char* add;
+    const char* title;
+    const char* report;
+};
+void declareMasterEvents(ui::ListDef& d, const MasterList& m);
 
 // The session's user (the supervisor is 1).
 int currentUser();

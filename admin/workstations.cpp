@@ -54,28 +54,7 @@ void declareWpuestos() {
         return s.append();
     });
 
-    d.walkWith({QString::fromUtf8(kUnknownOption), false, WalkReload::OnceTop});
-    auto edit = [](ListScreen& s) {
-        s.call(QStringLiteral("tpuesto"), {s[QStringLiteral("LogiWkSt")]});
-    };
-    auto audit = [](ListScreen& s) {
-        s.call(QStringLiteral("waudpue"), {s[QStringLiteral("LogiWkSt")]});
-    };
-    d.option('1', edit);
-    d.option('2', audit);
-    d.on(QStringLiteral("EDITAR"), edit);
-    d.on(QStringLiteral("VISUALIZAR"), audit);
-    d.on(QStringLiteral("AGREGAR"), [](ListScreen& s) {
-        s.call(QStringLiteral("tlogin"), {0});
-        s.setReload(1);
-    });
-    d.on(QStringLiteral("ELIMINAR"), [](ListScreen& s) { s.setReload(2); });
-    d.on(QStringLiteral("ELEGIR"), [](ListScreen&) {});
-    d.on(QStringLiteral("IMPRIMIR"), [](ListScreen&) {
-        OutputChoice c;
-        if (askDestination(QStringLiteral("Puestos"), false, c))
-            runReport(QStringLiteral("rpuestos"), {}, c, TailForm::Dest);
-    });
+    declareMasterEvents(d, {"LogiWkSt", "tpuesto", "waudpue", "tlogin", "Puestos", "rpuestos"});
     registerList(d);
 }
 
