@@ -64,6 +64,19 @@ Driver& Driver::click(const QString& button) {
     return *this;
 }
 
+bool Driver::act(const QString& how) {
+    if (how.compare(QLatin1String("AltC"), Qt::CaseInsensitive) == 0) {
+        key(Key::AltC);
+    } else if (how == QLatin1String("Esc")) {
+        close();
+    } else if (how.startsWith(QLatin1String("menu:"))) {
+        return menu(how.mid(5));
+    } else {
+        click(how);
+    }
+    return true;
+}
+
 Driver& Driver::option(int row, QChar code) {
     ListScreen& l = list();
     const int opColumn = 0;

@@ -44,6 +44,9 @@ class Driver {
     Driver& key(Key k);
     Driver& click(const QString& button);
     bool menu(const QString& command) { return s_->menu(command); }
+    // One action named as tables of cases name it: "AltC", "Esc",
+    // "menu:<entry>" (false when the menu has no such entry), or a button.
+    bool act(const QString& how);
     // Types an option code into a row (0-based) of the grid.
     Driver& option(int row, QChar code);
     Driver& enter() { return key(Key::Enter); }

@@ -168,15 +168,10 @@ TEST_F(ParamFrame, ChecksInOrderThenTheProgramWithItsTail) {
         if (c.dsuc >= 0) d.value("DSuc") = c.dsuc;
         if (c.hsuc >= 0) d.value("HSuc") = c.hsuc;
         const QString how = QString::fromUtf8(c.how);
-        if (how == "AltC") {
-            d.key(Key::AltC);
-        } else if (how.startsWith("menu:")) {
-            EXPECT_TRUE(d.menu(how.mid(5)));
-        } else if (how == "tab" || how == "backtab") {
+        if (how == "tab" || how == "backtab")
             d.focus("HSuc").key(how == "tab" ? Key::Tab : Key::BackTab);
-        } else {
-            d.click(how);
-        }
+        else
+            EXPECT_TRUE(d.act(how));
         const QString what = QString("%1 %2 %3").arg(c.from).arg(c.to).arg(how);
         EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << what.toStdString();
         const auto calls = callsOf("rprueba");
@@ -337,13 +332,7 @@ TEST_F(ParamFrame, OldFormPassesTheMediumAsTheDestinationLastAndCloses) {
         Driver d = open("wviejo");
         EXPECT_FALSE(d.button("Archivo").shown);
         EXPECT_FALSE(d.button("Excel").shown);
-        const QString how = QString::fromUtf8(c.how);
-        if (how == "AltC")
-            d.key(Key::AltC);
-        else if (how.startsWith("menu:"))
-            d.menu(how.mid(5));
-        else
-            d.click(how);
+        d.act(QString::fromUtf8(c.how));
         const auto calls = callsOf("rviejo");
         if (!c.dest) {
             EXPECT_TRUE(calls.isEmpty()) << c.how;

@@ -111,14 +111,10 @@ TEST_F(LeaveCheck, ConfirmingFromAFieldChecksItFirst) {
             d.key(Key::Enter);
         else if (how == "backtab")
             d.key(Key::BackTab);
-        else if (how == "altc")
-            d.key(Key::AltC);
         else if (how.startsWith("focus:"))
             d.focus(how.mid(6));
-        else if (how.startsWith("menu:"))
-            EXPECT_TRUE(d.menu(how.mid(5)));
         else
-            d.click(how);
+            EXPECT_TRUE(d.act(how));
         EXPECT_EQ(focused(d), QString::fromUtf8(c.focus));
         EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message));
         EXPECT_LE(svc.errors.size(), 1u) << "one line per refusal";

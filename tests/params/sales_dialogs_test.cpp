@@ -143,13 +143,7 @@ TEST_F(SalesDialogs, BillingControlDefaultsChecksAndArguments) {
         Driver d = Driver::launch("wctrlfact");
         ASSERT_TRUE(d.open());
         c.set(d);
-        const QString how = c.how;
-        if (how == "AltC")
-            d.key(Key::AltC);
-        else if (how.startsWith("menu:"))
-            d.menu(how.mid(5));
-        else
-            d.click(how);
+        d.act(c.how);
         EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
         const auto calls = callsOf("rctrlfac");
         if (c.args.isEmpty()) {
@@ -345,15 +339,10 @@ TEST_F(SalesDialogs, PendingCashSalesChecksCallsAndCloses) {
         EXPECT_FALSE(d.button("Excel").shown);
         EXPECT_FALSE(d.button("Elegir").shown);
         c.set(d);
-        const QString how = c.how;
-        if (how == "AltC")
-            d.key(Key::AltC);
-        else if (how == "tab")
+        if (QString(c.how) == "tab")
             d.focus("Vent").tab();
-        else if (how.startsWith("menu:"))
-            d.menu(how.mid(5));
         else
-            d.click(how);
+            d.act(c.how);
         EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
         const auto calls = callsOf("rconpen");
         if (c.args.isEmpty()) {

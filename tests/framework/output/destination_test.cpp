@@ -54,16 +54,7 @@ TEST_F(Wmedio, EachChoiceGivesItsCodeAndLeavingGivesBlanks) {
     };
     for (const Case& c : cases) {
         const QString how = QString::fromUtf8(c.how);
-        const QString got = choose(c.flag, [&](Driver& d) {
-            if (how == "Esc")
-                d.close();
-            else if (how == "AltC")
-                d.key(ui::Key::AltC);
-            else if (how.startsWith("menu:"))
-                d.menu(how.mid(5));
-            else
-                d.click(how);
-        });
+        const QString got = choose(c.flag, [&](Driver& d) { d.act(how); });
         EXPECT_EQ(got, QString::fromUtf8(c.code)) << c.flag << " " << c.how;
     }
     EXPECT_TRUE(svc.errors.empty()) << "the caller, not the dialog, says nothing was chosen";
