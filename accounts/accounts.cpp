@@ -4,8 +4,8 @@
 
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/registry.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
 
 namespace vuk {
 

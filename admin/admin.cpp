@@ -4,7 +4,7 @@
 #include "admin/reports.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/session.h"
+#include "framework/core/session.h"
 
 namespace vuk {
 

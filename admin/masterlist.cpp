@@ -2,8 +2,8 @@
 // printed list.
 
 #include "admin/parts.h"
-#include "framework/destination.h"
-#include "framework/list.h"
+#include "framework/frames/list.h"
+#include "framework/output/destination.h"
 
 namespace vuk::admin {
 

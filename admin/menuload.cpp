@@ -6,10 +6,10 @@
 
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/procedure.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/procedure.h"
 
 namespace vuk::admin {
 

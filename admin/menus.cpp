@@ -2,9 +2,9 @@
 
 #include "admin/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/destination.h"
-#include "framework/list.h"
+#include "framework/core/context.h"
+#include "framework/frames/list.h"
+#include "framework/output/destination.h"
 
 namespace vuk::admin {
 

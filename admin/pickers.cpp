@@ -1,7 +1,7 @@
 // The pickers over the administration's tables: menus, menu options, users.
 
 #include "admin/parts.h"
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 
 namespace vuk::admin {
 

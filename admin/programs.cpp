@@ -1,8 +1,8 @@
 #include "admin/menuload.h"
 #include "admin/parts.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/registry.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
 
 namespace vuk::admin {
 

@@ -2,9 +2,9 @@
 
 #include "admin/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/record.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
+#include "framework/frames/record.h"
 
 namespace vuk::admin {
 

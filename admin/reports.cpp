@@ -4,10 +4,10 @@
 
 #include "admin/reports.h"
 
-#include "framework/context.h"
-#include "framework/destination.h"
-#include "framework/registry.h"
-#include "framework/report.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/output/destination.h"
+#include "framework/output/report.h"
 
 namespace vuk {
 

@@ -3,10 +3,10 @@
 
 #include "admin/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/list.h"
-#include "framework/services.h"
-#include "framework/session.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
+#include "framework/core/session.h"
+#include "framework/frames/list.h"
 
 namespace vuk::admin {
 

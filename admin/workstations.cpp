@@ -2,10 +2,10 @@
 
 #include "admin/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/destination.h"
-#include "framework/list.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
+#include "framework/frames/list.h"
+#include "framework/output/destination.h"
 
 namespace vuk::admin {
 

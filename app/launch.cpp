@@ -1,8 +1,8 @@
 #include "app/launch.h"
 
-#include "framework/registry.h"
-#include "framework/services.h"
-#include "framework/session.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/core/session.h"
 
 namespace vuk::app {
 

@@ -7,9 +7,9 @@
 #include "app/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "framework/qtservices.h"
-#include "framework/session.h"
-#include "framework/view.h"
+#include "framework/core/qtservices.h"
+#include "framework/core/session.h"
+#include "framework/views/view.h"
 
 using namespace vuk;
 

@@ -11,9 +11,9 @@
 
 #include "app/launch.h"
 #include "app/menutree.h"
-#include "framework/qtservices.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/qtservices.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
 
 namespace vuk::app {
 

@@ -4,7 +4,7 @@
 
 #include <QMainWindow>
 
-#include "framework/context.h"
+#include "framework/core/context.h"
 
 class QLabel;
 class QTreeWidget;

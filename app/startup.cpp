@@ -5,8 +5,8 @@
 #include "app/register_all.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/destination.h"
-#include "framework/session.h"
+#include "framework/core/session.h"
+#include "framework/output/destination.h"
 
 namespace vuk::app {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/launch.h"
-#include "framework/context.h"
+#include "framework/core/context.h"
 
 namespace vuk::app {
 

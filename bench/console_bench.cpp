@@ -14,10 +14,10 @@
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/driver.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/driver.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/services.h"
+#include "framework/output/report.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "catalogue/catalogue.h"
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 
 namespace vuk {
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "customers/parts.h"
-#include "framework/list.h"
+#include "framework/frames/list.h"
 
 namespace vuk::customers {
 

@@ -4,9 +4,9 @@
 
 #include "customers/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/list.h"
-#include "framework/registry.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/frames/list.h"
 
 namespace vuk::customers {
 

@@ -11,14 +11,14 @@
 #include "customers/parts.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/destination.h"
-#include "framework/dialog.h"
-#include "framework/list.h"
-#include "framework/registry.h"
-#include "framework/report.h"
-#include "framework/services.h"
-#include "framework/session.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/core/session.h"
+#include "framework/frames/dialog.h"
+#include "framework/frames/list.h"
+#include "framework/output/destination.h"
+#include "framework/output/report.h"
 
 namespace vuk::customers {
 

@@ -1,7 +1,7 @@
 // The pickers over the customer tables.
 
 #include "customers/parts.h"
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 
 namespace vuk::customers {
 

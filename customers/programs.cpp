@@ -10,9 +10,9 @@
 
 #include "customers/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
 
 namespace vuk::customers {
 

@@ -3,7 +3,7 @@
 // member's file card, and the display-only viewers.
 
 #include "customers/parts.h"
-#include "framework/record.h"
+#include "framework/frames/record.h"
 
 namespace vuk::customers {
 

@@ -1,10 +1,10 @@
 // The customer file and the member reports, on the report engine.
 
 #include "customers/parts.h"
-#include "framework/output.h"
-#include "framework/registry.h"
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/output/output.h"
+#include "framework/output/report.h"
 
 namespace vuk::customers {
 

@@ -2,7 +2,7 @@
 // number, 0 when none was chosen.
 
 #include "customers/parts.h"
-#include "framework/list.h"
+#include "framework/frames/list.h"
 
 namespace vuk::customers {
 

@@ -2,7 +2,7 @@
 // from which each customer's programs are started.
 
 #include "customers/parts.h"
-#include "framework/list.h"
+#include "framework/frames/list.h"
 
 namespace vuk::customers {
 

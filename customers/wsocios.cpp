@@ -2,7 +2,7 @@
 // 2, a person with a cédula) take their own road.
 
 #include "customers/parts.h"
-#include "framework/list.h"
+#include "framework/frames/list.h"
 
 namespace vuk::customers {
 

@@ -2,8 +2,8 @@
 
 #include "customers/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/list.h"
+#include "framework/core/context.h"
+#include "framework/frames/list.h"
 
 namespace vuk::customers {
 

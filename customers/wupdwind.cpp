@@ -3,9 +3,9 @@
 
 #include "customers/parts.h"
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/services.h"
-#include "framework/wizard.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
+#include "framework/frames/wizard.h"
 
 namespace vuk::customers {
 

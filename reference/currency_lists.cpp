@@ -1,8 +1,8 @@
 // wmonedas, wzonas and wcotizax: the currencies, the zones and one
 // currency's exchange rates as list screens.
 
-#include "framework/destination.h"
-#include "framework/list.h"
+#include "framework/frames/list.h"
+#include "framework/output/destination.h"
 #include "reference/currency_screens.h"
 
 namespace vuk::reference {

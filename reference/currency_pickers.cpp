@@ -1,6 +1,6 @@
 // The currency and zone pickers.
 
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 #include "reference/currency_screens.h"
 
 namespace vuk::reference {

@@ -1,7 +1,7 @@
 // The record screens of currencies, exchange rates and zones: tpmoned,
 // tdaycot and tzonas.
 
-#include "framework/record.h"
+#include "framework/frames/record.h"
 #include "reference/currency_screens.h"
 
 namespace vuk::reference {

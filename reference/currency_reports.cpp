@@ -1,8 +1,8 @@
 // wrepomon, the currencies report, and rzonas, the zones report.
 
-#include "framework/destination.h"
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/services.h"
+#include "framework/output/destination.h"
+#include "framework/output/report.h"
 #include "reference/currency_screens.h"
 
 namespace vuk::reference {

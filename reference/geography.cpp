@@ -4,7 +4,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/list.h"
+#include "framework/frames/list.h"
 #include "reference/geography_pickers.h"
 #include "reference/parts.h"
 

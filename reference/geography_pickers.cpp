@@ -3,7 +3,7 @@
 
 #include "reference/geography_pickers.h"
 
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 
 namespace vuk::reference {
 

@@ -2,7 +2,7 @@
 // countries (tpaises), a department in the mode its list gives (tpdep), a
 // locality (tploc) or new localities (tlocali).
 
-#include "framework/record.h"
+#include "framework/frames/record.h"
 #include "reference/currency_screens.h"
 
 namespace vuk::reference {

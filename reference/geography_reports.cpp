@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "framework/context.h"
-#include "framework/destination.h"
-#include "framework/registry.h"
-#include "framework/report.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/output/destination.h"
+#include "framework/output/report.h"
 #include "reference/parts.h"
 
 namespace vuk::reference {

@@ -2,13 +2,13 @@
 // from a type and a number on, and every action on a document: the option
 // walk of the option column and the events of the buttons, keys and menu.
 
-#include "framework/console.h"
+#include "framework/frames/console.h"
 
 #include <QDir>
 
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
 #include "sales/parts.h"
 #include "sales/printrule.h"
 

@@ -1,10 +1,10 @@
 #include "sales/dialogs.h"
 
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/param.h"
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
+#include "framework/frames/param.h"
+#include "framework/output/report.h"
 #include "sales/entry.h"
 
 namespace vuk::sales {

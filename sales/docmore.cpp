@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <map>
 
-#include "framework/context.h"
-#include "framework/field.h"
-#include "framework/list.h"
-#include "framework/registry.h"
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/field.h"
+#include "framework/frames/list.h"
+#include "framework/output/report.h"
 #include "sales/docparts.h"
 #include "sales/entry.h"
 

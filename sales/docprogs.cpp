@@ -3,9 +3,9 @@
 // stored row under lock, whatever the caller read at its last reload.
 
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
 #include "sales/docparts.h"
 #include "sales/entry.h"
 

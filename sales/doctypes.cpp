@@ -4,8 +4,8 @@
 // type in use without scanning the documents themselves. No table names the
 // types, so each is described by the kind its letters tell.
 
-#include "framework/picker.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
+#include "framework/frames/picker.h"
 #include "sales/delivery.h"
 
 namespace vuk::sales {

@@ -3,10 +3,10 @@
 // payment-kind document applied, and the deliveries of an order.
 
 #include "data/database.h"
-#include "framework/field.h"
-#include "framework/list.h"
-#include "framework/record.h"
-#include "framework/registry.h"
+#include "framework/core/registry.h"
+#include "framework/frames/field.h"
+#include "framework/frames/list.h"
+#include "framework/frames/record.h"
 #include "sales/docparts.h"
 
 namespace vuk::sales {

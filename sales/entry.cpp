@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "framework/context.h"
-#include "framework/registry.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
 #include "sales/document.h"
 
 namespace vuk::sales::docs {

@@ -5,11 +5,11 @@
 // in launchers.cpp).
 
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/field.h"
-#include "framework/record.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/field.h"
+#include "framework/frames/record.h"
 #include "sales/docparts.h"
 #include "sales/document.h"
 #include "sales/entry.h"

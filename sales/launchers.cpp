@@ -1,6 +1,6 @@
 #include "sales/launchers.h"
 
-#include "framework/procedure.h"
+#include "framework/frames/procedure.h"
 
 namespace vuk::sales {
 

@@ -9,11 +9,11 @@
 #include <QSaveFile>
 
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/mail.h"
-#include "framework/output.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/output/mail.h"
+#include "framework/output/output.h"
 #include "framework/values/mask.h"
 #include "sales/cfe_print.h"
 #include "sales/document.h"

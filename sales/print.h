@@ -12,7 +12,7 @@
 #include <QString>
 #include <optional>
 
-#include "framework/docform.h"
+#include "framework/output/docform.h"
 
 namespace vuk::data {
 class Database;

@@ -1,6 +1,6 @@
 #include "sales/printrule.h"
 
-#include "framework/list.h"
+#include "framework/frames/list.h"
 #include "sales/print.h"
 
 namespace vuk::sales {

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "data/database.h"
-#include "framework/context.h"
-#include "framework/destination.h"
-#include "framework/list.h"
-#include "framework/registry.h"
-#include "framework/report.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/frames/list.h"
+#include "framework/output/destination.h"
+#include "framework/output/report.h"
 #include "framework/values/mask.h"
 #include "sales/parts.h"
 #include "sales/printrule.h"

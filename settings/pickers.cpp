@@ -1,6 +1,6 @@
 // The pickers over the installation's tables: printers, branches, depots.
 
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 #include "settings/screens.h"
 
 namespace vuk::settings {

@@ -1,8 +1,8 @@
 // timpres: the printers of the installation, each with the Windows name
 // under which every workstation that uses it knows it.
 
-#include "framework/record.h"
-#include "framework/services.h"
+#include "framework/core/services.h"
+#include "framework/frames/record.h"
 #include "settings/screens.h"
 
 namespace vuk::settings {

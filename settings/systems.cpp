@@ -2,7 +2,7 @@
 // installation has implemented, and each system's printer and depot per
 // branch.
 
-#include "framework/record.h"
+#include "framework/frames/record.h"
 #include "settings/screens.h"
 
 namespace vuk::settings {

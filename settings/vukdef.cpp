@@ -4,7 +4,7 @@
 #include "settings/vukdef.h"
 
 #include "data/schema.h"
-#include "framework/record.h"
+#include "framework/frames/record.h"
 
 namespace vuk {
 

@@ -9,7 +9,7 @@
 
 #include "app/launch.h"
 #include "app/menutree.h"
-#include "framework/procedure.h"
+#include "framework/frames/procedure.h"
 #include "tests/admin/admin_fixture.h"
 
 namespace vuk::admintest {

@@ -1,6 +1,6 @@
 // The record screens of users, workstations and menus.
 
-#include "framework/record.h"
+#include "framework/frames/record.h"
 #include "tests/admin/admin_fixture.h"
 
 namespace vuk::admintest {

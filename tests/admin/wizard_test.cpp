@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "framework/wizardview.h"
+#include "framework/views/wizardview.h"
 #include "tests/admin/admin_fixture.h"
 
 namespace vuk::admintest {

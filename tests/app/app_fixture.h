@@ -11,10 +11,10 @@
 #include "app/register_all.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/registry.h"
-#include "framework/services.h"
-#include "framework/session.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/core/session.h"
 #include "tests/support/testdb.h"
 
 // Readable failures.

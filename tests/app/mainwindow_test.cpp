@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "framework/qtservices.h"
+#include "framework/core/qtservices.h"
 #include "tests/app/app_fixture.h"
 
 namespace vuk::apptest {

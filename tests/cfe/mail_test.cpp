@@ -2,13 +2,13 @@
 // anything is sent, a delivery to a scripted SMTP server on loopback, and
 // "SND" as a destination of the output layer.
 
-#include "framework/mail.h"
+#include "framework/output/mail.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/output.h"
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/services.h"
+#include "framework/output/output.h"
+#include "framework/output/report.h"
 #include "tests/cfe/smtp_server.h"
 
 namespace vuk::mail {

@@ -1,7 +1,7 @@
 // wmonedas with its rate rule and option walk, the currency record screen,
 // the rate of a day and the list of a currency's rates; wzonas and tzonas.
 
-#include "framework/report.h"
+#include "framework/output/report.h"
 #include "tests/currency/currency_fixture.h"
 
 namespace vuk::ui::test {

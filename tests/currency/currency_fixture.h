@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/driver.h"
-#include "framework/record.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/driver.h"
+#include "framework/frames/record.h"
 #include "reference/reference.h"
 #include "settings/settings.h"
 #include "tests/support/testdb.h"

@@ -1,7 +1,7 @@
 // The credit change and the sub-client enquiries: sales by sub-client, by
 // product, the sub-client's statement and the printed list of sub-clients.
 
-#include "framework/report.h"
+#include "framework/output/report.h"
 #include "tests/customers/fixture.h"
 
 namespace vuk::custtest {

@@ -12,11 +12,11 @@
 #include "app/register_all.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/driver.h"
-#include "framework/registry.h"
-#include "framework/services.h"
-#include "framework/session.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/core/session.h"
+#include "framework/frames/driver.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {

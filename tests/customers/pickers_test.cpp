@@ -1,6 +1,6 @@
 // The pickers over the customer tables.
 
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 #include "tests/customers/fixture.h"
 
 namespace vuk::custtest {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "customers/parts.h"
-#include "framework/report.h"
+#include "framework/output/report.h"
 #include "tests/customers/fixture.h"
 
 namespace vuk::custtest {

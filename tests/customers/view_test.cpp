@@ -1,14 +1,14 @@
 // The customer screens drawn offscreen by the generic views; each saves a
 // picture under the build directory to look at.
 
-#include "framework/view.h"
+#include "framework/views/view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTableView>
 
-#include "framework/recordview.h"
-#include "framework/wizardview.h"
+#include "framework/views/recordview.h"
+#include "framework/views/wizardview.h"
 #include "tests/customers/fixture.h"
 
 namespace vuk::custtest {

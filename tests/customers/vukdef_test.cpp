@@ -3,7 +3,7 @@
 
 #include "settings/vukdef.h"
 
-#include "framework/record.h"
+#include "framework/frames/record.h"
 #include "tests/customers/fixture.h"
 
 namespace vuk::custtest {

@@ -1,7 +1,7 @@
 // The available-balance wizard and the programs behind it.
 
 #include "customers/parts.h"
-#include "framework/wizard.h"
+#include "framework/frames/wizard.h"
 #include "tests/customers/fixture.h"
 
 namespace vuk::custtest {

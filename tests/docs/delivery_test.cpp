@@ -5,9 +5,9 @@
 
 #include "sales/delivery.h"
 
-#include "framework/driver.h"
-#include "framework/record.h"
-#include "framework/report.h"
+#include "framework/frames/driver.h"
+#include "framework/frames/record.h"
+#include "framework/output/report.h"
 #include "tests/docs/fixture.h"
 
 namespace vuk::docs::test {

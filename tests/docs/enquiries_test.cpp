@@ -1,6 +1,6 @@
 // The customer's account statement, documents and available amount.
 
-#include "framework/driver.h"
+#include "framework/frames/driver.h"
 #include "tests/docs/fixture.h"
 
 namespace vuk::docs::test {

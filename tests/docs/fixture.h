@@ -8,9 +8,9 @@
 #include "app/register_all.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/registry.h"
-#include "framework/services.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
 #include "sales/entry.h"
 #include "tests/support/testdb.h"
 

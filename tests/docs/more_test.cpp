@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "framework/driver.h"
-#include "framework/record.h"
-#include "framework/report.h"
+#include "framework/frames/driver.h"
+#include "framework/frames/record.h"
+#include "framework/output/report.h"
 #include "tests/docs/fixture.h"
 
 namespace vuk::docs::test {

@@ -2,8 +2,8 @@
 // the price in force, confirmed, then posted and deleted from the programs
 // the console calls.
 
-#include "framework/driver.h"
-#include "framework/record.h"
+#include "framework/frames/driver.h"
+#include "framework/frames/record.h"
 #include "tests/docs/fixture.h"
 
 namespace vuk::docs::test {

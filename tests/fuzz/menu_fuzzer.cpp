@@ -12,7 +12,7 @@
 #include "admin/menuload.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
+#include "framework/core/context.h"
 
 namespace {
 

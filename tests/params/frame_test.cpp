@@ -4,8 +4,8 @@
 // form and the tool form.
 
 #include "fixture.h"
-#include "framework/output.h"
-#include "framework/param.h"
+#include "framework/frames/param.h"
+#include "framework/output/output.h"
 
 namespace vuk::paramtest {
 namespace {

@@ -5,7 +5,7 @@
 #include "sales/launchers.h"
 
 #include "fixture.h"
-#include "framework/procedure.h"
+#include "framework/frames/procedure.h"
 
 namespace vuk::paramtest {
 namespace {

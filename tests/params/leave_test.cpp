@@ -4,7 +4,7 @@
 // chain runs and then the program.
 
 #include "fixture.h"
-#include "framework/param.h"
+#include "framework/frames/param.h"
 
 namespace vuk::paramtest {
 namespace {

@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "fixture.h"
-#include "framework/report.h"
+#include "framework/output/report.h"
 
 namespace vuk::paramtest {
 namespace {

@@ -3,7 +3,7 @@
 // the ticket's length, the QR symbol's squares and the PDF and printer
 // destinations.
 
-#include "framework/docform.h"
+#include "framework/output/docform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/services.h"
+#include "framework/output/report.h"
 #include "tests/print/app.h"
 
 namespace vuk::docform {

@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "framework/output.h"
-#include "framework/registry.h"
-#include "framework/report.h"
-#include "framework/services.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/output/output.h"
+#include "framework/output/report.h"
 #include "tests/print/app.h"
 
 namespace vuk {

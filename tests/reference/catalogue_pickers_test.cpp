@@ -2,7 +2,7 @@
 // gives its answer, what a choice and an Escape give back, and what they
 // list.
 
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 #include "tests/reference/geo_fixture.h"
 
 namespace vuk::reftest {

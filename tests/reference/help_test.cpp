@@ -2,11 +2,11 @@
 // screen's page, F1 the page of the field or column under the cursor, and
 // a page of the project's own replaces the generated one for its number.
 
-#include "framework/help.h"
+#include "framework/frames/help.h"
 
 #include <QRegularExpression>
 
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 #include "tests/reference/geo_fixture.h"
 
 namespace vuk::reftest {

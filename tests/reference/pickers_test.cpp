@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/picker.h"
+#include "framework/frames/picker.h"
 #include "tests/reference/geo_fixture.h"
 
 namespace vuk::reftest {

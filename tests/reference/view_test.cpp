@@ -2,7 +2,7 @@
 // the view draws them from their engines, hands typed keys to the picker's
 // type-ahead and Enter to its choice. Pictures are saved to look at.
 
-#include "framework/view.h"
+#include "framework/views/view.h"
 
 #include <QApplication>
 #include <QDir>

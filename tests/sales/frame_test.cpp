@@ -3,7 +3,7 @@
 // frame's row limit and header date under the sales console.
 
 #include "app/launch.h"
-#include "framework/console.h"
+#include "framework/frames/console.h"
 #include "tests/sales/fixture.h"
 
 namespace vuk::sales::test {

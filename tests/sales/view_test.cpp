@@ -1,7 +1,7 @@
 // The sales console drawn by the generic list view, offscreen: every cell in
 // the system colours whatever the document, and a picture to look at.
 
-#include "framework/view.h"
+#include "framework/views/view.h"
 
 #include <QApplication>
 #include <QDir>

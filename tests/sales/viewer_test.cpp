@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QTableView>
 
-#include "framework/report.h"
-#include "framework/view.h"
+#include "framework/output/report.h"
+#include "framework/views/view.h"
 #include "tests/sales/fixture.h"
 
 namespace vuk::sales::test {

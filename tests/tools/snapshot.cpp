@@ -16,12 +16,12 @@
 #include "app/register_all.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/context.h"
-#include "framework/registry.h"
-#include "framework/screen.h"
-#include "framework/services.h"
-#include "framework/session.h"
-#include "framework/view.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/core/session.h"
+#include "framework/frames/screen.h"
+#include "framework/views/view.h"
 
 using namespace vuk;
 

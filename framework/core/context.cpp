@@ -1,0 +1,10 @@
+#include "framework/core/context.h"
+
+namespace vuk {
+
+Context& Context::instance() {
+    static Context c;
+    return c;
+}
+
+}  // namespace vuk

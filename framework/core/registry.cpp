@@ -1,0 +1,90 @@
+#include "framework/core/registry.h"
+
+#include "framework/core/services.h"
+
+namespace vuk {
+
+namespace {
+QString key(const QString& name) {
+    return name.trimmed().toLower();
+}
+}  // namespace
+
+Registry& Registry::instance() {
+    static Registry r;
+    return r;
+}
+
+void Registry::add(const QString& name, ProgramFn fn, const QString& display) {
+    const QString k = key(name);
+    programs_[k] = Entry{std::move(fn), display.isEmpty() ? k : display};
+}
+
+bool Registry::has(const QString& name) const {
+    const QString k = key(name);
+    return programs_.count(k) > 0 || intercepts_.count(k) > 0;
+}
+
+QString Registry::displayName(const QString& name) const {
+    auto it = programs_.find(key(name));
+    return it == programs_.end() ? key(name) : it->second.display;
+}
+
+QStringList Registry::names() const {
+    QStringList out;
+    for (const auto& [k, e] : programs_) out << k;
+    return out;
+}
+
+bool Registry::call(const QString& name, std::vector<Arg> args) {
+    const QString k = key(name);
+
+    // The callee works on temporaries: a program that changes an argument and
+    // then fails half-way still hands back only what it left in them.
+    Args temps;
+    temps.reserve(args.size());
+    for (const Arg& a : args) temps.push_back(a.value());
+
+    // Logged before running so that nested calls follow their caller in order.
+    const size_t entry = log_.size();
+    log_.push_back(CallRecord{k, temps, temps});
+
+    // Copied: a program may add or intercept programs while it runs.
+    ProgramFn fn;
+    if (auto it = intercepts_.find(k); it != intercepts_.end()) {
+        fn = it->second;
+    } else if (auto p = programs_.find(k); p != programs_.end()) {
+        fn = p->second.fn;
+    }
+    if (!fn) {
+        services().error(QStringLiteral("Programa desconocido: %1").arg(name.trimmed()));
+        return false;
+    }
+
+    fn(temps);
+
+    if (entry < log_.size()) log_[entry].out = temps;
+    for (size_t i = 0; i < args.size() && i < temps.size(); ++i) {
+        if (Value* var = args[i].ref()) var->receive(temps[i]);
+    }
+    return true;
+}
+
+void Registry::intercept(const QString& name, ProgramFn fn) {
+    intercepts_[key(name)] = std::move(fn);
+}
+
+void Registry::clearIntercepts() {
+    intercepts_.clear();
+}
+
+std::vector<CallRecord> Registry::calls(const QString& name) const {
+    const QString k = key(name);
+    std::vector<CallRecord> out;
+    for (const CallRecord& r : log_) {
+        if (r.name == k) out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace vuk

@@ -1,0 +1,370 @@
+#include "framework/core/session.h"
+
+#include <sodium.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QSysInfo>
+
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+
+namespace vuk {
+
+namespace {
+
+data::Statement& prepare(data::Database& db, const char* name, const char* sql) {
+    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
+}
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// The clear text lives only in this buffer, wiped when it goes.
+struct Secret {
+    explicit Secret(const QString& s) : bytes(s.toUtf8()) {}
+    ~Secret() { sodium_memzero(bytes.data(), size_t(bytes.size())); }
+    Secret(const Secret&) = delete;
+    Secret& operator=(const Secret&) = delete;
+    QByteArray bytes;
+};
+
+Date lockDate(data::Database& db) {
+    auto& st = prepare(db, "fw_lock_date",
+                       "SELECT InsFecBlq FROM VUKINS WITH (NOLOCK) WHERE [Global] = 0");
+    const Date d = st.fetchFirst() == data::kRow ? st.date(0) : Date::empty();
+    st.close();
+    return d;
+}
+
+void put(Args& a, size_t i, Value v) {
+    if (i < a.size()) a[i] = std::move(v);
+}
+
+}  // namespace
+
+namespace auth {
+
+QString hashPassword(const QString& password) {
+    if (!sodiumReady()) return {};
+    Secret clear(password);
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, clear.bytes.constData(), size_t(clear.bytes.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        return {};  // out of memory
+    }
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString& hash, const QString& password) {
+    if (!sodiumReady()) return false;
+    const QByteArray h = hash.trimmed().toLatin1();
+    if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES) return false;
+    Secret clear(password);
+    return crypto_pwhash_str_verify(h.constData(), clear.bytes.constData(),
+                                    size_t(clear.bytes.size())) == 0;
+}
+
+}  // namespace auth
+
+QString loginMessage(LoginResult r) {
+    switch (r) {
+        case LoginResult::Ok:
+            return {};
+        case LoginResult::UnknownUser:
+            return QStringLiteral("Usuario desconocido");
+        case LoginResult::WrongPassword:
+            return QStringLiteral("Contraseña incorrecta");
+        case LoginResult::Deactivated:
+            return QStringLiteral("El usuario está dado de baja");
+        case LoginResult::NoPassword:
+            return QStringLiteral("El usuario no tiene contraseña asignada");
+        case LoginResult::DbError:
+            return QStringLiteral("No se pudo leer la base de datos");
+    }
+    return {};
+}
+
+QString localWorkstationName() {
+    QSettings settings(QStringLiteral("VUK"), QStringLiteral("vuk"));
+    const QString set = settings.value(QStringLiteral("workstation")).toString().trimmed();
+    if (!set.isEmpty()) return set.left(10);
+    return QSysInfo::machineHostName().trimmed().left(10).toUpper();
+}
+
+LoginResult login(data::Database& db, const QString& user, const QString& password,
+                  const QString& workstation, Session* out) {
+    const QString given = user.trimmed();
+    if (given.isEmpty()) return LoginResult::UnknownUser;
+
+    int code = 0;
+    Date deactivated;
+    bool found = false;
+
+    bool numeric = false;
+    const int asCode = given.toInt(&numeric);
+    if (numeric) {
+        auto& st = prepare(db, "fw_login_by_code",
+                           "SELECT UsuaCod, UsuaFecBaj FROM USUARI WITH (NOLOCK) "
+                           "WHERE UsuaCod = ?");
+        st.bind(0, Value(asCode));
+        const int s = st.fetchFirst();
+        if (s == data::kRow) {
+            found = true;
+            code = int(st.integer(0));
+            deactivated = st.date(1);
+        } else if (s != data::kNoMoreRows) {
+            return LoginResult::DbError;
+        }
+        st.close();
+    }
+    if (!found) {
+        // Names are compared case-insensitively here rather than in SQL, where
+        // upper() folds only ASCII on SQLite; the users table is small.
+        auto& st = prepare(db, "fw_login_by_name",
+                           "SELECT UsuaCod, UsuaNom, UsuaFecBaj FROM USUARI WITH (NOLOCK) "
+                           "ORDER BY UsuaCod");
+        int s = st.fetchFirst();
+        for (; s == data::kRow; s = st.fetchNext()) {
+            if (QString::compare(st.str(1), given, Qt::CaseInsensitive) == 0) {
+                found = true;
+                code = int(st.integer(0));
+                deactivated = st.date(2);
+                break;
+            }
+        }
+        st.close();
+        if (!found && s != data::kNoMoreRows) return LoginResult::DbError;
+    }
+    if (!found) return LoginResult::UnknownUser;
+    if (!deactivated.isEmpty()) return LoginResult::Deactivated;
+
+    auto& st =
+        prepare(db, "fw_login_hash", "SELECT PwdHash FROM USUPWD WITH (NOLOCK) WHERE UsuaCod = ?");
+    st.bind(0, Value(code));
+    const int s = st.fetchFirst();
+    if (s != data::kRow && s != data::kNoMoreRows) return LoginResult::DbError;
+    const QString hash = s == data::kRow ? st.str(0) : QString();
+    st.close();
+    if (hash.isEmpty()) return LoginResult::NoPassword;
+    if (!auth::verifyPassword(hash, password)) return LoginResult::WrongPassword;
+
+    if (out) *out = sessionFor(db, code, workstation);
+    return LoginResult::Ok;
+}
+
+Session sessionFor(data::Database& db, int user, const QString& workstation) {
+    Session s;
+    s.user = user;
+    s.workstation = workstation.trimmed().left(10);
+
+    auto& u = prepare(db, "fw_session_user",
+                      "SELECT UsuaNom FROM USUARI WITH (NOLOCK) WHERE UsuaCod = ?");
+    u.bind(0, Value(user));
+    if (u.fetchFirst() == data::kRow) s.userName = u.str(0).left(10);
+    u.close();
+
+    auto& w = prepare(db, "fw_session_branch",
+                      "SELECT SucuCod FROM PUESUC WITH (NOLOCK) WHERE LogiWkSt = ?");
+    w.bind(0, Value(Text(10, s.workstation)));
+    if (w.fetchFirst() == data::kRow) s.branch = int(w.integer(0));
+    w.close();
+
+    if (s.branch != 0) {
+        auto& b = prepare(db, "fw_session_branch_name",
+                          "SELECT SucuNom FROM SUCU WITH (NOLOCK) WHERE SucuCod = ?");
+        b.bind(0, Value(s.branch));
+        if (b.fetchFirst() == data::kRow) s.branchName = b.str(0).left(15);
+        b.close();
+    }
+
+    auto& c = prepare(db, "fw_session_company",
+                      "SELECT InsEmpNom FROM VUKINS WITH (NOLOCK) WHERE [Global] = 0");
+    if (c.fetchFirst() == data::kRow) s.company = c.str(0).left(40);
+    c.close();
+
+    const QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    s.appDir = QDir::toNativeSeparators(dir).left(40);
+    return s;
+}
+
+bool setPassword(data::Database& db, int user, const QString& password) {
+    if (password.isEmpty()) return false;
+    const QString hash = auth::hashPassword(password);
+    if (hash.isEmpty()) return false;
+
+    data::Transaction tx(db);
+    auto& del = prepare(db, "fw_pwd_delete", "DELETE FROM USUPWD WHERE UsuaCod = ?");
+    del.bind(0, Value(user));
+    if (del.execute() != data::kRow) return false;
+    auto& ins = prepare(db, "fw_pwd_insert",
+                        "INSERT INTO USUPWD (UsuaCod, PwdHash, PwdCambia) VALUES (?, ?, ?)");
+    ins.bind(0, Value(user)).bind(1, Value(Text(128, hash))).bind(2, Value(Text(1, u"N")));
+    if (ins.execute() != data::kRow) return false;
+    auto& stamp = prepare(db, "fw_pwd_stamp", "UPDATE USUARI SET UsuaPwdFec = ? WHERE UsuaCod = ?");
+    stamp.bind(0, Value(Date(services().today()))).bind(1, Value(user));
+    if (stamp.execute() != data::kRow) return false;
+    return tx.commit();
+}
+
+bool hasPassword(data::Database& db, int user) {
+    auto& st =
+        prepare(db, "fw_pwd_has", "SELECT PwdHash FROM USUPWD WITH (NOLOCK) WHERE UsuaCod = ?");
+    st.bind(0, Value(user));
+    const bool has = st.fetchFirst() == data::kRow && !st.str(0).isEmpty();
+    st.close();
+    return has;
+}
+
+bool mustChangePassword(data::Database& db, int user) {
+    auto& st =
+        prepare(db, "fw_pwd_must", "SELECT PwdCambia FROM USUPWD WITH (NOLOCK) WHERE UsuaCod = ?");
+    st.bind(0, Value(user));
+    const bool must = st.fetchFirst() == data::kRow && st.str(0) == QLatin1String("S");
+    st.close();
+    return must;
+}
+
+bool setMustChangePassword(data::Database& db, int user, bool must) {
+    auto& st = prepare(db, "fw_pwd_set_must", "UPDATE USUPWD SET PwdCambia = ? WHERE UsuaCod = ?");
+    st.bind(0, Value(Text(1, must ? u"S" : u"N"))).bind(1, Value(user));
+    return st.execute() == data::kRow;
+}
+
+bool holdsRight(data::Database& db, int user, int menu, int option) {
+    if (user == 1) return true;
+    auto& st = prepare(db, "fw_right",
+                       "SELECT UsuaCod FROM RIGHTS WITH (NOLOCK) "
+                       "WHERE MenuCod = ? AND MenuOpt = ? AND UsuaCod = ?");
+    st.bind(0, Value(menu)).bind(1, Value(option)).bind(2, Value(user));
+    const bool holds = st.fetchFirst() == data::kRow;
+    st.close();
+    return holds;
+}
+
+bool mayStart(data::Database& db, int user, const QString& program) {
+    const QString wanted = program.trimmed().toUpper();
+    if (wanted.isEmpty()) return false;
+    // Program names are ASCII, so upper() folds them alike on every engine.
+    if (user == 1) {
+        auto& st = prepare(db, "fw_may_start_all",
+                           "SELECT MenuCod FROM OPCION WITH (NOLOCK) "
+                           "WHERE upper(MenuOptPrg) = ?");
+        st.bind(0, Value(Text::of(wanted)));
+        const bool found = st.fetchFirst() == data::kRow;
+        st.close();
+        return found;
+    }
+    auto& st = prepare(db, "fw_may_start",
+                       "SELECT o.MenuCod FROM OPCION o WITH (NOLOCK) "
+                       "INNER JOIN RIGHTS r WITH (NOLOCK) "
+                       "ON r.MenuCod = o.MenuCod AND r.MenuOpt = o.MenuOpt "
+                       "WHERE upper(o.MenuOptPrg) = ? AND r.UsuaCod = ?");
+    st.bind(0, Value(Text::of(wanted))).bind(1, Value(user));
+    const bool found = st.fetchFirst() == data::kRow;
+    st.close();
+    return found;
+}
+
+void registerFramework() {
+    Registry& r = Registry::instance();
+
+    // puspusu: user code, user name, workstation, branch, branch name, company.
+    r.add(QStringLiteral("puspusu"), [](Args& a) {
+        const Session& s = session();
+        put(a, 0, Num(s.user));
+        put(a, 1, Text(10, s.userName));
+        put(a, 2, Text(10, s.workstation));
+        put(a, 3, Num(s.branch));
+        put(a, 4, Text(15, s.branchName));
+        put(a, 5, Text(40, s.company));
+    });
+
+    // pgetnemp: the company name as titles show it.
+    r.add(QStringLiteral("pgetnemp"), [](Args& a) { put(a, 0, Text(40, session().company)); });
+
+    // pgetprofi: the company's profile text for payment receipts (blank: none).
+    r.add(QStringLiteral("pgetprofi"), [](Args& a) {
+        QString profile;
+        if (Context::instance().hasDb()) {
+            auto& st = db().prepare(QStringLiteral("pgetprofi"),
+                                    QStringLiteral("SELECT [InsEmpRe] FROM [VUKINS] WITH (NOLOCK) "
+                                                   "WHERE [Global] = 0"));
+            if (st.fetchFirst() == data::kRow) profile = st.str(0);
+            st.close();
+        }
+        put(a, 0, Text(20, profile));
+    });
+
+    // pgetusua: user code, user name.
+    r.add(QStringLiteral("pgetusua"), [](Args& a) {
+        const Session& s = session();
+        put(a, 0, Num(s.user));
+        put(a, 1, Text(10, s.userName));
+    });
+
+    // ptienepermiso: menu, option, result (1 held, 0 not).
+    r.add(QStringLiteral("ptienepermiso"), [](Args& a) {
+        if (a.size() < 3) return;
+        const int user = session().user;
+        const int menu = int(a[0].toInt());
+        const int option = int(a[1].toInt());
+        bool holds = user == 1;
+        if (!holds && Context::instance().hasDb()) holds = holdsRight(db(), user, menu, option);
+        a[2] = Num(holds ? 1 : 0);
+    });
+
+    // paudit: user code, text. Outside an open transaction the line commits at
+    // once; inside one it stands or falls with it.
+    r.add(QStringLiteral("paudit"), [](Args& a) {
+        if (a.size() < 2 || !Context::instance().hasDb()) return;
+        const QDateTime now = services().now();
+        auto& st = prepare(db(), "fw_audit",
+                           "INSERT INTO AUDITO (UsuaCod, AudiTexto, LogiWkSt, AudiFecha, "
+                           "AudiHora) VALUES (?, ?, ?, ?, ?)");
+        st.bind(0, Value(a[0].toInt()))
+            .bind(1, Value(Text(80, a[1].str())))
+            .bind(2, Value(Text(10, session().workstation)))
+            .bind(3, Value(Date(now.date())))
+            .bind(4, Value(Text(12, now.time().toString(QStringLiteral("HH:mm:ss.zzz")))));
+        if (st.execute() != data::kRow) {
+            services().error(QStringLiteral("No se pudo grabar la auditoría"));
+        }
+    });
+
+    // pifsist: system code, result (1 implemented, 0 not).
+    r.add(QStringLiteral("pifsist"), [](Args& a) {
+        if (a.size() < 2) return;
+        bool implemented = false;
+        if (Context::instance().hasDb()) {
+            auto& st = prepare(db(), "fw_system",
+                               "SELECT SisCod FROM SISIMP WITH (NOLOCK) "
+                               "WHERE [Global] = 0 AND SisCod = ?");
+            st.bind(0, Value(Text(3, a[0].str())));
+            implemented = st.fetchFirst() == data::kRow;
+            st.close();
+        }
+        a[1] = Num(implemented ? 1 : 0);
+    });
+
+    // pfecbloq: the lock date.
+    r.add(QStringLiteral("pfecbloq"), [](Args& a) {
+        if (a.empty()) return;
+        a[0] = Context::instance().hasDb() ? lockDate(db()) : Date::empty();
+    });
+
+    // pconpref: date, branch, " ". The date comes back as the lock date; a
+    // branch of 0 comes back as the session's.
+    r.add(QStringLiteral("pconpref"), [](Args& a) {
+        if (a.empty()) return;
+        a[0] = Context::instance().hasDb() ? lockDate(db()) : Date::empty();
+        if (a.size() > 1 && a[1].toInt() == 0) a[1] = Num(session().branch);
+    });
+}
+
+}  // namespace vuk

@@ -1,0 +1,744 @@
+#include "framework/frames/list.h"
+
+#include "data/database.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
+
+namespace vuk::ui {
+
+namespace {
+
+const QString kOp = QStringLiteral("Op");
+
+// How a row variable is read from a fetched row, decided once per variable.
+enum class Read : unsigned char { Text, Num, Date, Bool };
+
+Read readOf(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Text:
+            return Read::Text;
+        case Value::Kind::Num:
+            return Read::Num;
+        case Value::Kind::Date:
+            return Read::Date;
+        case Value::Kind::Bool:
+            return Read::Bool;
+    }
+    return Read::Text;
+}
+
+}  // namespace
+
+QString prefixPattern(const QString& typed, int width) {
+    QString s = typed;
+    int end = int(s.size());
+    while (end > 0 && s.at(end - 1) == QLatin1Char(' ')) --end;
+    s.truncate(end);
+    if (s.size() < width) s += QString(width - int(s.size()), QLatin1Char('%'));
+    return s;
+}
+
+int Column::displayWidth() const {
+    if (width > 0) return width;
+    if (!mask.isEmpty()) return mask.length();
+    if (shape.isText()) return shape.text().width();
+    if (shape.isDate()) return 10;
+    return 10;
+}
+
+QString Column::shown(const Value& v) const {
+    if (!choices.empty()) {
+        const QString key = v.str();
+        for (const auto& [value, text] : choices)
+            if (value.trimmed() == key) return text;
+        return key;
+    }
+    QString s;
+    if (v.isText())
+        s = mask.isEmpty() ? v.str() : mask.format(v);
+    else if (mask.isEmpty())
+        s = v.isDate() ? formatDate(v.date()) : v.str();
+    else
+        s = mask.format(v);
+    return upper ? s.toUpper() : s;
+}
+
+// ---------------------------------------------------------------- ListDef
+
+ListDef::ListDef(QString prog, QString disp, QString cap, int help)
+    : ScreenDef(std::move(prog), std::move(disp), std::move(cap), help) {}
+
+ListDef& ListDef::statement(const QString& text, std::vector<Param> ps) {
+    sql = text;
+    params = std::move(ps);
+    return *this;
+}
+
+ColumnDef ListDef::optionColumn(const QString& title) {
+    hasOption = true;
+    Column c;
+    c.title = title;
+    c.var = kOp;
+    c.shape = txt(1);
+    c.mask = Mask(QStringLiteral("!"));
+    c.editable = true;
+    columns.push_front(c);
+    return ColumnDef(columns.front());
+}
+
+ColumnDef ListDef::column(const QString& title, const QString& var, const Value& shape,
+                          const Mask& mask) {
+    Column c;
+    c.title = title;
+    c.var = var;
+    c.shape = shape;
+    c.mask = mask;
+    columns.push_back(c);
+    return ColumnDef(columns.back());
+}
+
+ListDef& ListDef::keep(const QString& var, const Value& shape) {
+    Column c;
+    c.var = var;
+    c.shape = shape;
+    hiddenValues.push_back(c);
+    return *this;
+}
+
+ListDef& ListDef::option(QChar code, ListFn act, int reload) {
+    options.push_back({code.toUpper(), std::move(act), reload, {}});
+    return *this;
+}
+
+ListDef& ListDef::option(QChar code, const QString& text, ListFn act, int reload) {
+    options.push_back({code.toUpper(), std::move(act), reload, text});
+    return *this;
+}
+
+ListDef& ListDef::on(const QString& event, ListFn body) {
+    declareEvent(events, event, std::move(body));
+    return *this;
+}
+
+ListDef& ListDef::onQuiet(const QString& event, ListFn body) {
+    declareEvent(events, event, std::move(body), false);
+    return *this;
+}
+
+// ---------------------------------------------------------------- ListScreen
+
+ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(std::move(def)) {
+    const ListDef& d = *def_;
+    columns_.assign(d.columns.begin(), d.columns.end());
+    auto addVar = [&](const Column& c) {
+        for (const auto& n : varNames_)
+            if (n.compare(c.var, Qt::CaseInsensitive) == 0) return;
+        varNames_.push_back(c.var);
+        vars_.push_back(blankOf(c.shape));
+    };
+    for (const auto& c : columns_) addVar(c);
+    for (const auto& c : d.hiddenValues) addVar(c);
+    nvars_ = vars_.size();
+    for (size_t i = 0; i < varNames_.size(); ++i) varIndex_.insert(varNames_[i], int(i));
+    opVar_ = d.hasOption ? rowVarIndex(kOp) : -1;
+    if (d.onDemand) reload_ = 1;
+
+    const auto self = [this](const ListFn& fn) {
+        return [this, fn] {
+            if (fn) fn(*this);
+        };
+    };
+    const auto own = [&](const QString& name) -> ListFn {
+        for (const auto& e : d.events)
+            if (e.name == name) return e.body;
+        return {};
+    };
+    addEvent(
+        QStringLiteral("START"), [this] { start(); }, false);
+    if (d.hasEnter) {
+        ListFn enter = own(QStringLiteral("ENTER"));
+        if (enter || !d.enterWalks)
+            addEvent(QStringLiteral("ENTER"), self(enter), false);
+        else
+            addEvent(
+                QStringLiteral("ENTER"), [this] { walkOptions(); }, false);
+    }
+    if (ListFn refresh = own(QStringLiteral("REFRESH")))
+        addEvent(QStringLiteral("REFRESH"), self(refresh), false);
+    ListFn panel = own(QStringLiteral("PANEL ID ON/OFF"));
+    addEvent(QStringLiteral("PANEL ID ON/OFF"), [this, panel] {
+        togglePanelId();
+        if (panel) panel(*this);
+    });
+    for (const char* name : {"AGREGAR", "IMPRIMIR", "EDITAR", "VISUALIZAR", "ELIMINAR"})
+        addEvent(QString::fromUtf8(name), self(own(QString::fromUtf8(name))));
+    ListFn elegir = own(QStringLiteral("ELEGIR"));
+    addEvent(QStringLiteral("ELEGIR"),
+             elegir ? self(elegir) : std::function<void()>([this] { pick(); }));
+    for (const auto& e : d.events) {
+        if (e.name == "START" || e.name == "ENTER" || e.name == "REFRESH" || hasEvent(e.name))
+            continue;
+        addEvent(e.name, self(e.body), e.menu, e.caption);
+    }
+}
+
+ListScreen::~ListScreen() = default;
+
+int ListScreen::rowVarIndex(const QString& name) const {
+    // The names are unique regardless of case, so the exact spelling, which
+    // LOAD events use once per row, finds the same variable as the scan.
+    const auto it = varIndex_.constFind(name);
+    if (it != varIndex_.cend()) return *it;
+    for (size_t i = 0; i < varNames_.size(); ++i)
+        if (varNames_[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+const Value& ListScreen::cell(int row, const QString& name) const {
+    static const Value none;
+    const int v = rowVarIndex(name);
+    if (v < 0 || row < 0 || row >= rows_) return none;
+    return cell(row, v);
+}
+
+QString ListScreen::shownCell(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= int(columns_.size())) return {};
+    const Column& c = columns_[size_t(column)];
+    const int v = rowVarIndex(c.var);
+    return v < 0 ? QString() : c.shown(cell(row, v));
+}
+
+int ListScreen::confirmingColumn() const {
+    for (int i = int(columns_.size()) - 1; i >= 0; --i)
+        if (columns_[size_t(i)].editable) return i;
+    return -1;
+}
+
+Value* ListScreen::rowVar(const QString& name) {
+    const int i = rowVarIndex(name);
+    return i < 0 ? nullptr : &vars_[size_t(i)];
+}
+
+Value& ListScreen::var(const QString& name) {
+    if (Value* v = rowVar(name)) return *v;
+    return Screen::var(name);
+}
+
+// ---------------------------------------------------------------- rows
+
+void ListScreen::loadVar() {
+    if (cursor_ < 0 || cursor_ >= rows_) return;
+    const Value* row = &cells_[size_t(cursor_) * nvars_];
+    std::copy(row, row + nvars_, vars_.begin());
+}
+
+void ListScreen::saveTemp() {
+    if (cursor_ < 0 || cursor_ >= rows_) return;
+    std::copy(vars_.begin(), vars_.end(), cells_.begin() + ptrdiff_t(size_t(cursor_) * nvars_));
+}
+
+void ListScreen::clearRow() {
+    for (auto& v : vars_) v = blankOf(v);
+    saveTemp();
+}
+
+int ListScreen::append() {
+    if (loaded_ >= kRowLimit) {
+        error(QString::fromUtf8(kRowLimitMessage));
+        return 2;
+    }
+    ++loaded_;
+    cells_.insert(cells_.end(), vars_.begin(), vars_.end());
+    cursor_ = rows_++;
+    return 1;
+}
+
+void ListScreen::setCursor(int row) {
+    if (rows_ == 0) {
+        cursor_ = -1;
+        for (auto& v : vars_) v = blankOf(v);
+    } else {
+        cursor_ = std::clamp(row, 0, rows_ - 1);
+        loadVar();
+    }
+    rowModified_ = false;
+    if (cursor_ >= 0)
+        rowBefore_.assign(cells_.begin() + ptrdiff_t(size_t(cursor_) * nvars_),
+                          cells_.begin() + ptrdiff_t(size_t(cursor_ + 1) * nvars_));
+    notify(Cursor);
+}
+
+bool ListScreen::leaveRow() {
+    if (!rowModified_) return true;
+    if (services().messageBox(QString::fromUtf8(kDiscard), caption_, kMsgYesNo) != kAnswerYes)
+        return false;
+    if (cursor_ >= 0 && rowBefore_.size() == nvars_) {
+        std::copy(rowBefore_.begin(), rowBefore_.end(),
+                  cells_.begin() + ptrdiff_t(size_t(cursor_) * nvars_));
+        loadVar();
+    }
+    rowModified_ = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- loading
+
+void ListScreen::reloadNow(bool keep) {
+    const int pos = cursor_;
+    if (hasEvent(QStringLiteral("REFRESH"))) {
+        // Part of the reload, not an event of its own: no refresh of its own.
+        const QString prev = current_;
+        const bool prevIn = inProgress_;
+        current_ = QStringLiteral("REFRESH");
+        inProgress_ = true;
+        for (const auto& e : events_)
+            if (e.name == current_ && e.body) e.body();
+        current_ = prev;
+        inProgress_ = prevIn;
+    }
+    cells_.clear();
+    rows_ = 0;
+    loaded_ = 0;
+    cursor_ = -1;
+    if (def_->listFilled) {
+        for (auto& v : vars_) v = blankOf(v);
+        inLoad_ = true;
+        const QString prev = current_;
+        current_ = QStringLiteral("LOAD");
+        if (def_->load) def_->load(*this);
+        current_ = prev;
+        inLoad_ = false;
+    } else {
+        loadFromStatement();
+    }
+    setCursor(keep ? pos : 0);
+    const QString noRows = QString::fromUtf8(kNoRows);
+    if (rows_ == 0)
+        status(noRows);
+    else if (services().statusLine() == noRows)
+        status(QString());
+    notify(Rows | Cursor);
+}
+
+void ListScreen::loadFromStatement() {
+    if (def_->sql.isEmpty() || !Context::instance().hasDb()) return;
+    data::Statement& st = db().prepare(program_, def_->sql);
+    st.setFetchSize(0);
+    // One row past the limit tells that the limit was passed; a screen that
+    // passes rows over may need more of them.
+    st.setRowLimit(def_->rowFilter || def_->load ? 0 : kRowLimit + 1);
+    int i = 0;
+    for (const Param& p : def_->params) {
+        switch (p.kind) {
+            case Param::Field:
+                st.bind(i, var(p.name));
+                break;
+            case Param::Prefix:
+                st.bind(i, Value(Text::of(prefixPattern(var(p.name).text().padded(), p.width))));
+                break;
+            case Param::Fixed:
+                st.bind(i, p.value);
+                break;
+            case Param::Fn:
+                st.bind(i, p.fn(*this));
+                break;
+        }
+        ++i;
+    }
+    int status = st.fetchFirst();
+    initLevel();
+    if (status == data::kFailed) {
+        error(st.lastError());
+        return;
+    }
+    // Which row variable each result column fills, and how it is read.
+    struct Slot {
+        int col, var, width, decimals;
+        Read read;
+    };
+    std::vector<Slot> fills;
+    if (status == data::kRow) {
+        // Room for the most rows a load keeps, taken once: growing by halves
+        // copies every cell again and touches twice the memory.
+        cells_.reserve(size_t(kRowLimit) * nvars_);
+        for (int c = 0; c < st.columnCount(); ++c) {
+            const int v = rowVarIndex(st.columnName(c));
+            if (v < 0) continue;
+            const Value& shape = vars_[size_t(v)];
+            fills.push_back({c, v, shape.isText() ? shape.text().width() : 0,
+                             shape.isNum() ? shape.num().decimals() : 0, readOf(shape)});
+        }
+    }
+    const Value blankOp = Value(Text(1));
+    const auto& filter = def_->rowFilter;
+    const auto& load = def_->load;
+    const auto read = [&st](const Slot& s) -> Value {
+        switch (s.read) {
+            case Read::Text:
+                return Value(st.text(s.col, s.width));
+            case Read::Num:
+                return Value(st.num(s.col, s.decimals));
+            case Read::Date:
+                return Value(st.date(s.col));
+            case Read::Bool:
+                return Value(st.integer(s.col) != 0);
+        }
+        return {};
+    };
+    inLoad_ = true;
+    const QString prev = current_;
+    current_ = QStringLiteral("LOAD");
+    if (!filter && !load) {
+        // The standard LOAD appends every row: each cell is built where it
+        // is kept. A row variable the statement does not fill keeps what it
+        // held, as the append of the row variables would.
+        std::vector<int> slotOf(nvars_, -1);
+        for (size_t k = 0; k < fills.size(); ++k) slotOf[size_t(fills[k].var)] = int(k);
+        std::vector<Value> kept(vars_);
+        if (opVar_ >= 0) kept[size_t(opVar_)] = blankOp;
+        while (status != data::kNoMoreRows) {
+            if (status == data::kFailed) {
+                error(st.lastError());
+                break;
+            }
+            if (loaded_ >= kRowLimit) {
+                error(QString::fromUtf8(kRowLimitMessage));
+                break;
+            }
+            for (size_t v = 0; v < nvars_; ++v)
+                cells_.push_back(slotOf[v] < 0 ? kept[v] : read(fills[size_t(slotOf[v])]));
+            ++loaded_;
+            cursor_ = rows_++;
+            if (userCancelled()) break;
+            status = st.fetchNext();
+        }
+    } else {
+        while (status != data::kNoMoreRows) {
+            if (status == data::kFailed) {
+                error(st.lastError());
+                break;
+            }
+            if (opVar_ >= 0) vars_[size_t(opVar_)] = blankOp;
+            for (const Slot& s : fills) vars_[size_t(s.var)] = read(s);
+            if (filter && !filter(*this)) {
+                status = st.fetchNext();  // passed over, without the cancel test
+                continue;
+            }
+            const int handshake = load ? load(*this) : append();
+            if (handshake == 2 || userCancelled()) break;
+            status = st.fetchNext();
+        }
+    }
+    current_ = prev;
+    inLoad_ = false;
+    st.close();
+}
+
+// ---------------------------------------------------------------- activation and events
+
+void ListScreen::firstActivation() {
+    initLevel();
+    setLevel();
+    if (def_->onDemand) firstLoad_ = true;
+    runEvent(QStringLiteral("START"));
+    if (closed_) return;
+    if (!def_->onDemand) {
+        doRefresh();
+        setFocus({Focus::Grid, std::max(0, confirmingColumn())});
+    } else {
+        for (const Focus& f : focusChain()) {
+            if (f.kind == Focus::Field) {
+                setFocus(f);
+                break;
+            }
+        }
+    }
+    notify(Repaint | Rows | Cursor | FocusMoved);
+}
+
+void ListScreen::start() {
+    if (header_ != Header::None && !sessionStep()) return;
+    applyStartButtons();
+    for (const auto& e : def_->events) {
+        if (e.name == "START" && e.body) {
+            e.body(*this);
+            break;
+        }
+    }
+}
+
+void ListScreen::walkOptions() {
+    const Walk& w = def_->walk;
+    const int remembered = (cursor_ >= 0 && cursor_ < rows_) ? cursor_ : -1;
+    for (int r = 0; r < rows_ && !userCancelled(); ++r) {
+        cursor_ = r;
+        loadVar();
+        const QString op = opVar_ >= 0 ? vars_[size_t(opVar_)].str() : QString();
+        bool acted = false;
+        int own = -1;
+        if (!op.isEmpty()) {
+            const OptionDef* o = nullptr;
+            for (const auto& d : def_->options)
+                if (d.code == op.at(0)) o = &d;
+            if (o) {
+                acted_ = true;
+                o->act(*this);
+                if (closed_) return;
+                acted = acted_;
+                own = o->reload;
+            } else if (!w.unknown.isEmpty()) {
+                error(w.unknown);
+            }
+        }
+        if (w.clear && opVar_ >= 0) vars_[size_t(opVar_)] = Value(Text(1));
+        switch (w.reload) {
+            case WalkReload::EveryKeep:
+                reload_ = 2;
+                break;
+            case WalkReload::EveryTop:
+                reload_ = 1;
+                break;
+            case WalkReload::ActedKeep:
+                if (acted) reload_ = 2;
+                break;
+            case WalkReload::ActedTop:
+                if (acted) reload_ = 1;
+                break;
+            default:
+                break;
+        }
+        if (acted && own >= 0) reload_ = own;
+        cursor_ = r;
+        saveTemp();
+    }
+    cursor_ = remembered;
+    if (remembered >= 0)
+        loadVar();
+    else
+        for (auto& v : vars_) v = blankOf(v);
+    if (w.reload == WalkReload::OnceTop) reload_ = 1;
+    if (w.reload == WalkReload::OnceKeep) reload_ = 2;
+    notify(Rows | Cursor);
+}
+
+void ListScreen::enterKey() {
+    saveTemp();
+    doEnter();
+    formRefresh();
+}
+
+void ListScreen::unload() {
+    Screen::unload();
+    if (Context::instance().hasDb())
+        if (data::Statement* st = db().find(program_)) st->close();
+}
+
+// ---------------------------------------------------------------- grid input
+
+std::vector<Focus> ListScreen::focusChain() const {
+    std::vector<Focus> chain = Screen::focusChain();
+    auto firstButton = std::find_if(chain.begin(), chain.end(),
+                                    [](const Focus& f) { return f.kind == Focus::Button; });
+    chain.insert(firstButton, {Focus::Grid, std::max(0, confirmingColumn())});
+    return chain;
+}
+
+void ListScreen::gotFocus(const Focus& f) {
+    if (f.kind != Focus::Grid) {
+        Screen::gotFocus(f);
+        return;
+    }
+    gridCol_ = std::clamp(f.index, 0, std::max(0, int(columns_.size()) - 1));
+    focus_ = {Focus::Grid, gridCol_};
+    // Entering the grid applies a pending reload.
+    if (rows_ == 0 || !gridEntered_ || reload_ == 1) formRefresh();
+    if (!gridEntered_) initLevel();
+    gridEntered_ = true;
+    if (!columns_.empty()) {
+        underCursor_ = columns_[size_t(gridCol_)].var;
+        helpTopic_ = underCursor_;
+    }
+}
+
+void ListScreen::focusGrid(int column) {
+    if (busy()) return;
+    if (focus_.kind == Focus::Grid && (column < 0 || column == gridCol_)) return;
+    if (!leaveField(Leave::Mouse)) return;
+    setFocus({Focus::Grid, column < 0 ? std::max(0, confirmingColumn()) : column});
+    formRefresh();
+}
+
+void ListScreen::moveTo(int row) {
+    if (busy()) return;
+    if (focus_.kind != Focus::Grid) focusGrid();
+    if (focus_.kind != Focus::Grid) return;
+    if (row != cursor_ && !leaveRow()) return;
+    if (row != cursor_) setCursor(row);
+    formRefresh();  // a click applies a pending reload
+}
+
+void ListScreen::moveBy(int n) {
+    if (busy() || rows_ == 0) return;
+    if (!leaveRow()) return;
+    setCursor(cursor_ + n);
+}
+
+void ListScreen::typeCell(const QString& text) {
+    if (busy() || focus_.kind != Focus::Grid || cursor_ < 0) return;
+    const Column& c = columns_[size_t(gridCol_)];
+    if (!c.editable) {
+        if (!def_->typeAheadVar.isEmpty()) typeAhead(text);
+        return;
+    }
+    const int v = rowVarIndex(c.var);
+    Field tmp;
+    tmp.value = vars_[size_t(v)];
+    tmp.mask = c.mask;
+    tmp.upper = c.upper;
+    if (!tmp.take(text)) return;
+    vars_[size_t(v)] = tmp.value;
+    cells_[size_t(cursor_) * nvars_ + size_t(v)] = tmp.value;
+    if (v != opVar_) rowModified_ = true;
+    notify(Repaint);
+}
+
+bool ListScreen::typeAhead(const QString& text) {
+    const int v = rowVarIndex(def_->typeAheadVar);
+    if (busy() || v < 0 || rows_ == 0 || text.isEmpty()) return false;
+    // A number is sought by its digits, a text by its beginning, in any case.
+    const auto find = [&](const QString& typed) {
+        for (int r = 0; r < rows_; ++r) {
+            const Value& x = cell(r, v);
+            const QString s = x.isText() ? x.text().padded() : x.str().trimmed();
+            if (s.startsWith(typed, Qt::CaseInsensitive)) return r;
+        }
+        return -1;
+    };
+    int row = find(typed_ + text);
+    if (row >= 0) {
+        typed_ += text;
+    } else {
+        row = find(text);
+        typed_ = row >= 0 ? text : QString();
+    }
+    if (row < 0) return false;
+    if (row != cursor_) {
+        if (!leaveRow()) return false;
+        setCursor(row);
+    }
+    return true;
+}
+
+void ListScreen::dblClick(int row) {
+    if (busy()) return;
+    moveTo(row);
+    if (busy() || closed_) return;
+    if (hasEvent(QStringLiteral("ENTER")))
+        doEnter();
+    else
+        formRefresh();
+}
+
+void ListScreen::doFirst() {
+    if (rows_ && leaveRow()) setCursor(0);
+}
+void ListScreen::doLast() {
+    if (rows_ && leaveRow()) setCursor(rows_ - 1);
+}
+void ListScreen::doPrevious() {
+    if (rows_ && leaveRow()) setCursor(cursor_ - pageRows_);
+}
+void ListScreen::doNext() {
+    if (rows_ && leaveRow()) setCursor(cursor_ + pageRows_);
+}
+
+void ListScreen::navigate(Key k) {
+    if (focus_.kind != Focus::Grid) {
+        Screen::navigate(k);
+        return;
+    }
+    const int confirming = confirmingColumn();
+    auto nextEditable = [&](int from, int step) {
+        for (int c = from + step; c >= 0 && c < int(columns_.size()); c += step)
+            if (columns_[size_t(c)].editable) return c;
+        return -1;
+    };
+    switch (k) {
+        case Key::Enter:
+            if (confirming < 0 || gridCol_ == confirming) {
+                if (gridCol_ == confirming) rowModified_ = false;
+                enterKey();
+            } else if (int c = nextEditable(gridCol_, +1); c >= 0) {
+                gridCol_ = c;
+                focus_.index = c;
+                notify(FocusMoved);
+            }
+            return;
+        case Key::Tab:
+        case Key::BackTab: {
+            const int step = k == Key::Tab ? +1 : -1;
+            if (gridCol_ == confirming && step > 0) rowModified_ = false;
+            if (int c = nextEditable(gridCol_, step); c >= 0) {
+                gridCol_ = c;
+                focus_.index = c;
+                notify(FocusMoved);
+            } else {
+                moveFocus(step);
+            }
+            return;
+        }
+        case Key::Up:
+            moveBy(-1);
+            return;
+        case Key::Down:
+            moveBy(+1);
+            return;
+        case Key::PageUp:
+            doPrevious();
+            return;
+        case Key::PageDown:
+            doNext();
+            return;
+        case Key::Left:
+        case Key::Right: {
+            const int c = gridCol_ + (k == Key::Left ? -1 : +1);
+            if (c >= 0 && c < int(columns_.size())) {
+                gridCol_ = c;
+                focus_.index = c;
+                underCursor_ = columns_[size_t(c)].var;
+                helpTopic_ = underCursor_;
+                notify(FocusMoved);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+int ListScreen::helpContextOf(const QString& var) const {
+    if (focus_.kind == Focus::Grid && gridCol_ >= 0 && gridCol_ < int(columns_.size())) {
+        const Column& c = columns_[size_t(gridCol_)];
+        if (c.var.compare(var, Qt::CaseInsensitive) == 0)
+            return c.helpContext ? c.helpContext : helpContext_;
+    }
+    return Screen::helpContextOf(var);
+}
+
+// ---------------------------------------------------------------- registration
+
+void registerList(std::shared_ptr<const ListDef> def) {
+    const QString program = def->program;
+    Registry::instance().add(
+        program,
+        [def](Args& args) {
+            Screen::launch(def->program, args, [def] { return std::make_shared<ListScreen>(def); });
+        },
+        def->display);
+}
+
+void registerList(const ListDef& def) {
+    registerList(std::make_shared<const ListDef>(def));
+}
+
+}  // namespace vuk::ui

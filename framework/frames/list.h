@@ -1,0 +1,270 @@
+#pragma once
+// The list screen: filters above a grid of rows read by one statement (or
+// built by the screen's REFRESH), an option column walked by ENTER, picture
+// buttons at the right. A list screen is a ListDef of its particulars:
+//
+//   ListDef d("wpaises", "WPaises", "Trabajar con Paises", 262563);
+//   d.filter("Codpai", num(), Mask("999"), "Código >=");
+//   d.filter("Nompai", txt(30), caps(30), "Nombre : :");
+//   d.statement("SELECT ... WHERE ([Cod_pais] >= ?) AND ([Des_pais] like ?) ...",
+//               {Param::field("Codpai"), Param::prefix("Nompai", 30)});
+//   d.optionColumn(" Op. ");
+//   d.column(" Cód. ", "Cod_pais", num(), Mask("999"));
+//   d.option('1', [](ListScreen& s) { s.call("tppais", {s["Cod_pais"]}); });
+//   registerList(d);
+
+#include <QHash>
+#include <memory>
+
+#include "framework/frames/screen.h"
+
+namespace vuk::data {
+class Statement;
+}
+
+namespace vuk::ui {
+
+class ListScreen;
+using ListFn = std::function<void(ListScreen&)>;
+
+inline constexpr int kRowLimit = 10000;
+inline constexpr const char* kRowLimitMessage = "Número de lineas excedió el límite de10000";
+inline constexpr const char* kNoRows = "No hay registros que cumplan la condición";
+inline constexpr const char* kUnknownOption = "Opción Desconocida";
+inline constexpr const char* kDiscard = "¿Descarta modificaciones? (S/N)";
+
+// A parameter of the grid statement, taken at every load from the first row.
+struct Param {
+    enum Kind { Field, Prefix, Fixed, Fn } kind = Field;
+    QString name;
+    int width = 0;
+    Value value;
+    std::function<Value(ListScreen&)> fn;
+    static Param field(const QString& n) { return {Field, n, 0, {}, {}}; }
+    // The value right-trimmed, then "%" up to the width: a prefix match.
+    static Param prefix(const QString& n, int width) { return {Prefix, n, width, {}, {}}; }
+    static Param fixed(const Value& v) { return {Fixed, {}, 0, v, {}}; }
+    static Param of(std::function<Value(ListScreen&)> f) { return {Fn, {}, 0, {}, std::move(f)}; }
+};
+QString prefixPattern(const QString& typed, int width);
+
+struct Column {
+    QString title;
+    QString var;  // the row variable it shows
+    Value shape;
+    Mask mask;
+    int width = 0;  // display characters; 0: the mask's length or the text's width
+    bool editable = false;
+    bool upper = false;
+    int helpContext = 0;
+    std::vector<std::pair<QString, QString>> choices;  // a choice-box column shows the text
+    bool check = false;                                // a check-box column: "S" checked, "N" not
+    int displayWidth() const;
+    QString shown(const Value& v) const;
+};
+
+class ColumnDef {
+  public:
+    explicit ColumnDef(Column& c) : c_(c) {}
+    ColumnDef& editable(bool on = true) { return c_.editable = on, *this; }
+    ColumnDef& width(int chars) { return c_.width = chars, *this; }
+    ColumnDef& upper() { return c_.upper = true, *this; }
+    ColumnDef& helpContext(int n) { return c_.helpContext = n, *this; }
+    ColumnDef& choices(std::vector<std::pair<QString, QString>> p) {
+        return c_.choices = std::move(p), *this;
+    }
+    ColumnDef& checkBox() { return c_.check = true, *this; }
+
+  private:
+    Column& c_;
+};
+
+// The option walk's three choices.
+enum class WalkReload {
+    None,
+    ActedKeep,  // code 2 after each row whose option ran
+    ActedTop,   // code 1 after each such row
+    EveryKeep,  // code 2 for every visited row
+    EveryTop,   // code 1 for every visited row
+    OnceTop,    // code 1 once after the walk
+    OnceKeep,   // code 2 once after the walk
+};
+struct Walk {
+    QString unknown = kUnknownOption;  // empty: an unknown code is ignored
+    bool clear = false;                // the option is blanked after its row
+    WalkReload reload = WalkReload::EveryKeep;
+};
+
+struct OptionDef {
+    QChar code;
+    ListFn act;
+    int reload = -1;  // a code of its own instead of the walk's
+    QString text;     // what the help page says it does; empty: the tooltip naming it
+};
+
+struct ListDef : ScreenDef {
+    ListDef(QString prog, QString disp, QString cap, int help);
+
+    QString sql;
+    std::vector<Param> params;
+    bool listFilled = false;
+    bool onDemand = false;
+    bool hasOption = false;
+    std::deque<Column> columns;       // shown, in order (the option column first)
+    std::deque<Column> hiddenValues;  // kept per row, not shown
+    Walk walk;
+    std::vector<OptionDef> options;
+    bool enterWalks = true;  // ENTER is the option walk
+    bool hasEnter = true;
+    std::function<bool(ListScreen&)> rowFilter;   // a row failing it is passed over
+    std::function<int(ListScreen&)> load;         // LOAD; default: append
+    std::function<bool(ListScreen&)> leaveCheck;  // false keeps the screen open on closing
+    // Every cell in the window's colours and every header in the buttons':
+    // no colour or font says anything about a row.
+    bool systemColours = false;
+    int background = -1;  // the window's colour, 0xRRGGBB; -1 the frame's
+    // The row hint: a text built from a row's values, shown as the row's tip.
+    std::function<QString(const ListScreen&, int row)> rowHint;
+    // Typing in a read-only grid seeks the row whose value begins so.
+    QString typeAheadVar;
+    struct Ev {
+        QString name;
+        ListFn body;
+        bool menu = true;
+        QString caption;
+    };
+    std::vector<Ev> events;
+
+    ListDef& statement(const QString& text, std::vector<Param> ps);
+    // A grid filled by REFRESH (which builds the list) and LOAD (which appends).
+    ListDef& fillFromList() { return listFilled = true, *this; }
+    ListDef& loadOnDemand() { return onDemand = true, *this; }
+    ColumnDef optionColumn(const QString& title = QStringLiteral(" Op. "));
+    ColumnDef column(const QString& title, const QString& var, const Value& shape,
+                     const Mask& mask = {});
+    ListDef& keep(const QString& var, const Value& shape);  // a hidden row value
+    ListDef& option(QChar code, ListFn act, int reload = -1);
+    // The same, with what the help page says the code does.
+    ListDef& option(QChar code, const QString& text, ListFn act, int reload = -1);
+    // Characters typed in the grid where no cell takes them seek the first
+    // row whose `var` begins with what was typed so far.
+    ListDef& typeAhead(const QString& var) { return typeAheadVar = var, *this; }
+    ListDef& walkWith(Walk w) { return walk = std::move(w), *this; }
+    // The screen's events: START (after the frame's part), LOAD, ENTER (in
+    // place of the walk), REFRESH, 'AGREGAR'... and its own.
+    ListDef& on(const QString& event, ListFn body);
+    ListDef& onLoad(std::function<int(ListScreen&)> fn) { return load = std::move(fn), *this; }
+    ListDef& filterRows(std::function<bool(ListScreen&)> fn) {
+        return rowFilter = std::move(fn), *this;
+    }
+    ListDef& noEnter() { return hasEnter = false, enterWalks = false, *this; }
+    // An event that no menu entry reaches.
+    ListDef& onQuiet(const QString& event, ListFn body);
+};
+
+class ListScreen : public Screen {
+  public:
+    explicit ListScreen(std::shared_ptr<const ListDef> def);
+    ~ListScreen() override;
+    QString frame() const override { return QStringLiteral("list"); }
+    const ListDef& def() const { return *def_; }
+
+    // ---- the grid
+    const std::vector<Column>& columns() const { return columns_; }
+    int rowCount() const { return rows_; }
+    int cursor() const { return cursor_; }
+    int gridColumn() const { return gridCol_; }
+    int loadedRows() const { return loaded_; }
+    int pageRows() const { return pageRows_; }
+    void setPageRows(int n) { pageRows_ = n > 0 ? n : 1; }
+    // Row variable index by name (-1 when none); the row's cell.
+    int rowVarIndex(const QString& name) const;
+    const Value& cell(int row, int var) const { return cells_[size_t(row) * nvars_ + var]; }
+    const Value& cell(int row, const QString& name) const;
+    // The row variable at an index of rowVarIndex(): a LOAD event finds its
+    // variables once rather than by name per row.
+    Value& rowVarAt(int i) { return vars_[size_t(i)]; }
+    QString shownCell(int row, int column) const;
+    bool rowModified() const { return rowModified_; }
+    int confirmingColumn() const;  // -1: every column confirms
+
+    Value& var(const QString& name) override;
+
+    // LOAD's standard append: 1 added, 2 the row limit stops the load.
+    int append();
+    // Clears the row variables (blank, 0, the empty date).
+    void clearRow();
+    void loadVar();   // the cursor row into the row variables
+    void saveTemp();  // the row variables into the cursor row
+    // A known option that did not act (so the walk sets no reload for it).
+    void notActed() { acted_ = false; }
+
+    // ---- grid inputs
+    void focusGrid(int column = -1);
+    void moveTo(int row);                // as a click on the row
+    void moveBy(int rows);               // arrows
+    void typeCell(const QString& text);  // into the focused editable cell, else type-ahead
+    // Type-ahead: what was typed so far gains `text`; the cursor goes to the
+    // first row that begins with it (or, failing that, with `text` alone).
+    // False when no row matched.
+    bool typeAhead(const QString& text);
+    void resetTypeAhead() { typed_.clear(); }
+    const QString& typedAhead() const { return typed_; }
+
+    int helpContextOf(const QString& var) const override;
+    void dblClick(int row);
+    void clickRow(int row) { moveTo(row); }
+
+  protected:
+    void firstActivation() override;
+    void reloadNow(bool keep) override;
+    void beforeKeyEvent() override { saveTemp(); }
+    void saveCurrentRow() override { saveTemp(); }
+    void doFirst() override;
+    void doLast() override;
+    void doPrevious() override;
+    void doNext() override;
+    void navigate(Key k) override;
+    std::vector<Focus> focusChain() const override;
+    void gotFocus(const Focus& f) override;
+    void unload() override;
+    bool canLeave() override { return !def_->leaveCheck || def_->leaveCheck(*this); }
+    void describeHelp(HelpPage& page, int context, const QString& topic) const override;
+
+  private:
+    void start();
+    void walkOptions();
+    void loadFromStatement();
+    void enterKey();
+    void setCursor(int row);
+    bool leaveRow();  // the discard question for a modified row
+    Value* rowVar(const QString& name);
+
+    std::shared_ptr<const ListDef> def_;
+    std::vector<Column> columns_;
+    std::vector<QString> varNames_;
+    QHash<QString, int> varIndex_;  // varNames_ as spelt
+    std::vector<Value> vars_;       // the row variables: option, columns, hidden values
+    std::vector<Value> cells_;      // the work table, rows_ * nvars_
+    std::vector<Value> rowBefore_;  // the cursor row as it was before editing
+    size_t nvars_ = 0;
+    int opVar_ = -1;
+    int rows_ = 0;
+    int cursor_ = -1;
+    int gridCol_ = 0;
+    int loaded_ = 0;
+    int pageRows_ = 12;
+    bool inLoad_ = false;
+    bool acted_ = false;
+    bool rowModified_ = false;
+    bool gridEntered_ = false;
+    QString typed_;  // type-ahead so far
+    data::Statement* stmt_ = nullptr;
+    std::vector<int> colMap_;  // statement column -> row variable
+};
+
+// Registers the screen's program: each launch runs the list-screen launcher.
+void registerList(const ListDef& def);
+void registerList(std::shared_ptr<const ListDef> def);
+
+}  // namespace vuk::ui

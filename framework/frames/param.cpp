@@ -1,0 +1,286 @@
+#include "framework/frames/param.h"
+
+#include <algorithm>
+
+#include "framework/core/services.h"
+#include "framework/output/destination.h"
+
+namespace vuk::ui {
+
+namespace {
+
+const QString kOut = QStringLiteral("out");
+const QString kArc = QStringLiteral("arc");
+const QString kFmt = QStringLiteral("fmt");
+const QString kPoi = QStringLiteral("poi");
+
+const QStringList kAllOutputs{"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"};
+
+QString code(const Value& v) {
+    return v.str().trimmed().toUpper();
+}
+
+}  // namespace
+
+struct ParamParts {
+    ParamKind kind = ParamKind::Report;
+    struct Period {
+        QString from, to;
+        std::function<std::pair<Date, Date>(const QDate&)> defaults;
+    };
+    std::vector<Period> periods;
+    std::vector<ParamCheck> checks;
+    QString program;
+    QString exporter;
+    QStringList values;
+    TailForm form = TailForm::FileFormatDest;
+    QStringList outputs{"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL"};
+    bool closes = false;
+    DialogFn ownStart;
+};
+
+std::pair<Date, Date> previousMonth(const QDate& today) {
+    const QDate back = today.addMonths(-1);
+    return {Date(back.year(), back.month(), 1), Date(today.addDays(-today.day()))};
+}
+
+// ---------------------------------------------------------------- running
+
+namespace {
+
+bool checksPass(DialogScreen& s, const ParamParts& p) {
+    for (const ParamCheck& c : p.checks) {
+        if (c.holds && c.holds(s)) {
+            s.notify(Repaint);
+            s.error(c.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void dispatch(DialogScreen& s, const ParamParts& p) {
+    std::vector<Arg> args;
+    for (const QString& v : p.values) args.emplace_back(s[v]);
+    bool ran = false;
+    if (p.kind == ParamKind::Tool) {
+        ran = s.call(p.program, std::move(args));
+    } else if (p.kind == ParamKind::OldForm) {
+        s[kOut] = Value(
+            Text(3, QString::fromLatin1(code(s[kPoi]) == QLatin1String("P") ? "SCR" : "PRN")));
+        args.emplace_back(s[kOut]);
+        ran = s.call(p.program, std::move(args));
+    } else {
+        // The helper assembles the tail; the dialog's own variables go in
+        // and come back, so the export file dialog sees the last choice.
+        OutputChoice c;
+        const QString k = code(s[kOut]);
+        const bool screenOrPrinter = k == QLatin1String("SCR") || k == QLatin1String("PRN");
+        const bool excel = k == QLatin1String("MSE") || k == QLatin1String("EXC");
+        const bool known = screenOrPrinter || excel || k == QLatin1String("FIL") ||
+                           k == QLatin1String("EXP") || k == QLatin1String("ARC") ||
+                           k == QLatin1String("TXT") || k == QLatin1String("RTF");
+        // A code the dispatch does not name ("GRP") takes the file road.
+        c.out = known ? s[kOut] : Value(Text(3, QString::fromLatin1("XLS")));
+        c.arc = s[kArc];
+        c.fmt = s[kFmt];
+        const QString program = !screenOrPrinter && !p.exporter.isEmpty() ? p.exporter : p.program;
+        ran = runReport(program, std::move(args), c, p.form);
+        if (known) s[kOut].receive(c.out);
+        s[kArc].receive(c.arc);
+        s[kFmt].receive(c.fmt);
+    }
+    s.notify(Repaint);
+    if (ran && p.closes) s.close();
+}
+
+}  // namespace
+
+bool paramChecksPass(DialogScreen& s, const ParamDef& d) {
+    return checksPass(s, *d.parts);
+}
+
+void paramDispatch(DialogScreen& s, const ParamDef& d) {
+    dispatch(s, *d.parts);
+}
+
+// ---------------------------------------------------------------- ParamDef
+
+ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind k)
+    : DialogDef(std::move(prog), std::move(disp), std::move(cap), help),
+      parts(std::make_shared<ParamParts>()) {
+    parts->kind = k;
+    argument();
+    declareVar(kOut, txt(3));
+    declareVar(kArc, txt(kExportNameWidth));
+    declareVar(kFmt, txt(3));
+    if (k == ParamKind::OldForm) declareVar(kPoi, txt(1));
+    addButton("Elegir", "elegir", "Seleccionar", "ELEGIR");
+    if (k != ParamKind::Tool) {
+        addButton("Pantalla", "Pantalla", "Desplegar por Pantalla", "PANTALLA");
+        addButton("Impresora", "Impresor", "Emitir por Impresora", "IMPRESORA");
+        addButton("Archivo", "Drive", "Exportar a Archivo", "ARCHIVO");
+        addButton("Excel", "excel", "Enviar a Excel", "EXCEL");
+        // Confirmar stays reachable by Alt+C and the menu.
+        hide({"Confirmar"});
+    }
+    if (k == ParamKind::OldForm) hide({"Archivo", "Excel"});
+
+    auto sp = parts;
+    on("START", [sp](DialogScreen& s) {
+        const QDate today = services().today();
+        s[QStringLiteral("Hoy")] = Value(Date(today));
+        for (const auto& per : sp->periods) {
+            const auto [a, b] = per.defaults(today);
+            s[per.from] = Value(a);
+            s[per.to] = Value(b);
+        }
+        if (sp->kind == ParamKind::OldForm) s[kPoi] = Value(Text(1, QString::fromLatin1("P")));
+        if (sp->kind == ParamKind::Report) s[kOut] = Value(Text(3, QString::fromLatin1("SCR")));
+        // Elegir serves only where a field has a picker.
+        bool picks = false;
+        for (const Field& f : s.fields())
+            if (!f.picker.program.isEmpty()) picks = true;
+        if (Button* b = s.button(QStringLiteral("Elegir")); b && !picks) b->shown = false;
+        for (const QString& ev : kAllOutputs) {
+            if (sp->outputs.contains(ev)) continue;
+            for (Button& b : s.buttons())
+                if (b.event == ev) b.shown = false;
+        }
+        if (sp->ownStart) sp->ownStart(s);
+    });
+    const auto post = [](DialogScreen& s) { s.runEvent(QStringLiteral("POSTENTER")); };
+    const auto out = [post](const char* c) {
+        return [post, c](DialogScreen& s) {
+            s[kOut] = Value(Text(3, QString::fromLatin1(c)));
+            post(s);
+        };
+    };
+    const auto medium = [post](const char* c) {
+        return [post, c](DialogScreen& s) {
+            s[kPoi] = Value(Text(1, QString::fromLatin1(c)));
+            post(s);
+        };
+    };
+    switch (k) {
+        case ParamKind::Report:
+            on("ENTER", out("SCR"));
+            on("PANTALLA", out("SCR"));
+            on("IMPRESORA", out("PRN"));
+            on("ARCHIVO", out("XLS"));
+            on("EXCEL", out("MSE"));
+            break;
+        case ParamKind::OldForm:
+            on("ENTER", medium("P"));
+            on("PANTALLA", medium("P"));
+            on("IMPRESORA", medium("I"));
+            // No file and no Excel in the old form: the entries stay and
+            // do nothing.
+            on("ARCHIVO", [](DialogScreen&) {});
+            on("EXCEL", [](DialogScreen&) {});
+            break;
+        case ParamKind::Tool:
+            on("ENTER", post);
+            break;
+    }
+    onQuiet("POSTENTER", [sp](DialogScreen& s) {
+        if (checksPass(s, *sp)) dispatch(s, *sp);
+    });
+    menuOrder = {"PANEL ID ON/OFF", "PANTALLA", "IMPRESORA", "ARCHIVO",
+                 "EXCEL",           "GRAPHIC",  "ELEGIR"};
+}
+
+ParamKind ParamDef::kind() const {
+    return parts->kind;
+}
+
+QString ParamDef::icon() const {
+    return parts->kind == ParamKind::Tool ? QStringLiteral("adv.ico")
+                                          : QStringLiteral("typer00c.ico");
+}
+
+ParamDef& ParamDef::period(const QString& from, const QString& to, const QString& label,
+                           std::function<std::pair<Date, Date>(const QDate&)> defaults) {
+    field(from, date(), Mask(QStringLiteral("99/99/9999")), label)
+        .tooltip(QStringLiteral("Fecha Inicial"));
+    field(to, date(), Mask(QStringLiteral("99/99/9999")), QStringLiteral("-"))
+        .tooltip(QStringLiteral("Fecha Final"));
+    parts->periods.push_back({from, to, std::move(defaults)});
+    return *this;
+}
+
+ParamDef& ParamDef::check(std::function<bool(DialogScreen&)> holds, const QString& message) {
+    parts->checks.push_back({std::move(holds), message});
+    return *this;
+}
+
+ParamDef& ParamDef::checkPeriod(const QString& from, const QString& to, const QString& message) {
+    return check([from, to](DialogScreen& s) { return s[to].date() < s[from].date(); }, message);
+}
+
+ParamDef& ParamDef::checkEmptyDate(const QString& var, const QString& message) {
+    return check([var](DialogScreen& s) { return s[var].date().isEmpty(); }, message);
+}
+
+ParamDef& ParamDef::checkRange(const QString& from, const QString& to, const QString& message) {
+    return check([from, to](DialogScreen& s) { return s[to].num() < s[from].num(); }, message);
+}
+
+ParamDef& ParamDef::fieldCheck(const QString& name, std::function<bool(DialogScreen&)> refuses,
+                               const QString& message) {
+    Field* f = findField(name);
+    Q_ASSERT_X(f, "ParamDef::fieldCheck", "no such field");
+    if (f) {
+        f->check = [refuses = std::move(refuses), message](Screen& s) {
+            auto& d = static_cast<DialogScreen&>(s);
+            if (!refuses(d)) return true;
+            d.notify(Repaint);
+            d.error(message);
+            return false;
+        };
+    }
+    return *this;
+}
+
+ParamDef& ParamDef::report(const QString& program, QStringList values, TailForm form) {
+    parts->program = program;
+    parts->values = std::move(values);
+    parts->form = form;
+    return *this;
+}
+
+ParamDef& ParamDef::exportProgram(const QString& program) {
+    parts->exporter = program;
+    return *this;
+}
+
+ParamDef& ParamDef::outputs(const QStringList& events) {
+    parts->outputs = events;
+    if (events.contains(QStringLiteral("GRAPHIC")))
+        on("GRAPHIC", [](DialogScreen& s) {
+            s[kOut] = Value(Text(3, QString::fromLatin1("GRP")));
+            s.runEvent(QStringLiteral("POSTENTER"));
+        });
+    return *this;
+}
+
+ParamDef& ParamDef::closesAfterRun() {
+    parts->closes = true;
+    return *this;
+}
+
+ParamDef& ParamDef::onStart(DialogFn fn) {
+    parts->ownStart = std::move(fn);
+    return *this;
+}
+
+void registerParamDialog(const ParamDef& def) {
+    auto d = std::make_shared<ParamDef>(def);
+    // A tool with no picker has no Elegir to offer: its pad ends at Panel Id.
+    const bool picks = std::any_of(d->fields.begin(), d->fields.end(),
+                                   [](const Field& f) { return !f.picker.program.isEmpty(); });
+    if (d->kind() == ParamKind::Tool && !picks) d->menuOrder.removeAll(QStringLiteral("ELEGIR"));
+    registerDialog(std::shared_ptr<const ParamDef>(std::move(d)));
+}
+
+}  // namespace vuk::ui

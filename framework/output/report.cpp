@@ -1,0 +1,794 @@
+#include "framework/output/report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QToolBar>
+#include <map>
+
+#include "data/database.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/output/destination.h"
+#include "framework/output/mail.h"
+#include "framework/output/report_layout.h"
+#include "framework/output/writer.h"
+
+namespace vuk {
+
+using namespace report;
+
+namespace {
+
+constexpr int kPollEvery = 100;     // rows between two looks at the cancel check
+constexpr int kStatusEvery = 1000;  // rows between two progress lines
+constexpr int kFetchBlock = 500;
+const char* const kWorking = "Procesando...Por Favor Espere";
+
+std::function<void(Preview&)>& previewHook() {
+    static std::function<void(Preview&)> h;
+    return h;
+}
+
+std::function<void(QPrinter&, const QString&)>& printerSetup() {
+    static std::function<void(QPrinter&, const QString&)> s;
+    return s;
+}
+
+// The name and format the export file dialog gave last, per report, so the
+// next export of the same report starts from them.
+struct LastFile {
+    QString name, format;
+};
+std::map<QString, LastFile>& lastFiles() {
+    static std::map<QString, LastFile> m;
+    return m;
+}
+
+}  // namespace
+
+// --- Declaration
+
+Report::Report(QString title) : title_(std::move(title)) {}
+
+Report& Report::param(const QString& label, const QString& value) {
+    params_ << QStringLiteral("%1: %2").arg(label, value);
+    return *this;
+}
+
+Report& Report::param(const QString& line) {
+    params_ << line;
+    return *this;
+}
+
+Report& Report::company(const QString& name) {
+    company_ = name;
+    companySet_ = true;
+    return *this;
+}
+
+Report& Report::footer(const QString& text) {
+    footer_ = text;
+    return *this;
+}
+
+Report& Report::orientation(Orientation o) {
+    orient_ = o;
+    return *this;
+}
+
+Report& Report::pageOfTotal(bool on) {
+    pageOfTotal_ = on;
+    return *this;
+}
+
+Report& Report::query(const QString& name, const QString& sql, std::vector<Value> params) {
+    src_ = Source{};
+    src_.kind = Source::Kind::Query;
+    src_.name = name;
+    src_.sql = sql;
+    src_.params = std::move(params);
+    return *this;
+}
+
+Report& Report::rows(std::vector<Row> rows, QStringList names) {
+    src_ = Source{};
+    src_.kind = Source::Kind::List;
+    src_.list = std::make_shared<const std::vector<Row>>(std::move(rows));
+    src_.names = std::move(names);
+    return *this;
+}
+
+Report& Report::rows(std::function<bool(Row&)> next, std::function<void()> rewind,
+                     QStringList names) {
+    src_ = Source{};
+    src_.kind = Source::Kind::Stream;
+    src_.next = std::move(next);
+    src_.rewind = std::move(rewind);
+    src_.names = std::move(names);
+    return *this;
+}
+
+Report& Report::onStart(std::function<void()> fn) {
+    onStart_.push_back(std::move(fn));
+    return *this;
+}
+
+Report& Report::column(const QString& heading, int width, const QString& mask, int source) {
+    Column c;
+    c.heading = heading;
+    c.width = width;
+    c.mask = Mask(mask);
+    c.source = source;
+    cols_.push_back(std::move(c));
+    return *this;
+}
+
+Report& Report::column(const QString& heading, int width, const QString& mask,
+                       const QString& name) {
+    column(heading, width, mask, -1);
+    cols_.back().sourceName = name;
+    return *this;
+}
+
+Report& Report::column(const QString& heading, int width, const QString& mask, Getter get) {
+    column(heading, width, mask, -1);
+    cols_.back().get = std::move(get);
+    return *this;
+}
+
+Report& Report::sum() {
+    if (!cols_.empty()) cols_.back().total = Total::Sum;
+    return *this;
+}
+
+Report& Report::count() {
+    if (!cols_.empty()) cols_.back().total = Total::Count;
+    return *this;
+}
+
+Report& Report::align(Align a) {
+    if (!cols_.empty()) cols_.back().align = a;
+    return *this;
+}
+
+Report& Report::hidden() {
+    if (!cols_.empty()) cols_.back().hidden = true;
+    return *this;
+}
+
+Report& Report::group(std::vector<int> columns, Label header, Label footer) {
+    groups_.push_back(Group{std::move(columns), std::move(header), std::move(footer), false});
+    return *this;
+}
+
+Report& Report::newPage() {
+    if (!groups_.empty()) groups_.back().newPage = true;
+    return *this;
+}
+
+Report& Report::grandTotal(const QString& label) {
+    grandLabel_ = label;
+    grandShown_ = true;
+    return *this;
+}
+
+Report& Report::noGrandTotal() {
+    grandShown_ = false;
+    return *this;
+}
+
+Report& Report::carry(bool on) {
+    carry_ = on ? 1 : 0;
+    return *this;
+}
+
+bool Report::hasTotals() const {
+    for (const Column& c : cols_) {
+        if (c.total != Total::None && !c.hidden) return true;
+    }
+    return false;
+}
+
+bool Report::grandTotalShown() const {
+    return grandShown_ && hasTotals();
+}
+
+bool Report::carried() const {
+    return carry_ < 0 ? hasTotals() : carry_ == 1;
+}
+
+// --- Engine
+
+class ReportEngine {
+  public:
+    explicit ReportEngine(const Report& r)
+        : r_(r),
+          lay_(r, r.companySet_ ? r.company_ : Context::instance().session().company,
+               services().now()) {}
+
+    Outcome run(Output out);
+    Outcome toFile(OutputFormat f, const QString& path);
+    Outcome toPrinter(const QString& name);
+    Outcome toScreen();
+    Outcome toMail(const Output& out);
+    // Counts the pages (when the footer says "de M"), then draws them.
+    Outcome paged(QPagedPaintDevice& dev, bool* aborted = nullptr);
+    int countPages(QPagedPaintDevice& dev, Outcome* o);
+    std::vector<QStringList> pageTexts(int lines);
+    const Layout& layout() const { return lay_; }
+
+  private:
+    enum class End { Done, Cancelled, Failed };
+    End pass(Sink& sink, QString* error);
+    bool rewindable() const {
+        return r_.src_.kind != Report::Source::Kind::Stream || bool(r_.src_.rewind);
+    }
+    bool wantsTotal() const { return r_.pageOfTotal_ && rewindable(); }
+    Output askFile(const Output& out);
+    Outcome fail(Outcome o, const QString& error) {
+        o.ok = false;
+        o.error = error;
+        if (!error.isEmpty()) services().error(error);
+        return o;
+    }
+    Outcome finish(Outcome o, End e, const QString& error) {
+        if (e == End::Done) {
+            o.ok = true;
+            return o;
+        }
+        o.cancelled = e == End::Cancelled;
+        return o.cancelled ? o : fail(o, error);
+    }
+
+    const Report& r_;
+    Layout lay_;
+    int passes_ = 0;
+    int64_t rows_ = 0;
+};
+
+namespace {
+
+// The rows of one pass, from wherever the report takes them.
+class RowCursor {
+  public:
+    RowCursor(const Report::Source& s, bool rewind) : s_(s), rewind_(rewind) {}
+    ~RowCursor() { close(); }
+
+    bool start(QString* error) {
+        switch (s_.kind) {
+            case Report::Source::Kind::Query: {
+                if (!Context::instance().hasDb()) {
+                    *error = QStringLiteral("No hay una base de datos abierta");
+                    return false;
+                }
+                st_ = &db().prepare(s_.name, s_.sql);
+                st_->bindAll(s_.params).setFetchSize(kFetchBlock);
+                return true;
+            }
+            case Report::Source::Kind::Stream:
+                if (rewind_ && s_.rewind) s_.rewind();
+                return true;
+            case Report::Source::Kind::List:
+                return true;
+            case Report::Source::Kind::None:
+                break;
+        }
+        *error = QStringLiteral("El reporte no tiene filas");
+        return false;
+    }
+
+    // 1 a row, 0 the end, -1 a failure (in *error).
+    int next(Row& row, QString* error) {
+        switch (s_.kind) {
+            case Report::Source::Kind::Query: {
+                const int s = first_ ? st_->fetchFirst() : st_->fetchNext();
+                first_ = false;
+                if (s == data::kRow) {
+                    const int n = st_->columnCount();
+                    row.resize(n);
+                    for (int c = 0; c < n; ++c) row[c] = st_->value(c);
+                    return 1;
+                }
+                if (s == data::kNoMoreRows) return 0;
+                *error = st_->lastError().isEmpty()
+                             ? QStringLiteral("Error al leer %1").arg(s_.name)
+                             : st_->lastError();
+                return -1;
+            }
+            case Report::Source::Kind::List:
+                if (at_ >= s_.list->size()) return 0;
+                row = (*s_.list)[at_++];
+                return 1;
+            case Report::Source::Kind::Stream:
+                return s_.next(row) ? 1 : 0;
+            case Report::Source::Kind::None:
+                break;
+        }
+        return 0;
+    }
+
+    QStringList names() const {
+        if (s_.kind != Report::Source::Kind::Query || !st_) return s_.names;
+        QStringList out;
+        for (int c = 0; c < st_->columnCount(); ++c) out << st_->columnName(c);
+        return out;
+    }
+
+    void close() {
+        if (st_) st_->close();
+        st_ = nullptr;
+    }
+
+  private:
+    const Report::Source& s_;
+    bool rewind_;
+    data::Statement* st_ = nullptr;
+    bool first_ = true;
+    size_t at_ = 0;
+};
+
+QString keyText(const Layout& lay, const Group& g, const Row& vals) {
+    QStringList parts;
+    for (int c : g.by) {
+        parts << QStringLiteral("%1: %2").arg(lay.column(c).heading, lay.cellText(c, vals[c]));
+    }
+    return parts.join(QStringLiteral("  "));
+}
+
+}  // namespace
+
+ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
+    for (const auto& f : r_.onStart_) f();
+    RowCursor cur(r_.src_, passes_++ > 0);
+    if (!cur.start(error)) return End::Failed;
+    for (const Group& g : r_.groups_) {
+        for (int c : g.by) {
+            if (c < 0 || c >= int(r_.cols_.size())) {
+                *error = QStringLiteral("Grupo sobre una columna inexistente: %1").arg(c);
+                return End::Failed;
+            }
+        }
+    }
+    if (!sink.open(error)) return End::Failed;
+
+    const auto& cols = r_.cols_;
+    const auto& groups = r_.groups_;
+    const int levels = int(groups.size());
+    const bool footers = r_.hasTotals();
+    std::vector<std::vector<Num>> sums(levels + 1, std::vector<Num>(cols.size()));
+    std::vector<Row> keys(levels), firsts(levels);
+    std::vector<QString> headers(levels);
+    std::vector<int> source(cols.size(), -1);
+    Row row, vals(cols.size());
+    bool resolved = false;
+    rows_ = 0;
+
+    const auto closeGroup = [&](int l) {
+        if (footers || groups[l].footer) {
+            Band b{Band::Kind::GroupFooter, l};
+            b.label = groups[l].footer ? groups[l].footer(firsts[l])
+                                       : QStringLiteral("Total ") + headers[l];
+            b.sums = &sums[l];
+            sink.band(b);
+        }
+        std::fill(sums[l].begin(), sums[l].end(), Num());
+    };
+
+    services().status(QString::fromUtf8(kWorking));
+    End end = End::Done;
+    for (;;) {
+        const int got = cur.next(row, error);
+        if (got < 0) {
+            end = End::Failed;
+            break;
+        }
+        if (got == 0) break;
+        if (rows_ > 0 && rows_ % kPollEvery == 0) {
+            if (services().interruptRequested() && services().cancelCheck()) {
+                end = End::Cancelled;
+                break;
+            }
+            if (rows_ % kStatusEvery == 0) {
+                services().status(
+                    QStringLiteral("%1  %2").arg(QString::fromUtf8(kWorking)).arg(rows_));
+            }
+        }
+        if (!resolved) {
+            // Statement columns are known by name once the first row is read.
+            const QStringList names = cur.names();
+            for (size_t c = 0; c < cols.size(); ++c) {
+                source[c] = cols[c].source;
+                if (cols[c].get || cols[c].sourceName.isEmpty()) continue;
+                source[c] = int(names.indexOf(cols[c].sourceName, 0));
+                for (int i = 0; source[c] < 0 && i < names.size(); ++i) {
+                    if (names[i].compare(cols[c].sourceName, Qt::CaseInsensitive) == 0)
+                        source[c] = i;
+                }
+                if (source[c] < 0) {
+                    *error = QStringLiteral("Columna desconocida en %1: %2")
+                                 .arg(r_.title_, cols[c].sourceName);
+                    end = End::Failed;
+                }
+            }
+            if (end == End::Failed) break;
+            resolved = true;
+        }
+        for (size_t c = 0; c < cols.size(); ++c) {
+            if (cols[c].get) {
+                vals[c] = cols[c].get(row);
+            } else if (source[c] >= 0 && source[c] < int(row.size())) {
+                vals[c] = row[source[c]];
+            } else {
+                vals[c] = Value(Text());
+            }
+        }
+        // The outermost group whose key changed closes with all inside it.
+        int from = levels;
+        for (int l = 0; l < levels; ++l) {
+            bool same = rows_ > 0;
+            const auto& by = groups[l].by;
+            for (size_t k = 0; same && k < by.size(); ++k) same = keys[l][k] == vals[by[k]];
+            if (!same) {
+                from = l;
+                break;
+            }
+        }
+        if (rows_ > 0) {
+            for (int l = levels - 1; l >= from; --l) closeGroup(l);
+        }
+        for (int l = from; l < levels; ++l) {
+            keys[l].clear();
+            for (int c : groups[l].by) keys[l].push_back(vals[c]);
+            firsts[l] = vals;
+            headers[l] = groups[l].header ? groups[l].header(vals) : keyText(lay_, groups[l], vals);
+            Band b{Band::Kind::GroupHeader, l};
+            b.label = headers[l];
+            sink.band(b);
+        }
+        Band d{Band::Kind::Detail};
+        d.values = &vals;
+        sink.band(d);
+        for (size_t c = 0; c < cols.size(); ++c) {
+            if (cols[c].total == Total::None) continue;
+            const Num add = cols[c].total == Total::Count ? Num(1) : vals[c].num();
+            for (auto& s : sums) s[c] += add;
+        }
+        ++rows_;
+    }
+    cur.close();
+    services().status(QString());
+    if (end != End::Done) return end;
+    if (rows_ > 0) {
+        for (int l = levels - 1; l >= 0; --l) closeGroup(l);
+    }
+    if (r_.grandTotalShown()) {
+        Band b{Band::Kind::GrandTotal};
+        b.label = r_.grandLabel_;
+        b.sums = &sums[levels];
+        sink.band(b);
+    }
+    return End::Done;
+}
+
+Output ReportEngine::askFile(const Output& out) {
+    LastFile& last = lastFiles()[r_.title_];
+    if (Registry::instance().has(QStringLiteral("wexpxls"))) {
+        Value name{Text(40, last.name)};
+        if (out.formatFixed) {
+            call(QStringLiteral("wexpxls"), {name, Arg::byValue(Text(3, formatCode(out.format)))});
+            last.name = name.str();
+            return Output::fromFileFormat(name.str(), formatCode(out.format));
+        }
+        // The dialog's own choice of format, as every caller's: a format
+        // kept from a literal form ("TXT") is not handed in again as one.
+        OutputChoice c;
+        c.out = Value(Text(3, u"XLS"));
+        c.arc = name;
+        c.fmt = Value(Text(3, last.format));
+        const auto tail = reportTail(c, TailForm::FileFormat);
+        last.name = c.arc.str();
+        last.format = c.fmt.str();
+        if (!tail) return Output::none();
+        std::vector<Value> values;
+        for (const Arg& a : *tail) values.push_back(a.value());
+        return outputFromArgs(values, TailForm::FileFormat);
+    }
+    // Without the system's export file dialog, the desktop's save dialog.
+    const QString filter =
+        out.formatFixed
+            ? QStringLiteral("%1 (*.%2)").arg(formatCode(out.format), formatExtension(out.format))
+            : QStringLiteral(
+                  "Excel (*.xlsx);;CSV (*.csv);;Texto (*.txt);;RTF "
+                  "(*.rtf);;PDF (*.pdf)");
+    const QString suggested =
+        QDir(exportDirectory()).filePath(last.name.isEmpty() ? r_.title_ : last.name);
+    const QString path =
+        services().saveFile(QStringLiteral("Exportar a Archivo"), suggested, filter);
+    if (path.trimmed().isEmpty()) return Output::none();
+    last.name = path;
+    if (out.formatFixed) return Output::toFile(path, out.format);
+    const auto f = formatFromCode(QFileInfo(path).suffix());
+    return Output::toFile(path, f ? *f : OutputFormat::Xlsx);
+}
+
+Outcome ReportEngine::run(Output out) {
+    if (out.kind == Output::Kind::AskFile) out = askFile(out);
+    Outcome o;
+    switch (out.kind) {
+        case Output::Kind::None:
+        case Output::Kind::AskFile:
+            return fail(o, out.message);
+        case Output::Kind::Screen:
+            return toScreen();
+        case Output::Kind::Printer:
+            return toPrinter(out.printer);
+        case Output::Kind::File: {
+            QString err;
+            const QString path = resolveExportPath(out.file, out.format, &err);
+            if (path.isEmpty()) return fail(o, err);
+            return toFile(out.format, path);
+        }
+        case Output::Kind::Excel: {
+            QString base = r_.title_.trimmed();
+            base.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
+            QTemporaryFile tf(QDir(QDir::tempPath())
+                                  .filePath((base.isEmpty() ? QStringLiteral("reporte") : base) +
+                                            QStringLiteral("-XXXXXX.xlsx")));
+            tf.setAutoRemove(false);
+            if (!tf.open()) return fail(o, QStringLiteral("No se pudo crear un archivo temporal"));
+            const QString path = tf.fileName();
+            tf.close();
+            o = toFile(OutputFormat::Xlsx, path);
+            if (!o.ok) {
+                QFile::remove(path);
+                return o;
+            }
+            if (!services().openWithDesktop(path)) {
+                return fail(o, QStringLiteral("No se pudo abrir la planilla %1").arg(path));
+            }
+            return o;
+        }
+        case Output::Kind::Mail:
+            return toMail(out);
+    }
+    return o;
+}
+
+// The report as a PDF attached to a mail; the temporary file goes at once.
+Outcome ReportEngine::toMail(const Output& out) {
+    Outcome o;
+    if (out.mailTo.trimmed().isEmpty()) return fail(o, QString::fromUtf8(mail::kNoAddress));
+    QTemporaryFile tf(QDir(QDir::tempPath()).filePath(QStringLiteral("reporte-XXXXXX.pdf")));
+    if (!tf.open()) return fail(o, QStringLiteral("No se pudo crear un archivo temporal"));
+    const QString path = tf.fileName();
+    tf.close();
+    o = toFile(OutputFormat::Pdf, path);
+    if (!o.ok) return o;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(o, QStringLiteral("No se pudo leer %1").arg(path));
+    QString base = r_.title_.trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
+    mail::Message m;
+    m.to = out.mailTo;
+    m.subject = out.mailSubject.isEmpty() ? r_.title_.trimmed() : out.mailSubject;
+    m.body = m.subject;
+    m.attachments.push_back({(base.isEmpty() ? QStringLiteral("reporte") : base) + ".pdf",
+                             QStringLiteral("application/pdf"), f.readAll()});
+    QString err;
+    if (!mail::send(m, &err)) return fail(o, err);
+    o.path.clear();
+    return o;
+}
+
+Outcome ReportEngine::toFile(OutputFormat f, const QString& path) {
+    Outcome o;
+    QString err;
+    if (f == OutputFormat::Pdf) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return fail(o, QStringLiteral("No se pudo crear el archivo %1").arg(path));
+        }
+        {
+            QPdfWriter pdf(&file);
+            pdf.setTitle(r_.title_);
+            pdf.setCreator(QStringLiteral("VUK"));
+            preparePage(pdf, lay_);
+            o = paged(pdf);
+        }
+        if (!o.ok) {
+            file.cancelWriting();
+            return o;
+        }
+        if (!file.commit())
+            return fail(o, QStringLiteral("No se pudo grabar el archivo %1").arg(path));
+        o.path = path;
+        return o;
+    }
+    auto w = makeFileWriter(f, lay_, path);
+    const End e = pass(*w, &err);
+    if (e == End::Done && w->commit(&err)) {
+        o.ok = true;
+        o.path = path;
+        o.rows = rows_;
+        return o;
+    }
+    w->discard();
+    o.rows = rows_;
+    return finish(o, e == End::Done ? End::Failed : e, err);
+}
+
+int ReportEngine::countPages(QPagedPaintDevice& dev, Outcome* o) {
+    const PageMetrics m = measurePage(dev, lay_);
+    PageCounter counter(lay_, m.lines);
+    QString err;
+    const End e = pass(counter, &err);
+    if (e != End::Done) {
+        *o = finish(*o, e, err);
+        return -1;
+    }
+    counter.commit(&err);
+    return counter.pages();
+}
+
+Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
+    Outcome o;
+    const PageMetrics m = measurePage(dev, lay_);
+    {
+        Paginator::Target none;
+        if (!Paginator(lay_, m.lines, 0, none).fits()) {
+            return fail(
+                o, QStringLiteral("La página no alcanza para el encabezado de %1").arg(r_.title_));
+        }
+    }
+    int total = 0;
+    if (wantsTotal()) {
+        total = countPages(dev, &o);
+        if (total < 0) {
+            if (aborted) *aborted = true;
+            return o;
+        }
+    }
+    QPainter painter;
+    if (!painter.begin(&dev)) return fail(o, QStringLiteral("No se pudo iniciar la impresión"));
+    auto w = makePageWriter(dev, painter, lay_, m, total);
+    QString err;
+    End e = pass(*w, &err);
+    if (e == End::Done && !w->commit(&err)) e = End::Failed;
+    if (e != End::Done) {
+        if (auto* printer = dynamic_cast<QPrinter*>(&dev)) printer->abort();
+        if (aborted) *aborted = true;
+    }
+    painter.end();
+    o.rows = rows_;
+    o.pages = w->pages();
+    return finish(o, e, err);
+}
+
+Outcome ReportEngine::toPrinter(const QString& name) {
+    Outcome o;
+    const QStringList known = services().printers();
+    QString use;
+    for (const QString& p : known) {
+        if (!name.isEmpty() && p.compare(name, Qt::CaseInsensitive) == 0) use = p;
+    }
+    if (use.isEmpty()) {
+        QString def = QPrinterInfo::defaultPrinterName();
+        if (def.isEmpty() && !known.isEmpty()) def = known.first();
+        if (def.isEmpty())
+            return fail(o, QStringLiteral("No hay impresoras instaladas en este equipo"));
+        if (!name.isEmpty()) {
+            services().messageBox(
+                QStringLiteral("No se encuentra la impresora %1. Se imprime en %2").arg(name, def),
+                r_.title_, kMsgInfo);
+        }
+        use = def;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(use);
+    printer.setDocName(r_.title_);
+    preparePage(printer, lay_);
+    if (printerSetup()) printerSetup()(printer, use);
+    return paged(printer);
+}
+
+Outcome ReportEngine::toScreen() {
+    Outcome o;
+    Preview preview(r_);
+    if (previewHook()) {
+        previewHook()(preview);
+        o.ok = true;
+        return o;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return fail(o, QStringLiteral("No hay pantalla para la vista previa"));
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(r_.title_);
+    preparePage(printer, lay_);
+    QPrintPreviewDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setWindowTitle(r_.title_);
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    const Report& r = r_;
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                     [&r](QPrinter* p) { ReportEngine(r).paged(*p); });
+    if (auto* bar = dlg.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* exp = bar->addAction(QStringLiteral("Exportar"));
+        exp->setToolTip(QStringLiteral("Exportar a Archivo"));
+        QObject::connect(exp, &QAction::triggered, &dlg,
+                         [&r] { ReportEngine(r).run(Output{Output::Kind::AskFile}); });
+    }
+    dlg.exec();
+    o.ok = true;
+    return o;
+}
+
+std::vector<QStringList> ReportEngine::pageTexts(int lines) {
+    int total = 0;
+    QString err;
+    if (wantsTotal()) {
+        PageCounter counter(lay_, lines);
+        if (pass(counter, &err) != End::Done) return {};
+        counter.commit(&err);
+        total = counter.pages();
+    }
+    PageTextWriter w(lay_, lines, total);
+    if (pass(w, &err) != End::Done) return {};
+    w.commit(&err);
+    return w.pages;
+}
+
+Outcome Report::run(const Output& out) const {
+    return ReportEngine(*this).run(out);
+}
+
+std::vector<QStringList> Report::pageTexts(int linesPerPage) const {
+    return ReportEngine(*this).pageTexts(linesPerPage);
+}
+
+// --- Preview
+
+int Preview::pageCount() const {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter dev(&sink);
+    ReportEngine e(r_);
+    preparePage(dev, e.layout());
+    Outcome o;
+    return std::max(0, e.countPages(dev, &o));
+}
+
+Outcome Preview::print(const QString& printer) const {
+    return ReportEngine(r_).toPrinter(printer);
+}
+
+Outcome Preview::exportTo(const Output& out) const {
+    return ReportEngine(r_).run(out);
+}
+
+void setPreviewHook(std::function<void(Preview&)> hook) {
+    previewHook() = std::move(hook);
+}
+
+void setPrinterSetup(std::function<void(QPrinter&, const QString& name)> setup) {
+    printerSetup() = std::move(setup);
+}
+
+void applyPrinterSetup(QPrinter& printer, const QString& name) {
+    if (printerSetup()) printerSetup()(printer, name);
+}
+
+}  // namespace vuk

@@ -1,0 +1,293 @@
+#include "framework/output/report_layout.h"
+
+#include <algorithm>
+
+namespace vuk::report {
+
+namespace {
+
+QString rtrim(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    return s.left(n);
+}
+
+// A total needs room for more digits than one row: three more, grouped like
+// the column's own mask.
+Mask widened(const Mask& m) {
+    if (m.isEmpty() || !m.isNumeric()) return {};
+    const QString p = m.pattern();
+    return Mask(p.contains(QLatin1Char(',')) ? QStringLiteral("999,") + p
+                                             : QStringLiteral("999") + p);
+}
+
+}  // namespace
+
+Layout::Layout(const Report& r, QString company, QDateTime when)
+    : r_(r), company_(std::move(company)), when_(std::move(when)) {
+    const auto& cols = r.columns();
+    start_.assign(cols.size(), -1);
+    int at = 0;
+    for (int c = 0; c < int(cols.size()); ++c) {
+        totalMasks_.push_back(widened(cols[c].mask));
+        if (cols[c].hidden) continue;
+        if (!visible_.empty()) ++at;  // one blank between columns
+        start_[c] = at;
+        at += std::max(1, cols[c].width);
+        visible_.push_back(c);
+        if (labelColumn_ < 0 && cols[c].total == Total::None) labelColumn_ = c;
+    }
+    if (labelColumn_ < 0 && !visible_.empty()) labelColumn_ = visible_.front();
+    width_ = at;
+    lineWidth_ = std::max(width_, 80);
+}
+
+QString Layout::cellText(int c, const Value& v) const {
+    const Column& col = column(c);
+    if (!col.mask.isEmpty()) {
+        const QString s = col.mask.format(v);
+        return v.isText() ? rtrim(s) : s.trimmed();
+    }
+    switch (v.kind()) {
+        case Value::Kind::Num:
+            return v.num().toString();
+        case Value::Kind::Date:
+            return formatDate(v.date());
+        case Value::Kind::Bool:
+            return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+        case Value::Kind::Text:
+            break;
+    }
+    return v.str();
+}
+
+QString Layout::totalText(int c, const Num& n) const {
+    if (column(c).total == Total::Count) return QString::number(n.toInt());
+    if (!totalMasks_[c].isEmpty()) return totalMasks_[c].format(Value(n)).trimmed();
+    return n.toString();
+}
+
+Num Layout::fileNumber(int c, const Num& n) const {
+    const Mask& m = column(c).mask;
+    return !m.isEmpty() && m.isNumeric() ? n.rounded(m.decimals()) : n;
+}
+
+bool Layout::rightAligned(int c, const Value* v) const {
+    const Column& col = column(c);
+    switch (col.align) {
+        case Align::Right:
+            return true;
+        case Align::Left:
+        case Align::Center:
+            return false;
+        case Align::Auto:
+            break;
+    }
+    if (col.total != Total::None || (!col.mask.isEmpty() && col.mask.isNumeric())) return true;
+    return v && v->isNum() && col.mask.isEmpty();
+}
+
+QString Layout::fit(const QString& s, int width, bool right) const {
+    if (s.size() > width) return right ? QString(width, QLatin1Char('*')) : s.left(width);
+    return right ? s.rightJustified(width) : s.leftJustified(width);
+}
+
+QString Layout::place(QString line, int at, const QString& s) const {
+    if (at < 0) at = 0;
+    if (line.size() < at + s.size()) line = line.leftJustified(at + s.size());
+    line.replace(at, s.size(), s);
+    return line;
+}
+
+QString Layout::headingLine() const {
+    QString line(width_, QLatin1Char(' '));
+    for (int c : visible_) {
+        const Column& col = column(c);
+        QString h = col.heading.left(col.width);
+        if (col.align == Align::Center) {
+            h = QString((col.width - h.size()) / 2, QLatin1Char(' ')) + h;
+        }
+        line = place(line, start_[c], fit(h, col.width, rightAligned(c, nullptr)));
+    }
+    return rtrim(line);
+}
+
+std::vector<TextLine> Layout::lines(const Band& b) const {
+    const QString indent(2 * b.level, QLatin1Char(' '));
+    switch (b.kind) {
+        case Band::Kind::GroupHeader:
+            return {TextLine{TextLine::Kind::Text, (indent + b.label).left(lineWidth_), true}};
+        case Band::Kind::Detail: {
+            QString line(width_, QLatin1Char(' '));
+            for (int c : visible_) {
+                const Column& col = column(c);
+                const Value& v = (*b.values)[c];
+                QString s = cellText(c, v);
+                if (col.align == Align::Center && s.size() < col.width) {
+                    s = QString((col.width - s.size()) / 2, QLatin1Char(' ')) + s;
+                }
+                line = place(line, start_[c], fit(s, col.width, rightAligned(c, &v)));
+            }
+            return {TextLine{TextLine::Kind::Text, rtrim(line), false}};
+        }
+        case Band::Kind::GroupFooter:
+            return totalLines(indent + b.label, *b.sums);
+        case Band::Kind::GrandTotal: {
+            std::vector<TextLine> out{TextLine{TextLine::Kind::Rule, {}, false}};
+            for (TextLine& l : totalLines(b.label, *b.sums)) out.push_back(std::move(l));
+            return out;
+        }
+    }
+    return {};
+}
+
+int Layout::firstTotalAt(const std::vector<Num>& sums) const {
+    int first = width_;
+    for (int c : visible_) {
+        const Column& col = column(c);
+        if (col.total == Total::None) continue;
+        first = std::min(first, int(start_[c] + col.width - totalText(c, sums[c]).size()));
+    }
+    return std::max(0, first);
+}
+
+std::vector<TextLine> Layout::totalLines(const QString& label, const std::vector<Num>& sums) const {
+    // A label with no room before the first total goes on a line of its own.
+    if (label.size() < firstTotalAt(sums)) return {totalLine(label, sums, true)};
+    return {TextLine{TextLine::Kind::Text, label.left(lineWidth_), true},
+            totalLine(QString(), sums, true)};
+}
+
+TextLine Layout::totalLine(const QString& label, const std::vector<Num>& sums, bool bold) const {
+    struct Put {
+        int at;
+        QString s;
+    };
+    std::vector<Put> puts;
+    const int first = firstTotalAt(sums);
+    for (int c : visible_) {
+        const Column& col = column(c);
+        if (col.total == Total::None) continue;
+        const QString s = totalText(c, sums[c]);
+        // A total wider than its column runs into the blanks on its left.
+        puts.push_back({std::max(0, int(start_[c] + col.width - s.size())), s});
+    }
+    QString line(width_, QLatin1Char(' '));
+    line = place(line, 0, label.left(std::max(0, first - 1)));
+    for (const Put& p : puts) line = place(line, p.at, p.s);
+    return TextLine{TextLine::Kind::Text, rtrim(line), bold};
+}
+
+QString Layout::pageLabel(int page, int pages) {
+    return pages > 0 ? QStringLiteral("Página %1 de %2").arg(page).arg(pages)
+                     : QStringLiteral("Página %1").arg(page);
+}
+
+std::vector<TextLine> Layout::pageHeader(int, int) const {
+    std::vector<TextLine> out;
+    const QString stamp = when_.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    QString first = company_.trimmed().left(std::max(0, int(lineWidth_ - stamp.size() - 1)));
+    first = place(first.leftJustified(lineWidth_), lineWidth_ - int(stamp.size()), stamp);
+    out.push_back({TextLine::Kind::Text, first, true});
+    const QString t = r_.title().trimmed().left(lineWidth_);
+    out.push_back(
+        {TextLine::Kind::Text, QString((lineWidth_ - t.size()) / 2, QLatin1Char(' ')) + t, true});
+    for (const QString& p : r_.params()) {
+        out.push_back({TextLine::Kind::Text, p.left(lineWidth_), false});
+    }
+    out.push_back({TextLine::Kind::Rule, {}, false});
+    out.push_back({TextLine::Kind::Text, headingLine(), true});
+    out.push_back({TextLine::Kind::Rule, {}, false});
+    return out;
+}
+
+std::vector<TextLine> Layout::pageFooter(int page, int pages) const {
+    const QString label = pageLabel(page, pages);
+    QString line = r_.footerText().left(std::max(0, int(lineWidth_ - label.size() - 1)));
+    line = place(line.leftJustified(lineWidth_), lineWidth_ - int(label.size()), label);
+    return {TextLine{TextLine::Kind::Rule, {}, false}, TextLine{TextLine::Kind::Text, line, false}};
+}
+
+std::vector<TextLine> Layout::textHeader() const {
+    return pageHeader(0, 0);
+}
+
+// --- Paginator
+
+Paginator::Paginator(const Layout& layout, int linesPerPage, int pageTotal, Target& target)
+    : lay_(layout),
+      lines_(linesPerPage),
+      pageTotal_(pageTotal),
+      t_(target),
+      headerLines_(int(layout.pageHeader(1, 1).size())),
+      footerLines_(int(layout.pageFooter(1, 1).size())),
+      carry_(layout.report().carried()),
+      running_(layout.report().columns().size()) {
+    capacity_ = lines_ - headerLines_ - footerLines_ - (carry_ ? 1 : 0);
+}
+
+void Paginator::openPage() {
+    ++page_;
+    open_ = true;
+    row_ = 0;
+    used_ = 0;
+    lastWasFooter_ = false;
+    t_.startPage(page_);
+    for (const TextLine& l : lay_.pageHeader(page_, pageTotal_)) t_.line(row_++, l);
+    if (carry_ && page_ > 1) put(lay_.totalLine(QStringLiteral("Viene de"), running_, true));
+}
+
+void Paginator::closePage(bool carryOut) {
+    if (carry_ && carryOut)
+        t_.line(row_++, lay_.totalLine(QStringLiteral("Transporte"), running_, true));
+    int at = lines_ - footerLines_;
+    for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
+    t_.endPage(page_);
+    open_ = false;
+}
+
+void Paginator::put(const TextLine& l) {
+    t_.line(row_++, l);
+    ++used_;
+}
+
+void Paginator::band(const Band& b) {
+    const std::vector<TextLine> ls = lay_.lines(b);
+    if (!open_) openPage();
+    const int top = carry_ && page_ > 1 ? 1 : 0;
+    const bool header = b.kind == Band::Kind::GroupHeader;
+    int need = int(ls.size());
+    // A group header stays with the headers nested in it and a first line.
+    if (header) need += int(lay_.report().groups().size()) - b.level;
+    bool blank = header && lastWasFooter_ && used_ > top;
+    const bool atTop = used_ == top;
+    const bool forced = header && lay_.report().groups()[b.level].newPage;
+    if (!atTop && (forced || used_ + need + (blank ? 1 : 0) > capacity_)) {
+        closePage(true);
+        openPage();
+        blank = false;
+    }
+    if (blank) put(TextLine{TextLine::Kind::Blank, {}, false});
+    for (const TextLine& l : ls) {
+        if (used_ >= capacity_) {
+            closePage(true);
+            openPage();
+        }
+        put(l);
+    }
+    if (b.kind == Band::Kind::Detail) {
+        const auto& cols = lay_.report().columns();
+        for (size_t c = 0; c < cols.size(); ++c) {
+            if (cols[c].total == Total::Sum) running_[c] += (*b.values)[c].num();
+            if (cols[c].total == Total::Count) running_[c] += Num(1);
+        }
+    }
+    lastWasFooter_ = b.kind == Band::Kind::GroupFooter;
+}
+
+void Paginator::finish() {
+    if (!open_) openPage();
+    closePage(false);
+}
+
+}  // namespace vuk::report

@@ -1,0 +1,129 @@
+#pragma once
+// What the writers share: the bands a pass over the rows produces, the text
+// of each printed line (the same in TXT and on the page), and the page
+// breaks with their carried totals.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "framework/output/report.h"
+
+namespace vuk::report {
+
+// One step of a pass over the rows, in order.
+struct Band {
+    enum class Kind { GroupHeader, Detail, GroupFooter, GrandTotal };
+    Band() = default;
+    explicit Band(Kind k, int l = 0) : kind(k), level(l) {}
+    Kind kind = Kind::Detail;
+    int level = 0;                           // group level, 0 outermost
+    QString label;                           // header text or total label
+    const Row* values = nullptr;             // Detail: the report columns' values
+    const std::vector<Num>* sums = nullptr;  // totals: per column (those that total)
+};
+
+struct TextLine {
+    enum class Kind { Text, Rule, Blank };
+    Kind kind = Kind::Text;
+    QString text;
+    bool bold = false;
+};
+
+class Layout {
+  public:
+    Layout(const Report& r, QString company, QDateTime when);
+
+    const Report& report() const { return r_; }
+    const QString& company() const { return company_; }
+    const QDateTime& when() const { return when_; }
+    const std::vector<int>& visible() const { return visible_; }  // printed columns
+    const Column& column(int c) const { return r_.columns()[c]; }
+    int width() const { return width_; }          // characters of a detail line
+    int lineWidth() const { return lineWidth_; }  // characters of the page
+    int start(int c) const { return start_[c]; }  // character where column c begins
+
+    // A cell as shown (mask applied, trimmed), and a total of a column.
+    QString cellText(int c, const Value& v) const;
+    QString totalText(int c, const Num& n) const;
+    bool rightAligned(int c, const Value* v) const;
+    // The printed column that holds a total line's label in spreadsheets:
+    // the first that does not total (the first printed one when all do).
+    int labelColumn() const { return labelColumn_; }
+    // Numbers as files write them: rounded to the mask's decimals.
+    Num fileNumber(int c, const Num& n) const;
+
+    QString headingLine() const;
+    // The lines a band prints as.
+    std::vector<TextLine> lines(const Band& b) const;
+    // A total line, its label cut to the room before the first total.
+    TextLine totalLine(const QString& label, const std::vector<Num>& sums, bool bold) const;
+    std::vector<TextLine> totalLines(const QString& label, const std::vector<Num>& sums) const;
+    int firstTotalAt(const std::vector<Num>& sums) const;
+    // Page header and footer; pages 0 when the count is not known.
+    std::vector<TextLine> pageHeader(int page, int pages) const;
+    std::vector<TextLine> pageFooter(int page, int pages) const;
+    // The header of an unpaged text: the page header less the page number.
+    std::vector<TextLine> textHeader() const;
+    static QString pageLabel(int page, int pages);
+
+  private:
+    QString fit(const QString& s, int width, bool right) const;
+    QString place(QString line, int at, const QString& s) const;
+
+    const Report& r_;
+    QString company_;
+    QDateTime when_;
+    std::vector<int> visible_;
+    std::vector<int> start_;
+    std::vector<Mask> totalMasks_;
+    int width_ = 0;
+    int lineWidth_ = 0;
+    int labelColumn_ = -1;
+};
+
+// Lays bands out on pages of a fixed number of lines: page header and footer,
+// a group header kept with what follows, and with carried totals the
+// "Transporte" line at the foot of a full page and "Viene de" at the head of
+// the next.
+class Paginator {
+  public:
+    class Target {
+      public:
+        virtual ~Target() = default;
+        virtual void startPage(int /*page*/) {}
+        // `row` counts the lines of the page from 0.
+        virtual void line(int /*row*/, const TextLine& /*l*/) {}
+        virtual void endPage(int /*page*/) {}
+    };
+
+    Paginator(const Layout& layout, int linesPerPage, int pageTotal, Target& target);
+    // Whether a page holds the header, the footer and a few lines.
+    bool fits() const { return capacity_ >= 3; }
+    void band(const Band& b);
+    void finish();
+    int pages() const { return page_; }
+
+  private:
+    void openPage();
+    void closePage(bool carryOut);
+    void put(const TextLine& l);
+
+    const Layout& lay_;
+    int lines_;
+    int pageTotal_;
+    Target& t_;
+    int headerLines_;
+    int footerLines_;
+    int capacity_;  // body lines, less the carried line
+    bool carry_;
+    int page_ = 0;
+    bool open_ = false;
+    int used_ = 0;  // body lines used on the page
+    int row_ = 0;   // lines used on the page
+    bool lastWasFooter_ = false;
+    std::vector<Num> running_;
+};
+
+}  // namespace vuk::report

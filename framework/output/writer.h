@@ -1,0 +1,87 @@
+#pragma once
+// The writers a report renders through. Each takes the bands of one pass in
+// order and keeps no more than the current row. File writers write under a
+// temporary name in the target's directory and put the file in place only on
+// commit: a cancelled or failed export leaves nothing behind, and an older
+// file of the same name stays as it was.
+
+#include <QString>
+#include <memory>
+
+#include "framework/output/output.h"
+#include "framework/output/report_layout.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace vuk::report {
+
+class Sink {
+  public:
+    virtual ~Sink() = default;
+    virtual bool open(QString* error) = 0;
+    virtual void band(const Band& b) = 0;
+    // Ends the output; a file is then complete under its own name.
+    virtual bool commit(QString* error) = 0;
+    // Drops what was written.
+    virtual void discard() = 0;
+    virtual int pages() const { return 0; }  // paginated writers, after commit
+};
+
+// XLSX (constant memory), CSV, TXT and RTF files at `path`.
+std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const QString& path);
+
+// The paginated layout on a paged device (PDF writer, printer).
+struct PageMetrics {
+    int lines = 0;  // lines a page holds
+    double lineHeight = 0;
+    double charWidth = 0;
+    double pointSize = 0;
+    double width = 0;  // the printable area, in device pixels
+    double height = 0;
+};
+
+// Puts A4, the orientation and margins on a device before it paints.
+void preparePage(QPagedPaintDevice& dev, const Layout& layout);
+PageMetrics measurePage(QPagedPaintDevice& dev, const Layout& layout);
+
+// Draws the pages with `painter`, active on `dev`. pageTotal 0 when unknown.
+std::unique_ptr<Sink> makePageWriter(QPagedPaintDevice& dev, QPainter& painter,
+                                     const Layout& layout, const PageMetrics& m, int pageTotal);
+// Counts the pages a pass makes, drawing nothing.
+class PageCounter : public Sink {
+  public:
+    PageCounter(const Layout& layout, int linesPerPage);
+    bool open(QString*) override { return true; }
+    void band(const Band& b) override { pag_.band(b); }
+    bool commit(QString*) override;
+    void discard() override {}
+    int pages() const override { return pages_; }
+
+  private:
+    Paginator::Target none_;
+    Paginator pag_;
+    int pages_ = 0;
+};
+
+// Text pages of a fixed line count, as pageTexts() gives them.
+class PageTextWriter : public Sink, private Paginator::Target {
+  public:
+    PageTextWriter(const Layout& layout, int linesPerPage, int pageTotal);
+    bool open(QString*) override { return true; }
+    void band(const Band& b) override { pag_.band(b); }
+    bool commit(QString*) override;
+    void discard() override {}
+    std::vector<QStringList> pages;
+
+  private:
+    void startPage(int) override;
+    void line(int row, const TextLine& l) override;
+    const Layout& lay_;
+    Paginator pag_;
+};
+
+// The text of a line as TXT writes it: a rule is a row of dashes.
+QString plainText(const Layout& layout, const TextLine& l);
+
+}  // namespace vuk::report

@@ -1,0 +1,346 @@
+// The text writers: CSV, TXT and RTF, and the page texts of tests.
+//
+// CSV is written for the spreadsheets of the desk: UTF-8 with a byte-order
+// mark (without it Excel reads UTF-8 as the Windows code page), "," between
+// fields and "." before decimals, which is how this system shows numbers;
+// numbers carry no thousands separators, so no field but a text ever needs
+// quotes, and texts are quoted only when they hold a comma, a quote or a line
+// break (RFC 4180, lines end in CRLF). The first line holds the headings;
+// group headers and total lines are rows of their own, their text in the
+// first field (totals: in the first column that does not total).
+//
+// TXT is the printed page's text without page breaks: the page header once,
+// then every line as printed, in fixed columns.
+
+#include <QSaveFile>
+
+#include "framework/output/writer.h"
+
+namespace vuk::report {
+
+std::unique_ptr<Sink> makeXlsxWriter(const Layout& layout, const QString& path);
+
+QString plainText(const Layout& layout, const TextLine& l) {
+    switch (l.kind) {
+        case TextLine::Kind::Rule:
+            return QString(layout.lineWidth(), QLatin1Char('-'));
+        case TextLine::Kind::Blank:
+            return {};
+        case TextLine::Kind::Text:
+            break;
+    }
+    return l.text;
+}
+
+namespace {
+
+constexpr qsizetype kFlushAt = 1 << 16;
+
+// A file written under a temporary name and put in place by commit().
+class SavedFile {
+  public:
+    explicit SavedFile(const QString& path) : f_(path) {}
+    bool open(QString* error) {
+        if (f_.open(QIODevice::WriteOnly)) return true;
+        *error = QStringLiteral("No se pudo crear el archivo %1").arg(f_.fileName());
+        return false;
+    }
+    void write(const QString& s) {
+        buf_ += s.toUtf8();
+        if (buf_.size() >= kFlushAt) flush();
+    }
+    void writeRaw(const QByteArray& b) { buf_ += b; }
+    bool commit(QString* error) {
+        flush();
+        if (f_.commit()) return true;
+        *error = QStringLiteral("No se pudo grabar el archivo %1").arg(f_.fileName());
+        return false;
+    }
+    void discard() {
+        buf_.clear();
+        f_.cancelWriting();
+    }
+
+  private:
+    void flush() {
+        if (!buf_.isEmpty()) f_.write(buf_);
+        buf_.clear();
+    }
+    QSaveFile f_;
+    QByteArray buf_;
+};
+
+class CsvWriter : public Sink {
+  public:
+    CsvWriter(const Layout& l, const QString& path) : lay_(l), f_(path) {}
+
+    bool open(QString* error) override {
+        if (!f_.open(error)) return false;
+        f_.writeRaw(QByteArray("\xEF\xBB\xBF"));
+        QStringList h;
+        for (int c : lay_.visible()) h << lay_.column(c).heading;
+        line(h);
+        return true;
+    }
+
+    void band(const Band& b) override {
+        const auto& vis = lay_.visible();
+        QStringList fields;
+        switch (b.kind) {
+            case Band::Kind::GroupHeader:
+                fields << b.label;
+                while (size_t(fields.size()) < vis.size()) fields << QString();
+                break;
+            case Band::Kind::Detail:
+                for (int c : vis) fields << field(c, (*b.values)[c]);
+                break;
+            case Band::Kind::GroupFooter:
+            case Band::Kind::GrandTotal:
+                for (int c : vis) {
+                    if (lay_.column(c).total != Total::None) {
+                        fields << lay_.fileNumber(c, (*b.sums)[c]).toString();
+                    } else {
+                        fields << (c == lay_.labelColumn() ? b.label : QString());
+                    }
+                }
+                break;
+        }
+        line(fields);
+    }
+
+    bool commit(QString* error) override { return f_.commit(error); }
+    void discard() override { f_.discard(); }
+
+  private:
+    QString field(int c, const Value& v) const {
+        if (v.isNum()) return lay_.fileNumber(c, v.num()).toString();
+        if (v.isDate()) return formatDate(v.date());
+        return lay_.cellText(c, v);
+    }
+    static QString quoted(const QString& s) {
+        if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
+            !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r'))) {
+            return s;
+        }
+        QString q = s;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + q + QLatin1Char('"');
+    }
+    void line(const QStringList& fields) {
+        QString out;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i) out += QLatin1Char(',');
+            out += quoted(fields[i]);
+        }
+        out += QStringLiteral("\r\n");
+        f_.write(out);
+    }
+
+    const Layout& lay_;
+    SavedFile f_;
+};
+
+class TxtWriter : public Sink {
+  public:
+    TxtWriter(const Layout& l, const QString& path) : lay_(l), f_(path) {}
+
+    bool open(QString* error) override {
+        if (!f_.open(error)) return false;
+        for (const TextLine& l : lay_.textHeader()) put(l);
+        return true;
+    }
+    void band(const Band& b) override {
+        for (const TextLine& l : lay_.lines(b)) put(l);
+    }
+    bool commit(QString* error) override { return f_.commit(error); }
+    void discard() override { f_.discard(); }
+
+  private:
+    void put(const TextLine& l) { f_.write(plainText(lay_, l) + QLatin1Char('\n')); }
+    const Layout& lay_;
+    SavedFile f_;
+};
+
+// RTF: the header as paragraphs, then one table whose heading row repeats on
+// every page; group headers are rows of one cell across the table.
+class RtfWriter : public Sink {
+  public:
+    RtfWriter(const Layout& l, const QString& path) : lay_(l), f_(path) {}
+
+    bool open(QString* error) override {
+        if (!f_.open(error)) return false;
+        const bool landscape =
+            lay_.report().pageOrientation() == Orientation::Landscape ||
+            (lay_.report().pageOrientation() == Orientation::Auto && lay_.lineWidth() > 100);
+        const int paperW = landscape ? 16838 : 11906, paperH = landscape ? 11906 : 16838;
+        const int margin = 720;
+        // Twips per character of 9-point Arial, shrunk to fit the page.
+        const double avail = paperW - 2 * margin;
+        double per = 110;
+        if (per * lay_.width() > avail) per = avail / std::max(1, lay_.width());
+        int x = 0;
+        for (int c : lay_.visible()) {
+            x += int(per * (lay_.column(c).width + 1));
+            edges_.push_back(x);
+        }
+        QString h = QStringLiteral(
+                        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
+                        "{\\info{\\title %1}{\\company %2}}\n")
+                        .arg(esc(lay_.report().title()), esc(lay_.company()));
+        h += QStringLiteral("\\paperw%1\\paperh%2\\margl%3\\margr%3\\margt%3\\margb%3%4\n")
+                 .arg(paperW)
+                 .arg(paperH)
+                 .arg(margin)
+                 .arg(landscape ? QStringLiteral("\\landscape") : QString());
+        h += QStringLiteral("\\f0\\fs18\n");
+        h += QStringLiteral("{\\pard\\b %1\\tab %2\\par}\n")
+                 .arg(esc(lay_.company()),
+                      esc(lay_.when().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+        h += QStringLiteral("{\\pard\\qc\\b\\fs28 %1\\par}\n").arg(esc(lay_.report().title()));
+        for (const QString& p : lay_.report().params()) {
+            h += QStringLiteral("{\\pard %1\\par}\n").arg(esc(p));
+        }
+        h += QStringLiteral("\\pard\\par\n");
+        f_.write(h);
+        QStringList heads;
+        for (int c : lay_.visible()) heads << lay_.column(c).heading;
+        row(heads, true, true, {});
+        return true;
+    }
+
+    void band(const Band& b) override {
+        const auto& vis = lay_.visible();
+        QStringList cells;
+        std::vector<bool> right;
+        switch (b.kind) {
+            case Band::Kind::GroupHeader: {
+                const QString indent = QString(2 * b.level, QLatin1Char(' '));
+                f_.write(
+                    QStringLiteral("\\trowd\\trgaph70\\cellx%1\\pard\\intbl{\\b %2}\\cell\\row\n")
+                        .arg(edges_.empty() ? 1000 : edges_.back())
+                        .arg(esc(indent + b.label)));
+                return;
+            }
+            case Band::Kind::Detail:
+                for (int c : vis) {
+                    const Value& v = (*b.values)[c];
+                    cells << lay_.cellText(c, v);
+                    right.push_back(lay_.rightAligned(c, &v));
+                }
+                row(cells, false, false, right);
+                return;
+            case Band::Kind::GroupFooter:
+            case Band::Kind::GrandTotal:
+                for (int c : vis) {
+                    const bool total = lay_.column(c).total != Total::None;
+                    cells << (total                     ? lay_.totalText(c, (*b.sums)[c])
+                              : c == lay_.labelColumn() ? b.label
+                                                        : QString());
+                    right.push_back(total);
+                }
+                row(cells, true, false, right, b.kind == Band::Kind::GrandTotal);
+                return;
+        }
+    }
+
+    bool commit(QString* error) override {
+        f_.write(QStringLiteral("\\pard\\par\n}\n"));
+        return f_.commit(error);
+    }
+    void discard() override { f_.discard(); }
+
+  private:
+    static QString esc(const QString& s) {
+        QString out;
+        out.reserve(s.size());
+        for (QChar ch : s) {
+            const ushort u = ch.unicode();
+            if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}')) {
+                out += QLatin1Char('\\');
+                out += ch;
+            } else if (u == '\t') {
+                out += QStringLiteral("\\tab ");
+            } else if (u == '\n') {
+                out += QStringLiteral("\\line ");
+            } else if (u < 0x20) {
+                continue;
+            } else if (u < 0x80) {
+                out += ch;
+            } else {
+                out += QStringLiteral("\\u%1?").arg(int(short(u)));
+            }
+        }
+        return out;
+    }
+
+    void row(const QStringList& cells, bool bold, bool heading, const std::vector<bool>& right,
+             bool ruled = false) {
+        QString r = QStringLiteral("\\trowd\\trgaph70");
+        if (heading) r += QStringLiteral("\\trhdr");
+        for (int e : edges_) {
+            if (heading) r += QStringLiteral("\\clbrdrb\\brdrs\\brdrw10");
+            if (ruled) r += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10");
+            r += QStringLiteral("\\cellx%1").arg(e);
+        }
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const bool rt = size_t(i) < right.size() && right[i];
+            r += QStringLiteral("\\pard\\intbl%1 ")
+                     .arg(rt ? QStringLiteral("\\qr") : QStringLiteral("\\ql"));
+            r += bold ? QStringLiteral("{\\b %1}").arg(esc(cells[i])) : esc(cells[i]);
+            r += QStringLiteral("\\cell");
+        }
+        r += QStringLiteral("\\row\n");
+        f_.write(r);
+    }
+
+    const Layout& lay_;
+    SavedFile f_;
+    std::vector<int> edges_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const QString& path) {
+    switch (f) {
+        case OutputFormat::Xlsx:
+            return makeXlsxWriter(layout, path);
+        case OutputFormat::Csv:
+            return std::make_unique<CsvWriter>(layout, path);
+        case OutputFormat::Txt:
+            return std::make_unique<TxtWriter>(layout, path);
+        case OutputFormat::Rtf:
+            return std::make_unique<RtfWriter>(layout, path);
+        case OutputFormat::Pdf:
+            break;  // paginated: drawn on a PDF device
+    }
+    return nullptr;
+}
+
+PageCounter::PageCounter(const Layout& layout, int linesPerPage)
+    : pag_(layout, linesPerPage, 0, none_) {}
+
+bool PageCounter::commit(QString*) {
+    pag_.finish();
+    pages_ = pag_.pages();
+    return true;
+}
+
+PageTextWriter::PageTextWriter(const Layout& layout, int linesPerPage, int pageTotal)
+    : lay_(layout), pag_(layout, linesPerPage, pageTotal, *this) {}
+
+bool PageTextWriter::commit(QString*) {
+    pag_.finish();
+    return true;
+}
+
+void PageTextWriter::startPage(int) {
+    pages.emplace_back();
+}
+
+void PageTextWriter::line(int row, const TextLine& l) {
+    QStringList& page = pages.back();
+    while (page.size() <= row) page << QString();
+    page[row] = plainText(lay_, l);
+}
+
+}  // namespace vuk::report

@@ -1,0 +1,150 @@
+#include "framework/views/dialog_view.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/core/services.h"
+#include "framework/views/view.h"
+
+namespace vuk::ui {
+
+namespace {
+
+// The labels stand in white bold on the dialog's own colour; the fields keep
+// the system's window colours.
+const char* kStyle = R"(
+QDialog#dialog { background: #706068; }
+QMenuBar { background: palette(window); }
+QFrame#banner QLabel { font-size: 13pt; font-weight: bold; }
+QFrame#fields { background: transparent; border: 1px solid #85757d; border-radius: 4px; }
+QFrame#fields QLabel { color: white; font-weight: bold; }
+QToolButton { padding: 2px; }
+QLabel#program { color: #e4dce0; }
+QLabel#status { color: #ffd98a; }
+)";
+
+}  // namespace
+
+QDialog* makeDialogView(std::shared_ptr<Screen> s, QWidget* parent) {
+    return makeViewOf<DialogView, DialogScreen>(std::move(s), parent);
+}
+
+DialogView::DialogView(std::shared_ptr<DialogScreen> s, QWidget* parent)
+    : ScreenView(s, parent), s_(std::move(s)) {
+    dress(QStringLiteral("dialog"), QString::fromUtf8(kStyle));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setModal(true);
+    centred_ = true;
+    build();
+    attach();
+}
+
+DialogView::~DialogView() = default;
+
+void DialogView::build() {
+    makeRoom();
+
+    QVBoxLayout* top = frameLayout();
+    // Confirmar, Cerrar and Renovar, then the dialog's own events in menu
+    // order; a dialog has nothing to move through, so Ver does nothing.
+    std::vector<MenuEntry> actions{"Confirmar", "Cerrar", "Renovar"};
+    for (const QString& entry : s_->menuEntries()) actions.emplace_back(entry);
+    addMenuBar(top, {
+                        {QStringLiteral("&Acciones"), actions},
+                        {QStringLiteral("&Ver"),
+                         {{"Primero", "first"},
+                          {"Anterior", "previous"},
+                          {"Siguiente", "next"},
+                          {"Ultimo", "last"}}},
+                        {QStringLiteral("A&yuda"), {{"Contenido", "help"}}},
+                    });
+
+    auto [banner, h] = makeBanner();
+    caption_ = new QLabel;
+    h->addWidget(caption_, 1);
+    top->addWidget(banner);
+
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("fields"));
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(14, 10, 14, 10);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(8);
+    // One line a row: a field that shares its row (the end of a period or a
+    // range) stands beside the one before it, behind its own label.
+    std::vector<QHBoxLayout*> lines;
+    int lastRow = 0;
+    for (size_t i = 0; i < s_->fields().size(); ++i) {
+        const Field& f = s_->fields()[i];
+        if (f.header) continue;
+        auto* label = new QLabel(f.label);
+        QWidget* editor = fieldEditor(i, 48);
+        label->setBuddy(editor);
+        labels_[i] = label;
+        if (lines.empty() || f.row != lastRow) {
+            lastRow = f.row;
+            lines.push_back(new QHBoxLayout);
+            lines.back()->setSpacing(8);
+            g->addWidget(label, int(lines.size()) - 1, 0);
+            g->addLayout(lines.back(), int(lines.size()) - 1, 1);
+        } else {
+            lines.back()->addWidget(label);
+        }
+        lines.back()->addWidget(editor);
+    }
+    for (QHBoxLayout* line : lines) line->addStretch(1);
+    g->setColumnStretch(1, 1);
+    box->setVisible(!lines.empty());
+    top->addWidget(box);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addStretch(1);
+    // Buttons show their picture alone; the tooltip says what each does.
+    for (size_t i = 0; i < s_->buttons().size(); ++i) {
+        QToolButton* t = commandButton(i);
+        t->setText(s_->buttons()[i].name);
+        t->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        t->setIconSize(QSize(28, 28));
+        t->setFixedSize(44, 40);
+        buttons->addWidget(t);
+    }
+    top->addLayout(buttons);
+
+    auto* bottom = new QHBoxLayout;
+    program_ = new QLabel;
+    program_->setObjectName(QStringLiteral("program"));
+    bottom->addWidget(program_);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    bottom->addWidget(status_, 1);
+    top->addLayout(bottom);
+}
+
+void DialogView::sync() {
+    if (s_->isClosed()) return;
+    syncing_ = true;
+    setWindowTitle(s_->caption());
+    caption_->setText(s_->caption());
+    drawProgramName(program_);
+    for (size_t i = 0; i < s_->fields().size(); ++i) drawField(i);
+    drawButtons();
+    status_->setText(services().statusLine());
+    syncing_ = false;
+    focusFromEngine();
+}
+
+bool DialogView::keepsKey(QObject* o, Key k) const {
+    // Left and Right move the cursor inside a text field; arrows choose in
+    // an open list.
+    if (k == Key::Left || k == Key::Right || k == Key::PageUp || k == Key::PageDown) return true;
+    return (k == Key::Up || k == Key::Down) && qobject_cast<QComboBox*>(o);
+}
+
+}  // namespace vuk::ui

@@ -1,0 +1,375 @@
+#include "framework/views/screenview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "framework/views/view.h"
+
+namespace vuk::ui {
+
+namespace {
+
+// The banner, the white panels, the lines and the picture buttons of every
+// frame; %1 is the window's name.
+const char* kFrameStyle = R"(
+QDialog#%1 { background: #eef1f5; }
+QFrame#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3b5c, stop:1 #3d6a96);
+                border-radius: 4px; }
+QFrame#banner QLabel { color: white; }
+QFrame#banner QLineEdit { background: rgba(255,255,255,0.14); color: white; border: none;
+                          border-radius: 2px; padding: 1px 4px; }
+QFrame#fields, QFrame#page, QFrame#filters { background: white; border: 1px solid #c8d0da;
+                                             border-radius: 4px; }
+QLineEdit { padding: 2px 4px; }
+QLineEdit:read-only { background: #f2f4f7; color: #4a5563; }
+QToolButton { background: white; border: 1px solid #c8d0da; border-radius: 4px; }
+QToolButton:hover { background: #e4eefa; }
+QToolButton:focus { border: 2px solid #2f6fb2; }
+QToolButton:disabled { background: #eceff3; }
+QLabel#program { color: #6b7684; }
+QLabel#status { color: #8a3b12; }
+)";
+
+}  // namespace
+
+ScreenView::ScreenView(std::shared_ptr<Screen> s, QWidget* parent)
+    : QDialog(parent), engine_(std::move(s)) {}
+
+void ScreenView::dress(const QString& name, const QString& ownStyle) {
+    setObjectName(name);
+    setStyleSheet(QString::fromUtf8(kFrameStyle).arg(name) + ownStyle);
+}
+
+QVBoxLayout* ScreenView::frameLayout() {
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(10, 10, 10, 8);
+    top->setSpacing(8);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    return top;
+}
+
+void ScreenView::addMenuBar(QVBoxLayout* top, const std::vector<MenuPad>& pads) {
+    auto* bar = new QMenuBar;
+    for (const MenuPad& pad : pads) {
+        QMenu* m = bar->addMenu(pad.caption);
+        for (const MenuEntry& entry : pad.entries) {
+            m->addAction(entry.caption, this, [this, command = entry.command] {
+                engine_->menu(command);
+                sync();
+            });
+        }
+    }
+    top->setMenuBar(bar);
+}
+
+std::pair<QFrame*, QHBoxLayout*> ScreenView::makeBanner() {
+    auto* banner = new QFrame;
+    banner->setObjectName(QStringLiteral("banner"));
+    auto* line = new QHBoxLayout(banner);
+    line->setContentsMargins(12, 8, 12, 8);
+    return {banner, line};
+}
+
+QGridLayout* ScreenView::headerGrid() {
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    return g;
+}
+
+void ScreenView::headerValue(QGridLayout* grid, int at, size_t i, int width) {
+    auto* label = new QLabel(engine_->fields()[i].label);
+    auto* value = new QLineEdit;
+    value->setReadOnly(true);
+    value->setFocusPolicy(Qt::NoFocus);
+    value->setFixedWidth(width);
+    grid->addWidget(label, at / 2, (at % 2) * 2);
+    grid->addWidget(value, at / 2, (at % 2) * 2 + 1);
+    editors_[i] = value;
+    labels_[i] = label;
+}
+
+ScreenView::~ScreenView() {
+    qApp->removeEventFilter(this);
+    engine_->setListener({});
+}
+
+void ScreenView::attach() {
+    engine_->setListener([this](unsigned what) { changed(what); });
+    qApp->installEventFilter(this);
+    sync();
+}
+
+void ScreenView::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (centred_)
+        if (const QScreen* sc = QDialog::screen())
+            move(sc->availableGeometry().center() - rect().center());
+    focusFromEngine();
+}
+
+void ScreenView::changed(unsigned what) {
+    if (what & Closed) {
+        QTimer::singleShot(0, this, [this] { done(0); });
+        return;
+    }
+    if (!syncing_) sync();
+}
+
+QWidget* ScreenView::fieldOrButton(const Focus& f) const {
+    if (f.kind == Focus::Field && f.index >= 0) return editors_[size_t(f.index)];
+    if (f.kind == Focus::Button && f.index >= 0) return buttons_[size_t(f.index)];
+    return nullptr;
+}
+
+QWidget* ScreenView::focusTarget() const {
+    QWidget* target = fieldOrButton(engine_->focus());
+    return target && target->isVisible() ? target : nullptr;
+}
+
+void ScreenView::focusFromEngine() {
+    if (!isVisible() || engine_->isClosed()) return;
+    QWidget* target = focusTarget();
+    if (target && !target->hasFocus()) {
+        syncing_ = true;
+        target->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
+        syncing_ = false;
+    }
+}
+
+int ScreenView::editorField(QObject* o) const {
+    for (size_t i = 0; i < editors_.size(); ++i)
+        if (editors_[i] && editors_[i] == o) return int(i);
+    return -1;
+}
+
+void ScreenView::focusedByPerson(QObject* o) {
+    if (syncing_) return;
+    const int i = editorField(o);
+    if (i >= 0) {
+        if (!engine_->focusField(engine_->fields()[size_t(i)].name))
+            QTimer::singleShot(0, this, [this] { focusFromEngine(); });
+        return;
+    }
+    for (size_t b = 0; b < buttons_.size(); ++b)
+        if (buttons_[b] == o) engine_->focusButton(engine_->buttons()[b].name);
+}
+
+namespace {
+
+// What a line shows of a field while it is edited: a text as it stands, any
+// other value as its mask shows it.
+QString lineText(const Field& f) {
+    return f.value.isText() ? f.value.str() : f.shown().trimmed();
+}
+
+}  // namespace
+
+bool ScreenView::takeChoice(const QString& field, const QString& value) {
+    return engine_->type(field, value);
+}
+
+void ScreenView::makeRoom() {
+    editors_.assign(engine_->fields().size(), nullptr);
+    labels_.assign(engine_->fields().size(), nullptr);
+    drawn_.assign(engine_->fields().size(), Value());
+    buttons_.assign(engine_->buttons().size(), nullptr);
+}
+
+QWidget* ScreenView::fieldEditor(size_t i, int widest) {
+    const Field& f = engine_->fields()[i];
+    const QString name = f.name;
+    QWidget* editor = nullptr;
+    if (f.kind == FieldKind::Choice) {
+        auto* c = new QComboBox;
+        for (const auto& [value, text] : f.choices) c->addItem(text, value);
+        connect(c, &QComboBox::activated, this, [this, name, c](int at) {
+            if (syncing_) return;
+            takeChoice(name, c->itemData(at).toString());
+            sync();
+        });
+        editor = c;
+    } else if (f.kind == FieldKind::Check) {
+        auto* c = new QCheckBox;
+        connect(c, &QCheckBox::clicked, this, [this, name](bool on) {
+            if (!syncing_) engine_->type(name, on ? "S" : "N");
+        });
+        editor = c;
+    } else if (f.kind == FieldKind::Memo) {
+        auto* m = new QPlainTextEdit;
+        m->setTabChangesFocus(true);
+        m->setMinimumSize(fontMetrics().averageCharWidth() * 46, fontMetrics().height() * 9);
+        // The engine keeps a memo's line ends as carriage returns.
+        connect(m, &QPlainTextEdit::textChanged, this, [this, name, m] {
+            if (syncing_) return;
+            engine_->type(name, m->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')));
+        });
+        editor = m;
+    } else {
+        auto* e = new QLineEdit;
+        const int chars = std::max(4, fieldChars(f));
+        e->setMaxLength(f.value.isText() ? f.value.text().width() : chars);
+        e->setFixedWidth(fontMetrics().averageCharWidth() * (std::min(chars, widest) + 2) + 14);
+        if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
+        if (secret(name)) e->setEchoMode(QLineEdit::Password);
+        connect(e, &QLineEdit::textEdited, this, [this, i, name, e](const QString& text) {
+            if (syncing_) return;
+            if (!engine_->type(name, text)) {
+                e->setText(lineText(engine_->fields()[i]));
+                return;
+            }
+            drawn_[i] = engine_->fields()[i].value;
+        });
+        editor = e;
+    }
+    editor->setToolTip(f.tooltip);
+    editors_[i] = editor;
+    return editor;
+}
+
+void ScreenView::drawField(size_t i) {
+    QWidget* w = editors_[i];
+    if (!w) return;
+    const Field& f = engine_->fields()[i];
+    w->setVisible(f.visible);
+    if (i < labels_.size() && labels_[i]) labels_[i]->setVisible(f.visible);
+    w->setToolTip(f.tooltip);
+    // A line that is not disabled stays readable but locked.
+    const bool locked = !disableReadOnly_ && qobject_cast<QLineEdit*>(w);
+    if (!locked) w->setEnabled(!f.readOnly);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (locked) {
+            e->setReadOnly(f.readOnly);
+            e->setFocusPolicy(f.focusable() ? Qt::StrongFocus : Qt::NoFocus);
+        }
+        const bool editing = e->hasFocus() && drawn_[i] == f.value;
+        if (!editing) e->setText(lineText(f));
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentIndex(std::max(0, c->findData(f.value.str())));
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(f.value.str() == QLatin1String("S"));
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        const QString text = f.value.str().replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (m->toPlainText() != text) m->setPlainText(text);
+    }
+    drawn_[i] = f.value;
+}
+
+QToolButton* ScreenView::commandButton(size_t i) {
+    auto* t = new QToolButton;
+    t->setFocusPolicy(Qt::TabFocus);
+    const QString name = engine_->buttons()[i].name;
+    connect(t, &QToolButton::clicked, this, [this, name] {
+        if (syncing_) return;
+        engine_->click(name);
+        sync();
+    });
+    buttons_[i] = t;
+    return t;
+}
+
+void ScreenView::drawButtons(bool pictures) {
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        if (!buttons_[i]) continue;
+        const Button& b = engine_->buttons()[i];
+        if (pictures) buttons_[i]->setIcon(pictureIcon(b.picture));
+        buttons_[i]->setToolTip(plainTip(b.tooltip));
+        buttons_[i]->setVisible(b.shown);
+        buttons_[i]->setEnabled(b.enabled);
+    }
+}
+
+void ScreenView::drawProgramName(QLabel* program) const {
+    if (const Field* p = engine_->field(QStringLiteral("Pgmname"))) {
+        program->setText(p->value.str());
+        program->setVisible(p->visible);
+    }
+}
+
+bool ScreenView::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const auto key = screenKey(k);
+            if (!key) return otherKey(o, k);
+            if (keepsKey(o, *key)) return false;
+            engine_->key(*key);
+            if (!engine_->isClosed()) sync();
+            return true;
+        }
+        case QEvent::ShortcutOverride:
+            // Function keys and Enter belong to the screen, not to shortcuts.
+            if (screenKey(static_cast<QKeyEvent*>(e))) e->accept();
+            return false;
+        case QEvent::FocusIn:
+            focusedByPerson(o);
+            return false;
+        default:
+            return false;
+    }
+}
+
+void ScreenView::askClose() {
+    engine_->requestClose();
+}
+
+void ScreenView::closeEvent(QCloseEvent* e) {
+    if (!engine_->isClosed()) askClose();
+    if (engine_->isClosed())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void ScreenView::reject() {
+    // Esc reaches the screen through the key filter; the close box through
+    // closeEvent. A reject from elsewhere asks the screen to close.
+    if (!engine_->isClosed()) askClose();
+    if (engine_->isClosed()) QDialog::reject();
+}
+
+QString plainTip(const QString& tip) {
+    QString s = tip;
+    s.remove(QStringLiteral("\\<"));
+    return s.trimmed();
+}
+
+int fieldChars(const Field& f) {
+    if (!f.mask.isEmpty()) return f.mask.length();
+    return f.value.isText() ? f.value.text().width() : 10;
+}
+
+int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals) {
+    if (!text) return fm.horizontalAdvance(QLatin1Char('0')) * n;
+    const int one =
+        capitals ? fm.horizontalAdvance(QStringLiteral("ENSAYOR")) / 7 : fm.averageCharWidth() + 1;
+    return one * n;
+}
+
+void showAsTyped(QLineEdit* e, const Field& f, const QString& typed, int cursor) {
+    if (!f.value.isText()) return;
+    const QString shown = f.mask.transform(typed);
+    const QString wanted = f.upper ? shown.toUpper() : shown;
+    if (wanted == typed) return;
+    e->setText(wanted);
+    e->setCursorPosition(cursor);
+}
+
+}  // namespace vuk::ui

@@ -1,0 +1,141 @@
+#pragma once
+// What the generic Qt views of the screen frames share: the window that
+// hands keys to its engine, maps focus between the editors and buttons it
+// drew and the engine's focus, and asks the engine before it closes; the
+// common look, the field editors and command buttons with their drawing.
+// Each frame lays out its own widgets and says where it differs through
+// the hooks.
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+#include "framework/frames/screen.h"
+
+class QFontMetrics;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vuk::ui {
+
+// A pad of a window's menu bar: its caption ("&Acciones") and its entries,
+// each shown by its caption and running a menu command of the engine.
+struct MenuEntry {
+    MenuEntry(const char* caption) : MenuEntry(QString::fromUtf8(caption)) {}
+    MenuEntry(QString caption) : caption(caption), command(std::move(caption)) {}
+    MenuEntry(QString caption, QString command)
+        : caption(std::move(caption)), command(std::move(command)) {}
+    QString caption, command;
+};
+struct MenuPad {
+    QString caption;
+    std::vector<MenuEntry> entries;
+};
+
+class ScreenView : public QDialog {
+  public:
+    ~ScreenView() override;
+    // Draws the engine's state.
+    virtual void sync() = 0;
+
+  protected:
+    ScreenView(std::shared_ptr<Screen> s, QWidget* parent);
+    // Names the window and gives it the frames' common look with its own
+    // rules after it.
+    void dress(const QString& name, const QString& ownStyle);
+    // The window's column: its margins and a size that follows its content.
+    QVBoxLayout* frameLayout();
+    // A menu bar of `pads` over the window's column.
+    void addMenuBar(QVBoxLayout* top, const std::vector<MenuPad>& pads);
+    // The banner across the top, and the line its contents go in.
+    std::pair<QFrame*, QHBoxLayout*> makeBanner();
+    // The banner's grid of session header values, two to a row.
+    static QGridLayout* headerGrid();
+    // Field i's label and read-only value at place `at` of a header grid,
+    // the value `width` pixels wide.
+    void headerValue(QGridLayout* grid, int at, size_t i, int width);
+    // Listens to the engine, filters keys and draws; the frame calls it
+    // once its widgets are built.
+    void attach();
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void showEvent(QShowEvent* e) override;
+
+    // Whether the widget keeps a screen key for itself (moving its cursor,
+    // choosing in its list).
+    virtual bool keepsKey(QObject* o, Key k) const = 0;
+    // A key press that is no screen key; true when used.
+    virtual bool otherKey(QObject*, QKeyEvent*) { return false; }
+    // A person put the focus on a widget: the engine hears of it.
+    virtual void focusedByPerson(QObject* o);
+    // The widget the engine's focus stands on, if any.
+    virtual QWidget* focusTarget() const;
+    // Asks the engine to close (Salir, Esc, the close box).
+    virtual void askClose();
+    virtual void changed(unsigned what);
+
+    void focusFromEngine();
+    int editorField(QObject* o) const;
+    // The editor or button of a field or button focus.
+    QWidget* fieldOrButton(const Focus& f) const;
+
+    // Room for an editor, a label and a drawn value per field and a widget
+    // per button, before the frame builds them.
+    void makeRoom();
+    // The editor of field i by its kind (a list to choose in, a box to
+    // check, a memo, a line no wider than `widest` characters), whose changes
+    // go to the engine.
+    QWidget* fieldEditor(size_t i, int widest);
+    // Draws field i's value and state into its editor and label.
+    void drawField(size_t i);
+    // A choice made in a list; a frame may validate it at once.
+    virtual bool takeChoice(const QString& field, const QString& value);
+    // Whether a field's editor hides what is typed.
+    virtual bool secret(const QString&) const { return false; }
+
+    // The tool button of button i, its click going to the engine.
+    QToolButton* commandButton(size_t i);
+    // Draws the buttons' pictures (where `pictures`), tooltips and state.
+    void drawButtons(bool pictures = true);
+    // Shows the program's name where its Pgmname field says.
+    void drawProgramName(QLabel* program) const;
+
+    std::vector<QWidget*> editors_;      // by field index; null where none
+    std::vector<QLabel*> labels_;        // by field index; null where none
+    std::vector<Value> drawn_;           // each editor's value when last drawn
+    std::vector<QToolButton*> buttons_;  // by button index
+    bool syncing_ = false;
+    bool centred_ = false;  // moved to the middle of the screen whenever shown
+    // A read-only field's editor is disabled, not just locked and greyed.
+    bool disableReadOnly_ = false;
+
+  private:
+    std::shared_ptr<Screen> engine_;
+};
+
+// The maker the Qt host uses for a frame: view V draws engines of kind S.
+template <class V, class S>
+QDialog* makeViewOf(std::shared_ptr<Screen> s, QWidget* parent) {
+    auto engine = std::dynamic_pointer_cast<S>(std::move(s));
+    return engine ? new V(std::move(engine), parent) : nullptr;
+}
+
+// A tooltip without the access-key marks ("\<Agregar").
+QString plainTip(const QString& tip);
+// Characters a field holds: its mask's, else its text's width, else 10.
+int fieldChars(const Field& f);
+// Room for n characters: digits, capitals or text.
+int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals);
+// Capitals and the mask show as they are typed: redraws what a person typed
+// into a text field's line when the field shows it otherwise.
+void showAsTyped(QLineEdit* e, const Field& f, const QString& typed, int cursor);
+
+}  // namespace vuk::ui

@@ -1,0 +1,164 @@
+#include "framework/core/registry.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/services.h"
+
+namespace vuk {
+namespace {
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setServices(&svc_);
+        reg().clearIntercepts();
+        reg().clearLog();
+    }
+    void TearDown() override {
+        reg().clearIntercepts();
+        reg().clearLog();
+        setServices(nullptr);
+    }
+    static Registry& reg() { return Registry::instance(); }
+
+    ScriptedServices svc_;
+};
+
+// What a caller's variable holds after the callee left `given` in it.
+struct CopyBack {
+    const char* what;
+    Value var;    // the caller's variable before the call
+    Value given;  // what the callee leaves in its temporary
+    Value expected;
+    int width;  // of a text variable afterwards; decimals of a number
+};
+
+TEST_F(RegistryTest, VariablesReceiveConvertedToTheirOwnKindAndShape) {
+    const std::vector<CopyBack> cases = {
+        {"longer text is cut", Text(5), Text::of(u"ABCDEFGH"), Text(5, u"ABCDE"), 5},
+        {"shorter text is padded", Text(6, u"XXXXXX"), Text::of(u"AB"), Text(6, u"AB"), 6},
+        {"number into text", Text(10), Num::fromRaw(1250, 2), Text(10, u"12.50"), 10},
+        {"date into text", Text(10), Date(2026, 12, 27), Text(10, u"27/12/2026"), 10},
+        {"more decimals round half away", Num::fromRaw(0, 2), Num::fromRaw(10050, 4),
+         Num::fromRaw(101, 2), 2},
+        {"negative half rounds away", Num(0), Num::fromRaw(-25, 1), Num(-3), 0},
+        {"numeric text into number", Num(0), Text::of(u"42"), Num(42), 0},
+        {"other text into number is 0", Num::fromRaw(700, 2), Text::of(u"abc"), Num::fromRaw(0, 2),
+         2},
+        {"text date into date", Date(), Text::of(u"27/12/2026"), Date(2026, 12, 27), 0},
+        {"blank text into date is the empty date", Date(2020, 1, 1), Text(10), Date::empty(), 0},
+    };
+    reg().add("ptestset", [](Args& a) { a[0] = a[1]; });
+    for (const CopyBack& c : cases) {
+        SCOPED_TRACE(c.what);
+        Value var = c.var;
+        ASSERT_TRUE(call("ptestset", {var, Arg::byValue(c.given)}));
+        EXPECT_EQ(var.kind(), c.expected.kind());
+        EXPECT_TRUE(var == c.expected) << var.str().toStdString();
+        if (var.isText()) {
+            EXPECT_EQ(var.text().width(), c.width);
+        }
+        if (var.isNum()) {
+            EXPECT_EQ(var.num().decimals(), c.width);
+        }
+    }
+    EXPECT_TRUE(svc_.errors.empty());
+}
+
+TEST_F(RegistryTest, LiteralsReceiveNothingAndTheCalleeSeesTemporaries) {
+    reg().add("ptestall", [](Args& a) {
+        for (Value& v : a) v = Text::of(u"CAMBIADO");
+    });
+    Value var = Text(10, u"ANTES");
+    const Value kept = Text(10, u"LITERAL");
+    Value literalSource = kept;
+    ASSERT_TRUE(call("ptestall", {Arg::byValue(literalSource), var, 7, "texto", QString("q")}));
+    EXPECT_EQ(var.str(), "CAMBIADO");
+    EXPECT_TRUE(literalSource == kept);
+
+    // The callee's temporaries are its own: the variable changes only after it.
+    Value seen;
+    Value watched = Num(1);
+    reg().add("ptestpeek", [&](Args& a) {
+        a[0] = Num(2);
+        seen = watched;
+    });
+    ASSERT_TRUE(call("ptestpeek", {watched}));
+    EXPECT_EQ(seen.toInt(), 1);
+    EXPECT_EQ(watched.toInt(), 2);
+}
+
+TEST_F(RegistryTest, UnknownProgramShowsOneLineAndChangesNothing) {
+    Value var = Text(10, u"IGUAL");
+    Value num = Num(5);
+    EXPECT_FALSE(call("wnoexiste", {var, num}));
+    ASSERT_EQ(svc_.errors.size(), 1u);
+    EXPECT_EQ(svc_.errors[0], "Programa desconocido: wnoexiste");
+    EXPECT_EQ(var.str(), "IGUAL");
+    EXPECT_EQ(num.toInt(), 5);
+    EXPECT_TRUE(svc_.boxes.empty());
+    EXPECT_TRUE(svc_.statuses.empty());
+    EXPECT_FALSE(reg().has("wnoexiste"));
+}
+
+TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirDisplayForm) {
+    reg().add(
+        "WTestPais", [](Args& a) { a[0] = Num(9); }, "WTestPais");
+    EXPECT_TRUE(reg().has("wtestpais"));
+    EXPECT_EQ(reg().displayName("wtestpais"), "WTestPais");
+    EXPECT_TRUE(reg().names().contains("wtestpais"));
+    Value v = Num(0);
+    ASSERT_TRUE(call(" WTESTPAIS ", {v}));
+    EXPECT_EQ(v.toInt(), 9);
+}
+
+TEST_F(RegistryTest, InterceptReplacesAProgramAndTheLogRecordsEveryCall) {
+    reg().add("ptestreal", [](Args& a) { a[0] = Num(1); });
+    reg().add("ptestouter", [](Args& a) {
+        Value inner = Num(0);
+        call("ptestreal", {inner});
+        a[0] = inner;
+    });
+
+    reg().intercept("ptestreal", [](Args& a) { a[0] = Num(2); });
+    // An unregistered program can be stood in for too.
+    reg().intercept("pnewocob", [](Args& a) { a.back() = Num(77); });
+
+    Value v = Num(0);
+    ASSERT_TRUE(call("ptestouter", {v}));
+    EXPECT_EQ(v.toInt(), 2);
+
+    Value order = Num(0);
+    ASSERT_TRUE(call("PNEWOCOB", {"FC", 12, order}));
+    EXPECT_EQ(order.toInt(), 77);
+
+    reg().clearIntercepts();
+    ASSERT_TRUE(call("ptestreal", {v}));
+    EXPECT_EQ(v.toInt(), 1);
+    EXPECT_FALSE(call("pnewocob", {order}));
+
+    const auto& log = reg().log();
+    ASSERT_EQ(log.size(), 5u);
+    // A caller is logged before the programs it calls.
+    EXPECT_EQ(log[0].name, "ptestouter");
+    EXPECT_EQ(log[1].name, "ptestreal");
+    EXPECT_EQ(log[1].in[0].toInt(), 0);
+    EXPECT_EQ(log[1].out[0].toInt(), 2);
+    EXPECT_EQ(log[0].out[0].toInt(), 2);
+
+    const auto ocob = reg().calls("pnewocob");
+    ASSERT_EQ(ocob.size(), 2u);
+    ASSERT_EQ(ocob[0].in.size(), 3u);
+    EXPECT_EQ(ocob[0].in[0].str(), "FC");
+    EXPECT_EQ(ocob[0].in[1].toInt(), 12);
+    EXPECT_EQ(ocob[0].in[2].toInt(), 0);
+    EXPECT_EQ(ocob[0].out[2].toInt(), 77);
+    // The failed call is logged as it was asked, with nothing given back.
+    EXPECT_EQ(ocob[1].out[0].toInt(), 77);
+
+    reg().clearLog();
+    EXPECT_TRUE(reg().log().empty());
+}
+
+}  // namespace
+}  // namespace vuk

@@ -1,0 +1,20 @@
+// A field whose name differs from a session-header field only in case keeps
+// its own value: "UsuaNom" (a filter) is not the header's "Usuanom".
+
+#include "tests/framework/frames/screens/fixture.h"
+
+namespace vuk::ui::test {
+
+TEST_F(ListTest, FieldNamesDifferingOnlyInCaseStayApart) {
+    if (!db) return;
+    ListDef d = fixtureDef("wtstcase");
+    d.filter("UsuaNom", txt(10), caps(10), QStringLiteral("Usuario : :"));
+    Driver s = open(d);
+    ASSERT_TRUE(s.open());
+    EXPECT_EQ(s.text("Usuanom"), "MARIA");
+    s.type("UsuaNom", "ANA");
+    EXPECT_EQ(s.text("UsuaNom"), "ANA");
+    EXPECT_EQ(s.text("Usuanom"), "MARIA");
+}
+
+}  // namespace vuk::ui::test

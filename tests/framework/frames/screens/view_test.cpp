@@ -1,0 +1,107 @@
+// The generic list view, offscreen: it draws the engine's state and hands
+// keys to it. It saves a picture under the build directory to look at.
+
+#include "framework/views/view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include "tests/framework/frames/screens/fixture.h"
+
+namespace vuk::ui::test {
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "screen_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own exit routines run after static destructors.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+void press(QWidget* w, int key, const QString& text = {},
+           Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(ListTest, TheViewDrawsTheScreenAndTakesItsKeys) {
+    app();
+    ListDef def = fixtureDef();
+    def.addButton("Anterior", "anterior", "Ir al Día Anterior", "ANTERIOR", true);
+    def.on("ANTERIOR", [](ListScreen&) {});
+    Driver d = open(def);
+    d.type("Nomtst", "").option(1, '1').option(3, '2').row(2);
+    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
+    view->show();
+    QCoreApplication::processEvents();
+
+    // Drawn from the state: the rows, the header, the buttons START left.
+    auto* grid = view->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 10);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 0)).toString(), "1");
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "Descripción");
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NE(grid->horizontalHeader()->sectionResizeMode(c), QHeaderView::ResizeToContents);
+    EXPECT_EQ(view->windowTitle(), "Trabajar con Pruebas");
+    bool company = false;
+    for (auto* l : view->findChildren<QLabel*>()) company |= l->text() == "EMPRESA DE PRUEBA";
+    EXPECT_TRUE(company);
+    int shownButtons = 0;
+    for (auto* b : view->findChildren<QToolButton*>()) {
+        shownButtons += b->isVisible();
+        EXPECT_FALSE(b->icon().isNull());
+        if (b->toolTip() == "Eliminar Información (6)") {
+            EXPECT_FALSE(b->isVisible());
+        }
+    }
+    EXPECT_EQ(shownButtons, 8);  // seven of the column and the row's one
+
+    const QString png = QDir::current().absoluteFilePath("list_view.png");
+    ASSERT_TRUE(view->grab().save(png));
+
+    // Keys go to the screen: F2 shows the program name, an option typed in
+    // the grid and Enter run the walk.
+    press(grid, Qt::Key_F2);
+    EXPECT_TRUE(d.screen().programNameShown());
+    bool pgm = false;
+    for (auto* e : view->findChildren<QLineEdit*>())
+        pgm |= e->isVisible() && e->text() == "WTstLst";
+    EXPECT_TRUE(pgm);
+    grid->setFocus();
+    press(grid, Qt::Key_Down);
+    EXPECT_EQ(d.cursor(), 3);
+    press(grid, Qt::Key_1, "1");
+    EXPECT_EQ(d.cell(3, "Op"), "1");
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(d.calls("tedit").size(), 2u);
+    // Esc closes the screen, and the view with it.
+    press(grid, Qt::Key_Escape);
+    EXPECT_FALSE(d.open());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST(PictureIcons, EveryStandardPictureHasOne) {
+    app();
+    for (const Button& b : standardButtons()) {
+        const QImage img = drawnPicture(b.picture, 32).toImage();
+        int painted = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) painted += qAlpha(img.pixel(x, y)) > 0;
+        EXPECT_GT(painted, 60) << b.picture.toStdString();
+        EXPECT_FALSE(pictureIcon(b.picture).isNull());
+    }
+}
+
+}  // namespace
+}  // namespace vuk::ui::test

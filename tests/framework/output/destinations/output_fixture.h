@@ -1,0 +1,93 @@
+#pragma once
+// A database with the whole program's tables and programs, scripted services
+// and screens, the supervisor's session and an export directory of its own.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/core/session.h"
+#include "framework/frames/driver.h"
+#include "framework/output/destination.h"
+#include "framework/output/report.h"
+#include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::outtest {
+
+class OutputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::reportApp();
+        VUK_SKIP_WITHOUT_ENGINE();
+        ASSERT_TRUE(dir.isValid());
+        setServices(&svc);
+        db = test::freshDatabase(&url);
+        ASSERT_TRUE(db);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        exec("UPDATE VUKINS SET InsEmpNom = ? WHERE [Global] = 0",
+             {Text(40, u"Comercial del Sur S.A.")});
+        Session s = sessionFor(*db, 1, QStringLiteral("CAJA1"));
+        Context::instance().setSession(s);
+        setExportDirectory(dir.path());
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        setPreviewHook({});
+        setPrinterSetup({});
+    }
+    void TearDown() override {
+        ui::closeAllScreens();
+        setPreviewHook({});
+        setPrinterSetup({});
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        setExportDirectory(QString());
+        Context::instance().setDb(nullptr);
+        Context::instance().setSession(Session{});
+        setServices(nullptr);
+    }
+
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const int r = st.execute();
+        EXPECT_EQ(r, data::kRow) << sql.toStdString() << ": " << st.lastError().toStdString();
+        return r;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList files() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The arguments of every call of a program, as texts.
+    QList<QStringList> callsOf(const QString& program, bool out = false) const {
+        QList<QStringList> all;
+        for (const CallRecord& c : Registry::instance().calls(program)) {
+            QStringList args;
+            for (const Value& v : out ? c.out : c.in) args << v.str();
+            all << args;
+        }
+        return all;
+    }
+
+    ScriptedServices svc;
+    ui::ScriptedHost host;
+    QTemporaryDir dir;
+    QString url;
+    std::unique_ptr<data::Database> db;
+};
+
+}  // namespace vuk::outtest

@@ -1,0 +1,63 @@
+#pragma once
+// Shared by the report tests: an offscreen application, scripted services,
+// an export directory of its own per test, the grouped rows most tests
+// render, and the outside readers (openpyxl, pdftotext) the checks use.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "framework/core/services.h"
+#include "framework/output/output.h"
+#include "framework/output/report.h"
+
+namespace vuk::test {
+
+QApplication& reportApp();
+
+Num num(const char* s);
+
+// Localities of three departments, grouped by department, with an amount
+// summed per department and overall:
+//   1 Montevideo   1234.50 + 10.25 - 3.10 = 1241.65
+//   2 Canelones     100.00 + 0.05        =  100.05
+//   3 Maldonado    5000.00 + 0.01        = 5000.01   grand total 6341.71
+Report localities();
+
+// Rows 1..n numbered, "Fila i" and amount i.00, in groups of `perGroup` rows.
+Report numbered(int n, int perGroup);
+
+class ReportTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // The files left in the export directory.
+    QStringList files() const;
+
+    ScriptedServices svc;
+    QTemporaryDir dir;
+};
+
+QString readAll(const QString& path);
+QByteArray readBytes(const QString& path);
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+Run runProgram(const QString& program, const QStringList& args);
+
+// A python3 on the PATH that imports openpyxl; empty when none does.
+QString pythonWithOpenpyxl();
+// The workbook's first sheet as JSON: {"sheet", "freeze", "rows": [[{"v","f","b"}]]}.
+QJsonDocument readXlsx(const QString& path);
+// pdftotext -layout of the file, pages ending in form feeds; empty when missing.
+bool havePdftotext();
+QString pdfText(const QString& path);
+
+}  // namespace vuk::test
