@@ -6,6 +6,7 @@
 
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
+#include "framework/frames/destination_dialogs.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/views/dialog_view.h"
-#include "framework/views/view.h"
-
 namespace vuk::ui {
 
 std::vector<Button> dialogButtons() {
@@ -244,7 +241,6 @@ void DialogScreen::unload() {
 }
 
 void registerDialog(std::shared_ptr<const DialogDef> def) {
-    registerView(QStringLiteral("dialog"), &makeDialogView);
     Registry::instance().add(
         def->program,
         [def](Args& args) {

@@ -1,8 +1,6 @@
 #include "framework/frames/wizard.h"
 
 #include "framework/core/services.h"
-#include "framework/views/view.h"
-#include "framework/views/wizardview.h"
 
 namespace vuk::ui {
 
@@ -351,7 +349,6 @@ void WizardScreen::unload() {
 // ---------------------------------------------------------------- registration
 
 void registerWizard(std::shared_ptr<const WizardDef> def) {
-    registerView(QStringLiteral("wizard"), &makeWizardView);
     Registry::instance().add(
         def->program,
         [def](Args& args) {

@@ -1,8 +1,8 @@
 #pragma once
-// The destination dialog `wmedio`, the export file dialog `wexpxls`, and the
-// caller's side of both: what a screen keeps between its runs of a report,
-// and the trailing arguments it hands a report program, so no caller
-// assembles them by hand.
+// The caller's side of the destination dialog `wmedio` and the export file
+// dialog `wexpxls` (framework/frames/destination_dialogs.h): what a screen keeps between its runs
+// of a report, and the trailing arguments it hands a report program, so no caller assembles them by
+// hand.
 //
 //   // a list screen that prints with wmedio "N": the destination alone
 //   OutputChoice c;
@@ -31,8 +31,9 @@ inline constexpr const char* kNoDestination = "Debe Seleccionar Medio de Emisió
 inline constexpr const char* kNoFile = "Debe Seleccionar un Archivo";
 inline constexpr int kExportNameWidth = 40;
 
-// Registers `wmedio` and `wexpxls`.
-void registerDestinationDialogs();
+// The export file dialog's literal forms "TXT" and "RTF": it asks the name
+// alone, the format being the caller's own.
+bool isFixedFormatCode(const QString& code);
 
 // Takes the export directory from the installation's settings
 // (VUKINS.InsDirExp); a blank setting leaves the one in force. A relative

@@ -274,11 +274,8 @@ void RecordView::askClose() {
     s_->closeBox();
 }
 
-void ensureRecordView() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerView(QStringLiteral("record"), &makeViewOf<RecordView, RecordScreen>);
+QDialog* makeRecordView(std::shared_ptr<Screen> s, QWidget* parent) {
+    return makeViewOf<RecordView, RecordScreen>(std::move(s), parent);
 }
 
 }  // namespace vuk::ui

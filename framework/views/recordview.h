@@ -39,7 +39,7 @@ class RecordView : public ScreenView {
     QLabel* program_ = nullptr;
 };
 
-// Registers the view as the way the program shows record screens.
-void ensureRecordView();
+// The view of a record screen, as the Qt host makes it.
+QDialog* makeRecordView(std::shared_ptr<Screen> s, QWidget* parent);
 
 }  // namespace vuk::ui

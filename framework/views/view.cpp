@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 
 #include "framework/core/services.h"
+#include "framework/views/dialog_view.h"
+#include "framework/views/recordview.h"
+#include "framework/views/wizardview.h"
 
 namespace vuk::ui {
 
@@ -552,6 +555,11 @@ void QtHost::raise(Screen& s) {
 }
 
 void installQtHost() {
+    // The frames' engines know nothing of their views: the host is told here
+    // which view draws each frame.
+    registerView(QStringLiteral("dialog"), &makeDialogView);
+    registerView(QStringLiteral("wizard"), &makeWizardView);
+    registerView(QStringLiteral("record"), &makeRecordView);
     static QtHost h;
     setHost(&h);
 }

@@ -14,6 +14,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/core/session.h"
+#include "framework/frames/destination_dialogs.h"
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
 #include "tests/support/testdb.h"
