@@ -371,4 +371,18 @@ QString ensureSchema(Database& db, bool* created) {
     return {};
 }
 
+bool hasTable(Database& db, const QString& name) {
+    QString quoted = name.toLower();
+    quoted.replace('\'', "''");
+    const QString sql = db.engine() == Engine::PostgreSQL
+                            ? QStringLiteral(
+                                  "SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                  "current_schema() AND lower(table_name) = '%1'")
+                            : QStringLiteral(
+                                  "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                  "lower(name) = '%1'");
+    std::vector<QStringList> rows;
+    return db.queryRaw(sql.arg(quoted), &rows) && !rows.empty();
+}
+
 }  // namespace vuk::data

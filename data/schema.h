@@ -97,4 +97,8 @@ class Catalogue {
 // was new. Returns an error text, empty on success.
 QString ensureSchema(Database& db, bool* created = nullptr);
 
+// Whether the database holds a table of that name, declared or not: for a
+// seed that carries rows over from a table an earlier release declared.
+bool hasTable(Database& db, const QString& name);
+
 }  // namespace vuk::data

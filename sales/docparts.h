@@ -11,7 +11,7 @@ struct RecordDef;
 
 namespace vuk::sales {
 
-void registerEntryTables();  // NUMDOC, PLAZVT, VTASIE, KVENTA, KVENLI
+void registerEntryTables();  // NUMDOC, PLAZVT, VTASIE, KCOLA, KCOLALI
 void registerDocumentPrograms();
 void registerDocumentViews();         // wvvercab, wvervenc, wvervafc, wpdentr
 void registerMoreDocumentPrograms();  // history, due dates, adjustments, notes ...

@@ -109,32 +109,34 @@ void dissociatePayment(Args& a) {
     audit(QStringLiteral("Desasoció comprobante %1 %2").arg(tipOf(a)).arg(nroOf(a)));
 }
 
-// pikventa: type, number, 0, customer, 0, "", "", "", " ", till, currency,
-// reference, " ", 0, total in pesos, total in another currency, branch. The
-// document goes into the queue afresh, its earlier lines dropped.
+// pikventa: type, number, kind (0 an order, -4 a collection order),
+// customer, 0, "", "", "", " ", workstation name, currency, reference, " ",
+// 0, total in pesos, total in another currency, branch. The document goes
+// into the queue afresh, its earlier lines dropped; each value is stored as
+// handed, the reference whole.
 void queueDocument(Args& a) {
     if (!haveDb()) return;
     data::Database& d = db();
-    const Value tip = Value(Text(6, arg(a, 0).str()));
+    const Value tip = Value(Text(7, arg(a, 0).str()));
     const Value nro = Value(Num(arg(a, 1).toInt()));
     data::Transaction tx(d);
     auto& lines =
         d.prepare(QStringLiteral("pikventa_dellin"),
-                  QStringLiteral("DELETE FROM [KVENLI] WHERE ([KTip] = ?) AND ([KNro] = ?) "));
+                  QStringLiteral("DELETE FROM [KCOLALI] WHERE ([KTip] = ?) AND ([KNro] = ?) "));
     auto& head =
         d.prepare(QStringLiteral("pikventa_del"),
-                  QStringLiteral("DELETE FROM [KVENTA] WHERE ([KTip] = ?) AND ([KNro] = ?) "));
+                  QStringLiteral("DELETE FROM [KCOLA] WHERE ([KTip] = ?) AND ([KNro] = ?) "));
     auto& add = d.prepare(
         QStringLiteral("pikventa_add"),
-        QStringLiteral("INSERT INTO [KVENTA] ([KTip], [KNro], [Nro_deudor], [KPuesto], "
-                       "[KMoneda], [KRefe], [KTotal], [KTotalME], [SucuCod]) VALUES (?, ?, ?, "
+        QStringLiteral("INSERT INTO [KCOLA] ([KTip], [KNro], [KClaDoc], [Nro_deudor], [KPuesto], "
+                       "[KMoneda], [KRefe], [KTotal], [KTotalME], [SucuCod]) VALUES (?, ?, ?, ?, "
                        "?, ?, ?, ?, ?, ?)"));
     lines.bind(0, tip).bind(1, nro);
     head.bind(0, tip).bind(1, nro);
-    add.bindAll({tip, nro, Value(Num(arg(a, 3).toInt())), Value(Num(arg(a, 9).toInt())),
-                 Value(Num(arg(a, 10).toInt())), Value(Text(30, arg(a, 11).str())),
-                 Value(arg(a, 14).num().rounded(2)), Value(arg(a, 15).num().rounded(2)),
-                 Value(Num(arg(a, 16).toInt()))});
+    add.bindAll({tip, nro, Value(Num(arg(a, 2).toInt())), Value(Num(arg(a, 3).toInt())),
+                 Value(Text(10, arg(a, 9).str())), Value(Num(arg(a, 10).toInt())),
+                 Value(Text::of(arg(a, 11).str())), Value(arg(a, 14).num().rounded(2)),
+                 Value(arg(a, 15).num().rounded(2)), Value(Num(arg(a, 16).toInt()))});
     if (lines.execute() != data::kRow || head.execute() != data::kRow ||
         add.execute() != data::kRow || !tx.commit())
         services().error(
@@ -147,10 +149,10 @@ void queueLine(Args& a) {
     if (!haveDb()) return;
     auto& add = db().prepare(
         QStringLiteral("pikvent1_add"),
-        QStringLiteral("INSERT INTO [KVENLI] ([KTip], [KNro], [KLin], [Cod_prod], [KCantid], "
+        QStringLiteral("INSERT INTO [KCOLALI] ([KTip], [KNro], [KLin], [Cod_prod], [KCantid], "
                        "[KPrecio], [KPorIva], [KClase], [KOrden], [UsuaCod], [KBoni]) VALUES (?, "
                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    add.bindAll({Value(Text(6, arg(a, 0).str())), Value(Num(arg(a, 1).toInt())),
+    add.bindAll({Value(Text(7, arg(a, 0).str())), Value(Num(arg(a, 1).toInt())),
                  Value(Num(arg(a, 2).toInt())), Value(arg(a, 3).num().rounded(0)),
                  Value(arg(a, 4).num().rounded(4)), Value(arg(a, 5).num().rounded(5)),
                  Value(arg(a, 6).num().rounded(2)), Value(Text(1, arg(a, 8).str())),

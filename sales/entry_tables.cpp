@@ -53,6 +53,52 @@ void seedPosting(Database& d) {
     }
 }
 
+// An earlier release queued into KVENTA and KVENLI, whose type had 6
+// characters and whose workstation was a number; the rows they hold keep
+// their values in the queue of today. The old tables stay as they are.
+void copyOldQueue(Database& d) {
+    if (hasTable(d, QStringLiteral("KVENTA"))) {
+        auto& old = d.prepare(
+            QStringLiteral("docs_queue_old"),
+            QStringLiteral("SELECT [KTip], [KNro], [Nro_deudor], [KPuesto], [KMoneda], [KRefe], "
+                           "[KTotal], [KTotalME], [SucuCod] FROM [KVENTA] "));
+        auto& add = d.prepare(
+            QStringLiteral("docs_queue_copy"),
+            QStringLiteral("INSERT INTO [KCOLA] ([KTip], [KNro], [KClaDoc], [Nro_deudor], "
+                           "[KPuesto], [KMoneda], [KRefe], [KTotal], [KTotalME], [SucuCod]) "
+                           "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"));
+        std::vector<std::vector<Value>> rows;
+        for (int r = old.fetchFirst(); r == kRow; r = old.fetchNext())
+            rows.push_back({Value(Text(7, old.str(0))), Value(Num(old.integer(1))),
+                            Value(Num(old.integer(2))), Value(Text(10, old.str(3))),
+                            Value(Num(old.integer(4))), Value(Text::of(old.str(5))),
+                            Value(old.num(6, 2)), Value(old.num(7, 2)),
+                            Value(Num(old.integer(8)))});
+        old.close();
+        for (const auto& row : rows) add.bindAll(row).execute();
+    }
+    if (hasTable(d, QStringLiteral("KVENLI"))) {
+        auto& old = d.prepare(
+            QStringLiteral("docs_queue_oldli"),
+            QStringLiteral("SELECT [KTip], [KNro], [KLin], [Cod_prod], [KCantid], [KPrecio], "
+                           "[KPorIva], [KClase], [KOrden], [UsuaCod], [KBoni] FROM [KVENLI] "));
+        auto& add = d.prepare(
+            QStringLiteral("docs_queue_copyli"),
+            QStringLiteral("INSERT INTO [KCOLALI] ([KTip], [KNro], [KLin], [Cod_prod], "
+                           "[KCantid], [KPrecio], [KPorIva], [KClase], [KOrden], [UsuaCod], "
+                           "[KBoni]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        std::vector<std::vector<Value>> rows;
+        for (int r = old.fetchFirst(); r == kRow; r = old.fetchNext())
+            rows.push_back({Value(Text(7, old.str(0))), Value(Num(old.integer(1))),
+                            Value(Num(old.integer(2))), Value(old.num(3, 0)), Value(old.num(4, 4)),
+                            Value(old.num(5, 5)), Value(old.num(6, 2)), Value(Text(1, old.str(7))),
+                            Value(Num(old.integer(8))), Value(Num(old.integer(9))),
+                            Value(old.num(10, 2))});
+        old.close();
+        for (const auto& row : rows) add.bindAll(row).execute();
+    }
+}
+
 }  // namespace
 
 void registerEntryTables() {
@@ -71,19 +117,23 @@ void registerEntryTables() {
     cat.add(table("VTASIE",
                   {text("DocuTip", 7), numeric("AsieCtaDeu", 7, 2), numeric("AsieCtaVta", 7, 2)},
                   {"DocuTip"}));
-    // The point-of-sale queue: documents and their lines waiting at a till.
-    cat.add(table("KVENTA",
-                  {text("KTip", 6), integer("KNro", 7), integer("Nro_deudor", 6),
-                   smallint("KPuesto", 3), smallint("KMoneda", 2), text("KRefe", 30),
-                   numeric("KTotal", 11, 2), numeric("KTotalME", 11, 2), smallint("SucuCod", 3)},
-                  {"KTip", "KNro"}));
+    // The point-of-sale queue: documents and their lines waiting at a till,
+    // each document with its kind as its caller handed it (0 an order, -4 a
+    // collection order), the workstation by name and the reference whole.
+    cat.add(
+        table("KCOLA",
+              {text("KTip", 7), integer("KNro", 7), smallint("KClaDoc", 2),
+               integer("Nro_deudor", 6), text("KPuesto", 10), smallint("KMoneda", 2), memo("KRefe"),
+               numeric("KTotal", 11, 2), numeric("KTotalME", 11, 2), smallint("SucuCod", 3)},
+              {"KTip", "KNro"}));
     cat.add(table(
-        "KVENLI",
-        {text("KTip", 6), integer("KNro", 7), smallint("KLin", 4), numeric("Cod_prod", 15, 0),
+        "KCOLALI",
+        {text("KTip", 7), integer("KNro", 7), smallint("KLin", 4), numeric("Cod_prod", 15, 0),
          numeric("KCantid", 14, 4), numeric("KPrecio", 15, 5), numeric("KPorIva", 5, 2),
          text("KClase", 1), integer("KOrden", 9), smallint("UsuaCod", 3), numeric("KBoni", 11, 2)},
         {"KTip", "KNro", "KLin"}));
     cat.addSeed(QStringLiteral("sales_posting"), seedPosting);
+    cat.addSeed(QStringLiteral("sales_queue_kcola"), copyOldQueue);
 }
 
 }  // namespace vuk::sales

@@ -252,9 +252,9 @@ TEST_F(DocsTest, TheSearchGivesTheDocumentsDayAndTheQueueTakesItsLines) {
                           Value(n("6.25", 5)), Value(n("22", 2)), 0, "V", "N", Value(0), Value(1),
                           0, Value(n("0", 2)), Value(1)});
     }
-    EXPECT_EQ(count("SELECT count(*) FROM [KVENTA]"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM [KVENLI]"), 1);
-    EXPECT_EQ(amount("SELECT [KTotal] FROM [KVENTA]"), "12.50");
+    EXPECT_EQ(count("SELECT count(*) FROM [KCOLA]"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM [KCOLALI]"), 1);
+    EXPECT_EQ(amount("SELECT [KTotal] FROM [KCOLA]"), "12.50");
 }
 
 }  // namespace vuk::docs::test
