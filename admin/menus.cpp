@@ -16,6 +16,7 @@ void declareWmenus() {
     ListDef d(QStringLiteral("wmenus"), QStringLiteral("WMenus"),
               QStringLiteral("Trabajar con Menus"), 262560);
     d.argument();
+    d.companyCaps = true;
     d.filter(QStringLiteral("CodMenu"), num(), Mask(QStringLiteral("9999")),
              QStringLiteral("Código >="))
         .help(QStringLiteral("Codmenu"));

@@ -66,6 +66,7 @@ void declareWusuarios() {
     ListDef d(QStringLiteral("wusuarios"), QStringLiteral("WUsuarios"),
               QStringLiteral("Trabajar con Usuarios"), 262588);
     d.argument();
+    d.companyCaps = true;
     d.filter(QStringLiteral("CodUsu"), num(), Mask(QStringLiteral("999")),
              QStringLiteral("Código >="))
         .help(QStringLiteral("Codusua"));

@@ -17,6 +17,7 @@ void declareWpuestos() {
     ListDef d(QStringLiteral("wpuestos"), QStringLiteral("WPuestos"),
               QStringLiteral("Trabajar con Puestos"), 262569);
     d.argument();
+    d.companyCaps = true;
     d.filter(QStringLiteral("NomPue"), txt(30), chars(30), QStringLiteral("Nombre ::"))
         .help(QStringLiteral("Nompuesto"));
     d.statement(QStringLiteral("SELECT [WkstUsua], [WkStDesc], [LogiWkSt] FROM [LOGIN] WITH "

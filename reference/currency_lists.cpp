@@ -38,6 +38,7 @@ void nothing(ListScreen&) {}
 ListDef currencies() {
     ListDef d("wmonedas", "WMonedas", "Trabajar con Monedas", 262561);
     d.argument();
+    d.companyCaps = true;
     d.filter("Codmon", num(), Mask("99"), "Código >=").help("Codmoned");
     d.filter("Nommon", txt(15), caps(15), "Nombre : :").help("Nommoned");
     d.statement(
