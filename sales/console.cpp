@@ -443,6 +443,7 @@ void registerSalesConsole() {
     };
 
     declareButtons(d);
+    d.noteBesideButtons("R/D=Afectar");
     d.key(Key::F3, "ELABORACION").key(Key::F4, "BUSCAR");
     d.key(Key::F6, "INGRESAR T.R.").key(Key::F7, "INGRESAR DIF.").key(Key::F8, KeyAction::next());
     d.key(Key::F11, q("RóTULOS")).key(Key::F12, "REPARTO");

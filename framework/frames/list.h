@@ -127,6 +127,8 @@ struct ListDef : ScreenDef {
     std::function<QString(const ListScreen&, int row)> rowHint;
     // Typing in a read-only grid seeks the row whose value begins so.
     QString typeAheadVar;
+    // A fixed text beside the buttons ("R/D=Afectar").
+    QString buttonsNote;
     struct Ev {
         QString name;
         ListFn body;
@@ -149,6 +151,7 @@ struct ListDef : ScreenDef {
     // Characters typed in the grid where no cell takes them seek the first
     // row whose `var` begins with what was typed so far.
     ListDef& typeAhead(const QString& var) { return typeAheadVar = var, *this; }
+    ListDef& noteBesideButtons(const QString& text) { return buttonsNote = text, *this; }
     ListDef& walkWith(Walk w) { return walk = std::move(w), *this; }
     // The screen's events: START (after the frame's part), LOAD, ENTER (in
     // place of the walk), REFRESH, 'AGREGAR'... and its own.

@@ -117,6 +117,7 @@ QTableView { background: white; alternate-background-color: #f5f8fb; gridline-co
 QHeaderView::section { background: #dfe6ee; border: none; border-right: 1px solid #c8d0da;
                        border-bottom: 1px solid #c8d0da; padding: 3px; font-weight: bold; }
 QLineEdit#bottom { background: transparent; border: none; color: #6b7684; }
+QLabel#buttonsNote { font-weight: bold; padding-left: 8px; }
 )";
 
 }  // namespace
@@ -377,6 +378,14 @@ void ListView::build() {
         } else {
             column->addWidget(t);
         }
+    }
+    if (!s_->def().buttonsNote.isEmpty()) {
+        auto* note = new QLabel(s_->def().buttonsNote);
+        note->setObjectName(QStringLiteral("buttonsNote"));
+        if (anyBelow)
+            below->addWidget(note);
+        else
+            column->addWidget(note);
     }
     column->addStretch(1);
     below->addStretch(1);

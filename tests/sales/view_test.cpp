@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTableView>
 #include <QToolButton>
 
@@ -58,6 +59,11 @@ TEST_F(ConsoleTest, NoCellColourDependsOnTheRowAndTheConsoleDraws) {
     int shown = 0;
     for (auto* b : view->findChildren<QToolButton*>()) shown += b->isVisible();
     EXPECT_EQ(shown, 18);
+    // Beside the buttons, what the options "R" and "D" do.
+    auto* note = view->findChild<QLabel*>(QStringLiteral("buttonsNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "R/D=Afectar");
+    EXPECT_TRUE(note->isVisible());
 
     const QString png = QDir::current().absoluteFilePath("sales_console.png");
     ASSERT_TRUE(view->grab().save(png));
