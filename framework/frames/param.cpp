@@ -256,11 +256,24 @@ ParamDef& ParamDef::exportProgram(const QString& program) {
 
 ParamDef& ParamDef::outputs(const QStringList& events) {
     parts->outputs = events;
-    if (events.contains(QStringLiteral("GRAPHIC")))
+    if (events.contains(QStringLiteral("GRAPHIC"))) {
         on("GRAPHIC", [](DialogScreen& s) {
             s[kOut] = Value(Text(3, QString::fromLatin1("GRP")));
             s.runEvent(QStringLiteral("POSTENTER"));
         });
+        // Its button follows Excel's.
+        if (!button(QStringLiteral("Graphic"))) {
+            Button g;
+            g.name = QStringLiteral("Graphic");
+            g.picture = QStringLiteral("graficar");
+            g.tooltip = QStringLiteral("Enviar a Graficar");
+            g.event = QStringLiteral("GRAPHIC");
+            auto at = std::find_if(buttons.begin(), buttons.end(), [](const Button& b) {
+                return b.name == QLatin1String("Excel");
+            });
+            buttons.insert(at == buttons.end() ? at : at + 1, g);
+        }
+    }
     return *this;
 }
 

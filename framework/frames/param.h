@@ -77,8 +77,9 @@ struct ParamDef : DialogDef {
     // A separate program for the Excel and file runs.
     ParamDef& exportProgram(const QString& program);
     // The output events the dialog has, in menu order, among "PANTALLA",
-    // "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC". Graphic has a menu entry
-    // and no button. Default: the first four.
+    // "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC". Graphic has its menu entry
+    // and its button after Excel's (a dialog with the entry alone says
+    // without({"Graphic"})). Default: the first four.
     ParamDef& outputs(const QStringList& events);
     // The dialog closes once its program has returned.
     ParamDef& closesAfterRun();

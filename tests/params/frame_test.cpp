@@ -202,10 +202,14 @@ TEST_F(ParamFrame, ExportFileNameAndFormatAreKeptPerInstance) {
     const auto runs = callsOf("rprueba");
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[1].mid(4), QStringList({"ventas.csv", "CSV", "FIL"}));
-    // Graphic, a code the dispatch does not name, takes the file road.
+    // Graphic, a code the dispatch does not name, takes the file road, from
+    // its menu entry as from its button.
     d.menu("Graphic");
     ASSERT_EQ(callsOf("rprueba").size(), 3);
     EXPECT_EQ(callsOf("rprueba")[2].mid(4), QStringList({"ventas.csv", "CSV", "FIL"}));
+    d.click("Graphic");
+    ASSERT_EQ(callsOf("rprueba").size(), 4);
+    EXPECT_EQ(callsOf("rprueba")[3].mid(4), QStringList({"ventas.csv", "CSV", "FIL"}));
     d.close();
 
     // A new instance starts blank again.
@@ -275,7 +279,12 @@ TEST_F(ParamFrame, MenuHoldsTheEventsInTheirOrderAndKeysOfNothingDoNothing) {
     for (const Button& b : d.screen().buttons())
         if (b.shown) shown << b.name;
     EXPECT_EQ(shown, QStringList({"Salir", "Ayuda", "Elegir", "Pantalla", "Impresora", "Archivo",
-                                  "Excel"}));
+                                  "Excel", "Graphic"}));
+    const Button* graphic = d.screen().button("Graphic");
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->picture, "graficar");
+    EXPECT_EQ(graphic->tooltip, "Enviar a Graficar");
+    EXPECT_EQ(graphic->event, "GRAPHIC");
     for (Key k :
          {Key::F3, Key::F6, Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12, Key::F5})
         d.key(k);

@@ -47,7 +47,7 @@ TEST(OwnPictures, AreDrawnNotLettered) {
           "Cuenta",   "Visitas",  "Vcomprbt",     "Subclien", "Imputacion", "Imagen",
           "credito",  "verCot",   "Ver3",         "Ventasx",  "retencion",  "Producto",
           "Masinfo",  "importar", "ficha",        "cotiza",   "Carpetas",   "Copiar",
-          "password", "favorito", "permisos",     "Selecci1", "prompt"}) {
+          "password", "favorito", "permisos",     "Selecci1", "prompt",     "graficar"}) {
         EXPECT_EQ(notDrawn(QString::fromUtf8(picture)), QString()) << picture;
     }
 }

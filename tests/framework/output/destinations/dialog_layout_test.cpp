@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
+#include <algorithm>
 
 #include "framework/frames/param.h"
 #include "framework/views/dialog_view.h"
@@ -31,11 +33,18 @@ class DialogLayout : public OutputTest {
         d.report("rtstlay", {"DFec", "HFec", "DSuc", "HSuc", "Det"});
         ui::registerParamDialog(d);
         Registry::instance().intercept("rtstlay", [](Args&) {});
+
+        ui::ParamDef g("wtstgra", "WTstGra", "Prueba de Gráfico", 0);
+        g.period("DFec", "HFec");
+        g.report("rtstgra", {"DFec", "HFec"});
+        g.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"});
+        ui::registerParamDialog(g);
     }
 
     // Runs `look` over the dialog's view while the dialog is open.
-    void withView(const std::function<void(Driver&, ui::DialogView&)>& look) {
-        host.script("wtstlay", [&](Driver& d) {
+    void withView(const std::function<void(Driver&, ui::DialogView&)>& look,
+                  const QString& program = "wtstlay") {
+        host.script(program, [&](Driver& d) {
             auto view = std::make_unique<ui::DialogView>(
                 std::dynamic_pointer_cast<ui::DialogScreen>(d.ptr()));
             view->show();
@@ -43,7 +52,7 @@ class DialogLayout : public OutputTest {
             look(d, *view);
             if (d.open()) d.close();
         });
-        EXPECT_TRUE(call("wtstlay", {}));
+        EXPECT_TRUE(call(program, {}));
     }
 
     static QWidget* editorShowing(QWidget& view, const QString& text) {
@@ -143,6 +152,41 @@ TEST_F(DialogLayout, TheMenuBarRunsTheDialogsEvents) {
         run("Acciones", "Cerrar");
         EXPECT_FALSE(d.open());
     });
+}
+
+// A dialog that draws a graph has the Graphic button after Excel's, drawn
+// with its own picture, as well as its menu entry.
+TEST_F(DialogLayout, AGraphingDialogShowsTheGraphicButtonAfterExcel) {
+    withView(
+        [&](Driver&, ui::DialogView& view) {
+            ASSERT_TRUE(view.grab().save(QDir::current().absoluteFilePath("wtstgra.png")));
+            std::vector<QToolButton*> shown;
+            for (auto* b : view.findChildren<QToolButton*>())
+                if (b->isVisible()) shown.push_back(b);
+            std::sort(shown.begin(), shown.end(), [&](QToolButton* a, QToolButton* b) {
+                return std::pair(at(view, a).y(), at(view, a).x()) <
+                       std::pair(at(view, b).y(), at(view, b).x());
+            });
+            QStringList tips;
+            for (auto* b : shown) tips << b->toolTip();
+            const qsizetype excel = tips.indexOf("Enviar a Excel");
+            ASSERT_GE(excel, 0) << tips.join(", ").toStdString();
+            ASSERT_LT(excel + 1, tips.size());
+            EXPECT_EQ(tips[excel + 1], "Enviar a Graficar");
+            QToolButton* graphic = shown[size_t(excel + 1)];
+            EXPECT_FALSE(graphic->icon().isNull());
+            EXPECT_NE(graphic->icon().pixmap(28).toImage(),
+                      shown[size_t(excel)]->icon().pixmap(28).toImage());
+
+            auto* bar = view.findChild<QMenuBar*>();
+            ASSERT_NE(bar, nullptr);
+            QStringList actions;
+            for (QAction* a : bar->actions()[0]->menu()->actions()) actions << a->text();
+            EXPECT_EQ(actions,
+                      QStringList({"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Pantalla",
+                                   "Impresora", "Archivo", "Excel", "Graphic", "Elegir"}));
+        },
+        "wtstgra");
 }
 
 }  // namespace
