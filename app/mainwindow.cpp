@@ -69,7 +69,10 @@ MainWindow::MainWindow(data::Database& db, const Session& session, QWidget* pare
     sessionLabel_->setObjectName(QStringLiteral("session"));
     statusBar()->addWidget(statusLabel_, 1);
     statusBar()->addPermanentWidget(sessionLabel_);
-    if (auto* qt = dynamic_cast<QtServices*>(&services())) qt->setStatusLabel(statusLabel_);
+    if (auto* qt = dynamic_cast<QtServices*>(&services())) {
+        qt->setStatusLabel(statusLabel_);
+        qt->setToolbar(statusBar());
+    }
 
     reload();
     resize(760, 560);

@@ -27,6 +27,7 @@ void registerVukdef() {
     d.tooltip("Salir", "Vuelve al Dialogo Anterior");
     // Only F5, F7 and F8: no prompt, no panel id, no Alt+C.
     for (Key k : {Key::F2, Key::F4, Key::AltC}) d.keys.erase(k);
+    d.pads.front().entries = {"Confirmar", "Cerrar", "Eliminar"};
     // Any refused insert says why; a duplicate code says "Ya existe el registro".
     d.section(304, "VUKDEF").insertReason();
     d.key("codigo", ui::num(), Mask("999"), QStringLiteral("codigo")).help("codigo");

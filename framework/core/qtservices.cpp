@@ -85,6 +85,18 @@ void QtServices::setStatusLabel(QLabel* label) {
     if (label_) label_->setText(status_);
 }
 
+void QtServices::setToolbar(QWidget* bar) {
+    bar_ = bar;
+}
+
+bool QtServices::toolbarShown() const {
+    return bar_ && !bar_->isHidden();
+}
+
+void QtServices::showToolbar(bool on) {
+    if (bar_) bar_->setVisible(on);
+}
+
 QWidget* QtServices::parentWindow() {
     return QApplication::activeWindow();
 }

@@ -21,6 +21,8 @@ class QtServices : public QObject, public Services {
 
     // The main window's status line; until one is installed the text is kept.
     void setStatusLabel(QLabel* label);
+    // The main window's bar that holds it, shown and hidden by the screens.
+    void setToolbar(QWidget* bar);
 
     void error(const QString& line) override;
     void status(const QString& line) override;
@@ -37,6 +39,8 @@ class QtServices : public QObject, public Services {
     bool openWithDesktop(const QString& path) override;
     QDate today() override;
     QDateTime now() override;
+    bool toolbarShown() const override;
+    void showToolbar(bool on) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +51,7 @@ class QtServices : public QObject, public Services {
     static QString companyTitle();
 
     QPointer<QLabel> label_;
+    QPointer<QWidget> bar_;
     QString status_;
     bool polling_ = false;
     bool escPressed_ = false;

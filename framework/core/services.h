@@ -57,6 +57,10 @@ class Services {
     virtual bool openWithDesktop(const QString& path) = 0;
     virtual QDate today() = 0;
     virtual QDateTime now() = 0;
+    // The shared toolbar under the screens (the status line and the
+    // session), which the "status bar" command shows and hides.
+    virtual bool toolbarShown() const { return true; }
+    virtual void showToolbar(bool) {}
 };
 
 // The services in force: Qt's in the program, the scripted ones in tests.
@@ -82,6 +86,7 @@ class ScriptedServices : public Services {
     std::deque<QString> printerAnswers;
     QStringList printerList{"PDF"};
     bool interrupt = false;
+    bool toolbar = true;
     QDate fixedToday{2026, 12, 27};
     QDateTime fixedNow{QDate(2026, 12, 27), QTime(10, 30, 0)};
 
@@ -109,6 +114,8 @@ class ScriptedServices : public Services {
     }
     QDate today() override { return fixedToday; }
     QDateTime now() override { return fixedNow; }
+    bool toolbarShown() const override { return toolbar; }
+    void showToolbar(bool on) override { toolbar = on; }
 
     QString lastError() const { return errors.empty() ? QString() : errors.back(); }
     void clear();

@@ -71,6 +71,9 @@ class DialogScreen : public Screen {
     // The "Acciones" pad's own entries "Confirmar", "Cerrar" and "Renovar"
     // are the confirm, close and refresh commands.
     bool menu(const QString& command) override;
+    // The common pads, "Acciones" ending with the dialog's own events in
+    // menu order; a dialog has nothing to move through, so Ver does nothing.
+    std::vector<MenuPad> menuPads() const override { return commonPads(menuEntries()); }
 
   protected:
     void firstActivation() override;

@@ -68,6 +68,11 @@ QString Column::shown(const Value& v) const {
 ListDef::ListDef(QString prog, QString disp, QString cap, int help)
     : ScreenDef(std::move(prog), std::move(disp), std::move(cap), help) {}
 
+ListDef& ListDef::menuPads(const QStringList& entries) {
+    pads = commonPads(QStringList{QStringLiteral("Panel Id On/Off")} + entries);
+    return *this;
+}
+
 ListDef& ListDef::statement(const QString& text, std::vector<Param> ps) {
     sql = text;
     params = std::move(ps);

@@ -152,6 +152,10 @@ struct ListDef : ScreenDef {
     // row whose `var` begins with what was typed so far.
     ListDef& typeAhead(const QString& var) { return typeAheadVar = var, *this; }
     ListDef& noteBesideButtons(const QString& text) { return buttonsNote = text, *this; }
+    // The menu pads of the common form (an enquiry's): "Acciones" ends with
+    // "Panel Id On/Off" and then `entries`, the captions of the screen's
+    // events it offers ("Elegir"). Other list screens have no menu bar.
+    ListDef& menuPads(const QStringList& entries = {});
     ListDef& walkWith(Walk w) { return walk = std::move(w), *this; }
     // The screen's events: START (after the frame's part), LOAD, ENTER (in
     // place of the walk), REFRESH, 'AGREGAR'... and its own.

@@ -37,6 +37,12 @@ RecordDef::RecordDef(QString prog, QString disp, QString cap, int help)
         {Key::F8, KeyAction::next()},
         {Key::AltC, KeyAction::run({})},
     };
+    // The common form's menu bar; its entries are the screen's menu commands.
+    pads = {
+        {QStringLiteral("&Acciones"), {"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off"}},
+        {QStringLiteral("&Ver"), {"Primero", "Anterior", "Siguiente", "Ultimo", "Seleccionar"}},
+        {QStringLiteral("A&yuda"), {"Contenido"}},
+    };
 }
 
 SectionBuilder RecordDef::section(int num, const QString& tbl, int parent) {

@@ -119,6 +119,19 @@ QString menuCaption(const QString& eventName) {
     return out;
 }
 
+std::vector<MenuPad> commonPads(const QStringList& actions) {
+    std::vector<MenuEntry> acts{
+        {"Confirmar", "confirm"}, {"Cerrar", "close"}, {"Renovar", "refresh"}};
+    for (const QString& a : actions) acts.emplace_back(a);
+    return {{QStringLiteral("&Acciones"), std::move(acts)},
+            {QStringLiteral("&Ver"),
+             {{"Primero", "first"},
+              {"Anterior", "previous"},
+              {"Siguiente", "next"},
+              {"Ultimo", "last"}}},
+            {QStringLiteral("A&yuda"), {{"Contenido", "help"}}}};
+}
+
 // ---------------------------------------------------------------- ScreenDef
 
 ScreenDef::ScreenDef(QString prog, QString disp, QString cap, int help)
@@ -231,7 +244,8 @@ Screen::Screen(const ScreenDef& def)
       takesArgument_(def.takesArgument),
       modeless_(def.modeless),
       keys_(def.keys),
-      menuOrder_(def.menuOrder) {
+      menuOrder_(def.menuOrder),
+      pads_(def.pads) {
     // The session header's values come first; the screen's fields follow.
     auto add = [&](const char* name, const Value& shape, const Mask& mask, const char* label,
                    bool visible) {
@@ -852,8 +866,10 @@ bool Screen::menu(const QString& command) {
         doRefresh();
     } else if (l == "select") {
         pick();
+    } else if (l == "status bar") {
+        services().showToolbar(!services().toolbarShown());
     } else if (l == "delete record" || l == "copy" || l == "cut" || l == "paste" || l == "delete" ||
-               l == "select all" || l == "status bar" || l == "toolbar") {
+               l == "select all" || l == "toolbar") {
         // The view's clipboard and toolbar; nothing of the screen's own.
     } else {
         return false;

@@ -124,6 +124,26 @@ inline constexpr const char* kLostBranch =
 // Tooltip patterns of START.
 enum class Pattern { Classic, Newer, None };
 
+// A pad of a window's menu bar: its caption with the hot key marked
+// ("&Acciones") and its entries, each shown by its caption and running a
+// menu command of the screen (the caption itself unless told).
+struct MenuEntry {
+    MenuEntry(const char* caption) : MenuEntry(QString::fromUtf8(caption)) {}      // NOLINT
+    MenuEntry(QString caption) : caption(caption), command(std::move(caption)) {}  // NOLINT
+    MenuEntry(QString caption, QString command)
+        : caption(std::move(caption)), command(std::move(command)) {}
+    QString caption, command;
+};
+struct MenuPad {
+    QString caption;
+    std::vector<MenuEntry> entries;
+};
+// The pads of the common form: "Acciones" (ALT+A) with "Confirmar",
+// "Cerrar" and "Renovar" and then `actions`, the captions of the screen's
+// menu events; "Ver" (ALT+V) with the four moves; "Ayuda" (ALT+Y) with
+// "Contenido".
+std::vector<MenuPad> commonPads(const QStringList& actions);
+
 // What every frame's declaration shares. Frames add their own parts and
 // events (ListDef for list screens).
 struct ScreenDef {
@@ -140,7 +160,8 @@ struct ScreenDef {
     std::deque<Field> fields;
     std::vector<Button> buttons;
     std::map<Key, KeyAction> keys;
-    QStringList menuOrder;  // event names in matching order; empty: declaration order
+    QStringList menuOrder;      // event names in matching order; empty: declaration order
+    std::vector<MenuPad> pads;  // the window's menu bar; none unless the frame or screen gives it
 
     ScreenDef(QString prog, QString disp, QString cap, int help);
 
@@ -265,6 +286,8 @@ class Screen : public std::enable_shared_from_this<Screen> {
     virtual bool menu(const QString& command);
     // The captions of the events the menu runs, in its order.
     QStringList menuEntries() const;
+    // The pads of the window's menu bar (none: the window has no menu bar).
+    virtual std::vector<MenuPad> menuPads() const { return pads_; }
     // Replaces the text of the focused field (or of `fieldName`, which then
     // takes the focus first): the variable follows at every keystroke.
     virtual bool type(const QString& fieldName, const QString& text);
@@ -378,6 +401,7 @@ class Screen : public std::enable_shared_from_this<Screen> {
     std::vector<const Event*> menuEvents() const;  // in menu order
     std::vector<Event> events_;
     QStringList menuOrder_;
+    std::vector<MenuPad> pads_;
     std::map<QString, Value> own_;  // variables of the screen's own
 
     QString mode_;

@@ -51,19 +51,7 @@ void DialogView::build() {
     makeRoom();
 
     QVBoxLayout* top = frameLayout();
-    // Confirmar, Cerrar and Renovar, then the dialog's own events in menu
-    // order; a dialog has nothing to move through, so Ver does nothing.
-    std::vector<MenuEntry> actions{"Confirmar", "Cerrar", "Renovar"};
-    for (const QString& entry : s_->menuEntries()) actions.emplace_back(entry);
-    addMenuBar(top, {
-                        {QStringLiteral("&Acciones"), actions},
-                        {QStringLiteral("&Ver"),
-                         {{"Primero", "first"},
-                          {"Anterior", "previous"},
-                          {"Siguiente", "next"},
-                          {"Ultimo", "last"}}},
-                        {QStringLiteral("A&yuda"), {{"Contenido", "help"}}},
-                    });
+    addMenuBar(top, s_->menuPads());
 
     auto [banner, h] = makeBanner();
     caption_ = new QLabel;

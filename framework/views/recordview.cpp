@@ -55,12 +55,7 @@ void RecordView::build() {
 
     QVBoxLayout* top = frameLayout();
 
-    // The menu bar: its entries are the screen's menu commands.
-    addMenuBar(top, {
-                        {"&Acciones", {"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off"}},
-                        {"&Ver", {"Primero", "Anterior", "Siguiente", "Ultimo", "Seleccionar"}},
-                        {"A&yuda", {"Contenido"}},
-                    });
+    addMenuBar(top, s_->menuPads());
 
     // The banner: company and caption, the session header, the mode.
     auto [banner, bh] = makeBanner();

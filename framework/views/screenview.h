@@ -24,20 +24,6 @@ class QVBoxLayout;
 
 namespace vuk::ui {
 
-// A pad of a window's menu bar: its caption ("&Acciones") and its entries,
-// each shown by its caption and running a menu command of the engine.
-struct MenuEntry {
-    MenuEntry(const char* caption) : MenuEntry(QString::fromUtf8(caption)) {}
-    MenuEntry(QString caption) : caption(caption), command(std::move(caption)) {}
-    MenuEntry(QString caption, QString command)
-        : caption(std::move(caption)), command(std::move(command)) {}
-    QString caption, command;
-};
-struct MenuPad {
-    QString caption;
-    std::vector<MenuEntry> entries;
-};
-
 class ScreenView : public QDialog {
   public:
     ~ScreenView() override;

@@ -300,6 +300,7 @@ void ListView::build() {
     makeRoom();
 
     QVBoxLayout* top = frameLayout();
+    if (const auto pads = s_->menuPads(); !pads.empty()) addMenuBar(top, pads);
     top->addWidget(buildHeader());
     top->addWidget(buildFilters());
 

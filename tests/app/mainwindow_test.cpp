@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "framework/core/qtservices.h"
+#include "framework/frames/driver.h"
 #include "tests/app/app_fixture.h"
 
 namespace vuk::apptest {
@@ -67,6 +68,25 @@ TEST_F(MainWindowTest, StatusLineIsTheWindows) {
     app::MainWindow w(*db, as(5));
     services().status(QStringLiteral("Procesando"));
     EXPECT_EQ(w.statusLabel()->text(), QStringLiteral("Procesando"));
+    setServices(&svc);
+}
+
+// The "status bar" command of a screen hides the main window's bar under
+// the screens when shown and shows it when hidden.
+TEST_F(MainWindowTest, TheStatusBarCommandShowsAndHidesTheSharedBar) {
+    QtServices qt;
+    setServices(&qt);
+    app::MainWindow w(*db, as(1));
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.statusLabel()->isVisible());
+    ui::Driver d = ui::Driver::launch(QStringLiteral("wpaises"), 0);
+    ASSERT_TRUE(d.open());
+    EXPECT_TRUE(d.menu("status bar"));
+    EXPECT_FALSE(w.statusLabel()->isVisible());
+    EXPECT_TRUE(d.menu("Status Bar"));
+    EXPECT_TRUE(w.statusLabel()->isVisible());
+    d.screen().release();
     setServices(&svc);
 }
 

@@ -3,9 +3,13 @@
 
 #include "framework/views/view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
+#include <tuple>
 
 #include "framework/views/recordview.h"
 #include "framework/views/wizardview.h"
@@ -87,6 +91,41 @@ TEST_F(CustomersTest, RecordScreensDrawTheirFields) {
         EXPECT_EQ(view->windowTitle(), d.screen().caption());
         EXPECT_TRUE(view->grab().save(
             QDir::current().absoluteFilePath(QString::fromLatin1(program) + ".png")));
+        view.reset();
+        closeAllScreens();
+    }
+}
+
+// The record screens' menu bar comes from their declaration: the common
+// form's, and tkvukdef's "Acciones" without "Panel Id On/Off".
+TEST_F(CustomersTest, RecordScreensMenuPadsAreTheirDeclarations) {
+    app();
+    Registry::instance().clearIntercepts();
+    Registry::instance().intercept("puspusu", [](Args&) {});
+    const std::tuple<const char*, Value, QStringList> cases[] = {
+        {"tdeudor", Value(40), {"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off"}},
+        {"tkvukdef", Value(), {"Confirmar", "Cerrar", "Eliminar"}},
+    };
+    for (const auto& [program, arg, actions] : cases) {
+        SCOPED_TRACE(program);
+        Driver d = Driver::launch(program, arg);
+        ASSERT_TRUE(d.open());
+        auto view = std::make_unique<RecordView>(std::dynamic_pointer_cast<RecordScreen>(d.ptr()));
+        auto* bar = view->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        std::vector<QStringList> pads;
+        QStringList captions;
+        for (QAction* pad : bar->actions()) {
+            captions << pad->text();
+            pads.emplace_back();
+            for (QAction* a : pad->menu()->actions()) pads.back() << a->text();
+        }
+        EXPECT_EQ(captions, QStringList({"&Acciones", "&Ver", "A&yuda"}));
+        ASSERT_EQ(pads.size(), 3u);
+        EXPECT_EQ(pads[0], actions);
+        EXPECT_EQ(pads[1],
+                  QStringList({"Primero", "Anterior", "Siguiente", "Ultimo", "Seleccionar"}));
+        EXPECT_EQ(pads[2], QStringList({"Contenido"}));
         view.reset();
         closeAllScreens();
     }

@@ -3,12 +3,15 @@
 
 #include "framework/views/view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -89,6 +92,65 @@ TEST_F(ListTest, TheViewDrawsTheScreenAndTakesItsKeys) {
     EXPECT_FALSE(d.open());
     QCoreApplication::processEvents();
     EXPECT_FALSE(view->isVisible());
+}
+
+// An enquiry declares the common menu pads; the entries run what they name
+// on the screen. A list screen that declares none has no menu bar.
+TEST_F(ListTest, AnEnquiryHasTheCommonMenuPadsAndOtherListsNone) {
+    app();
+    {
+        Driver plain = open(fixtureDef());
+        ListView view(std::dynamic_pointer_cast<ListScreen>(plain.ptr()));
+        EXPECT_EQ(view.findChild<QMenuBar*>(), nullptr);
+        plain.close();
+    }
+    ListDef def = fixtureDef(QStringLiteral("wtstpad"));
+    def.menuPads({"Elegir"});
+    Driver d = open(def);
+    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
+    view->show();
+    QCoreApplication::processEvents();
+    auto* bar = view->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList pads;
+    std::map<QString, QMenu*> menus;
+    for (QAction* a : bar->actions()) {
+        pads << a->text();
+        menus[a->text().remove('&')] = a->menu();
+    }
+    EXPECT_EQ(pads, QStringList({"&Acciones", "&Ver", "A&yuda"}));
+    const auto entries = [&](const QString& pad) {
+        QStringList out;
+        for (QAction* a : menus[pad]->actions()) out << a->text();
+        return out;
+    };
+    EXPECT_EQ(entries("Acciones"),
+              QStringList({"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Elegir"}));
+    EXPECT_EQ(entries("Ver"), QStringList({"Primero", "Anterior", "Siguiente", "Ultimo"}));
+    EXPECT_EQ(entries("Ayuda"), QStringList({"Contenido"}));
+    const auto run = [&](const QString& pad, const QString& entry) {
+        for (QAction* a : menus[pad]->actions())
+            if (a->text() == entry) a->trigger();
+    };
+
+    run("Ver", "Ultimo");
+    EXPECT_EQ(d.cursor(), 9);
+    run("Ver", "Primero");
+    EXPECT_EQ(d.cursor(), 0);
+    run("Acciones", "Panel Id On/Off");
+    EXPECT_TRUE(d.screen().programNameShown());
+    // Renovar reloads: a row added meanwhile shows.
+    insert(99, "NUEVO", 990);
+    run("Acciones", "Renovar");
+    EXPECT_EQ(d.rows(), 11);
+    // Confirmar runs the option walk.
+    d.option(2, '1');
+    run("Acciones", "Confirmar");
+    EXPECT_EQ(d.calls("tedit").size(), 1u);
+    run("Ayuda", "Contenido");
+    EXPECT_EQ(svc.helps.size(), 1u);
+    run("Acciones", "Cerrar");
+    EXPECT_FALSE(d.open());
 }
 
 TEST(PictureIcons, EveryStandardPictureHasOne) {
