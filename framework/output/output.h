@@ -81,6 +81,11 @@ Output outputFromArgs(const std::vector<Value>& args, TailForm form);
 // what parameter dialogs and list screens hand to report programs.
 std::vector<Value> tailArgs(const Output& out, TailForm form);
 
+// A file name made from a title: its letters (accents and "ñ" included),
+// digits, "-" and "." kept, every other run of characters one "_"; the
+// fallback when nothing is left.
+QString fileNameOf(const QString& title, const QString& fallback);
+
 // Export files named without a directory land in the export directory (a
 // setting; the working directory until one is set).
 void setExportDirectory(const QString& dir);

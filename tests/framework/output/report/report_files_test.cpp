@@ -81,22 +81,23 @@ TEST_F(ReportFiles, CsvHoldsRowsSubtotalsAndTotals) {
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_TRUE(test::readBytes(o.path).startsWith("\xEF\xBB\xBF"));
     const QStringList lines = csvLines(o.path);
+    // The users' locale: ";" between fields, "," before decimals.
     const QStringList want{
-        "Código,Localidad,Alta,Importe",
-        "Departamento 1 Montevideo,,,",
-        "1,Centro,15/03/2024,1234.50",
-        "2,Cordón,16/03/2024,10.25",
-        "3,Pocitos,,-3.10",
-        "Total Departamento 1 Montevideo,,,1241.65",
-        "Departamento 2 Canelones,,,",
-        "10,Las Piedras,31/12/2023,100.00",
-        "11,Pando,01/01/2024,0.05",
-        "Total Departamento 2 Canelones,,,100.05",
-        "Departamento 3 Maldonado,,,",
-        "20,\"Punta \"\"del\"\" Este, Sur\",29/02/2024,5000.00",
-        "21,San Carlos,09/07/2024,0.01",
-        "Total Departamento 3 Maldonado,,,5000.01",
-        "Total General,,,6341.71",
+        "Código;Localidad;Alta;Importe",
+        "Departamento 1 Montevideo;;;",
+        "1;Centro;15/03/2024;1234,50",
+        "2;Cordón;16/03/2024;10,25",
+        "3;Pocitos;;-3,10",
+        "Total Departamento 1 Montevideo;;;1241,65",
+        "Departamento 2 Canelones;;;",
+        "10;Las Piedras;31/12/2023;100,00",
+        "11;Pando;01/01/2024;0,05",
+        "Total Departamento 2 Canelones;;;100,05",
+        "Departamento 3 Maldonado;;;",
+        "20;\"Punta \"\"del\"\" Este, Sur\";29/02/2024;5000,00",
+        "21;San Carlos;09/07/2024;0,01",
+        "Total Departamento 3 Maldonado;;;5000,01",
+        "Total General;;;6341,71",
     };
     EXPECT_EQ(lines, want);
 }
