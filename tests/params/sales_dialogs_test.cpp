@@ -213,6 +213,9 @@ TEST_F(SalesDialogs, BillingControlReportListsThePeriodsDocuments) {
 TEST_F(SalesDialogs, BillingControlOfAHundredThousandDocumentsGroupsEveryTotalByThree) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "poppler-utils is not installed: the PDF is not read back";
+    // The statement is the one the other tests run on both engines; the long
+    // print is read back once.
+    if (test::usingPg()) GTEST_SKIP() << "the PDF of 100,000 rows is read back on SQLite";
     ASSERT_TRUE(db->begin());
     auto& ins = db->prepare(
         "t.ins100k",
