@@ -23,14 +23,6 @@ using test::ReportTest;
 
 class ReportCsv : public ReportTest {};
 
-QStringList csvLines(const QString& path) {
-    QString s = test::readAll(path);
-    if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-    QStringList lines = s.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 // Customers whose names a spreadsheet would read as formulas, an amount
 // each, grouped under a label that would read as one too.
 Report customers(const std::vector<QString>& names) {
@@ -72,7 +64,7 @@ TEST_F(ReportCsv, FormulaLikeTextsGoAfterAnApostropheNumbersNever) {
     for (const Case& c : cases) names.push_back(c.name);
     const auto o = customers(names).run(Output::toFile("clientes.csv", OutputFormat::Csv));
     ASSERT_TRUE(o.ok) << o.error.toStdString();
-    const QStringList lines = csvLines(o.path);
+    const QStringList lines = test::csvLines(o.path);
     ASSERT_EQ(lines.size(), int(cases.size()) + 3);
     EXPECT_EQ(lines[0], "Cliente;Nombre;Saldo");
     EXPECT_EQ(lines[1], "\"'=HYPERLINK(\"\"x\"\")\";;") << "a group's label is a text too";

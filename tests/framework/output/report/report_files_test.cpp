@@ -16,14 +16,6 @@ using test::ReportTest;
 
 class ReportFiles : public ReportTest {};
 
-QStringList csvLines(const QString& path) {
-    QString s = test::readAll(path);
-    if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-    QStringList lines = s.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 TEST_F(ReportFiles, XlsxHoldsNumbersDatesGroupsAndTotals) {
     if (test::pythonWithOpenpyxl().isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
     const auto o = test::localities().run(Output::toFile("loc", OutputFormat::Xlsx));
@@ -80,7 +72,7 @@ TEST_F(ReportFiles, CsvHoldsRowsSubtotalsAndTotals) {
     const auto o = test::localities().run(Output::toFile("loc.csv", OutputFormat::Csv));
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_TRUE(test::readBytes(o.path).startsWith("\xEF\xBB\xBF"));
-    const QStringList lines = csvLines(o.path);
+    const QStringList lines = test::csvLines(o.path);
     // The users' locale: ";" between fields, "," before decimals.
     const QStringList want{
         "Código;Localidad;Alta;Importe",
