@@ -27,20 +27,20 @@ bool plain(const QString& s) {
     return true;
 }
 
-// The code points of a text in UTF-8 pieces of at most `bytes` bytes, never
+// The code points of a text in UTF-8 chunks of at most `bytes` bytes, never
 // splitting a character.
-std::vector<QByteArray> utf8Pieces(const QString& s, qsizetype bytes) {
+std::vector<QByteArray> utf8Chunks(const QString& s, qsizetype bytes) {
     std::vector<QByteArray> out;
-    QByteArray piece;
+    QByteArray chunk;
     for (char32_t u : s.toUcs4()) {
         const QByteArray ch = QString::fromUcs4(&u, 1).toUtf8();
-        if (!piece.isEmpty() && piece.size() + ch.size() > bytes) {
-            out.push_back(piece);
-            piece.clear();
+        if (!chunk.isEmpty() && chunk.size() + ch.size() > bytes) {
+            out.push_back(chunk);
+            chunk.clear();
         }
-        piece += ch;
+        chunk += ch;
     }
-    if (!piece.isEmpty()) out.push_back(piece);
+    if (!chunk.isEmpty()) out.push_back(chunk);
     return out;
 }
 
@@ -67,7 +67,7 @@ QByteArray headerValue(const QString& s) {
         return out;
     }
     QByteArray out;
-    for (const QByteArray& p : utf8Pieces(s, 39)) {
+    for (const QByteArray& p : utf8Chunks(s, 39)) {
         if (!out.isEmpty()) out += "\r\n ";
         out += "=?UTF-8?B?" + p.toBase64() + "?=";
     }
@@ -75,7 +75,7 @@ QByteArray headerValue(const QString& s) {
 }
 
 // A MIME parameter (RFC 2045; RFC 2231 for what is not plain ASCII, in
-// numbered pieces when long), preceded by its "; " and a fold.
+// numbered chunks when long), preceded by its "; " and a fold.
 QByteArray parameter(const char* name, const QString& value) {
     if (plain(value)) {
         QByteArray v = value.toLatin1();
@@ -86,8 +86,8 @@ QByteArray parameter(const char* name, const QString& value) {
     // tspecial goes as it is; the rest percent-encoded.
     const QByteArray keep = "!#$&+-.^_`|~";
     QByteArray encoded;
-    std::vector<QByteArray> pieces;
-    for (const QByteArray& ch : utf8Pieces(value, 1)) {
+    std::vector<QByteArray> chunks;
+    for (const QByteArray& ch : utf8Chunks(value, 1)) {
         QByteArray e;
         for (char c : ch) {
             const auto b = static_cast<unsigned char>(c);
@@ -97,19 +97,19 @@ QByteArray parameter(const char* name, const QString& value) {
             else
                 e += '%' + QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
         }
-        // A piece never splits an escape or a character.
+        // A chunk never splits an escape or a character.
         if (!encoded.isEmpty() && encoded.size() + e.size() > 50) {
-            pieces.push_back(encoded);
+            chunks.push_back(encoded);
             encoded.clear();
         }
         encoded += e;
     }
-    if (!encoded.isEmpty()) pieces.push_back(encoded);
-    if (pieces.size() == 1) return QByteArray(";\r\n ") + name + "*=UTF-8''" + pieces[0];
+    if (!encoded.isEmpty()) chunks.push_back(encoded);
+    if (chunks.size() == 1) return QByteArray(";\r\n ") + name + "*=UTF-8''" + chunks[0];
     QByteArray out;
-    for (size_t i = 0; i < pieces.size(); ++i) {
+    for (size_t i = 0; i < chunks.size(); ++i) {
         out += QByteArray(";\r\n ") + name + '*' + QByteArray::number(qulonglong(i)) +
-               "*=" + (i == 0 ? "UTF-8''" : "") + pieces[i];
+               "*=" + (i == 0 ? "UTF-8''" : "") + chunks[i];
     }
     return out;
 }

@@ -37,7 +37,7 @@ TEST(Mail, ComposeCarriesTextAndAttachmentsInBase64) {
     EXPECT_TRUE(out.endsWith("--LIMITE--\r\n"));
 }
 
-// The header lines of a composed message, unfolded pieces kept apart.
+// The header lines of a composed message, folded lines kept apart.
 QList<QByteArray> headerLines(const QByteArray& message) {
     return message.left(message.indexOf("\r\n\r\n")).split('\n');
 }
@@ -62,9 +62,9 @@ QString decodedWords(const QByteArray& message, const QByteArray& name) {
             const auto m = it.next();
             EXPECT_LE(m.capturedLength(0), 75) << l.toStdString();
             const QByteArray bytes = QByteArray::fromBase64(m.captured(1).toLatin1());
-            const QString piece = QString::fromUtf8(bytes);
-            EXPECT_EQ(piece.toUtf8(), bytes) << "a word splits no character";
-            out += piece;
+            const QString text = QString::fromUtf8(bytes);
+            EXPECT_EQ(text.toUtf8(), bytes) << "a word splits no character";
+            out += text;
         }
     }
     return out;
