@@ -100,8 +100,16 @@ bool writeReceiver(Writer& w, const Document& d, Kind k, QString* error) {
     w.el("RznSocRecep", r.name.trimmed());
     const bool addressRequired = k != Kind::Ticket && k != Kind::Withholding;
     if (addressRequired || !r.address.trimmed().isEmpty()) w.el("DirRecep", r.address.trimmed());
-    w.el("CiudadRecep", r.city.trimmed());
-    w.el("DeptoRecep", r.department.trimmed());
+    // Never a guess: an unknown city or department is left out where the
+    // kind allows it, and where the kind requires it says "-", as an unknown
+    // address does.
+    const bool cityRequired = k != Kind::Ticket && k != Kind::Withholding;
+    const bool departmentRequired = k == Kind::ExportInvoice;
+    const QString unknown = QStringLiteral("-");
+    if (cityRequired || !r.city.trimmed().isEmpty())
+        w.el("CiudadRecep", r.city.trimmed().isEmpty() ? unknown : r.city.trimmed());
+    if (departmentRequired || !r.department.trimmed().isEmpty())
+        w.el("DeptoRecep", r.department.trimmed().isEmpty() ? unknown : r.department.trimmed());
     if (k == Kind::ExportInvoice || k == Kind::Ticket) w.el("PaisRecep", r.countryName);
     w.close();
     return true;

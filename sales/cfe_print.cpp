@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 
 #include "data/database.h"
 #include "data/schema.h"
@@ -122,15 +123,14 @@ QString qrPayload(const QString& url, const QString& ruc, int type, const QStrin
     const QString base = url.trimmed();
     if (base.isEmpty()) return {};
     const QString sep = base.endsWith(QLatin1Char('?')) ? QString() : QStringLiteral("?");
-    return base + sep +
-           QStringList{ruc.trimmed(),
-                       QString::number(type),
-                       series.trimmed(),
-                       QString::number(number),
-                       total.rounded(2).toString(),
-                       issued.qdate().toString(QStringLiteral("dd/MM/yyyy")),
-                       code.trimmed()}
-               .join(QLatin1Char(','));
+    // Each value percent-encoded: the security code is base64, whose "+"
+    // and "/" a reader of the query would take for a blank and a path.
+    QStringList values;
+    for (const QString& v : {ruc.trimmed(), QString::number(type), series.trimmed(),
+                             QString::number(number), total.rounded(2).toString(),
+                             issued.qdate().toString(QStringLiteral("dd/MM/yyyy")), code.trimmed()})
+        values << QString::fromLatin1(QUrl::toPercentEncoding(v));
+    return base + sep + values.join(QLatin1Char(','));
 }
 
 }  // namespace vuk::cfe

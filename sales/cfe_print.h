@@ -34,8 +34,8 @@ QString securityCode(const QByteArray& signedCfe);
 inline constexpr const char* kVerificationUrl = "https://www.efactura.dgi.gub.uy/consultaQR/cfe";
 QString verificationUrl();
 // The QR's text: the URL, then after "?" the issuer's RUC, CFE type,
-// series, number, total, issue date (dd/mm/yyyy) and security code,
-// separated by commas. Blank while the URL is.
+// series, number, total, issue date (dd/mm/yyyy) and security code, each
+// percent-encoded, separated by commas. Blank while the URL is.
 QString qrPayload(const QString& url, const QString& ruc, int type, const QString& series,
                   int number, const Num& total, const Date& issued, const QString& code);
 

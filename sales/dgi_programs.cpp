@@ -215,7 +215,7 @@ bool readIssuer(data::Database& d, cfe::Issuer* e) {
 // The document's CFE data from DOCUME, DOCULI, DEUDOR, the product's VAT
 // code (price list 1) and its DGI indicator.
 bool assemble(data::Database& d, const Value& tip, const Value& nro, const docs::Stored& h,
-              const CfeRow& row, const cfe::Issuer& issuer, cfe::Document* doc, QString* error) {
+              const CfeRow& row, cfe::Document* doc, QString* error) {
     doc->type = row.type;
     doc->series = row.series;
     doc->number = row.number;
@@ -248,8 +248,8 @@ bool assemble(data::Database& d, const Value& tip, const Value& nro, const docs:
             r.doc = docNo;
             r.name = c.name;
             r.address = c.address.isEmpty() ? QStringLiteral("-") : c.address;
-            r.city = issuer.city;
-            r.department = issuer.department;
+            // The customer master keeps no locality: the receiver's city and
+            // department stay unknown rather than the issuer's.
         }
     }
     auto& ln = d.prepare(
@@ -404,7 +404,7 @@ int generateAndSend(const Value& tip, const Value& nro, bool regenerate) {
     const QDateTime now = services().now();
     const int envelopeId = nextEnvelope(d);
     if (envelopeId == 0) err = QStringLiteral("No se pudo numerar el sobre");
-    if (envelopeId != 0 && assemble(d, tip, nro, h, row, issuer, &doc, &err)) {
+    if (envelopeId != 0 && assemble(d, tip, nro, h, row, &doc, &err)) {
         const QByteArray xml = cfe::build(doc, issuer, now, &err);
         if (!xml.isEmpty()) signedCfe = cfe::sign(xml, cert, &err);
         if (!signedCfe.isEmpty())

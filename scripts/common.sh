@@ -7,7 +7,7 @@ VUK_PACKAGES=(
     libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev
     libxmlsec1-dev libqrencode-dev libcurl4-openssl-dev libssl-dev
 )
-VUK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql python3-openpyxl poppler-utils xmlsec1 openssl)
+VUK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql python3-openpyxl poppler-utils xmlsec1 openssl libreoffice-calc-nogui)
 
 vuk_install() {
     local missing=()

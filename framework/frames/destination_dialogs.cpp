@@ -6,6 +6,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
 #include "framework/output/destination.h"
+#include "framework/output/mail.h"
 
 namespace vuk {
 
@@ -224,7 +225,7 @@ DialogDef wexpxlsDef() {
         .tooltip(QStringLiteral("Nombre del archivo en la carpeta de exportación ->F4 Buscar"));
     d.field(kFmt, txt(3), Mask(), QStringLiteral("Formato"))
         .choices({{"XLS", "Excel (XLSX)"},
-                  {"CSV", "CSV, separado por comas"},
+                  {"CSV", "CSV, separado por punto y coma"},
                   {"TXT", "Texto en columnas"},
                   {"RTF", "Texto enriquecido (RTF)"},
                   {"PDF", "PDF"}})
@@ -269,11 +270,46 @@ DialogDef wexpxlsDef() {
     return d;
 }
 
+// ---------------------------------------------------------------- wcorreo
+
+const QString kTo = QStringLiteral("Para");
+
+// The recipient of a report going by mail: the address, checked as the mail
+// layer checks it; left without Confirmar, a blank address.
+DialogDef wcorreoDef() {
+    DialogDef d(QString::fromLatin1(kMailDialog), "WCorreo", QStringLiteral("Enviar por Correo"),
+                0);
+    d.arguments({kTitle, kTo});
+    d.field(kTitle, txt(40), chars(40), QStringLiteral("Enviar"))
+        .readOnly()
+        .tooltip(QStringLiteral("Lo que se envía"));
+    d.field(kTo, txt(mail::kAddressWidth), chars(mail::kAddressWidth), QStringLiteral("Para"))
+        .tooltip(QStringLiteral("Dirección de correo del destinatario"));
+    d.tooltip("Confirmar", "Enviar");
+    d.on("START", [](DialogScreen& s) { s.focusOn(kTo); });
+    d.on("ENTER", [](DialogScreen& s) {
+        QString err;
+        if (!mail::checkAddress(s[kTo].str(), &err)) {
+            s.error(err);
+            s.focusOn(kTo);
+            return;
+        }
+        s[kTo] = text(mail::kAddressWidth, s[kTo].str().trimmed());
+        s.close();
+    });
+    d.leaveCheck = [](DialogScreen& s) {
+        s[kTo] = text(mail::kAddressWidth, QString());
+        return true;
+    };
+    return d;
+}
+
 }  // namespace
 
 void registerDestinationDialogs() {
     registerDialog(wmedioDef());
     registerDialog(wexpxlsDef());
+    registerDialog(wcorreoDef());
 }
 
 }  // namespace vuk

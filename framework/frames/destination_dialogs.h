@@ -1,10 +1,11 @@
 #pragma once
-// The destination dialog `wmedio` and the export file dialog `wexpxls`, on
-// the dialog frame; their callers' side is framework/output/destination.h.
+// The destination dialog `wmedio`, the export file dialog `wexpxls` and the
+// mail recipient dialog `wcorreo`, on the dialog frame; their callers' side
+// is framework/output/destination.h.
 
 namespace vuk {
 
-// Registers `wmedio` and `wexpxls`.
+// Registers `wmedio`, `wexpxls` and `wcorreo`.
 void registerDestinationDialogs();
 
 }  // namespace vuk

@@ -14,7 +14,7 @@ const QString kArc = QStringLiteral("arc");
 const QString kFmt = QStringLiteral("fmt");
 const QString kPoi = QStringLiteral("poi");
 
-const QStringList kAllOutputs{"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"};
+const QStringList kAllOutputs{"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC", "MAIL"};
 
 QString code(const Value& v) {
     return v.str().trimmed().toUpper();
@@ -79,7 +79,8 @@ void dispatch(DialogScreen& s, const ParamParts& p) {
         const bool excel = k == QLatin1String("MSE") || k == QLatin1String("EXC");
         const bool known = screenOrPrinter || excel || k == QLatin1String("FIL") ||
                            k == QLatin1String("EXP") || k == QLatin1String("ARC") ||
-                           k == QLatin1String("TXT") || k == QLatin1String("RTF");
+                           k == QLatin1String("TXT") || k == QLatin1String("RTF") ||
+                           k == QLatin1String("SND");
         // A code the dispatch does not name ("GRP") takes the file road.
         c.out = known ? s[kOut] : Value(Text(3, QString::fromLatin1("XLS")));
         c.arc = s[kArc];
@@ -187,7 +188,7 @@ ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind 
         if (checksPass(s, *sp)) dispatch(s, *sp);
     });
     menuOrder = {"PANEL ID ON/OFF", "PANTALLA", "IMPRESORA", "ARCHIVO",
-                 "EXCEL",           "GRAPHIC",  "ELEGIR"};
+                 "EXCEL",           "GRAPHIC",  "MAIL",      "ELEGIR"};
 }
 
 ParamKind ParamDef::kind() const {
@@ -273,6 +274,20 @@ ParamDef& ParamDef::outputs(const QStringList& events) {
             });
             buttons.insert(at == buttons.end() ? at : at + 1, g);
         }
+    }
+    if (events.contains(QStringLiteral("MAIL")) &&
+        std::none_of(buttons.begin(), buttons.end(),
+                     [](const Button& b) { return b.event == QLatin1String("MAIL"); })) {
+        // Mail stands first in the row of output buttons.
+        addButton("mail", "mail", "Enviar mensaje de correo", "MAIL");
+        const auto at = std::find_if(buttons.begin(), buttons.end(), [](const Button& b) {
+            return b.name == QLatin1String("Pantalla");
+        });
+        if (at != buttons.end()) std::rotate(at, buttons.end() - 1, buttons.end());
+        on("MAIL", [](DialogScreen& s) {
+            s[kOut] = Value(Text(3, QString::fromLatin1("SND")));
+            s.runEvent(QStringLiteral("POSTENTER"));
+        });
     }
     return *this;
 }

@@ -11,8 +11,8 @@
 //   d.report("rventas", {"DFec", "HFec"});          // + file, format, destination
 //   registerParamDialog(d);
 //
-// Pantalla, Impresora, Archivo, Excel (and Graphic where declared) set `out`
-// to "SCR", "PRN", "XLS", "MSE" ("GRP") and run 'POSTENTER': the first check
+// Pantalla, Impresora, Archivo, Excel (and Graphic and mail where declared)
+// set `out` to "SCR", "PRN", "XLS", "MSE" ("GRP", "SND") and run 'POSTENTER': the first check
 // that holds shows its message and nothing runs; otherwise the program is
 // called with the values by reference and the tail of `out`. The export
 // file dialog is handed `arc` and `fmt`, kept for the life of the instance.
@@ -77,9 +77,10 @@ struct ParamDef : DialogDef {
     // A separate program for the Excel and file runs.
     ParamDef& exportProgram(const QString& program);
     // The output events the dialog has, in menu order, among "PANTALLA",
-    // "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC". Graphic has its menu entry
-    // and its button after Excel's (a dialog with the entry alone says
-    // without({"Graphic"})). Default: the first four.
+    // "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC", "MAIL". Graphic has its menu
+    // entry and its button after Excel's (a dialog with the entry alone says
+    // without({"Graphic"})); Mail ("SND") a button "mail" before Pantalla.
+    // Default: the first four.
     ParamDef& outputs(const QStringList& events);
     // The dialog closes once its program has returned.
     ParamDef& closesAfterRun();

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
+#include "framework/output/mail.h"
 #include "framework/output/report.h"
 
 namespace vuk {
@@ -111,6 +112,17 @@ bool runReport(const QString& program, std::vector<Arg> args, OutputChoice& c, T
     if (!tail) return false;
     for (Arg& a : *tail) args.push_back(std::move(a));
     return call(program, std::move(args));
+}
+
+std::optional<QString> askMailRecipient(const QString& title) {
+    const QString program = QString::fromLatin1(kMailDialog);
+    if (!Registry::instance().has(program)) return std::nullopt;
+    const int user = Context::instance().session().user;
+    Value to{Text(mail::kAddressWidth, mail::lastRecipient(user))};
+    call(program, {Arg::byValue(text(40, title)), to});
+    const QString got = to.str().trimmed();
+    if (!got.isEmpty()) mail::rememberRecipient(user, got);
+    return got;
 }
 
 bool issueReport(OutputChoice& c, const std::function<Report()>& make) {

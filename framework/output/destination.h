@@ -67,6 +67,13 @@ std::optional<std::vector<Arg>> reportTail(OutputChoice& c, TailForm form);
 // ones; false when nothing was called.
 bool runReport(const QString& program, std::vector<Arg> args, OutputChoice& c, TailForm form);
 
+// The recipient of a report mailed with no address handed in: asks the mail
+// dialog `wcorreo` (title, address) starting from the address the current
+// user mailed to last, and keeps the answer as his last. Blank when the
+// dialog was left; nullopt when there is no such dialog.
+inline constexpr const char* kMailDialog = "wcorreo";
+std::optional<QString> askMailRecipient(const QString& title);
+
 // For report programs declared here rather than called by name: asks wmedio,
 // then renders the report `make` declares to the destination, as a report
 // program would from the file, format and destination tail. False when

@@ -14,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QToolBar>
 #include <algorithm>
@@ -181,9 +180,7 @@ Outcome fail(Outcome o, const QString& error) {
 }
 
 QString baseName(const Form& f) {
-    QString base = f.docTitle().trimmed();
-    base.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
-    return base.isEmpty() ? QStringLiteral("documento") : base;
+    return fileNameOf(f.docTitle(), QStringLiteral("documento"));
 }
 
 }  // namespace

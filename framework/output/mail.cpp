@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUuid>
+#include <cstdlib>
 #include <cstring>
 
 namespace vuk::mail {
@@ -19,13 +21,104 @@ QString setting(const char* env, const char* key) {
     return st.value(QStringLiteral("mail/") + QLatin1String(key)).toString();
 }
 
-// Encoded-word for a header with non-ASCII text.
-QByteArray header(const QString& s) {
-    bool ascii = true;
+bool plain(const QString& s) {
     for (QChar c : s)
-        if (c.unicode() > 126 || c.unicode() < 32) ascii = false;
-    if (ascii) return s.toUtf8();
-    return "=?UTF-8?B?" + s.toUtf8().toBase64() + "?=";
+        if (c.unicode() > 126 || c.unicode() < 32) return false;
+    return true;
+}
+
+// The code points of a text in UTF-8 chunks of at most `bytes` bytes, never
+// splitting a character.
+std::vector<QByteArray> utf8Chunks(const QString& s, qsizetype bytes) {
+    std::vector<QByteArray> out;
+    QByteArray chunk;
+    for (char32_t u : s.toUcs4()) {
+        const QByteArray ch = QString::fromUcs4(&u, 1).toUtf8();
+        if (!chunk.isEmpty() && chunk.size() + ch.size() > bytes) {
+            out.push_back(chunk);
+            chunk.clear();
+        }
+        chunk += ch;
+    }
+    if (!chunk.isEmpty()) out.push_back(chunk);
+    return out;
+}
+
+// A header's value after "Name: ". Plain ASCII as it is, folded at blanks;
+// anything else as RFC 2047 encoded words, each at most 75 characters, one
+// to a line so that no line passes 76 (39 bytes make 52 base64 characters,
+// 64 with the word's frame: "Subject: " and the first still fit).
+QByteArray headerValue(const QString& s) {
+    if (plain(s)) {
+        QByteArray out;
+        qsizetype line = 10;  // room a short header name takes
+        for (const QString& w : s.split(QLatin1Char(' '))) {
+            if (!out.isEmpty()) {
+                if (line + w.size() + 1 > 76) {
+                    out += "\r\n";
+                    line = 0;
+                }
+                out += ' ';
+                ++line;
+            }
+            out += w.toLatin1();
+            line += w.size();
+        }
+        return out;
+    }
+    QByteArray out;
+    for (const QByteArray& p : utf8Chunks(s, 39)) {
+        if (!out.isEmpty()) out += "\r\n ";
+        out += "=?UTF-8?B?" + p.toBase64() + "?=";
+    }
+    return out;
+}
+
+// A MIME parameter (RFC 2045; RFC 2231 for what is not plain ASCII, in
+// numbered chunks when long), preceded by its "; " and a fold.
+QByteArray parameter(const char* name, const QString& value) {
+    if (plain(value)) {
+        QByteArray v = value.toLatin1();
+        v.replace('\\', "\\\\").replace('"', "\\\"");
+        return QByteArray(";\r\n ") + name + "=\"" + v + "\"";
+    }
+    // attribute-char: what is neither a blank, a control, "*", "'", "%" nor a
+    // tspecial goes as it is; the rest percent-encoded.
+    const QByteArray keep = "!#$&+-.^_`|~";
+    QByteArray encoded;
+    std::vector<QByteArray> chunks;
+    for (const QByteArray& ch : utf8Chunks(value, 1)) {
+        QByteArray e;
+        for (char c : ch) {
+            const auto b = static_cast<unsigned char>(c);
+            if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                keep.contains(c))
+                e += c;
+            else
+                e += '%' + QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
+        }
+        // A chunk never splits an escape or a character.
+        if (!encoded.isEmpty() && encoded.size() + e.size() > 50) {
+            chunks.push_back(encoded);
+            encoded.clear();
+        }
+        encoded += e;
+    }
+    if (!encoded.isEmpty()) chunks.push_back(encoded);
+    if (chunks.size() == 1) return QByteArray(";\r\n ") + name + "*=UTF-8''" + chunks[0];
+    QByteArray out;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        out += QByteArray(";\r\n ") + name + '*' + QByteArray::number(qulonglong(i)) +
+               "*=" + (i == 0 ? "UTF-8''" : "") + chunks[i];
+    }
+    return out;
+}
+
+QByteArray domainOf(const QString& sender) {
+    const qsizetype at = sender.lastIndexOf(QLatin1Char('@'));
+    const QString d = at >= 0 ? sender.mid(at + 1).trimmed() : QString();
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9.-]+$"));
+    return ok.match(d).hasMatch() ? d.toLatin1() : QByteArray("localhost");
 }
 
 QByteArray wrapped(const QByteArray& b64) {
@@ -67,10 +160,19 @@ QByteArray compose(const Message& m, const QString& sender, const QString& bound
     const QByteArray boundary =
         (boundaryIn.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : boundaryIn).toUtf8();
     QByteArray out;
-    out += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8() + "\r\n";
+    // RFC 5322's date: English names and the offset, whatever the locale.
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc() / 60;
+    out += "Date: " +
+           QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() +
+           QString::asprintf(" %c%02d%02d\r\n", offset < 0 ? '-' : '+', std::abs(offset) / 60,
+                             std::abs(offset) % 60)
+               .toLatin1();
+    out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' +
+           domainOf(sender) + ">\r\n";
     out += "From: <" + sender.toUtf8() + ">\r\n";
     out += "To: <" + m.to.trimmed().toUtf8() + ">\r\n";
-    out += "Subject: " + header(m.subject) + "\r\n";
+    out += "Subject: " + headerValue(m.subject) + "\r\n";
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     out += "--" + boundary + "\r\n";
@@ -78,13 +180,37 @@ QByteArray compose(const Message& m, const QString& sender, const QString& bound
     out += wrapped(m.body.toUtf8().toBase64());
     for (const Attachment& a : m.attachments) {
         out += "--" + boundary + "\r\n";
-        out += "Content-Type: " + a.mimeType.toUtf8() + "; name=\"" + header(a.name) + "\"\r\n";
+        out += "Content-Type: " + a.mimeType.toUtf8() + parameter("name", a.name) + "\r\n";
         out += "Content-Transfer-Encoding: base64\r\n";
-        out += "Content-Disposition: attachment; filename=\"" + header(a.name) + "\"\r\n\r\n";
+        out += "Content-Disposition: attachment" + parameter("filename", a.name) + "\r\n\r\n";
         out += wrapped(a.data.toBase64());
     }
     out += "--" + boundary + "--\r\n";
     return out;
+}
+
+bool checkAddress(const QString& address, QString* error) {
+    const QString to = address.trimmed();
+    if (to.isEmpty()) {
+        if (error) *error = QString::fromUtf8(kNoAddress);
+        return false;
+    }
+    static const QRegularExpression unsafe(QStringLiteral("[\\s,;<>\\r\\n]"));
+    if (to.contains(unsafe) || !to.contains(QLatin1Char('@'))) {
+        if (error) *error = QStringLiteral("Dirección de correo no válida: %1").arg(to);
+        return false;
+    }
+    return true;
+}
+
+QString lastRecipient(int user) {
+    QSettings st(QStringLiteral("VUK"), QStringLiteral("vuk"));
+    return st.value(QStringLiteral("mail/lastRecipient/%1").arg(user)).toString().trimmed();
+}
+
+void rememberRecipient(int user, const QString& to) {
+    QSettings st(QStringLiteral("VUK"), QStringLiteral("vuk"));
+    st.setValue(QStringLiteral("mail/lastRecipient/%1").arg(user), to.trimmed());
 }
 
 bool send(const Message& m, QString* error) {
@@ -93,16 +219,7 @@ bool send(const Message& m, QString* error) {
 
 bool send(const Message& m, const Settings& s, QString* error) {
     const QString to = m.to.trimmed();
-    // A bare address only: anything that could add a recipient or a header
-    // is refused.
-    if (to.isEmpty()) {
-        if (error) *error = QString::fromUtf8(kNoAddress);
-        return false;
-    }
-    if (to.contains(QRegularExpression(QStringLiteral("[\\s,;<>\\r\\n]"))) || !to.contains('@')) {
-        if (error) *error = QStringLiteral("Dirección de correo no válida: %1").arg(to);
-        return false;
-    }
+    if (!checkAddress(to, error)) return false;
     if (s.server.isEmpty() || s.sender.isEmpty()) {
         if (error) *error = QString::fromUtf8(kNoServer);
         return false;

@@ -37,11 +37,24 @@ struct Message {
     std::vector<Attachment> attachments;
 };
 
-// The MIME text of a message as it goes over the wire.
+// The MIME text of a message as it goes over the wire: a Date and a
+// Message-ID, the Subject in encoded words of at most 75 characters where it
+// is not plain ASCII, attachment names in RFC 2231 form where they are not.
 QByteArray compose(const Message& m, const QString& sender, const QString& boundary = {});
 
 inline constexpr const char* kNoAddress = "El destinatario no tiene dirección de correo";
 inline constexpr const char* kNoServer = "No se ha configurado el servidor de correo";
+inline constexpr int kAddressWidth = 60;
+
+// Whether the mail layer sends to this address: one bare address, nothing
+// that could add a recipient or a header. False with *error (kNoAddress for
+// a blank one).
+bool checkAddress(const QString& to, QString* error);
+
+// The address a user last mailed a report to, kept in the local settings by
+// user code; blank the first time.
+QString lastRecipient(int user);
+void rememberRecipient(int user, const QString& to);
 
 // Sends the message; false with *error (a line for the error window) when it
 // cannot. A blank address is refused before anything is sent.

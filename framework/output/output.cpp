@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vuk {
 
@@ -195,6 +196,14 @@ std::vector<Value> tailArgs(const Output& out, TailForm form) {
             return {t(40, ""), t(3, "")};
     }
     return {};
+}
+
+QString fileNameOf(const QString& title, const QString& fallback) {
+    static const QRegularExpression other(QStringLiteral("[^\\w.-]+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    QString base = title.trimmed();
+    base.replace(other, QStringLiteral("_"));
+    return base.isEmpty() ? fallback : base;
 }
 
 void setExportDirectory(const QString& dir) {

@@ -32,7 +32,7 @@ struct Output {
         File,     // a file of `format` named `file`
         AskFile,  // a file whose name (and format, unless fixed) the export file dialog gives
         Excel,    // "MSE": an XLSX opened in the desktop's spreadsheet program
-        Mail,     // "SND": a PDF mailed to `mailTo` (a blank address is refused)
+        Mail,     // "SND": a PDF mailed to `mailTo` (reports ask for a blank one)
     };
 
     Output() = default;
@@ -57,7 +57,8 @@ struct Output {
 
     // Form 2, and the code part of the others. Blank gives "Debe Seleccionar
     // Medio de Emisión"; a code no writer serves ("GRP") is refused;
-    // "SND" gives a mail whose address the caller fills in.
+    // "SND" gives a mail whose address the caller fills in (or, for a
+    // report, the mail dialog asks).
     static Output fromCode(const QString& code);
     static Output fromTail(const QString& file, const QString& format, const QString& dest);
     static Output fromDestinationFirst(const QString& dest, const QString& file,
@@ -80,6 +81,11 @@ Output outputFromArgs(const std::vector<Value>& args, TailForm form);
 // The trailing arguments a caller passes for an output, in the given form:
 // what parameter dialogs and list screens hand to report programs.
 std::vector<Value> tailArgs(const Output& out, TailForm form);
+
+// A file name made from a title: its letters (accents and "ñ" included),
+// digits, "-" and "." kept, every other run of characters one "_"; the
+// fallback when nothing is left.
+QString fileNameOf(const QString& title, const QString& fallback);
 
 // Export files named without a directory land in the export directory (a
 // setting; the working directory until one is set).

@@ -10,7 +10,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QToolBar>
@@ -541,10 +540,8 @@ Outcome ReportEngine::run(Output out) {
             return toFile(out.format, path);
         }
         case Output::Kind::Excel: {
-            QString base = r_.title_.trimmed();
-            base.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
             QTemporaryFile tf(QDir(QDir::tempPath())
-                                  .filePath((base.isEmpty() ? QStringLiteral("reporte") : base) +
+                                  .filePath(fileNameOf(r_.title_, QStringLiteral("reporte")) +
                                             QStringLiteral("-XXXXXX.xlsx")));
             tf.setAutoRemove(false);
             if (!tf.open()) return fail(o, QStringLiteral("No se pudo crear un archivo temporal"));
@@ -567,9 +564,19 @@ Outcome ReportEngine::run(Output out) {
 }
 
 // The report as a PDF attached to a mail; the temporary file goes at once.
+// With no address handed in, the person is asked for one.
 Outcome ReportEngine::toMail(const Output& out) {
     Outcome o;
-    if (out.mailTo.trimmed().isEmpty()) return fail(o, QString::fromUtf8(mail::kNoAddress));
+    QString to = out.mailTo.trimmed();
+    if (to.isEmpty()) {
+        const auto asked = askMailRecipient(r_.title_.trimmed());
+        if (!asked) return fail(o, QString::fromUtf8(mail::kNoAddress));
+        if (asked->isEmpty()) {
+            o.cancelled = true;
+            return o;
+        }
+        to = *asked;
+    }
     QTemporaryFile tf(QDir(QDir::tempPath()).filePath(QStringLiteral("reporte-XXXXXX.pdf")));
     if (!tf.open()) return fail(o, QStringLiteral("No se pudo crear un archivo temporal"));
     const QString path = tf.fileName();
@@ -579,13 +586,11 @@ Outcome ReportEngine::toMail(const Output& out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return fail(o, QStringLiteral("No se pudo leer %1").arg(path));
-    QString base = r_.title_.trimmed();
-    base.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
     mail::Message m;
-    m.to = out.mailTo;
+    m.to = to;
     m.subject = out.mailSubject.isEmpty() ? r_.title_.trimmed() : out.mailSubject;
     m.body = m.subject;
-    m.attachments.push_back({(base.isEmpty() ? QStringLiteral("reporte") : base) + ".pdf",
+    m.attachments.push_back({fileNameOf(r_.title_, QStringLiteral("reporte")) + ".pdf",
                              QStringLiteral("application/pdf"), f.readAll()});
     QString err;
     if (!mail::send(m, &err)) return fail(o, err);

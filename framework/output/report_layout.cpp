@@ -12,13 +12,49 @@ QString rtrim(const QString& s) {
     return s.left(n);
 }
 
-// A total needs room for more digits than one row: three more, grouped like
-// the column's own mask.
+// A text on one fixed-column line: a line break, a tab or another control
+// character would move every column after it, so each shows as one blank.
+bool breaksLine(QChar ch) {
+    if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F) return false;
+    const QChar::Category k = ch.category();
+    return k == QChar::Other_Control || k == QChar::Separator_Line ||
+           k == QChar::Separator_Paragraph;
+}
+
+QString oneLine(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size() && !breaksLine(s.at(i))) ++i;
+    if (i == s.size()) return s;  // the common case: no copy
+    QString out = s;
+    for (; i < out.size(); ++i)
+        if (breaksLine(out.at(i))) out[i] = QLatin1Char(' ');
+    return out;
+}
+
+// A total needs room for three more digits than one row. With groups, the
+// digits go to the left of the mask's leftmost group, filling it to three
+// and then starting new groups of three, so "9,999,999.99" becomes
+// "9,999,999,999.99": the groups the mask declares stay as they are.
 Mask widened(const Mask& m) {
     if (m.isEmpty() || !m.isNumeric()) return {};
-    const QString p = m.pattern();
-    return Mask(p.contains(QLatin1Char(',')) ? QStringLiteral("999,") + p
-                                             : QStringLiteral("999") + p);
+    QString p = m.pattern();
+    if (!p.contains(QLatin1Char(','))) return Mask(QStringLiteral("999") + p);
+    qsizetype point = p.indexOf(QLatin1Char('.'));
+    if (point < 0) point = p.size();
+    const qsizetype comma = p.lastIndexOf(QLatin1Char(','), point - 1);
+    // The leftmost group: the nines before the first comma.
+    int lead = 0;
+    while (lead < p.size() && p[lead] == QLatin1Char('9')) ++lead;
+    if (comma < 0 || lead == 0) return Mask(QStringLiteral("999") + p);
+    for (int more = 3; more > 0; --more) {
+        if (lead == 3) {
+            p.prepend(QLatin1Char(','));
+            lead = 0;
+        }
+        p.prepend(QLatin1Char('9'));
+        ++lead;
+    }
+    return Mask(p);
 }
 
 }  // namespace
@@ -103,7 +139,7 @@ QString Layout::headingLine() const {
     QString line(width_, QLatin1Char(' '));
     for (int c : visible_) {
         const Column& col = column(c);
-        QString h = col.heading.left(col.width);
+        QString h = oneLine(col.heading).left(col.width);
         if (col.align == Align::Center) {
             h = QString((col.width - h.size()) / 2, QLatin1Char(' ')) + h;
         }
@@ -116,13 +152,14 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
     const QString indent(2 * b.level, QLatin1Char(' '));
     switch (b.kind) {
         case Band::Kind::GroupHeader:
-            return {TextLine{TextLine::Kind::Text, (indent + b.label).left(lineWidth_), true}};
+            return {
+                TextLine{TextLine::Kind::Text, oneLine(indent + b.label).left(lineWidth_), true}};
         case Band::Kind::Detail: {
             QString line(width_, QLatin1Char(' '));
             for (int c : visible_) {
                 const Column& col = column(c);
                 const Value& v = (*b.values)[c];
-                QString s = cellText(c, v);
+                QString s = oneLine(cellText(c, v));
                 if (col.align == Align::Center && s.size() < col.width) {
                     s = QString((col.width - s.size()) / 2, QLatin1Char(' ')) + s;
                 }
@@ -131,10 +168,10 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
             return {TextLine{TextLine::Kind::Text, rtrim(line), false}};
         }
         case Band::Kind::GroupFooter:
-            return totalLines(indent + b.label, *b.sums);
+            return totalLines(indent + oneLine(b.label), *b.sums);
         case Band::Kind::GrandTotal: {
             std::vector<TextLine> out{TextLine{TextLine::Kind::Rule, {}, false}};
-            for (TextLine& l : totalLines(b.label, *b.sums)) out.push_back(std::move(l));
+            for (TextLine& l : totalLines(oneLine(b.label), *b.sums)) out.push_back(std::move(l));
             return out;
         }
     }
@@ -186,14 +223,15 @@ QString Layout::pageLabel(int page, int pages) {
 std::vector<TextLine> Layout::pageHeader(int, int) const {
     std::vector<TextLine> out;
     const QString stamp = when_.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    QString first = company_.trimmed().left(std::max(0, int(lineWidth_ - stamp.size() - 1)));
+    QString first =
+        oneLine(company_).trimmed().left(std::max(0, int(lineWidth_ - stamp.size() - 1)));
     first = place(first.leftJustified(lineWidth_), lineWidth_ - int(stamp.size()), stamp);
     out.push_back({TextLine::Kind::Text, first, true});
-    const QString t = r_.title().trimmed().left(lineWidth_);
+    const QString t = oneLine(r_.title()).trimmed().left(lineWidth_);
     out.push_back(
         {TextLine::Kind::Text, QString((lineWidth_ - t.size()) / 2, QLatin1Char(' ')) + t, true});
     for (const QString& p : r_.params()) {
-        out.push_back({TextLine::Kind::Text, p.left(lineWidth_), false});
+        out.push_back({TextLine::Kind::Text, oneLine(p).left(lineWidth_), false});
     }
     out.push_back({TextLine::Kind::Rule, {}, false});
     out.push_back({TextLine::Kind::Text, headingLine(), true});
@@ -203,7 +241,7 @@ std::vector<TextLine> Layout::pageHeader(int, int) const {
 
 std::vector<TextLine> Layout::pageFooter(int page, int pages) const {
     const QString label = pageLabel(page, pages);
-    QString line = r_.footerText().left(std::max(0, int(lineWidth_ - label.size() - 1)));
+    QString line = oneLine(r_.footerText()).left(std::max(0, int(lineWidth_ - label.size() - 1)));
     line = place(line.leftJustified(lineWidth_), lineWidth_ - int(label.size()), label);
     return {TextLine{TextLine::Kind::Rule, {}, false}, TextLine{TextLine::Kind::Text, line, false}};
 }

@@ -1,13 +1,17 @@
 // The text writers: CSV, TXT and RTF, and the page texts of tests.
 //
-// CSV is written for the spreadsheets of the desk: UTF-8 with a byte-order
-// mark (without it Excel reads UTF-8 as the Windows code page), "," between
-// fields and "." before decimals, which is how this system shows numbers;
-// numbers carry no thousands separators, so no field but a text ever needs
-// quotes, and texts are quoted only when they hold a comma, a quote or a line
-// break (RFC 4180, lines end in CRLF). The first line holds the headings;
-// group headers and total lines are rows of their own, their text in the
-// first field (totals: in the first column that does not total).
+// CSV is written for the spreadsheets of the desk, which run under the
+// users' locale (Spanish, Uruguay): UTF-8 with a byte-order mark (without it
+// Excel reads UTF-8 as the Windows code page), ";" between fields (the
+// locale's list separator), "," before decimals and no thousands separators,
+// dates dd/mm/yyyy; so a double click opens it with amounts as numbers and
+// dates as dates. Texts are quoted only when they hold a ";", a quote or a
+// line break (RFC 4180, lines end in CRLF), and keep what is stored; a text
+// a spreadsheet would take for a formula (beginning with "=", "+", "-",
+// "@", a tab or a carriage return) is written after an apostrophe. The first
+// line holds the headings; group headers and total lines are rows of their
+// own, their text in the first field (totals: in the first column that does
+// not total).
 //
 // TXT is the printed page's text without page breaks: the page header once,
 // then every line as printed, in fixed columns.
@@ -78,7 +82,7 @@ class CsvWriter : public Sink {
         if (!f_.open(error)) return false;
         f_.writeRaw(QByteArray("\xEF\xBB\xBF"));
         QStringList h;
-        for (int c : lay_.visible()) h << lay_.column(c).heading;
+        for (int c : lay_.visible()) h << text(lay_.column(c).heading);
         line(h);
         return true;
     }
@@ -88,7 +92,7 @@ class CsvWriter : public Sink {
         QStringList fields;
         switch (b.kind) {
             case Band::Kind::GroupHeader:
-                fields << b.label;
+                fields << text(b.label);
                 while (size_t(fields.size()) < vis.size()) fields << QString();
                 break;
             case Band::Kind::Detail:
@@ -98,9 +102,9 @@ class CsvWriter : public Sink {
             case Band::Kind::GrandTotal:
                 for (int c : vis) {
                     if (lay_.column(c).total != Total::None) {
-                        fields << lay_.fileNumber(c, (*b.sums)[c]).toString();
+                        fields << number(lay_.fileNumber(c, (*b.sums)[c]));
                     } else {
-                        fields << (c == lay_.labelColumn() ? b.label : QString());
+                        fields << (c == lay_.labelColumn() ? text(b.label) : QString());
                     }
                 }
                 break;
@@ -112,25 +116,40 @@ class CsvWriter : public Sink {
     void discard() override { f_.discard(); }
 
   private:
+    static constexpr QChar kSeparator = QLatin1Char(';');
+
     QString field(int c, const Value& v) const {
-        if (v.isNum()) return lay_.fileNumber(c, v.num()).toString();
+        if (v.isNum()) return number(lay_.fileNumber(c, v.num()));
         if (v.isDate()) return formatDate(v.date());
-        return lay_.cellText(c, v);
+        return text(lay_.cellText(c, v));
     }
-    static QString quoted(const QString& s) {
-        if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-            !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r'))) {
-            return s;
+    static QString number(const Num& n) {
+        QString s = n.toString();
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    // A text as a field: never read as a formula, quoted when it must be.
+    static QString text(const QString& s) {
+        QString t = s;
+        if (!t.isEmpty()) {
+            const QChar first = t.front();
+            if (first == QLatin1Char('=') || first == QLatin1Char('+') ||
+                first == QLatin1Char('-') || first == QLatin1Char('@') ||
+                first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+                t.prepend(QLatin1Char('\''));
         }
-        QString q = s;
-        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + q + QLatin1Char('"');
+        if (!t.contains(kSeparator) && !t.contains(QLatin1Char('"')) &&
+            !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'))) {
+            return t;
+        }
+        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + t + QLatin1Char('"');
     }
     void line(const QStringList& fields) {
         QString out;
         for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i) out += QLatin1Char(',');
-            out += quoted(fields[i]);
+            if (i) out += kSeparator;
+            out += fields[i];
         }
         out += QStringLiteral("\r\n");
         f_.write(out);

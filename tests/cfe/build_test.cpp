@@ -7,6 +7,7 @@
 
 #include <QTimeZone>
 #include <functional>
+#include <iostream>
 
 #include "sales/cfe.h"
 #include "sales/cfe_sign.h"
@@ -212,6 +213,67 @@ TEST_F(CfeSign, EachKindInSchemaOrderSignedAndVerified) {
         changed[digit] = changed[digit] == '9' ? '8' : char(changed[digit] + 1);
         EXPECT_FALSE(xmlsecVerifies(changed, certs_->pem));
         EXPECT_FALSE(verify(changed, cert.der(), &err));
+    }
+}
+
+// The receiver's city and department are stated only when known: left out
+// where the kind allows it, "-" where the kind requires them, never the
+// issuer's. Each signed CFE validates against the authority's schemas when
+// VUK_CFE_SCHEMAS names their directory.
+TEST_F(CfeSign, TheReceiversPlaceIsNeverAGuess) {
+    ASSERT_TRUE(certs_->ok);
+    Certificate cert;
+    QString err;
+    ASSERT_TRUE(cert.load(certs_->p12, kPassword, &err)) << err.toStdString();
+    const QStringList head{"TipoDocRecep", "CodPaisRecep", "DocRecep", "RznSocRecep"};
+    struct Case {
+        int type;
+        bool known;
+        QStringList after;  // the receiver's elements after the name
+        const char* city;
+        const char* department;
+    };
+    const Case cases[] = {
+        {101, false, {"DirRecep", "PaisRecep"}, nullptr, nullptr},
+        {101, true, {"DirRecep", "CiudadRecep", "DeptoRecep", "PaisRecep"}, "Salto", "Salto"},
+        {111, false, {"DirRecep", "CiudadRecep"}, "-", nullptr},
+        {111, true, {"DirRecep", "CiudadRecep", "DeptoRecep"}, "Salto", "Salto"},
+        {121, false, {"DirRecep", "CiudadRecep", "DeptoRecep", "PaisRecep"}, "-", "-"},
+        {121, true, {"DirRecep", "CiudadRecep", "DeptoRecep", "PaisRecep"}, "Salto", "Salto"},
+        {181, false, {"DirRecep", "CiudadRecep"}, "-", nullptr},
+        {182, false, {"DirRecep"}, nullptr, nullptr},
+        {182, true, {"DirRecep", "CiudadRecep", "DeptoRecep"}, "Salto", "Salto"},
+    };
+    if (schemaDir().isEmpty())
+        std::cout << "VUK_CFE_SCHEMAS is not set: the CFEs are not validated against the "
+                     "authority's schemas\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.type).arg(c.known).toStdString());
+        Document d = sampleDocument(c.type);
+        d.receiver.city = c.known ? "Salto" : "";
+        d.receiver.department = c.known ? "Salto" : "";
+        const QByteArray signedCfe = sign(build(d, sampleIssuer(), kSigned, &err), cert, &err);
+        ASSERT_FALSE(signedCfe.isEmpty()) << err.toStdString();
+        XmlDoc doc(signedCfe);
+        xmlNode* kind = doc.root() ? doc.root()->children : nullptr;
+        while (kind && kind->type != XML_ELEMENT_NODE) kind = kind->next;
+        xmlNode* receiver = child(child(kind, "Encabezado"), "Receptor");
+        ASSERT_TRUE(receiver);
+        EXPECT_EQ(childNames(receiver), head + c.after);
+        const auto text = [&](const char* name) -> QString {
+            xmlNode* n = child(receiver, name);
+            if (!n) return QStringLiteral("<none>");
+            xmlChar* t = xmlNodeGetContent(n);
+            const QString out = QString::fromUtf8(reinterpret_cast<const char*>(t));
+            xmlFree(t);
+            return out;
+        };
+        EXPECT_EQ(text("CiudadRecep"), c.city ? QString::fromUtf8(c.city) : "<none>");
+        EXPECT_EQ(text("DeptoRecep"), c.department ? QString::fromUtf8(c.department) : "<none>");
+        EXPECT_FALSE(signedCfe.contains("<CiudadRecep>Montevideo")) << "the issuer's city";
+        if (!schemaDir().isEmpty()) {
+            EXPECT_EQ(schemaErrors(signedCfe, "cfe_root.xsd"), QString());
+        }
     }
 }
 

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 
 #include "sales/cfe.h"
 
@@ -85,6 +88,47 @@ inline bool xmlsecVerifies(const QByteArray& signedCfe, const QString& certPem) 
     f.write(signedCfe);
     f.close();
     return run("xmlsec1", {"--verify", "--pubkey-cert-pem", certPem, f.fileName()}) == 0;
+}
+
+// The authority's schemas: cfe_root.xsd (one CFE) and EnvioCFE.xsd (an
+// envelope), kept beside the tests; VUK_CFE_SCHEMAS names another copy.
+inline QString schemaDir() {
+    const QString dir = qEnvironmentVariable("VUK_CFE_SCHEMAS").trimmed();
+    return dir.isEmpty() ? QStringLiteral(VUK_CFE_SCHEMA_DIR) : dir;
+}
+
+// The schema's verdict on a document: empty when it validates, else the
+// validator's messages. `schema` is a file of schemaDir(), parsed once.
+inline QString schemaErrors(const QByteArray& xml, const char* schema) {
+    struct Parsed {
+        xmlSchemaPtr s = nullptr;
+        explicit Parsed(const QString& path) {
+            xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(path.toLocal8Bit().constData());
+            s = pc ? xmlSchemaParse(pc) : nullptr;
+            if (pc) xmlSchemaFreeParserCtxt(pc);
+        }
+        ~Parsed() {
+            if (s) xmlSchemaFree(s);
+        }
+    };
+    static std::map<QString, std::unique_ptr<Parsed>> parsed;  // for the whole test program
+    const QString path = QDir(schemaDir()).filePath(QString::fromLatin1(schema));
+    std::unique_ptr<Parsed>& p = parsed[path];
+    if (!p) p = std::make_unique<Parsed>(path);
+    if (!p->s) return QStringLiteral("the schema %1 does not compile").arg(path);
+    QString errors;
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(p->s);
+    xmlSchemaSetValidStructuredErrors(
+        vc,
+        [](void* into, auto e) {  // the error is const from libxml2 2.12 on
+            *static_cast<QString*>(into) += QString::fromUtf8(e->message);
+        },
+        &errors);
+    XmlDoc doc(xml);
+    const int r = doc.d ? xmlSchemaValidateDoc(vc, doc.d) : -1;
+    xmlSchemaFreeValidCtxt(vc);
+    if (r != 0 && errors.isEmpty()) errors = QStringLiteral("not valid (%1)").arg(r);
+    return errors;
 }
 
 // The stand-in, started on a free port; stopped by its id when the test ends.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <optional>
 
 #include "app/register_all.h"
@@ -419,8 +420,8 @@ TEST_F(CfePrint, SignedInvoiceShowsTheAuthoritysBlockAndQr) {
     }
     EXPECT_EQ(stored, "118.56");
     EXPECT_EQ(qrs(f), std::vector<QString>({"https://consulta.example/cfe?210000000018,111,A,1,"
-                                            "118.56,27/12/2026," +
-                                            code}));
+                                            "118.56,27%2F12%2F2026," +
+                                            QString::fromLatin1(QUrl::toPercentEncoding(code))}));
     ASSERT_EQ(docform::layout(f).size(), 1u);
     EXPECT_GT(docform::qrMatrix(qrs(f)[0]).version, 0);
 
@@ -497,6 +498,36 @@ TEST_F(CfePrint, ExportAndWithholdingForms) {
 }  // namespace vuk::cfe::test
 
 namespace vuk::cfe {
+
+// A reader of the query gets back every value as it was: the base64
+// security code's "+", "/" and "=" are percent-encoded, and so is the date.
+TEST(CfeQrPayload, EveryValueIsPercentEncoded) {
+    struct Case {
+        const char* code;
+        const char* encoded;
+    };
+    const Case cases[] = {
+        {"Ab3dEf", "Ab3dEf"},
+        {"a+b/c=", "a%2Bb%2Fc%3D"},
+        {"++//++", "%2B%2B%2F%2F%2B%2B"},
+    };
+    for (const Case& c : cases) {
+        const QString got = qrPayload("https://consulta.example/cfe", "210000000018", 111, "A", 7,
+                                      Num::fromRaw(11856, 2), Date(2026, 12, 1), c.code);
+        EXPECT_EQ(got, QStringLiteral("https://consulta.example/cfe?210000000018,111,A,7,118.56,"
+                                      "01%2F12%2F2026,") +
+                           QString::fromLatin1(c.encoded))
+            << c.code;
+        const QUrl url(got);
+        ASSERT_TRUE(url.isValid()) << c.code;
+        EXPECT_EQ(url.path(), "/cfe");
+        QStringList values;
+        for (const QString& v : url.query(QUrl::FullyEncoded).split(','))
+            values << QUrl::fromPercentEncoding(v.toLatin1());
+        EXPECT_EQ(values, QStringList({"210000000018", "111", "A", "7", "118.56", "01/12/2026",
+                                       QString::fromLatin1(c.code)}));
+    }
+}
 
 TEST(CfeVerificationUrl, TheAuthoritysAddressUnlessSetOtherwise) {
     qunsetenv("VUK_CFE_QR_URL");

@@ -197,6 +197,15 @@ TEST_F(CfeRoundTrip, SendAcceptedShowsTheNewStateAndKeepsTheFiles) {
           "<IndFact>3</IndFact>", "<IndFact>2</IndFact>", "<NomItem>YERBA 1 KG</NomItem>",
           "<CAE_ID>90261234567</CAE_ID>", "<TpoMoneda>UYU</TpoMoneda>"})
         EXPECT_TRUE(x.contains(s)) << s;
+    // The customer master keeps no locality: the receiver's city, which an
+    // e-Factura must carry, is "-", its department left out; the issuer's
+    // stay the issuer's.
+    EXPECT_TRUE(x.contains("<DirRecep>Rambla 1</DirRecep><CiudadRecep>-</CiudadRecep></Receptor>"));
+    EXPECT_FALSE(x.contains("<DeptoRecep>"));
+    EXPECT_TRUE(x.contains("<Ciudad>Montevideo</Ciudad><Departamento>Montevideo</Departamento>"));
+    if (!schemaDir().isEmpty()) {
+        EXPECT_EQ(schemaErrors(x, "cfe_root.xsd"), QString());
+    }
 
     // The number is the document's for good: a second document takes the next.
     walk('<', 104);

@@ -3,6 +3,10 @@
 // over the sales documents on both engines.
 
 #include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "fixture.h"
 #include "framework/output/report.h"
@@ -202,6 +206,66 @@ TEST_F(SalesDialogs, BillingControlReportListsThePeriodsDocuments) {
         for (const QString& p : c.absent)
             EXPECT_FALSE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
     }
+}
+
+// A hundred thousand documents printed: every subtotal, carried line and
+// the grand total, read back from the PDF by poppler, grouped by three.
+TEST_F(SalesDialogs, BillingControlOfAHundredThousandDocumentsGroupsEveryTotalByThree) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed: the PDF is not read back";
+    // The statement is the one the other tests run on both engines; the long
+    // print is read back once.
+    if (test::usingPg()) GTEST_SKIP() << "the PDF of 100,000 rows is read back on SQLite";
+    ASSERT_TRUE(db->begin());
+    auto& ins = db->prepare(
+        "t.ins100k",
+        "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
+        "DocuPend, DocuStatus, SucuCod) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // 4,923.39 and 4,923.40 by turns: 492,339,500.00 in all, 123,084,875.00
+    // in each of four branches.
+    for (int i = 0; i < 100000; ++i) {
+        const Num amount = Num::fromRaw(492339 + i % 2, 2);
+        ins.bindAll({Text(7, u"FCDO"), i + 1, Date(2026, 11, 1 + i % 30), 1, 1, amount, amount, 0,
+                     1 + i / 25000});
+        ASSERT_EQ(ins.execute(), data::kRow) << ins.lastError().toStdString();
+    }
+    ASSERT_TRUE(db->commit());
+    const QString pdf = dir.filePath("control.pdf");
+    setPrinterSetup([&](QPrinter& p, const QString&) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    });
+    Value out(Text(3, u"PRN"));
+    call("rctrlfac",
+         {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 99, 1, "S", "S", out});
+    setPrinterSetup({});
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(300000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split('\n');
+    const QRegularExpression total(
+        "^\\s*(Transporte|Viene de|Total Sucursal|Total General)\\b"
+        ".*?(\\S+)\\s*$");
+    const QRegularExpression grouped("^\\d{1,3}(,\\d{3})*\\.\\d\\d$");
+    int carried = 0, subtotals = 0;
+    QString grand;
+    for (const QString& l : lines) {
+        const auto m = total.match(l);
+        if (!m.hasMatch()) continue;
+        EXPECT_TRUE(grouped.match(m.captured(2)).hasMatch()) << l.toStdString();
+        if (m.captured(1) == "Total Sucursal") {
+            ++subtotals;
+            EXPECT_EQ(m.captured(2), "123,084,875.00") << l.toStdString();
+        } else if (m.captured(1) == "Total General") {
+            grand = m.captured(2);
+        } else {
+            ++carried;
+        }
+    }
+    EXPECT_EQ(subtotals, 4);
+    EXPECT_EQ(grand, "492,339,500.00");
+    EXPECT_GT(carried, 2000) << "a Transporte and a Viene de for each page break";
 }
 
 TEST_F(SalesDialogs, BatchConfirmationDialogRunsAtOnceAndCloses) {

@@ -85,5 +85,25 @@ TEST_F(OutputTest, TheExportFileDialogTakesTypingAndEnter) {
     EXPECT_EQ(fmt.str(), "PDF");
 }
 
+TEST_F(OutputTest, TheMailDialogTakesTheAddressTypedIntoItsField) {
+    host.script("wcorreo", [&](Driver& d) {
+        auto view = viewOf(d);
+        EXPECT_EQ(view->windowTitle(), "Enviar por Correo");
+        QLineEdit* to = nullptr;
+        for (auto* e : view->findChildren<QLineEdit*>())
+            if (e->isVisible() && !e->isReadOnly()) to = e;
+        ASSERT_NE(to, nullptr);
+        ASSERT_TRUE(view->grab().save(QDir::current().absoluteFilePath("wcorreo.png")));
+        to->setFocus();
+        for (QChar c : QStringLiteral("jefe@ejemplo.com.uy")) press(to, 0, QString(c));
+        EXPECT_EQ(d.text("Para"), "jefe@ejemplo.com.uy");
+        press(to, Qt::Key_Return);  // out of the only field: confirmed
+        EXPECT_FALSE(d.open());
+    });
+    Value to{Text(60)};
+    call("wcorreo", {"Control de Facturación", to});
+    EXPECT_EQ(to.str(), "jefe@ejemplo.com.uy");
+}
+
 }  // namespace
 }  // namespace vuk::outtest

@@ -31,15 +31,15 @@ TEST_F(Reports, CountriesDepartmentsAndLocalities) {
              {code, Text(30, QString::fromUtf8(name)), mtss});
 
     EXPECT_EQ(csvLines(toFile("wrpaises", 0, "paises.csv", "CSV")),
-              QStringList({"Código,Nombre,MTSS,Sufijo", "32,ARGENTINA,100,AR", "76,BRASIL,200,BR",
-                           "600,PARAGUAY,0,PY", "858,URUGUAY,0,UY", "Total de países,4,,"}));
+              QStringList({"Código;Nombre;MTSS;Sufijo", "32;ARGENTINA;100;AR", "76;BRASIL;200;BR",
+                           "600;PARAGUAY;0;PY", "858;URUGUAY;0;UY", "Total de países;4;;"}));
     // The departments of the list: none above 30.
     EXPECT_EQ(csvLines(toFile("wrdepart", "D", "deptos.csv", "CSV")),
-              QStringList({"Código,Nombre,MTSS", "1,ARTIGAS,1", "10,MONTEVIDEO,10", "30,OTRO,30",
-                           "Total de departamentos,3,"}));
+              QStringList({"Código;Nombre;MTSS", "1;ARTIGAS;1", "10;MONTEVIDEO;10", "30;OTRO;30",
+                           "Total de departamentos;3;"}));
     EXPECT_EQ(csvLines(toFile("wrlocali", 0, "locali.csv", "CSV")),
-              QStringList({"Código,Nombre,MTSS", "1,CIUDAD VIEJA,1010", "2,LAS PIEDRAS,2020",
-                           "Total de localidades,2,"}));
+              QStringList({"Código;Nombre;MTSS", "1;CIUDAD VIEJA;1010", "2;LAS PIEDRAS;2020",
+                           "Total de localidades;2;"}));
     // wmedio was asked with the flag "S" and a blank destination.
     EXPECT_EQ(callsOf("wmedio").first(), QStringList({"Paises", "S", ""}));
 
@@ -128,7 +128,7 @@ TEST_F(OutputTest, TheCountriesListPrintsPreviewsAndExportsItsReport) {
     list.click("Imprimir");
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[1], std::make_pair(QStringLiteral("paises.csv"), QStringLiteral("CSV")));
-    EXPECT_EQ(csvLines(path("paises.csv")).last(), "Total de países,1,,");
+    EXPECT_EQ(csvLines(path("paises.csv")).last(), "Total de países;1;;");
     EXPECT_TRUE(test::readBytes(path("paises.pdf")).startsWith("%PDF"));
 
     // Leaving the destination dialog prints nothing.

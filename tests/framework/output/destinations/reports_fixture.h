@@ -12,13 +12,7 @@
 
 namespace vuk::outtest {
 
-inline QStringList csvLines(const QString& path) {
-    QString s = test::readAll(path);
-    if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-    QStringList lines = s.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
+using test::csvLines;
 
 // The XLSX's rows as texts (numbers without decimals where they have none).
 inline QList<QStringList> xlsxRows(const QString& path) {

@@ -17,18 +17,18 @@ TEST_F(Reports, WorkstationsByBranchWithTheirUsers) {
     workstation("ADMIN", "Administración", 5, 1);
 
     const QStringList want{
-        "Puesto,Descripción,Usr.,Usuario",
-        "Sin sucursal asignada,,,",
-        "DEPO1,Depósito,9,",
-        "Total Sin sucursal asignada,1,,",
-        "Sucursal 001  CASA CENTRAL,,,",
-        "ADMIN,Administración,5,ANA",
-        "CAJA1,Caja principal,1,SUPERVISOR",
-        "Total Sucursal 001  CASA CENTRAL,2,,",
-        "Sucursal 002  SUCURSAL NORTE,,,",
-        "CAJA2,Caja de mostrador,5,ANA",
-        "Total Sucursal 002  SUCURSAL NORTE,1,,",
-        "Total de puestos,4,,",
+        "Puesto;Descripción;Usr.;Usuario",
+        "Sin sucursal asignada;;;",
+        "DEPO1;Depósito;9;",
+        "Total Sin sucursal asignada;1;;",
+        "Sucursal 001  CASA CENTRAL;;;",
+        "ADMIN;Administración;5;ANA",
+        "CAJA1;Caja principal;1;SUPERVISOR",
+        "Total Sucursal 001  CASA CENTRAL;2;;",
+        "Sucursal 002  SUCURSAL NORTE;;;",
+        "CAJA2;Caja de mostrador;5;ANA",
+        "Total Sucursal 002  SUCURSAL NORTE;1;;",
+        "Total de puestos;4;;",
     };
     EXPECT_EQ(csvLines(toFile("rpuestos", "XLS", "puestos.csv", "CSV")), want);
 
@@ -73,17 +73,17 @@ TEST_F(Reports, MenusWithTheirOptionsAndEmptyMenus) {
     option(20, 1, "Consola de ventas", "wconven", "");
 
     const QStringList want{
-        "Opc.,Descripción,Programa,Ayuda",
-        "Menú 10  Referencias,,,",
-        "1,Paises,wpaises,Trabajar con Paises",
-        "2,Monedas,wmonedas,",
-        "2 opciones,,,",
-        "Menú 20  Ventas,,,",
-        "1,Consola de ventas,wconven,",
-        "1 opción,,,",
-        "Menú 30  Vacio,,,",
-        ",(sin opciones),,",
-        "Sin opciones,,,",
+        "Opc.;Descripción;Programa;Ayuda",
+        "Menú 10  Referencias;;;",
+        "1;Paises;wpaises;Trabajar con Paises",
+        "2;Monedas;wmonedas;",
+        "2 opciones;;;",
+        "Menú 20  Ventas;;;",
+        "1;Consola de ventas;wconven;",
+        "1 opción;;;",
+        "Menú 30  Vacio;;;",
+        ";(sin opciones);;",
+        "Sin opciones;;;",
     };
     EXPECT_EQ(csvLines(toFile("rmenus", "XLS", "menus.csv", "CSV")), want);
     if (!test::pythonWithOpenpyxl().isEmpty()) {
@@ -107,15 +107,15 @@ TEST_F(Reports, UsersActiveAndDeactivatedWithTheirWorkstations) {
     workstation("ADMIN", "Administración", 5, 1);
 
     const QStringList want{
-        "Cód.,Usuario,Clave del,Baja,Puestos,Puesto",
-        "Activos,,,,,",
-        "1,SUPERVISOR,,,1,CAJA1",
-        "5,ANA,15/11/2026,,2,ADMIN",
-        "Total Activos,2,,,,",
-        "Bajas,,,,,",
-        "7,BETO,02/01/2024,01/03/2025,0,",
-        "Total Bajas,1,,,,",
-        "Total General,3,,,,",
+        "Cód.;Usuario;Clave del;Baja;Puestos;Puesto",
+        "Activos;;;;;",
+        "1;SUPERVISOR;;;1;CAJA1",
+        "5;ANA;15/11/2026;;2;ADMIN",
+        "Total Activos;2;;;;",
+        "Bajas;;;;;",
+        "7;BETO;02/01/2024;01/03/2025;0;",
+        "Total Bajas;1;;;;",
+        "Total General;3;;;;",
     };
     EXPECT_EQ(csvLines(toFile("rusuario", "XLS", "usuarios.csv", "CSV")), want);
 

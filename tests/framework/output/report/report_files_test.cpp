@@ -16,14 +16,6 @@ using test::ReportTest;
 
 class ReportFiles : public ReportTest {};
 
-QStringList csvLines(const QString& path) {
-    QString s = test::readAll(path);
-    if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-    QStringList lines = s.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 TEST_F(ReportFiles, XlsxHoldsNumbersDatesGroupsAndTotals) {
     if (test::pythonWithOpenpyxl().isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
     const auto o = test::localities().run(Output::toFile("loc", OutputFormat::Xlsx));
@@ -80,23 +72,24 @@ TEST_F(ReportFiles, CsvHoldsRowsSubtotalsAndTotals) {
     const auto o = test::localities().run(Output::toFile("loc.csv", OutputFormat::Csv));
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_TRUE(test::readBytes(o.path).startsWith("\xEF\xBB\xBF"));
-    const QStringList lines = csvLines(o.path);
+    const QStringList lines = test::csvLines(o.path);
+    // The users' locale: ";" between fields, "," before decimals.
     const QStringList want{
-        "Código,Localidad,Alta,Importe",
-        "Departamento 1 Montevideo,,,",
-        "1,Centro,15/03/2024,1234.50",
-        "2,Cordón,16/03/2024,10.25",
-        "3,Pocitos,,-3.10",
-        "Total Departamento 1 Montevideo,,,1241.65",
-        "Departamento 2 Canelones,,,",
-        "10,Las Piedras,31/12/2023,100.00",
-        "11,Pando,01/01/2024,0.05",
-        "Total Departamento 2 Canelones,,,100.05",
-        "Departamento 3 Maldonado,,,",
-        "20,\"Punta \"\"del\"\" Este, Sur\",29/02/2024,5000.00",
-        "21,San Carlos,09/07/2024,0.01",
-        "Total Departamento 3 Maldonado,,,5000.01",
-        "Total General,,,6341.71",
+        "Código;Localidad;Alta;Importe",
+        "Departamento 1 Montevideo;;;",
+        "1;Centro;15/03/2024;1234,50",
+        "2;Cordón;16/03/2024;10,25",
+        "3;Pocitos;;-3,10",
+        "Total Departamento 1 Montevideo;;;1241,65",
+        "Departamento 2 Canelones;;;",
+        "10;Las Piedras;31/12/2023;100,00",
+        "11;Pando;01/01/2024;0,05",
+        "Total Departamento 2 Canelones;;;100,05",
+        "Departamento 3 Maldonado;;;",
+        "20;\"Punta \"\"del\"\" Este, Sur\";29/02/2024;5000,00",
+        "21;San Carlos;09/07/2024;0,01",
+        "Total Departamento 3 Maldonado;;;5000,01",
+        "Total General;;;6341,71",
     };
     EXPECT_EQ(lines, want);
 }

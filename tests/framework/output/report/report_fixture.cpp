@@ -109,6 +109,14 @@ QString readAll(const QString& path) {
     return QString::fromUtf8(readBytes(path));
 }
 
+QStringList csvLines(const QString& path) {
+    QString s = readAll(path);
+    if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
+    QStringList lines = s.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
 Run runProgram(const QString& program, const QStringList& args) {
     Run r;
     QProcess p;

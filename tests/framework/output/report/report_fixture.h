@@ -45,6 +45,8 @@ class ReportTest : public ::testing::Test {
 
 QString readAll(const QString& path);
 QByteArray readBytes(const QString& path);
+// A CSV file's lines, without the byte-order mark and the CRLFs.
+QStringList csvLines(const QString& path);
 
 struct Run {
     int code = -1;

@@ -180,10 +180,10 @@ TEST_F(ReportQuery, RowsOfANamedStatement) {
         EXPECT_EQ(o.rows, 1200);
         const QStringList lines = test::readAll(o.path).split("\r\n", Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 1 + 2 * (1 + 600 + 1) + 1);
-        EXPECT_EQ(lines[1], "Dpto: 2,,");
-        EXPECT_EQ(lines[2], "1,Loc 2-1,1");
-        EXPECT_EQ(lines[602], "Total Dpto: 2,,180300");
-        EXPECT_EQ(lines.last(), "Total General,,360600");
+        EXPECT_EQ(lines[1], "Dpto: 2;;");
+        EXPECT_EQ(lines[2], "1;Loc 2-1;1");
+        EXPECT_EQ(lines[602], "Total Dpto: 2;;180300");
+        EXPECT_EQ(lines.last(), "Total General;;360600");
     }
 }
 
