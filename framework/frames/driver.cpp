@@ -106,6 +106,24 @@ Driver& Driver::row(int r) {
     return *this;
 }
 
+Driver& Driver::clickCell(int row, const QString& var) {
+    const auto& cols = list().columns();
+    for (size_t c = 0; c < cols.size(); ++c)
+        if (cols[c].var.compare(var, Qt::CaseInsensitive) == 0) list().clickCell(row, int(c));
+    return *this;
+}
+
+bool Driver::clickLink(const QString& caption) {
+    const auto& links = list().links();
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (links[i].caption == caption) {
+            list().clickLink(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
 QString Driver::shown(const QString& name) const {
     const Field* f = s_->field(name);
     return f ? f->shown() : QString();

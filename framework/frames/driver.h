@@ -55,6 +55,10 @@ class Driver {
     Driver& focus(const QString& field);
     Driver& focusGrid(int column = -1);
     Driver& row(int r);  // a click on a row
+    // A click on the cell of a row in the column showing `var`.
+    Driver& clickCell(int row, const QString& var);
+    // A click on a link by its caption; false when the screen has none such.
+    bool clickLink(const QString& caption);
     Driver& close() { return key(Key::Esc); }
 
     // ---- readers

@@ -130,6 +130,11 @@ ListDef& ListDef::onQuiet(const QString& event, ListFn body) {
     return *this;
 }
 
+ListDef& ListDef::link(const QString& caption, const QString& tooltip, const QString& event) {
+    links.push_back({caption, tooltip, event});
+    return *this;
+}
+
 // ---------------------------------------------------------------- ListScreen
 
 ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(std::move(def)) {
@@ -145,6 +150,7 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
     for (const auto& c : d.hiddenValues) addVar(c);
     nvars_ = vars_.size();
     for (size_t i = 0; i < varNames_.size(); ++i) varIndex_.insert(varNames_[i], int(i));
+    for (const Link& l : d.links) links_.push_back({l.caption, QString(), l.event});
     opVar_ = d.hasOption ? rowVarIndex(kOp) : -1;
     if (d.onDemand) reload_ = 1;
 
@@ -464,6 +470,8 @@ void ListScreen::firstActivation() {
 void ListScreen::start() {
     if (header_ != Header::None && !sessionStep()) return;
     applyStartButtons();
+    for (size_t i = 0; i < links_.size(); ++i) links_[i].tooltip = def_->links[i].tooltip;
+    if (!links_.empty()) linkPointer_ = QString::fromUtf8(kLinkPointer);
     for (const auto& e : def_->events) {
         if (e.name == "START" && e.body) {
             e.body(*this);
@@ -642,6 +650,23 @@ void ListScreen::dblClick(int row) {
         doEnter();
     else
         formRefresh();
+}
+
+void ListScreen::clickCell(int row, int column) {
+    if (busy()) return;
+    focusGrid(column);
+    moveTo(row);
+    if (busy() || column < 0 || column >= int(columns_.size()) || cursor_ != row) return;
+    const QString& event = columns_[size_t(column)].clickEvent;
+    if (event.isEmpty() || !keysRunning_.empty()) return;
+    saveTemp();
+    wrapper(event);
+}
+
+void ListScreen::clickLink(int index) {
+    if (busy() || !keysRunning_.empty() || index < 0 || index >= int(links_.size())) return;
+    saveTemp();
+    wrapper(links_[size_t(index)].event);
 }
 
 void ListScreen::doFirst() {

@@ -59,6 +59,9 @@ struct Column {
     int helpContext = 0;
     std::vector<std::pair<QString, QString>> choices;  // a choice-box column shows the text
     bool check = false;                                // a check-box column: "S" checked, "N" not
+    QString clickEvent;  // a click on one of its cells runs this event on that row
+    int colour = -1;     // the cells' text colour, 0xRRGGBB; -1 the grid's
+    QString tooltip;     // the cells' tooltip
     int displayWidth() const;
     QString shown(const Value& v) const;
 };
@@ -74,6 +77,11 @@ class ColumnDef {
         return c_.choices = std::move(p), *this;
     }
     ColumnDef& checkBox() { return c_.check = true, *this; }
+    // A click on a cell makes its row current, then runs the event (as a
+    // key would: not while another event runs, nothing in "DSP").
+    ColumnDef& onClick(const QString& event) { return c_.clickEvent = event, *this; }
+    ColumnDef& colour(int rgb) { return c_.colour = rgb, *this; }
+    ColumnDef& tooltip(const QString& text) { return c_.tooltip = text, *this; }
 
   private:
     Column& c_;
@@ -101,6 +109,16 @@ struct OptionDef {
     int reload = -1;  // a code of its own instead of the walk's
     QString text;     // what the help page says it does; empty: the tooltip naming it
 };
+
+// A link: an underlined caption in a row above the grid whose click runs
+// the screen's event; no key or menu entry reaches it. START gives it its
+// tooltip and the mouse pointer it shows over it.
+struct Link {
+    QString caption;
+    QString tooltip;
+    QString event;
+};
+inline constexpr const char* kLinkPointer = "cursor.ico";
 
 struct ListDef : ScreenDef {
     ListDef(QString prog, QString disp, QString cap, int help);
@@ -136,6 +154,8 @@ struct ListDef : ScreenDef {
         QString caption;
     };
     std::vector<Ev> events;
+    std::vector<Link> links;
+    QString banner;  // a picture across the top of the screen
 
     ListDef& statement(const QString& text, std::vector<Param> ps);
     // A grid filled by REFRESH (which builds the list) and LOAD (which appends).
@@ -167,6 +187,8 @@ struct ListDef : ScreenDef {
     ListDef& noEnter() { return hasEnter = false, enterWalks = false, *this; }
     // An event that no menu entry reaches.
     ListDef& onQuiet(const QString& event, ListFn body);
+    ListDef& link(const QString& caption, const QString& tooltip, const QString& event);
+    ListDef& bannerPicture(const QString& picture) { return banner = picture, *this; }
 };
 
 class ListScreen : public Screen {
@@ -221,6 +243,14 @@ class ListScreen : public Screen {
     int helpContextOf(const QString& var) const override;
     void dblClick(int row);
     void clickRow(int row) { moveTo(row); }
+    // A click on a cell: the row becomes current, then the column's click
+    // event runs, if it has one.
+    void clickCell(int row, int column);
+
+    // ---- links, as START leaves them
+    const std::vector<Link>& links() const { return links_; }
+    const QString& linkPointer() const { return linkPointer_; }
+    void clickLink(int index);
 
   protected:
     void firstActivation() override;
@@ -266,6 +296,8 @@ class ListScreen : public Screen {
     bool rowModified_ = false;
     bool gridEntered_ = false;
     QString typed_;  // type-ahead so far
+    std::vector<Link> links_;
+    QString linkPointer_;
     data::Statement* stmt_ = nullptr;
     std::vector<int> colMap_;  // statement column -> row variable
 };

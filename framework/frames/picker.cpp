@@ -61,11 +61,14 @@ PickerDef& PickerDef::name(const QString& column, int width, const QString& titl
 }
 
 QString PickerDef::statement() const {
-    QStringList select{bracket(nameColumn), bracket(codeCol.column)};
+    QStringList select{bracket(codeCol.column)};
+    if (!nameColumn.isEmpty()) select.prepend(bracket(nameColumn));
     for (const Col& c : contexts) select << bracket(c.column);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WITH (NOLOCK) WHERE (%3 >= ?) AND (%4 like ?)")
-                      .arg(select.join(QStringLiteral(", ")), bracket(table),
-                           bracket(codeCol.column), bracket(nameColumn));
+    QString sql =
+        QStringLiteral("SELECT %1%2 FROM %3 WITH (NOLOCK) WHERE (%4 >= ?)")
+            .arg(distinctCodes ? QStringLiteral("DISTINCT ") : QString(),
+                 select.join(QStringLiteral(", ")), bracket(table), bracket(codeCol.column));
+    if (!nameColumn.isEmpty()) sql += QStringLiteral(" AND (%1 like ?)").arg(bracket(nameColumn));
     // A blank context lists every row.
     for (const Col& c : contexts)
         sql += QStringLiteral(" AND (? = %1 OR %2 = ?)")
@@ -84,11 +87,13 @@ std::shared_ptr<const ListDef> PickerDef::listDef() const {
     d->header = Header::None;
     d->filter(QString::fromLatin1(kPickCodeFilter), blankOf(codeCol.shape), codeCol.mask,
               QStringLiteral("Código >="));
-    d->filter(QString::fromLatin1(kPickNameFilter), txt(nameWidth), chars(nameWidth),
-              QStringLiteral("Nombre : :"))
-        .upper();
-    std::vector<Param> params{Param::field(QString::fromLatin1(kPickCodeFilter)),
-                              Param::prefix(QString::fromLatin1(kPickNameFilter), nameWidth)};
+    std::vector<Param> params{Param::field(QString::fromLatin1(kPickCodeFilter))};
+    if (!nameColumn.isEmpty()) {
+        d->filter(QString::fromLatin1(kPickNameFilter), txt(nameWidth), chars(nameWidth),
+                  QStringLiteral("Nombre : :"))
+            .upper();
+        params.push_back(Param::prefix(QString::fromLatin1(kPickNameFilter), nameWidth));
+    }
     for (size_t i = 0; i < contexts.size(); ++i) {
         params.push_back(Param::field(ctxVar(int(i))));
         params.push_back(Param::field(ctxVar(int(i))));
@@ -96,7 +101,7 @@ std::shared_ptr<const ListDef> PickerDef::listDef() const {
     d->statement(statement(), std::move(params));
     for (const Col& c : contexts) d->column(c.title, c.column, c.shape, c.mask);
     d->column(codeCol.title, codeCol.column, codeCol.shape, codeCol.mask);
-    d->column(nameTitle, nameColumn, txt(nameWidth), chars(nameWidth));
+    if (!nameColumn.isEmpty()) d->column(nameTitle, nameColumn, txt(nameWidth), chars(nameWidth));
     d->typeAhead(codeCol.column);
     d->without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
     d->pattern(Pattern::Classic);

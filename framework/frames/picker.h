@@ -48,6 +48,7 @@ struct PickerDef {
     QString nameTitle = QStringLiteral(" Descripción ");
     QString where;  // a further fixed condition of the table's own, SQL Server dialect
     int argCount = 1;
+    bool distinctCodes = false;
 
     PickerDef& over(const QString& table);
     // The context columns come first in the argument list, in the order declared.
@@ -60,6 +61,9 @@ struct PickerDef {
     // Trailing arguments the picker takes and leaves alone (a system code).
     PickerDef& extraArgs(int n) { return argCount += n, *this; }
     PickerDef& only(const QString& condition) { return where = condition, *this; }
+    // The distinct codes the table holds (a code many rows share, with no
+    // name of its own: no name() is declared).
+    PickerDef& distinct() { return distinctCodes = true, *this; }
 
     // The list screen it makes: filters, statement and columns.
     std::shared_ptr<const ListDef> listDef() const;

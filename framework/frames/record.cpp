@@ -182,13 +182,21 @@ void RecordScreen::buildStatements() {
                  0};
     }
     for (Sec& s : secs_) {
-        for (const DeleteCheck& c : s.def->checks)
-            s.checks.push_back(
-                {name(),
-                 select(c.selected, c.table, "NOLOCK") + " WHERE [" + c.column + "] = ? ",
-                 {s.ownKey},
-                 c.selected,
-                 0});
+        for (const DeleteCheck& c : s.def->checks) {
+            // No column: the referring table names every part of the key alike.
+            if (c.column.isEmpty())
+                s.checks.push_back({name(),
+                                    select(c.selected, c.table, "NOLOCK") + " WHERE " +
+                                        equalities(s.keyParts) + ' ',
+                                    s.keyParts, c.selected, 0});
+            else
+                s.checks.push_back(
+                    {name(),
+                     select(c.selected, c.table, "NOLOCK") + " WHERE [" + c.column + "] = ? ",
+                     {s.ownKey},
+                     c.selected,
+                     0});
+        }
         if (s.def->cascade && !s.subs.empty()) {
             const Sec& c = secs_[size_t(s.subs.front())];
             s.cascade = {name(),

@@ -59,7 +59,7 @@ inline constexpr const char* kCommitFailed = "No se pudo grabar: %1. Los datos s
 // while one exists.
 struct DeleteCheck {
     QString table;
-    QString column;  // holds the section's own key value
+    QString column;  // holds the section's own key value; empty: every key part, by its name
     QStringList selected;
     QString title;  // " Pref. Sucursal Circuito "
 };
@@ -93,6 +93,9 @@ struct SectionDef {
     RecordCheck confirmRule;  // just before writing or deleting
     RecordFn loaded;          // after every load but the clearing one
     RecordCheck leaveRule;    // whether the section may be left
+    // Rows that go with the section's row, written after it in the same
+    // transaction; false undoes the section's write as well.
+    RecordCheck alsoWrite;
     // An insert refused for another cause than its key says why.
     bool insertReason = false;
 };
@@ -123,6 +126,7 @@ class SectionBuilder {
     SectionBuilder& confirmRule(RecordCheck fn) { return s_.confirmRule = std::move(fn), *this; }
     SectionBuilder& loaded(RecordFn fn) { return s_.loaded = std::move(fn), *this; }
     SectionBuilder& leaveRule(RecordCheck fn) { return s_.leaveRule = std::move(fn), *this; }
+    SectionBuilder& writesAlso(RecordCheck fn) { return s_.alsoWrite = std::move(fn), *this; }
     SectionBuilder& insertReason() { return s_.insertReason = true, *this; }
     SectionDef& def() { return s_; }
 
@@ -320,6 +324,7 @@ class RecordScreen : public Screen {
     bool fieldRules(int pos);
     bool confirmValid(Sec& s);
     bool writeToTbl(Sec& s, const QString& mode);
+    bool writeSection(Sec& s);  // the section's row and those that go with it
     bool sweep(int toPos);
     bool commitNow(bool closing, bool afterDelete = false);
     void closeKeyReads();

@@ -43,7 +43,7 @@ bool RecordScreen::confirmValid(Sec& s) {
     s.inserted = s.mode == QLatin1String("INS");
     pending_ = true;
     if (isTop(s)) writeMode_ = s.mode;
-    if (!writeToTbl(s, s.mode)) {
+    if (!writeSection(s)) {
         s.inserted = false;
         pending_ = before;  // an earlier write still waits for its commit
         lastValidated_ = -1;
@@ -54,6 +54,18 @@ bool RecordScreen::confirmValid(Sec& s) {
     takeSaved(s);
     notify(Repaint);
     return true;
+}
+
+bool RecordScreen::writeSection(Sec& s) {
+    if (!s.def->alsoWrite || !Context::instance().hasDb()) return writeToTbl(s, s.mode);
+    if (!db().inTransaction() && db().begin()) ownsTrn_ = true;
+    // Both writes or neither: the part rolls back to its savepoint unless
+    // the rows that go with the section's are written too.
+    data::Transaction part(db());
+    if (!writeToTbl(s, s.mode) || !s.def->alsoWrite(*this)) return false;
+    if (part.commit()) return true;
+    error(db().lastError());
+    return false;
 }
 
 bool RecordScreen::writeToTbl(Sec& s, const QString& mode) {

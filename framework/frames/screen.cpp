@@ -215,6 +215,27 @@ ScreenDef& ScreenDef::addButton(const QString& name, const QString& pic, const Q
     return *this;
 }
 
+ScreenDef& ScreenDef::captionButton(const QString& name, const QString& caption, const QString& tip,
+                                    const QString& event, bool below) {
+    addButton(name, QString(), tip, event, below);
+    buttons.back().caption = caption;
+    return *this;
+}
+
+ScreenDef& ScreenDef::row(const QStringList& names) {
+    std::vector<Button> ordered;
+    for (const QString& n : names) {
+        if (Button* b = button(n)) {
+            b->below = true;
+            ordered.push_back(*b);
+        }
+    }
+    for (const Button& b : buttons)
+        if (!names.contains(b.name)) ordered.push_back(b);
+    buttons = std::move(ordered);
+    return *this;
+}
+
 ScreenDef& ScreenDef::pattern(Pattern p) {
     if (p == Pattern::None) return *this;
     const bool classic = p == Pattern::Classic;

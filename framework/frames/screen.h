@@ -95,6 +95,7 @@ enum class Builtin { Event, Enter, Close, Refresh, Help, Nothing };
 struct Button {
     QString name;     // "Agregar", "Salir", ... or the screen's own
     QString picture;  // picture name without extension: "Agregar", "reportes"
+    QString caption;  // a text on its face, in place of the picture
     QString tooltip;
     Builtin does = Builtin::Event;
     QString event;  // Builtin::Event
@@ -180,6 +181,12 @@ struct ScreenDef {
     ScreenDef& without(const QStringList& buttons);  // the screen lacks them
     ScreenDef& addButton(const QString& name, const QString& picture, const QString& tooltip,
                          const QString& event, bool below = false);
+    // A button that shows a caption instead of a picture.
+    ScreenDef& captionButton(const QString& name, const QString& caption, const QString& tooltip,
+                             const QString& event, bool below = false);
+    // The named buttons in the row under the grid, left to right in this
+    // order, before the other buttons.
+    ScreenDef& row(const QStringList& buttons);
     ScreenDef& pattern(Pattern p);  // START's tooltips of the standard buttons
     ScreenDef& key(Key k, KeyAction a) { return keys[k] = std::move(a), *this; }
     ScreenDef& key(Key k, const QString& event) { return key(k, KeyAction::run({event})); }

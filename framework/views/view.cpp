@@ -118,6 +118,10 @@ QHeaderView::section { background: #dfe6ee; border: none; border-right: 1px soli
                        border-bottom: 1px solid #c8d0da; padding: 3px; font-weight: bold; }
 QLineEdit#bottom { background: transparent; border: none; color: #6b7684; }
 QLabel#buttonsNote { font-weight: bold; padding-left: 8px; }
+QLabel#bannerPicture { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d4f86,
+                       stop:1 #6aa3d8); color: white; font-size: 16pt; font-weight: bold;
+                       padding-left: 14px; }
+QLabel#link { color: #1d4f86; }
 )";
 
 }  // namespace
@@ -149,10 +153,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
             if (s_.def().systemColours) return {};
+            if (c.colour >= 0) return QColor(QRgb(c.colour));
             if (c.editable && !s_.cell(index.row(), c.var).str().isEmpty())
                 return QColor(0xb0, 0x2a, 0x1a);
             return {};
         case Qt::ToolTipRole:
+            if (!c.tooltip.isEmpty()) return c.tooltip;
             return s_.def().rowHint ? s_.def().rowHint(s_, index.row()) : QVariant();
         case Qt::FontRole:
             if (s_.def().systemColours) return {};
@@ -231,6 +237,34 @@ QWidget* ListView::buildHeader() {
     return banner;
 }
 
+QWidget* ListView::buildBanner() {
+    // The screen's picture across the top: a band in the window's colours
+    // with the caption, as no picture files travel with the program.
+    auto* banner = new QLabel(s_->caption());
+    banner->setObjectName(QStringLiteral("bannerPicture"));
+    banner->setAccessibleName(s_->def().banner);
+    banner->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    banner->setMinimumHeight(44);
+    return banner;
+}
+
+QHBoxLayout* ListView::buildLinks() {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(10, 2, 10, 2);
+    line->setSpacing(18);
+    for (size_t i = 0; i < s_->links().size(); ++i) {
+        auto* l = new QLabel(s_->links()[i].caption);
+        l->setObjectName(QStringLiteral("link"));
+        QFont f = l->font();
+        f.setUnderline(true);
+        l->setFont(f);
+        links_.push_back(l);
+        line->addWidget(l);
+    }
+    line->addStretch(1);
+    return line;
+}
+
 QWidget* ListView::buildFilters() {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("filters"));
@@ -301,8 +335,10 @@ void ListView::build() {
 
     QVBoxLayout* top = frameLayout();
     if (const auto pads = s_->menuPads(); !pads.empty()) addMenuBar(top, pads);
+    if (!s_->def().banner.isEmpty()) top->addWidget(buildBanner());
     top->addWidget(buildHeader());
     top->addWidget(buildFilters());
+    if (!s_->links().empty()) top->addLayout(buildLinks());
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(8);
@@ -355,9 +391,8 @@ void ListView::build() {
     });
     connect(grid_, &QTableView::pressed, this, [this](const QModelIndex& i) {
         if (syncing_ || !i.isValid()) return;
-        s_->focusGrid(i.column());
-        s_->clickRow(i.row());
-        sync();
+        s_->clickCell(i.row(), i.column());
+        if (!s_->isClosed()) sync();
     });
 
     auto* column = new QVBoxLayout;
@@ -369,7 +404,14 @@ void ListView::build() {
         const Button& b = s_->buttons()[i];
         QToolButton* t = commandButton(i);
         t->setIconSize(QSize(28, 28));
-        t->setFixedSize(42, 40);
+        if (b.caption.isEmpty()) {
+            t->setFixedSize(42, 40);
+        } else {
+            t->setText(b.caption);
+            t->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            t->setFixedHeight(40);
+            t->setMinimumWidth(fontMetrics().horizontalAdvance(b.caption) + 24);
+        }
         t->setAutoRaise(false);
         const int besideField = b.beside.isEmpty() ? -1 : s_->fieldIndex(b.beside);
         if (besideField >= 0 && placeBeside(editors_[size_t(besideField)], t, b.before)) continue;
@@ -461,6 +503,11 @@ void ListView::sync() {
         drawn_[i] = f.value;
     }
     drawButtons();
+    for (size_t i = 0; i < links_.size(); ++i) {
+        links_[i]->setToolTip(s_->links()[i].tooltip);
+        links_[i]->setCursor(s_->linkPointer().isEmpty() ? Qt::ArrowCursor
+                                                         : Qt::PointingHandCursor);
+    }
     model_->changed();
     const int rowsShown =
         std::max(1, grid_->viewport()->height() /
@@ -507,6 +554,18 @@ bool ListView::keepsKey(QObject* o, Key k) const {
     // Left and Right move the cursor inside a text field.
     return (k == Key::Left || k == Key::Right || k == Key::PageUp || k == Key::PageDown) &&
            !inGrid(o);
+}
+
+bool ListView::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const auto at = std::find(links_.begin(), links_.end(), o);
+        if (at != links_.end() && !syncing_) {
+            s_->clickLink(int(at - links_.begin()));
+            if (!s_->isClosed()) sync();
+            return true;
+        }
+    }
+    return ScreenView::eventFilter(o, e);
 }
 
 bool ListView::otherKey(QObject* o, QKeyEvent* k) {

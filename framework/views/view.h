@@ -21,6 +21,7 @@ class QTableView;
 class QToolButton;
 class QWidget;
 class QComboBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QCheckBox;
 
@@ -65,6 +66,7 @@ class ListView : public ScreenView {
   protected:
     bool keepsKey(QObject* o, Key k) const override;
     bool otherKey(QObject* o, QKeyEvent* k) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void focusedByPerson(QObject* o) override;
     QWidget* focusTarget() const override;
     void changed(unsigned what) override;
@@ -73,6 +75,8 @@ class ListView : public ScreenView {
     void build();
     QWidget* buildHeader();
     QWidget* buildFilters();
+    QWidget* buildBanner();
+    QHBoxLayout* buildLinks();
     bool inGrid(QObject* o) const;
 
     std::shared_ptr<ListScreen> s_;
@@ -80,6 +84,7 @@ class ListView : public ScreenView {
     QTableView* grid_ = nullptr;
     GridModel* model_ = nullptr;
     QLabel* status_ = nullptr;
+    std::vector<QLabel*> links_;
     QElapsedTimer typedAt_;  // the last key typed into the grid, for type-ahead
 };
 

@@ -80,6 +80,8 @@ const std::map<QString, Picture>& pictures() {
         {"renovar", {"view-refresh", QColor(0x1f, 0x8a, 0xa8), Refresh}},
         {"imprimir", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
         {"reportes", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
+        {"reporte", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
+        {"subfam", {"view-list-tree", QColor(0xc9, 0x8e, 0x5a), Lines}},
         {"impresor", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
         {"ayuda", {"help-contents", QColor(0x2f, 0x6f, 0xb2), Question}},
         {"anterior", {"go-previous", QColor(0x2f, 0x6f, 0xb2), Left}},
