@@ -1,5 +1,8 @@
-// The price in force of a product in a list on a day, and the VAT
-// percentage of a tax code on a day.
+// The saleable products, the price in force of a product in a list on a
+// day and its price with VAT; pgetprecio and pgetiva, the programs that give
+// them to other subsystems.
+
+#include "catalogue/price.h"
 
 #include "catalogue/catalogue.h"
 #include "data/database.h"
@@ -10,6 +13,62 @@
 namespace vuk {
 
 using namespace data;
+
+namespace catalogue {
+
+QString saleableSelect(const QString& columns, const QString& conditions) {
+    // The flag tested in the WHERE clause drops the products whose
+    // sub-family row is missing: the outer join lists as an inner one.
+    return QStringLiteral(
+               "SELECT %1 FROM [PRODUC] T1 WITH (NOLOCK) LEFT JOIN [SUBFAM] T2 WITH (NOLOCK) "
+               "ON T2.[Cod_famili] = T1.[Cod_famili] AND T2.[SFamCod] = T1.[SFamCod] WHERE %2"
+               "(T1.[Cod_prod] >= 1) AND (T2.[VenActua] = 'S') ORDER BY T1.[Cod_prod] ")
+        .arg(columns, conditions.isEmpty() ? QString() : conditions + QStringLiteral(" AND "));
+}
+
+PriceInForce priceInForce(int list, const Num& product, const Date& day) {
+    PriceInForce p;
+    if (!Context::instance().hasDb()) return p;
+    auto& st = db().prepare(
+        QStringLiteral("pgetprecio_read"),
+        QStringLiteral("SELECT T1.[Precio_lis], T2.[Pcod_iva] FROM [FECHAP] T1 WITH (NOLOCK) "
+                       "INNER JOIN [PRODPR] T2 WITH (NOLOCK) ON T2.[Cod_lista] = "
+                       "T1.[Cod_lista] AND T2.[Cod_prod] = T1.[Cod_prod] WHERE "
+                       "(T1.[Cod_lista] = ?) AND (T1.[Cod_prod] = ?) AND (T1.[Fecha_prec] <= "
+                       "?) ORDER BY T1.[Cod_lista], T1.[Cod_prod], T1.[Fecha_prec] DESC "));
+    st.setRowLimit(1);
+    st.bind(0, Value(Num(list))).bind(1, Value(product.rounded(0))).bind(2, Value(day));
+    if (st.fetchFirst() == kRow) {
+        p.found = true;
+        p.price = st.num(0, 4);
+        p.vatCode = int(st.integer(1));
+    }
+    // Only the first row counts; the cursor goes before the next product.
+    st.close();
+    return p;
+}
+
+Num withVat(const Num& listPrice, const Num& percentage) {
+    // 1 + p / 100 held exactly: the percentage's digits two places down.
+    Num pct = percentage;
+    if (pct.decimals() + 2 > Num::kMaxDecimals) pct = pct.rounded(Num::kMaxDecimals - 2);
+    const int scale = pct.decimals() + 2;
+    int64_t one = 1;
+    for (int i = 0; i < scale; ++i) one *= 10;
+    bool ok = true;
+    const Num result = Num::multiply(listPrice, Num::fromRaw(one + pct.raw(), scale), 2, &ok);
+    return ok ? result : Num::overflow();
+}
+
+Num priceWithVat(int list, const Num& product, const Date& day) {
+    const PriceInForce p = priceInForce(list, product, day);
+    if (!p.found) return Num::fromRaw(0, 2);
+    Value code(Num(p.vatCode)), d1(day), d2(day), pct(Num::fromRaw(0, 2));
+    call(QStringLiteral("pgetiva"), {code, d1, d2, pct});
+    return withVat(p.price, pct.num());
+}
+
+}  // namespace catalogue
 
 namespace {
 
@@ -35,36 +94,14 @@ void vatRate(Args& a) {
     a[3] = Value(pct);
 }
 
-// pgetprecio: list, product, day, price, VAT code, found (1/0). The FECHAP
-// row of the list and product latest on or before the day, among those with
-// a PRODPR row, and that row's VAT code.
-void priceInForce(Args& a) {
+// pgetprecio: list, product, day, price, VAT code, found (1/0).
+void priceProgram(Args& a) {
     if (a.size() < 6) return;
-    Num price = Num::fromRaw(0, 5);
-    int64_t code = 0;
-    bool found = false;
-    if (Context::instance().hasDb()) {
-        auto& st = db().prepare(
-            QStringLiteral("pgetprecio_read"),
-            QStringLiteral("SELECT T1.[Precio_lis], T2.[Pcod_iva] FROM [FECHAP] T1 WITH (NOLOCK) "
-                           "INNER JOIN [PRODPR] T2 WITH (NOLOCK) ON T2.[Cod_lista] = "
-                           "T1.[Cod_lista] AND T2.[Cod_prod] = T1.[Cod_prod] WHERE "
-                           "(T1.[Cod_lista] = ?) AND (T1.[Cod_prod] = ?) AND (T1.[Fecha_prec] <= "
-                           "?) ORDER BY T1.[Cod_lista], T1.[Cod_prod], T1.[Fecha_prec] DESC "));
-        st.setRowLimit(1);
-        st.bind(0, Value(Num(arg(a, 0).toInt())))
-            .bind(1, Value(arg(a, 1).num().rounded(0)))
-            .bind(2, Value(arg(a, 2).date()));
-        if (st.fetchFirst() == kRow) {
-            found = true;
-            price = st.num(0, 5);
-            code = st.integer(1);
-        }
-        st.close();
-    }
-    a[3] = Value(price);
-    a[4] = Value(Num(code));
-    a[5] = Value(found ? 1 : 0);
+    const catalogue::PriceInForce p =
+        catalogue::priceInForce(int(arg(a, 0).toInt()), arg(a, 1).num(), arg(a, 2).date());
+    a[3] = Value(p.found ? p.price.rounded(5) : Num::fromRaw(0, 5));
+    a[4] = Value(Num(p.vatCode));
+    a[5] = Value(p.found ? 1 : 0);
 }
 
 }  // namespace
@@ -76,7 +113,7 @@ void register_prices() {
               {"Cod_iva", "IvaFchDes"}));
     Registry& r = Registry::instance();
     r.add(QStringLiteral("pgetiva"), vatRate, QStringLiteral("PGetIva"));
-    r.add(QStringLiteral("pgetprecio"), priceInForce, QStringLiteral("PGetPrecio"));
+    r.add(QStringLiteral("pgetprecio"), priceProgram, QStringLiteral("PGetPrecio"));
 }
 
 }  // namespace vuk
