@@ -81,7 +81,7 @@ ListDef families() {
 RecordDef family() {
     RecordDef d("tfamili", "TFamili", "Familias", 9102);
     d.args({"Cod_famili"});
-    d.newWhenBlank().openOnKey();
+    d.newWhenBlank();
     d.section(1, "FAMILI")
         .title(" Familias ")
         .check("SUBFAM", "Cod_famili", {"Cod_famili", "SFamCod"}, " SubFamilias ")
@@ -149,11 +149,11 @@ ListDef subfamilies() {
     return d;
 }
 
-// tsubfam: family, sub-family (0 for a new one).
+// tsubfam: family, sub-family; it opens on the family's first sub-family at
+// or after the one handed, or for a new one when there is none.
 RecordDef subfamily() {
     RecordDef d("tsubfam", "TSubFam", "SubFamilias", 9103);
     d.args({"Cod_famili", "SFamCod"});
-    d.newWhenBlank().openOnKey();
     d.section(1, "SUBFAM")
         .title(" SubFamilias ")
         .lookup("FAMILI", "Cod_famili", "Cod_famili", "Des_famili", "Des_famili")

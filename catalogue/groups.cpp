@@ -60,7 +60,7 @@ ListDef groups() {
 RecordDef group() {
     RecordDef d("tprodgr", "TProdGr", "Grupos de Productos", 9104);
     d.args({"ProdGrupCo"});
-    d.newWhenBlank().openOnKey();
+    d.newWhenBlank();
     d.section(1, "GRUPOS")
         .title(" Grupos ")
         .check("GRUPRO", "ProdGrupCo", {"Cod_prod"}, " Productos por Grupo ");

@@ -145,7 +145,12 @@ RecordDef elaboration() {
     d.section(1, "ELABOR")
         .title(" Elaboraciones ")
         .lookup("SECCIO", "Cod_seccio", "ElabCod", "Des_seccio", "Des_seccio")
-        .keyRule(codeRequired())
+        .keyRule([](RecordScreen& s) {
+            if (!codeRequired()(s)) return false;
+            // A new elaboration of a section that exists starts with its name.
+            if (s.sectionMode(1) == QLatin1String("INS")) s.lookup("Des_seccio");
+            return true;
+        })
         .writesAlso(writeSection);
     d.key("ElabCod", num(), Mask("999"), QString::fromUtf8("Código"));
     d.header();

@@ -108,7 +108,7 @@ ListDef models() {
 RecordDef model() {
     RecordDef d("tmodelo", "TModelo", "Modelos", 9105);
     d.args({"Cod_modelo"});
-    d.newWhenBlank().openOnKey();
+    d.newWhenBlank();
     d.section(1, "COMODE")
         .title(" Modelos ")
         .check("MODPRO", "Cod_modelo", {"Cod_prod"}, " Productos del Modelo ")

@@ -36,7 +36,7 @@ bool subfamilyExists(Screen& scr) {
 RecordDef product() {
     RecordDef d("tproduc", "TProduc", "Productos", 9101);
     d.args({"Cod_prod"});
-    d.newWhenBlank().openOnKey();
+    d.newWhenBlank();
     d.section(1, "PRODUC")
         .title(" Productos ")
         .lookup("FAMILI", "Cod_famili", "Cod_famili", "Des_famili", "Des_famili")

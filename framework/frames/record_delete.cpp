@@ -50,7 +50,8 @@ void RecordScreen::formDelete(Sec& s) {
     cancelDelete(s);
     for (size_t i = 0; i < s.checks.size(); ++i) {
         data::Statement& c = prep(s.checks[i]);
-        c.bind(0, var(s.ownKey));
+        const QStringList& params = s.checks[i].params;
+        for (int k = 0; k < params.size(); ++k) c.bind(k, var(params[k]));
         const int r = c.fetchFirst();
         c.close();
         if (r == data::kRow) {

@@ -46,7 +46,10 @@ bool RecordScreen::confirmValid(Sec& s) {
     if (!writeSection(s)) {
         s.inserted = false;
         pending_ = before;  // an earlier write still waits for its commit
-        lastValidated_ = -1;
+        // The fields are checked again, the key is not read again: a new
+        // record's key read would clear what was typed, and the sweep would
+        // go on to write the cleared record.
+        lastValidated_ = s.keyPos;
         notify(Repaint);
         return false;
     }

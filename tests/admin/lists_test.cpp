@@ -99,7 +99,7 @@ TEST_F(AdminTest, WmenusFiltersAndCallsByMenuCode) {
     Driver d = Driver::launch(QStringLiteral("wmenus"));
     ASSERT_TRUE(d.open());
     EXPECT_EQ(d.columnValues("MenuCod").mid(0, 3), (QStringList{"11", "98", "100"}));
-    d.type("CodMenu", "900").key(Key::F5);
+    d.type("CodMenu", "901").key(Key::F5);
     EXPECT_EQ(d.columnValues("MenuCod").first(), QStringLiteral("958"));
     d.type("CodMenu", "0").type("NomMenu", "Ven").key(Key::F5);
     EXPECT_EQ(d.columnValues("MenuCod"), QStringList{"500"});

@@ -1,0 +1,100 @@
+// Section parts of the record frame on tables of the test's own: the rows
+// that go with a section's row, written in its transaction or not at all,
+// and a delete check that matches the whole key.
+
+#include "tests/framework/frames/record/fixture.h"
+
+namespace vuk::ui::test {
+namespace {
+
+class SectionsTest : public RecordTest {
+  protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        if (!db) return;
+        auto& cat = data::Catalogue::instance();
+        cat.add(data::table("TSTCAB", {data::smallint("CabCod", 3), data::text("CabDes", 20)},
+                            {"CabCod"}));
+        cat.add(data::table("TSTNOM", {data::smallint("CabCod", 3), data::text("NomDes", 20)},
+                            {"CabCod"}));
+        cat.add(data::table(
+            "TSTSUB",
+            {data::smallint("CabCod", 3), data::smallint("SubCod", 3), data::text("SubDes", 20)},
+            {"CabCod", "SubCod"}));
+        cat.add(data::table(
+            "TSTREF",
+            {data::integer("RefCod", 5), data::smallint("CabCod", 3), data::smallint("SubCod", 3)},
+            {"RefCod"}));
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        other = vuk::test::openAgain(url);
+        ASSERT_TRUE(other);
+    }
+    void TearDown() override {
+        if (other && other->inTransaction()) other->rollback();
+        RecordTest::TearDown();
+    }
+    std::unique_ptr<data::Database> other;
+};
+
+TEST_F(SectionsTest, RowsThatGoWithTheSectionsAreWrittenWithItOrNotAtAll) {
+    // The name goes to TSTNOM; a name "MALA" is refused there.
+    RecordDef d("tstcab", "TstCab", "Cabezales", 9901);
+    d.section(1, "TSTCAB").writesAlso([](RecordScreen& s) {
+        if (s.str("NomDes") == QLatin1String("MALA")) {
+            s.error("Nombre no admitido");
+            return false;
+        }
+        auto& st = vuk::db().prepare("tstcab_nom",
+                                     "INSERT INTO [TSTNOM] ([CabCod], [NomDes]) VALUES (?, ?)");
+        st.bindAll({s["CabCod"], s["NomDes"]});
+        return st.execute() == data::kRow;
+    });
+    d.key("CabCod", num(), Mask("999"), "Código");
+    d.field("CabDes", txt(20), caps(20), "Cabezal");
+    d.field("NomDes", txt(20), caps(20), "Nombre");
+    d.confirmField();
+    registerRecord(d);
+    Driver t = Driver::launch("tstcab");
+    ASSERT_TRUE(t.open());
+    t.type("CabCod", "1").tab().type("CabDes", "uno").tab().type("NomDes", "mala").tab();
+    EXPECT_EQ(svc.lastError(), "Nombre no admitido");
+    EXPECT_EQ(t.screen().mode(), "INS");
+    t.type("NomDes", "buena");
+    EXPECT_EQ(t.text("CabDes"), "UNO");  // what was typed stays
+    t.tab();
+    t.type("CabCod", "2").tab();  // a field of the section: the commit point
+    EXPECT_EQ(seen("SELECT CabCod FROM TSTCAB", other.get()), QStringList{"1"});
+    EXPECT_EQ(seen("SELECT CabDes FROM TSTCAB", other.get()), QStringList{"UNO"});
+    EXPECT_EQ(seen("SELECT NomDes FROM TSTNOM", other.get()), QStringList{"BUENA"});
+    t.close();
+}
+
+TEST_F(SectionsTest, ADeleteCheckWithoutAColumnMatchesTheWholeKey) {
+    exec("INSERT INTO TSTSUB (CabCod, SubCod, SubDes) VALUES (1, 1, 'A'), (2, 1, 'B')");
+    exec("INSERT INTO TSTREF (RefCod, CabCod, SubCod) VALUES (10, 2, 1)");
+    RecordDef d("tstsub", "TstSub", "Subcabezales", 9902);
+    d.args({"CabCod", "SubCod"});
+    d.section(1, "TSTSUB").check("TSTREF", QString(), {"RefCod"}, " Referencias ");
+    d.key("SubCod", num(), Mask("999"), "Código");
+    d.field("SubDes", txt(20), caps(20), "Nombre");
+    d.confirmField();
+    registerRecord(d);
+    for (int cab : {2, 1}) {
+        SCOPED_TRACE(cab);
+        svc.errors.clear();
+        svc.boxAnswers = {kAnswerYes};
+        Value a(cab), b(1);
+        Driver t = Driver::launch("tstsub", a);
+        ASSERT_TRUE(t.open());
+        EXPECT_EQ(t.text("SubCod"), "1");
+        t.click("Eliminar");
+        EXPECT_EQ(svc.lastError(),
+                  cab == 2 ? QStringLiteral("Eliminación no válida, hay información en Referencias")
+                           : QString());
+        t.close();
+    }
+    EXPECT_EQ(seen("SELECT CabCod FROM TSTSUB ORDER BY CabCod", other.get()), QStringList{"2"});
+}
+
+}  // namespace
+}  // namespace vuk::ui::test
