@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "framework/core/qtservices.h"
+#include "framework/core/registry.h"
 #include "framework/core/session.h"
 #include "framework/views/view.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     setServices(&qt);
     // Screens open as windows.
     ui::installQtHost();
+    Registry::instance().setLogging(false);
 
     const app::Unattended unattended = app::Unattended::fromEnvironment();
     // Unattended runs have nobody to acknowledge a window: their lines go to

@@ -1,5 +1,7 @@
 #include "framework/core/registry.h"
 
+#include <cstdint>
+
 #include "framework/core/services.h"
 
 namespace vuk {
@@ -46,8 +48,8 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
     for (const Arg& a : args) temps.push_back(a.value());
 
     // Logged before running so that nested calls follow their caller in order.
-    const size_t entry = log_.size();
-    log_.push_back(CallRecord{k, temps, temps});
+    const size_t entry = logging_ ? log_.size() : SIZE_MAX;
+    if (logging_) log_.push_back(CallRecord{k, temps, temps});
 
     // Copied: a program may add or intercept programs while it runs.
     ProgramFn fn;

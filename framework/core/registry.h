@@ -60,6 +60,9 @@ class Registry {
     void intercept(const QString& name, ProgramFn fn);
     void clearIntercepts();
     const std::vector<CallRecord>& log() const { return log_; }
+    // The program keeps no log: every call would stay in memory for the
+    // whole run (tests keep it, which is the default).
+    void setLogging(bool on) { logging_ = on; }
     void clearLog() { log_.clear(); }
     // Calls of one program, in order.
     std::vector<CallRecord> calls(const QString& name) const;
@@ -72,6 +75,7 @@ class Registry {
     std::map<QString, Entry> programs_;
     std::map<QString, ProgramFn> intercepts_;
     std::vector<CallRecord> log_;
+    bool logging_ = true;
 };
 
 inline bool call(const QString& name, std::vector<Arg> args = {}) {

@@ -112,6 +112,18 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirDisplayForm) {
     EXPECT_EQ(v.toInt(), 9);
 }
 
+TEST_F(RegistryTest, WithoutLoggingCallsRunAndNothingIsKept) {
+    reg().add("ptestreal", [](Args& a) { a[0] = Num(1); });
+    reg().setLogging(false);
+    Value v = Num(0);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(call("ptestreal", {v}));
+    reg().setLogging(true);
+    EXPECT_EQ(v.toInt(), 1);
+    EXPECT_TRUE(reg().log().empty());
+    ASSERT_TRUE(call("ptestreal", {v}));
+    EXPECT_EQ(reg().log().size(), 1u);
+}
+
 TEST_F(RegistryTest, InterceptReplacesAProgramAndTheLogRecordsEveryCall) {
     reg().add("ptestreal", [](Args& a) { a[0] = Num(1); });
     reg().add("ptestouter", [](Args& a) {
