@@ -19,12 +19,6 @@ namespace {
 constexpr const char* kPickFamily = "Debe Seleccionar una Familia";
 const std::vector<std::pair<QString, QString>> kOnSale{{"S", "Si"}, {"N", "No"}};
 
-bool described(Screen& s, const char* var) {
-    if (!s[QString::fromUtf8(var)].str().isEmpty()) return true;
-    s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
-    return false;
-}
-
 // ---------------------------------------------------------------- wfamilia
 
 // 'EDITAR' and 'VISUALIZAR' act on the current row's family, never on 0.
@@ -194,14 +188,9 @@ Report familiesReport() {
         .column(QStringLiteral("Familia"), 30, QString(), 1)
         .hidden()
         // A family without sub-families still shows, with one line that says so.
-        .column(QStringLiteral("Sub."), 4, QString(),
-                [](const report::Row& row) {
-                    return row[2].toInt() < 0 ? Value(QString()) : Value(Num(row[2].toInt()));
-                })
+        .column(QStringLiteral("Sub."), 4, QString(), detail(2, 2, Value(QString())))
         .column(QString::fromUtf8("Descripción"), 30, QString(),
-                [](const report::Row& row) {
-                    return row[2].toInt() < 0 ? Value(QStringLiteral("(sin subfamilias)")) : row[3];
-                })
+                detail(2, 3, Value(QStringLiteral("(sin subfamilias)"))))
         .column(QStringLiteral("En venta"), 8, QString(),
                 [](const report::Row& row) {
                     if (row[2].toInt() < 0) return Value(QString());
@@ -209,14 +198,8 @@ Report familiesReport() {
                                                                     : QStringLiteral("No"));
                 })
         .column(QStringLiteral("Tipo"), 4, QString(), 5)
-        .group(
-            {0, 1},
-            [](const report::Row& v) {
-                return QStringLiteral("Familia %1  %2")
-                    .arg(v[0].toInt(), 3, 10, QLatin1Char('0'))
-                    .arg(v[1].str());
-            },
-            [](const report::Row&) { return QString(); })
+        .group({0, 1}, codeAndName(QStringLiteral("Familia")),
+               [](const report::Row&) { return QString(); })
         .carry(false);
     return r;
 }

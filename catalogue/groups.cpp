@@ -69,11 +69,7 @@ RecordDef group() {
     d.header();
     d.field("ProdGrupDe", txt(30), caps(30), QString::fromUtf8("Descripción"))
         .upper()
-        .check([](Screen& s) {
-            if (!s["ProdGrupDe"].str().isEmpty()) return true;
-            s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
-            return false;
-        });
+        .check([](Screen& s) { return described(s, "ProdGrupDe"); });
     d.confirmField();
     return d;
 }
@@ -91,13 +87,9 @@ int groupOf(const Value& product) {
     return group;
 }
 
-// Agregar: a product chosen in the picker joins the group; one in another
-// group moves when the user says so.
-void addProduct(ListScreen& s) {
-    Value product(Num(0));
-    s.call("wselprod", {product, "VEN"});
-    if (product.num().sign() <= 0 || !Context::instance().hasDb()) return;
-    const Value code(product.num().rounded(0));
+// A product chosen in the picker joins the group; one in another group
+// moves when the user says so.
+void addProduct(ListScreen& s, const Value& code) {
     const Value group(Num(s["ProdGrupCo"].toInt()));
     const int now = groupOf(code);
     if (now == group.toInt()) {
@@ -129,24 +121,13 @@ ListDef productsOfGroup() {
         "[PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] WHERE "
         "(T1.[ProdGrupCo] = ?) ORDER BY T1.[ProdGrupCo], T1.[Cod_prod] ",
         {Param::field("ProdGrupCo")});
-    d.optionColumn(" Op. ");
-    d.column(" Producto ", "Cod_prod", num(), Mask("999999999999999"));
-    d.column(QString::fromUtf8(" Descripción del Producto "), "Des_prod", txt(40), chars(40))
-        .upper();
-    d.pattern(Pattern::Newer).disable({"Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
-    d.tooltip("Agregar", "Agregar Producto al Grupo ->F6");
-    d.tooltip("Eliminar", "Quitar Producto del Grupo (6)");
-    d.key(Key::F3, KeyAction::none());
-    d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR"};
-    d.walkWith({QString(), true, WalkReload::ActedKeep});
-    d.option('6', [](ListScreen& s) {
-        if (services().messageBox(QString::fromUtf8(kDeleteQuestion), s.caption(),
-                                  kMsgYesNoDefNo) != kAnswerYes ||
-            !write("wprogrup_del",
-                   "DELETE FROM [GRUPRO] WHERE ([Cod_prod] = ?) AND ([ProdGrupCo] = ?) ",
-                   {Value(s["Cod_prod"].num().rounded(0)), Value(Num(s["ProdGrupCo"].toInt()))}))
-            s.notActed();
-    });
+    productMembers(d, {"Agregar Producto al Grupo ->F6", "Quitar Producto del Grupo (6)",
+                       addProduct, [](ListScreen& s, const Value& code) {
+                           return write("wprogrup_del",
+                                        "DELETE FROM [GRUPRO] WHERE ([Cod_prod] = ?) AND "
+                                        "([ProdGrupCo] = ?) ",
+                                        {code, Value(Num(s["ProdGrupCo"].toInt()))});
+                       }});
     d.on("START", [](ListScreen& s) {
         s["ProdGrupCo"] = Value(Num(s.argument().toInt()));
         if (!Context::instance().hasDb()) return;
@@ -157,9 +138,6 @@ ListDef productsOfGroup() {
         if (st.fetchFirst() == data::kRow) s["ProdGrupDe"] = Value(st.text(0, 30));
         st.close();
     });
-    d.on("AGREGAR", addProduct);
-    for (const char* inert : {"ELIMINAR", "EDITAR", "VISUALIZAR", "ELEGIR", "IMPRIMIR"})
-        d.on(QString::fromUtf8(inert), [](ListScreen&) {});
     return d;
 }
 
@@ -179,24 +157,11 @@ Report groupsReport() {
         .hidden()
         .column(QString::fromUtf8("Descripción"), 30, QString(), 1)
         .hidden()
-        .column(QStringLiteral("Producto"), 15, QString(),
-                [](const report::Row& row) {
-                    return row[2].num().sign() < 0 ? Value(QString())
-                                                   : Value(row[2].num().rounded(0));
-                })
+        .column(QStringLiteral("Producto"), 15, QString(), detail(2, 2, Value(QString())))
         .column(QString::fromUtf8("Descripción del Producto"), 40, QString(),
-                [](const report::Row& row) {
-                    return row[2].num().sign() < 0 ? Value(QStringLiteral("(sin productos)"))
-                                                   : row[3];
-                })
-        .group(
-            {0, 1},
-            [](const report::Row& v) {
-                return QStringLiteral("Grupo %1  %2")
-                    .arg(v[0].toInt(), 3, 10, QLatin1Char('0'))
-                    .arg(v[1].str());
-            },
-            [](const report::Row&) { return QString(); })
+                detail(2, 3, Value(QStringLiteral("(sin productos)"))))
+        .group({0, 1}, codeAndName(QStringLiteral("Grupo")),
+               [](const report::Row&) { return QString(); })
         .carry(false);
     return r;
 }

@@ -98,12 +98,6 @@ RecordCheck codeRequired() {
     };
 }
 
-bool described(Screen& s, const QString& var) {
-    if (!s[var].str().isEmpty()) return true;
-    s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
-    return false;
-}
-
 // A code and a description; opened without arguments, it shows the first
 // row in code order.
 RecordDef codeAndDescription(const char* program, const char* display, const char* caption,

@@ -123,11 +123,7 @@ RecordDef model() {
     d.header();
     d.field("MarkCod", txt(10), caps(10), "Marca").upper().picker("wselmark").handCurrent();
     d.field("Des_modelo", txt(30), chars(30), QString::fromUtf8("Descripción"))
-        .check([](Screen& s) {
-            if (!s["Des_modelo"].str().isEmpty()) return true;
-            s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
-            return false;
-        });
+        .check([](Screen& s) { return described(s, "Des_modelo"); });
     d.confirmField();
     return d;
 }
@@ -166,12 +162,6 @@ void modelFields(ListDef& d) {
     });
 }
 
-void productColumns(ListDef& d) {
-    d.column(" Producto ", "Cod_prod", num(), Mask("999999999999999"));
-    d.column(QString::fromUtf8(" Descripción del Producto "), "Des_prod", txt(40), chars(40))
-        .upper();
-}
-
 // wpromode: model. Its products, shown.
 ListDef productsOfModel() {
     ListDef d = viewList("wpromode", "WProMode", "Productos del Modelo", 0);
@@ -185,27 +175,7 @@ ListDef productsOfModel() {
 ListDef addToModel() {
     ListDef d("tpromod", "TProMod", "Agregar Productos al Modelo", 0);
     modelFields(d);
-    d.optionColumn(" Op. ");
-    productColumns(d);
-    d.pattern(Pattern::Newer).disable({"Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
-    d.tooltip("Agregar", "Agregar Producto al Modelo ->F6");
-    d.tooltip("Eliminar", "Quitar Producto del Modelo (6)");
-    d.key(Key::F3, KeyAction::none());
-    d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR"};
-    d.walkWith({QString(), true, WalkReload::ActedKeep});
-    d.option('6', [](ListScreen& s) {
-        if (services().messageBox(QString::fromUtf8(kDeleteQuestion), s.caption(),
-                                  kMsgYesNoDefNo) != kAnswerYes ||
-            !write("tpromod_del",
-                   "DELETE FROM [MODPRO] WHERE ([Cod_modelo] = ?) AND ([Cod_prod] = ?) ",
-                   {s["Cod_modelo"], Value(s["Cod_prod"].num().rounded(0))}))
-            s.notActed();
-    });
-    d.on("AGREGAR", [](ListScreen& s) {
-        Value product(Num(0));
-        s.call("wselprod", {product, "VEN"});
-        if (product.num().sign() <= 0 || !Context::instance().hasDb()) return;
-        const Value code(product.num().rounded(0));
+    const auto add = [](ListScreen& s, const Value& code) {
         auto& st = db().prepare("tpromod_has",
                                 "SELECT [Cod_prod] FROM [MODPRO] WITH (NOLOCK) WHERE "
                                 "([Cod_modelo] = ?) AND ([Cod_prod] = ?) ");
@@ -219,9 +189,14 @@ ListDef addToModel() {
         if (write("tpromod_add", "INSERT INTO [MODPRO] ([Cod_modelo], [Cod_prod]) VALUES (?, ?)",
                   {s["Cod_modelo"], code}))
             s.setReload(2);
-    });
-    for (const char* inert : {"ELIMINAR", "EDITAR", "VISUALIZAR", "ELEGIR", "IMPRIMIR"})
-        d.on(QString::fromUtf8(inert), [](ListScreen&) {});
+    };
+    productMembers(d, {"Agregar Producto al Modelo ->F6", "Quitar Producto del Modelo (6)", add,
+                       [](ListScreen& s, const Value& code) {
+                           return write("tpromod_del",
+                                        "DELETE FROM [MODPRO] WHERE ([Cod_modelo] = ?) AND "
+                                        "([Cod_prod] = ?) ",
+                                        {s["Cod_modelo"], code});
+                       }});
     return d;
 }
 

@@ -54,11 +54,7 @@ RecordDef product() {
     d.header();
     d.field("Des_prod", txt(40), caps(40), QString::fromUtf8("Descripción"))
         .upper()
-        .check([](Screen& s) {
-            if (!s["Des_prod"].str().isEmpty()) return true;
-            s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
-            return false;
-        });
+        .check([](Screen& s) { return described(s, "Des_prod"); });
     d.field("ProdCodAlt", txt(15), caps(15), "Alternativo").upper();
     d.field("ProdStkMed", num(2), Mask("9999999.99"), QString::fromUtf8("Stock Crítico"));
     d.field("Cod_famili", num(), Mask("999"), "Familia")
