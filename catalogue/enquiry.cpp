@@ -97,6 +97,7 @@ ListDef enquiry() {
     d.key(Key::F8, QStringLiteral("TRABAJAR CON PRODUCTOS"));
     d.key(Key::F9, QStringLiteral("ALTERNATIVO"));
     d.menuOrder = {"PANEL ID ON/OFF", "VCONSOL", "TRABAJAR CON PRODUCTOS", "ALTERNATIVO"};
+    d.menuPads({"vconsol", "Trabajar con productos", "Alternativo"});
 
     d.on("START", [](ListScreen& s) {
         if (Field* f = s.field(QStringLiteral("Pgmname"))) f->visible = false;

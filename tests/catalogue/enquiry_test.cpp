@@ -310,5 +310,44 @@ TEST_F(Enquiry, KeysOfItsOwn) {
     EXPECT_FALSE(d.open());
 }
 
+TEST_F(Enquiry, ItsMenuPadsAndTheirEntries) {
+    Driver d = loaded();
+    QStringList pads;
+    for (const MenuPad& p : d.screen().menuPads()) {
+        QStringList entries;
+        for (const MenuEntry& e : p.entries) entries << e.caption;
+        pads << p.caption + ": " + entries.join(", ");
+    }
+    EXPECT_EQ(pads,
+              QStringList({"&Acciones: Confirmar, Cerrar, Renovar, Panel Id On/Off, vconsol, "
+                           "Trabajar con productos, Alternativo",
+                           "&Ver: Primero, Anterior, Siguiente, Ultimo", "A&yuda: Contenido"}));
+    // Each entry runs what it says, through its command.
+    const auto run = [&](const QString& caption) {
+        for (const MenuPad& p : d.screen().menuPads())
+            for (const MenuEntry& e : p.entries)
+                if (e.caption == caption) return d.menu(e.command);
+        return false;
+    };
+    product(800, "ACEITE NUEVO", 1, 1);
+    Registry::instance().clearLog();
+    EXPECT_TRUE(run("Confirmar"));
+    EXPECT_EQ(d.rows(), 5);
+    EXPECT_TRUE(called(kCalled).isEmpty());
+    EXPECT_TRUE(run("Ultimo"));
+    EXPECT_EQ(d.cursor(), 4);
+    EXPECT_TRUE(run("Primero"));
+    EXPECT_EQ(d.cursor(), 0);
+    EXPECT_TRUE(run("Renovar"));
+    EXPECT_EQ(d.rows(), 6);
+    EXPECT_TRUE(run("Trabajar con productos"));
+    EXPECT_TRUE(run("vconsol"));
+    EXPECT_EQ(called(kCalled), QStringList({"wprodalt(0)", "wvconsol()"}));
+    EXPECT_TRUE(run("Contenido"));
+    EXPECT_EQ(svc.helps.size(), 1u);
+    EXPECT_TRUE(run("Cerrar"));
+    EXPECT_FALSE(d.open());
+}
+
 }  // namespace
 }  // namespace vuk::cattest
