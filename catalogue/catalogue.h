@@ -6,7 +6,7 @@ namespace vuk {
 void register_catalogue();
 // The price in force and the VAT percentages (pgetprecio, pgetiva).
 void register_prices();
-// wselprod
+// wselprod, wselfami, wselsfam, wselmark
 void register_catalogue_pickers();
 
 }  // namespace vuk
