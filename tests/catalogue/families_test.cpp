@@ -134,42 +134,20 @@ TEST_F(Families, TheWalkCallsInGridOrderAndReloadsOnceAfterAnyOne) {
 }
 
 TEST_F(Families, EventsOnTheCurrentRow) {
-    // reload: 0 none, 1 from the first row, 2 keeping the current row.
-    struct Case {
-        const char* act;
-        int row;
-        QStringList calls;
-        int reload;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"Editar", 3, {"tfamili(5)"}, 1, nullptr},
-        {"menu:editar", 3, {"tfamili(5)"}, 1, nullptr},
-        {"Editar", 0, {}, 0, "Debe Seleccionar una Familia"},
-        {"Visualizar", 2, {"wsubfam(2)"}, 0, nullptr},
-        {"Visualizar", 0, {}, 0, "Debe Seleccionar una Familia"},
-        {"Agregar", 3, {"tfamili(0)"}, 1, nullptr},
-        {"Imprimir", 3, {"wmrepfam(0)"}, 0, nullptr},
-        {"menu:Eliminar", 3, {}, 2, nullptr},
-        {"menu:Elegir", 3, {}, 0, nullptr},
-        {"Renovar", 3, {}, 1, nullptr},
-    };
-    int extra = 50;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.act) + " on " + std::to_string(c.row));
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        Driver d = open();
-        const int before = d.rows();
-        d.row(c.row);
-        family(extra++, "NUEVA");
-        EXPECT_TRUE(d.act(QString::fromUtf8(c.act)));
-        EXPECT_EQ(called(kPrograms), c.calls);
-        EXPECT_EQ(errors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
-        EXPECT_EQ(d.rows(), c.reload ? before + 1 : before);
-        EXPECT_EQ(d.cursor(), c.reload == 1 ? 0 : c.row);
-        closeAllScreens();
-    }
+    checkRowEvents(
+        {
+            {"Editar", 3, {"tfamili(5)"}, 1, nullptr},
+            {"menu:editar", 3, {"tfamili(5)"}, 1, nullptr},
+            {"Editar", 0, {}, 0, "Debe Seleccionar una Familia"},
+            {"Visualizar", 2, {"wsubfam(2)"}, 0, nullptr},
+            {"Visualizar", 0, {}, 0, "Debe Seleccionar una Familia"},
+            {"Agregar", 3, {"tfamili(0)"}, 1, nullptr},
+            {"Imprimir", 3, {"wmrepfam(0)"}, 0, nullptr},
+            {"menu:Eliminar", 3, {}, 2, nullptr},
+            {"menu:Elegir", 3, {}, 0, nullptr},
+            {"Renovar", 3, {}, 1, nullptr},
+        },
+        kPrograms, [this] { return open(); }, [this](int code) { family(code, "NUEVA"); });
     // Keys: F6 adds, F3 prints, F4 does nothing.
     Registry::instance().clearLog();
     Driver d = open();

@@ -131,6 +131,39 @@ class CatalogueTest : public ::testing::Test {
     }
     QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
 
+    // An action on the current row of a list, as a table of cases names it
+    // (Driver::act): the calls of `programs` it makes, the message it gives,
+    // and its reload: 0 none, 1 from the first row, 2 keeping the row.
+    struct RowEvent {
+        const char* act;
+        int row;
+        QStringList calls;
+        int reload;
+        const char* error = nullptr;
+    };
+    // Each case on a screen `open` gives; a row that `addRow` writes before
+    // the action shows whether the grid was read again.
+    void checkRowEvents(const std::vector<RowEvent>& cases, const QStringList& programs,
+                        const std::function<Driver()>& open,
+                        const std::function<void(int)>& addRow) {
+        int extra = 50;
+        for (const RowEvent& c : cases) {
+            SCOPED_TRACE(std::string(c.act) + " on " + std::to_string(c.row));
+            Registry::instance().clearLog();
+            svc.errors.clear();
+            Driver d = open();
+            const int before = d.rows();
+            d.row(c.row);
+            addRow(extra++);
+            EXPECT_TRUE(d.act(QString::fromUtf8(c.act)));
+            EXPECT_EQ(called(programs), c.calls);
+            EXPECT_EQ(errors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
+            EXPECT_EQ(d.rows(), c.reload ? before + 1 : before);
+            EXPECT_EQ(d.cursor(), c.reload == 1 ? 0 : c.row);
+            closeAllScreens();
+        }
+    }
+
     ScriptedServices svc;
     ScriptedHost host;
     QString url;

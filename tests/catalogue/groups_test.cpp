@@ -62,42 +62,21 @@ TEST_F(Groups, ListsByCodeAndDescriptionWithoutAnOptionColumn) {
 }
 
 TEST_F(Groups, EventsAndReloads) {
-    struct Case {
-        const char* act;
-        int row;
-        QStringList calls;
-        int reload;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"Agregar", 2, {"tprodgr(0)"}, 1, nullptr},
-        {"Productos", 2, {"wprogrup(5)"}, 0, nullptr},
-        {"Productos", 0, {"wprogrup(0)"}, 0, nullptr},         // code 0 with a description
-        {"Productos", 4, {}, 0, "Debe Seleccionar un Grupo"},  // blank description
-        {"Imprimir", 2, {"wrepgrup(0)"}, 0, nullptr},
-        {"menu:Editar", 2, {}, 2, nullptr},
-        {"menu:Eliminar", 2, {}, 2, nullptr},
-        {"menu:Visualizar", 2, {}, 0, nullptr},
-        {"menu:Elegir", 2, {}, 0, nullptr},
-        {"Confirmar", 2, {}, 0, nullptr},
-        {"Renovar", 2, {}, 1, nullptr},
-    };
-    int extra = 50;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.act) + " on " + std::to_string(c.row));
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        Driver d = open();
-        const int before = d.rows();
-        d.row(c.row);
-        group(extra++, "NUEVO");
-        EXPECT_TRUE(d.act(QString::fromUtf8(c.act)));
-        EXPECT_EQ(called(kPrograms), c.calls);
-        EXPECT_EQ(errors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
-        EXPECT_EQ(d.rows(), c.reload ? before + 1 : before);
-        EXPECT_EQ(d.cursor(), c.reload == 1 ? 0 : c.row);
-        closeAllScreens();
-    }
+    checkRowEvents(
+        {
+            {"Agregar", 2, {"tprodgr(0)"}, 1, nullptr},
+            {"Productos", 2, {"wprogrup(5)"}, 0, nullptr},
+            {"Productos", 0, {"wprogrup(0)"}, 0, nullptr},         // code 0 with a description
+            {"Productos", 4, {}, 0, "Debe Seleccionar un Grupo"},  // blank description
+            {"Imprimir", 2, {"wrepgrup(0)"}, 0, nullptr},
+            {"menu:Editar", 2, {}, 2, nullptr},
+            {"menu:Eliminar", 2, {}, 2, nullptr},
+            {"menu:Visualizar", 2, {}, 0, nullptr},
+            {"menu:Elegir", 2, {}, 0, nullptr},
+            {"Confirmar", 2, {}, 0, nullptr},
+            {"Renovar", 2, {}, 1, nullptr},
+        },
+        kPrograms, [this] { return open(); }, [this](int code) { group(code, "NUEVO"); });
     // Enter, a double click and F4 run nothing; an empty grid refuses Productos.
     Registry::instance().clearLog();
     svc.errors.clear();

@@ -17,40 +17,10 @@
 #include <QToolButton>
 
 #include "tests/catalogue/fixture.h"
+#include "tests/support/qtinput.h"
 
 namespace vuk::cattest {
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "catalogue_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-void press(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &up);
-}
-
-void typeInto(QWidget* w, const QString& text) {
-    for (QChar c : text) press(w, c.toUpper().unicode(), QString(c));
-}
-
-void click(QWidget* w, QPoint at = {}) {
-    if (at.isNull()) at = w->rect().center();
-    const QPointF local(at), global(w->mapToGlobal(at));
-    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &up);
-    QCoreApplication::processEvents();
-}
 
 class Views : public CatalogueTest {
   protected:
@@ -75,7 +45,7 @@ class Views : public CatalogueTest {
 };
 
 TEST_F(Views, AClerkTypesFiltersClicksALinkAndACell) {
-    app();
+    test::qtApp();
     Driver d = Driver::launch("wwprod7");
     auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
     view->show();
@@ -93,10 +63,10 @@ TEST_F(Views, AClerkTypesFiltersClicksALinkAndACell) {
     ASSERT_NE(description, nullptr);
     description->setFocus();
     QCoreApplication::processEvents();
-    typeInto(description, "ar");
+    test::typeKeys(description, "ar");
     EXPECT_EQ(description->text(), "AR");
     EXPECT_EQ(d.text("Desprod"), "AR");
-    press(description, Qt::Key_Tab);
+    test::pressKey(description, Qt::Key_Tab);
     QCoreApplication::processEvents();
     auto* grid = view->findChild<QTableView*>();
     ASSERT_NE(grid, nullptr);
@@ -107,12 +77,12 @@ TEST_F(Views, AClerkTypesFiltersClicksALinkAndACell) {
     description->setFocus();
     QCoreApplication::processEvents();
     description->selectAll();
-    press(description, Qt::Key_Backspace);
-    press(description, Qt::Key_Tab);
+    test::pressKey(description, Qt::Key_Backspace);
+    test::pressKey(description, Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(grid->model()->data(grid->model()->index(0, 6)).toString().trimmed(), "122.00");
-    click(grid->viewport(), grid->visualRect(grid->model()->index(1, 3)).center());
+    test::clickAt(grid->viewport(), grid->visualRect(grid->model()->index(1, 3)).center());
     EXPECT_EQ(d.cursor(), 1);
     EXPECT_EQ(called({"wwprod2"}), QStringList{"wwprod2(20, ARROZ BLANCO, 0)"});
     // The "Observaciones" link, on the current product.
@@ -120,11 +90,11 @@ TEST_F(Views, AClerkTypesFiltersClicksALinkAndACell) {
     for (auto* l : view->findChildren<QLabel*>())
         if (l->text() == "Observaciones") notes = l;
     ASSERT_NE(notes, nullptr);
-    click(notes);
+    test::clickAt(notes);
     EXPECT_EQ(called({"wprodobs"}), QStringList{"wprodobs(20)"});
     // The captioned button.
     for (auto* b : view->findChildren<QToolButton*>())
-        if (b->text() == "Consola de ventas") click(b);
+        if (b->text() == "Consola de ventas") test::clickAt(b);
     EXPECT_EQ(argsOf("wvconsol").size(), 1u);
     EXPECT_TRUE(view->grab().save(QDir::current().absoluteFilePath("wwprod7.png")));
     view.reset();
@@ -132,7 +102,7 @@ TEST_F(Views, AClerkTypesFiltersClicksALinkAndACell) {
 }
 
 TEST_F(Views, TheCataloguesListsDrawTheirGrids) {
-    app();
+    test::qtApp();
     exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (1, 'OFERTAS')");
     exec("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'KILO')");
     exec("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (1, 'CAJA')");

@@ -10,30 +10,10 @@
 
 #include "framework/views/view.h"
 #include "tests/framework/frames/screens/fixture.h"
+#include "tests/support/qtinput.h"
 
 namespace vuk::ui::test {
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "screen_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-// A press and a release of the left button, as a person's click.
-void click(QWidget* w, QPoint at = {}) {
-    if (at.isNull()) at = w->rect().center();
-    const QPointF local(at), global(w->mapToGlobal(at));
-    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &up);
-    QCoreApplication::processEvents();
-}
 
 // The fixture's list with two links, a click on the MTSS cells and a
 // captioned button in the row under the grid.
@@ -119,7 +99,7 @@ TEST_F(ListParts, CaptionedButtonsStandInTheRowInTheirOrder) {
 }
 
 TEST_F(ListParts, APersonClicksTheLinksTheCellsAndTheCaptionedButton) {
-    app();
+    vuk::test::qtApp();
     Driver d = open(withParts());
     auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
     view->show();
@@ -141,15 +121,15 @@ TEST_F(ListParts, APersonClicksTheLinksTheCellsAndTheCaptionedButton) {
     const QModelIndex cell = grid->model()->index(5, 3);
     EXPECT_EQ(grid->model()->data(cell, Qt::ToolTipRole).toString(), "Click para ver");
     EXPECT_EQ(grid->model()->data(cell, Qt::ForegroundRole).value<QColor>(), QColor(0x8b0000));
-    click(grid->viewport(), grid->visualRect(cell).center());
+    vuk::test::clickAt(grid->viewport(), grid->visualRect(cell).center());
     EXPECT_EQ(d.cursor(), 5);
-    click(link);
+    vuk::test::clickAt(link);
     QToolButton* text = nullptr;
     for (auto* b : view->findChildren<QToolButton*>())
         if (b->text() == "Con texto") text = b;
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toolButtonStyle(), Qt::ToolButtonTextOnly);
-    click(text);
+    vuk::test::clickAt(text);
     EXPECT_EQ(calls(), QStringList({"tcell(13, 130)", "tlink(13)", "tlink(-1)"}));
     d.close();
     QCoreApplication::processEvents();

@@ -1,0 +1,49 @@
+#pragma once
+// A person's hands on the Qt views, offscreen: the application the widgets
+// need, keys pressed into the widget that has them and clicks of the left
+// button, each sent as the events a desktop sends.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace vuk::test {
+
+// The one application of a test program (never destroyed: Qt's own exit
+// routines run after static destructors).
+inline QApplication& qtApp() {
+    static int argc = 1;
+    static char name[] = "vuk_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a =
+        qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
+    return *a;
+}
+
+inline void pressKey(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+// Each character as its key, the way a keyboard types it.
+inline void typeKeys(QWidget* w, const QString& text) {
+    for (QChar c : text) pressKey(w, c.toUpper().unicode(), QString(c));
+}
+
+// A press and a release of the left button at a point (the middle unless given).
+inline void clickAt(QWidget* w, QPoint at = {}) {
+    if (at.isNull()) at = w->rect().center();
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &up);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace vuk::test
