@@ -38,6 +38,7 @@ enum Shape {
     Disk,
     Sheet,
     Chart,
+    Envelope,
     Lines,
     Calendar,
     Truck,
@@ -95,6 +96,7 @@ const std::map<QString, Picture>& pictures() {
         {"drive", {"drive-harddisk", QColor(0x4a, 0x55, 0x63), Disk}},
         {"excel", {"x-office-spreadsheet", QColor(0x21, 0x7a, 0x46), Sheet}},
         {"graficar", {"x-office-presentation", QColor(0xc0, 0x6a, 0x1a), Chart}},
+        {"mail", {"mail-send", QColor(0x2f, 0x6f, 0xb2), Envelope}},
         // The consoles' pictures.
         {"prev2", {"go-previous", QColor(0x2f, 0x6f, 0xb2), Left}},
         {"next2", {"go-next", QColor(0x2f, 0x6f, 0xb2), Right}},
@@ -306,6 +308,14 @@ void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter)
             for (int i = 1; i < 4; ++i)
                 p.drawLine(QPointF(7 * u, (3 + 6.5 * i) * u), QPointF(25 * u, (3 + 6.5 * i) * u));
             p.drawLine(QPointF(14 * u, 6 * u), QPointF(14 * u, 26 * u));
+            break;
+        case Envelope:
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(3 * u, 8 * u, 26 * u, 17 * u), 2 * u, 2 * u);
+            p.setPen(pen(white, 1.6));
+            p.drawPolyline(QPolygonF(
+                {QPointF(4 * u, 9.5 * u), QPointF(16 * u, 18 * u), QPointF(28 * u, 9.5 * u)}));
             break;
         case Chart:
             p.setPen(Qt::NoPen);

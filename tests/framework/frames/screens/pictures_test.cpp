@@ -106,11 +106,10 @@ std::map<QString, QString> declaredPictures(const QString& root) {
 
 TEST(OwnPictures, EveryPictureTheSourcesNameIsDrawn) {
     ensureApp();
-    // This file lies at tests/framework/frames/screens/ under the sources.
-    QDir root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    if (!root.cd(QStringLiteral("../../..")) ||
-        !root.exists(QStringLiteral("framework/screen.cpp")))
-        GTEST_SKIP() << "sources not found beside the test";
+    const QDir root(QStringLiteral(VUK_SOURCE_DIR));
+    // A scan of the wrong tree would find nothing and pass.
+    ASSERT_TRUE(root.exists(QStringLiteral("framework/frames/screen.cpp")))
+        << "sources not found at " << root.absolutePath().toStdString();
     const auto declared = declaredPictures(root.absolutePath());
     // The scan itself still finds what screens declare.
     ASSERT_TRUE(declared.count(QStringLiteral("Carpetas"))) << "the scan found nothing";
