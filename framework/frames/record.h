@@ -95,6 +95,10 @@ struct SectionDef {
     RecordCheck leaveRule;    // whether the section may be left
     // An insert refused for another cause than its key says why.
     bool insertReason = false;
+    // A record numbered when it is first written: sets the section's own key
+    // in the writing transaction (false: refused, having said why); a key
+    // another workstation took meanwhile has it drawn again.
+    RecordCheck newKey;
 };
 
 class SectionBuilder {
@@ -124,6 +128,7 @@ class SectionBuilder {
     SectionBuilder& loaded(RecordFn fn) { return s_.loaded = std::move(fn), *this; }
     SectionBuilder& leaveRule(RecordCheck fn) { return s_.leaveRule = std::move(fn), *this; }
     SectionBuilder& insertReason() { return s_.insertReason = true, *this; }
+    SectionBuilder& newKey(RecordCheck fn) { return s_.newKey = std::move(fn), *this; }
     SectionDef& def() { return s_; }
 
   private:
