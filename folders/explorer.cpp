@@ -200,21 +200,22 @@ Report folderReport(data::Database& db, const Folder& f) {
                QStringLiteral("%1 %2").arg(f.stat).arg(importStatusText(f.stat)).trimmed())
         .param(u("Depósito"), QStringLiteral("%1 %2").arg(f.depo).arg(depot).trimmed())
         .param(QStringLiteral("Inicio"), formatDate(f.fch1));
-    if (f.dNro != 0) {
-        const QString supplier = lookupName(db, "folders_report_supplier",
-                                            "SELECT [Nom_acreed] FROM [ACREED] WITH (NOLOCK) "
-                                            "WHERE ([Nro_acreed] = ?) ",
-                                            Value(f.dCuent));
-        r.param(QStringLiteral("Orden de Compra"), QStringLiteral("%1 %2, proveedor %3 %4")
-                                                       .arg(f.dTipo)
-                                                       .arg(f.dNro)
-                                                       .arg(f.dCuent)
-                                                       .arg(supplier)
-                                                       .trimmed());
-    }
     if (!f.fchCie.isEmpty()) r.param(QStringLiteral("Cerrada el"), formatDate(f.fchCie));
-
+    // The linked order heads the report; the documents under it follow.
     std::vector<DocRow> docs = documents(db, f);
+    if (!docs.empty() && docs.front().rel == QLatin1String("Vinculado")) {
+        const DocRow& o = docs.front();
+        QString order = QStringLiteral("%1 %2").arg(o.tip).arg(o.nro);
+        if (!o.fecha.isEmpty())
+            order +=
+                QStringLiteral(" del %1, %2 %3")
+                    .arg(formatDate(o.fecha), o.moneda,
+                         Mask(QStringLiteral("-99999999999.99")).format(Value(o.total)).trimmed());
+        r.param(QStringLiteral("Orden de Compra"), order);
+        r.param(QStringLiteral("Proveedor"),
+                QStringLiteral("%1 %2").arg(o.acreed).arg(o.nombre).trimmed());
+        docs.erase(docs.begin());
+    }
     std::stable_sort(docs.begin(), docs.end(),
                      [](const DocRow& a, const DocRow& b) { return a.moneda < b.moneda; });
     std::vector<Item> items = expenseItems(db, f);
@@ -243,7 +244,9 @@ Report folderReport(data::Database& db, const Folder& f) {
         .group(
             {0, 5},
             [](const report::Row& v) {
-                return QStringLiteral("%1 en %2").arg(v[0].str(), v[5].str()).trimmed();
+                const QString money = v[5].str();
+                return money.isEmpty() ? v[0].str()
+                                       : QStringLiteral("%1 en %2").arg(v[0].str(), money);
             },
             [](const report::Row& v) {
                 return QStringLiteral("Total %1 %2").arg(v[0].str(), v[5].str()).trimmed();
