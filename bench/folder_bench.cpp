@@ -22,6 +22,7 @@
 
 #include "app/register_all.h"
 #include "bench/ratio.h"
+#include "bench/session.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/core/context.h"
@@ -112,14 +113,7 @@ struct Bench {
             fillSqlite();
         }
         Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.userName = "BENCH";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "EMPRESA";
-        Context::instance().setSession(s);
+        vuk::bench::startSession();
         host = std::make_unique<ui::ScriptedHost>();
     }
     ~Bench() {

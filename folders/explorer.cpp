@@ -102,9 +102,7 @@ std::vector<DocRow> documents(data::Database& db, const Folder& f) {
 
 void registerPexpcarp() {
     ListDef d("pexpcarp", "PExpCarp", "Explorar Carpeta", 263302);
-    d.header = Header::None;
-    d.filter("FTipo", txt(4), caps(4), "Carpeta").readOnly();
-    d.filter("FNro", num(), Mask("999999999"), u("Número")).readOnly();
+    oneFolderList(d);
     d.filter("FDes", txt(30), chars(30), u("Descripción")).readOnly();
     d.fillFromList();
     d.column(" ", "Rel", txt(9), chars(9));
@@ -140,17 +138,7 @@ void registerPexpcarp() {
         }
         return 1;
     });
-    d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
-    d.pattern(Pattern::Classic);
     d.noEnter();
-    d.key(Key::F3, KeyAction::none()).key(Key::F6, KeyAction::none());
-    d.on("START", [](ListScreen& s) {
-        if (Field* f = s.field(QStringLiteral("Pgmname"))) f->visible = false;
-        const Args* a = s.launcherArguments();
-        if (!a) return;
-        s[QStringLiteral("FTipo")] = Value(Text(4, a->empty() ? QString() : (*a)[0].str()));
-        s[QStringLiteral("FNro")] = Value(a->size() > 1 ? (*a)[1].toInt() : 0);
-    });
     registerList(d);
 }
 

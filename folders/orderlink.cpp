@@ -48,9 +48,7 @@ void link(ListScreen& s) {
 
 void registerOrderLink() {
     ListDef d("pcarpdocu", "PCarpDocu", "Asociar Orden de Compra", 263302);
-    d.header = Header::None;
-    d.filter("FTipo", txt(4), caps(4), "Carpeta").readOnly();
-    d.filter("FNro", num(), Mask("999999999"), u("Número")).readOnly();
+    oneFolderList(d);
     d.statement(
         "pcarpdocu_orders",
         u("SELECT T1.[CDocuTip], T1.[CDocuNro], T1.[Nro_acreed], coalesce(T2.[Nom_acreed], '') "
@@ -68,17 +66,7 @@ void registerOrderLink() {
     d.column(" Mon ", "CDocuMoned", num(), Mask("99"));
     d.column(" Total ", "CDocuTotal", num(2), Mask("999999999.99"));
     d.typeAhead("CDocuNro");
-    d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
-    d.pattern(Pattern::Classic);
     d.tooltip("Confirmar", u("Asocia la Orden de Compra Seleccionada"));
-    d.key(Key::F3, KeyAction::none()).key(Key::F6, KeyAction::none());
-    d.on("START", [](ListScreen& s) {
-        if (Field* f = s.field(QStringLiteral("Pgmname"))) f->visible = false;
-        const Args* a = s.launcherArguments();
-        if (!a) return;
-        s[QStringLiteral("FTipo")] = Value(Text(4, a->empty() ? QString() : (*a)[0].str()));
-        s[QStringLiteral("FNro")] = Value(a->size() > 1 ? (*a)[1].toInt() : 0);
-    });
     d.on("ENTER", link);
     registerList(d);
 }

@@ -89,7 +89,7 @@ TEST_F(FlowTest, ANewUserSeesAndStartsOnlyWhatHeWasGranted) {
     ASSERT_TRUE(first->run());
     data::Database& db = *first->database();
     QString error;
-    EXPECT_EQ(app::menuTree(db, 1, &error).size(), 5u);
+    EXPECT_EQ(app::menuTree(db, 1, &error).size(), 6u);
 
     // A new user through wnewusua, and two rights through wrights.
     Driver add = Driver::launch(QStringLiteral("wnewusua"), Value(0));

@@ -359,20 +359,21 @@ TEST_F(LoaderTest, TheMenuProcedureCommitsInItsEpilogueBeforeItsErrorsShow) {
 
 // ---------------------------------------------------------------- starter menu
 
-TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheFirstFiveSubsystems) {
+TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     QString error;
     const auto tree = app::menuTree(*db, 1, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     QStringList names;
     for (const auto& m : tree) names << QStringLiteral("%1 %2").arg(m.code).arg(m.name);
-    EXPECT_EQ(names, (QStringList{"100 Administración", "200 Geografía y Monedas",
-                                  "300 Instalación", "400 Clientes y Socios", "500 Ventas"}));
+    EXPECT_EQ(names,
+              (QStringList{"100 Administración", "200 Geografía y Monedas", "300 Instalación",
+                           "400 Clientes y Socios", "500 Ventas", "700 Carpetas"}));
     QStringList programs;
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;
     for (const char* p :
          {"wusuarios", "wpuestos", "wmenus", "wpropaga", "pcargamenu", "wpaises", "wmonedas",
-          "timpres", "tsisimp", "wdeudores", "wupdwind", "wvconsol", "pfactur", "pfactrl"})
+          "timpres", "tsisimp", "wdeudores", "wupdwind", "wvconsol", "pfactur", "pfactrl", "wcimp"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option

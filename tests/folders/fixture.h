@@ -173,35 +173,9 @@ class FoldersTest : public vuk::test::DatabaseTest {
         return out;
     }
     QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
-    // The engine's plan for a prepared statement with these values in place
-    // of its parameters; on PostgreSQL each of `pgOff` is turned off first.
+    // The engine's plan for a prepared statement (tests/support/testdb.h).
     QString planOf(const QString& statement, const QStringList& values, const QStringList& pgOff) {
-        data::Statement* st = db->find(statement);
-        EXPECT_NE(st, nullptr) << statement.toStdString();
-        if (!st) return {};
-        const data::Rewritten& rw = st->rewritten();
-        QString sql = rw.sql;
-        // A rewrite may bind one "?" in several places: each numbered
-        // placeholder takes the value of the "?" it stands for.
-        for (int i = int(rw.paramMap.size()); i >= 1; --i) {
-            const int of = rw.paramMap[size_t(i - 1)];
-            const QString v = of >= 0 && of < values.size() ? values[of] : QString("NULL");
-            sql.replace(QString("$%1").arg(i), v);
-            sql.replace(QString("?%1").arg(i), v);
-        }
-        const bool pg = vuk::test::usingPg();
-        if (pg) {
-            for (const QString& o : pgOff) {
-                EXPECT_TRUE(db->execRaw("SET enable_" + o + " = off"));
-            }
-        }
-        std::vector<QStringList> plan;
-        EXPECT_TRUE(db->queryRaw((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, &plan))
-            << db->lastError().toStdString() << "\n"
-            << sql.toStdString();
-        QString text;
-        for (const QStringList& row : plan) text += row.join(' ') + '\n';
-        return text;
+        return vuk::test::planOf(*db, statement, values, pgOff);
     }
 
     ScriptedServices svc;
