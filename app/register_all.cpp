@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "collections/collections.h"
 #include "customers/customers.h"
+#include "folders/folders.h"
 #include "framework/core/session.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
@@ -28,6 +29,7 @@ void registerAll() {
     register_collections();
     register_accounts();
     register_purchases();
+    register_folders();
 }
 
 }  // namespace vuk::app

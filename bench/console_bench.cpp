@@ -12,6 +12,7 @@
 
 #include "app/register_all.h"
 #include "bench/ratio.h"
+#include "bench/session.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/core/context.h"
@@ -63,14 +64,7 @@ struct Bench {
         }
         fill();
         Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.userName = "BENCH";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "EMPRESA";
-        Context::instance().setSession(s);
+        vuk::bench::startSession();
         host = std::make_unique<ui::ScriptedHost>();
         // The services the console asks at START that are not built yet.
         for (const char* p : {"pgetnemp", "pgetprofi"})

@@ -1,6 +1,7 @@
 #include "purchases/purchases.h"
 
 #include "data/schema.h"
+#include "framework/frames/picker.h"
 
 namespace vuk {
 
@@ -9,7 +10,8 @@ using namespace data;
 void register_purchases() {
     Catalogue& cat = Catalogue::instance();
     // Purchase document headers, keyed by type, number and supplier. The
-    // console reads one issue date in type and number order.
+    // console reads one issue date in type and number order; the folder
+    // programs read the documents of one folder.
     cat.add(table(
         "CDOCUM",
         {text("CDocuTip", 7), integer("CDocuNro", 7), integer("Nro_acreed", 6), date("CDocuFchEm"),
@@ -17,7 +19,15 @@ void register_purchases() {
          text("CDocuComen", 60), text("CDocuAfcTi", 7), integer("CDocuAfcNr", 7),
          text("CarpTipo", 4), integer("CarpNro", 9), integer("C_NCRF_Nro", 6)},
         {"CDocuTip", "CDocuNro", "Nro_acreed"},
-        {Index{"CDOCUM_DIA", {"CDocuFchEm", "CDocuTip", "CDocuNro"}}}));
+        {Index{"CDOCUM_DIA", {"CDocuFchEm", "CDocuTip", "CDocuNro"}},
+         Index{"CDOCUM_CARP", {"CarpTipo", "CarpNro"}}}));
+    // Suppliers: whether they work with purchase price lists, and which two.
+    cat.add(table("ACREED",
+                  {integer("Nro_acreed", 6), text("Nom_acreed", 30, true), text("ProvApLst", 1),
+                   integer("ProvLst1", 6), integer("ProvLst2", 6)},
+                  {"Nro_acreed"}));
+    ui::registerPicker("wselacre", "WSelAcre", "Seleccionar Proveedor", "ACREED", "Nro_acreed",
+                       "999,999", "Nom_acreed", 30);
 }
 
 }  // namespace vuk

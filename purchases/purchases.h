@@ -2,7 +2,8 @@
 
 namespace vuk {
 
-// The purchases subsystem: its tables.
+// The purchases subsystem: its tables (purchase documents, suppliers) and
+// the supplier picker.
 void register_purchases();
 
 }  // namespace vuk

@@ -25,6 +25,8 @@ QString Field::shown() const {
             return value.str();
         case FieldKind::Check:
             return value.str();
+        case FieldKind::Label:
+            return label;
         default:
             break;
     }
@@ -51,6 +53,8 @@ bool Field::take(const QString& typed) {
             if (typed != QLatin1String("S") && typed != QLatin1String("N")) return false;
             value.receive(Value(typed));
             return true;
+        case FieldKind::Label:
+            return false;
         default:
             break;
     }
@@ -97,6 +101,11 @@ FieldDef& FieldDef::choices(std::vector<std::pair<QString, QString>> pairs) {
     f_.kind = FieldKind::Choice;
     f_.choices = std::move(pairs);
     if (!f_.choices.empty()) start(Value(f_.choices.front().first));
+    return *this;
+}
+
+FieldDef& FieldDef::labelOnly() {
+    f_.kind = FieldKind::Label;
     return *this;
 }
 

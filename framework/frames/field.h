@@ -36,7 +36,8 @@ inline Mask caps(int n) {
     return Mask(QString(n, QLatin1Char('!')));
 }
 
-enum class FieldKind { Text, Choice, Check, Memo };
+// Label: a text of the screen (its label) shown or hidden, never focused.
+enum class FieldKind { Text, Choice, Check, Memo, Label };
 
 // How a field is left: only these leave it (typing past its end does not).
 enum class Leave { Enter, Tab, BackTab, Up, Down, Mouse };
@@ -81,7 +82,7 @@ struct Field {
     std::function<bool(Screen&)> enterable;
     QString title;  // the field's name in messages ("Campo %1 fuera de rango")
 
-    bool focusable() const { return visible && !readOnly && !header; }
+    bool focusable() const { return visible && !readOnly && !header && kind != FieldKind::Label; }
     QString shown() const;  // what the field shows for its value
     // Takes what a person typed; false when the mask refuses it.
     bool take(const QString& typed);
@@ -105,7 +106,8 @@ class FieldDef {
     FieldDef& handCurrent() { return f_.picker.handCurrent = true, *this; }
     FieldDef& check(std::function<bool(Screen&)> fn) { return f_.check = std::move(fn), *this; }
     FieldDef& choices(std::vector<std::pair<QString, QString>> pairs);
-    FieldDef& checkBox();  // "N" unchecked, "S" checked
+    FieldDef& checkBox();   // "N" unchecked, "S" checked
+    FieldDef& labelOnly();  // shows its label alone
     Field& field() { return f_; }
 
   private:

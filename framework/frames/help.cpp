@@ -46,6 +46,8 @@ QString fieldFormat(const Field& f) {
             return QStringLiteral("casilla (S/N)");
         case FieldKind::Memo:
             return QStringLiteral("texto libre");
+        case FieldKind::Label:
+            return QStringLiteral("indicación");
         case FieldKind::Text:
             break;
     }
@@ -156,7 +158,7 @@ QString Screen::helpPage(int context, const QString& topic) const {
         p.table(QStringLiteral("Campos"), {QStringLiteral("Campo"), QStringLiteral("Tema de ayuda"),
                                            QStringLiteral("Formato"), QStringLiteral("Uso")});
     for (const Field& f : fields_) {
-        if (f.header || !f.visible) continue;
+        if (f.header || !f.visible || f.kind == FieldKind::Label) continue;
         QStringList use;
         if (f.filter) use << filterRule(f.label);
         if (!f.tooltip.isEmpty()) use << f.tooltip;

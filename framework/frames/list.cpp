@@ -79,6 +79,11 @@ ListDef& ListDef::statement(const QString& text, std::vector<Param> ps) {
     return *this;
 }
 
+ListDef& ListDef::statement(const QString& name, const QString& text, std::vector<Param> ps) {
+    sqlName = name;
+    return statement(text, std::move(ps));
+}
+
 ColumnDef ListDef::optionColumn(const QString& title) {
     hasOption = true;
     Column c;
@@ -333,7 +338,7 @@ void ListScreen::reloadNow(bool keep) {
 
 void ListScreen::loadFromStatement() {
     if (def_->sql.isEmpty() || !Context::instance().hasDb()) return;
-    data::Statement& st = db().prepare(program_, def_->sql);
+    data::Statement& st = db().prepare(statementName(), def_->sql);
     st.setFetchSize(0);
     // One row past the limit tells that the limit was passed; a screen that
     // passes rows over may need more of them.
@@ -543,7 +548,7 @@ void ListScreen::enterKey() {
 void ListScreen::unload() {
     Screen::unload();
     if (Context::instance().hasDb())
-        if (data::Statement* st = db().find(program_)) st->close();
+        if (data::Statement* st = db().find(statementName())) st->close();
 }
 
 // ---------------------------------------------------------------- grid input

@@ -124,6 +124,7 @@ struct ListDef : ScreenDef {
     ListDef(QString prog, QString disp, QString cap, int help);
 
     QString sql;
+    QString sqlName;  // the grid statement's prepared name; empty: the program's
     std::vector<Param> params;
     bool listFilled = false;
     bool onDemand = false;
@@ -158,6 +159,8 @@ struct ListDef : ScreenDef {
     QString banner;  // a picture across the top of the screen
 
     ListDef& statement(const QString& text, std::vector<Param> ps);
+    // The same, prepared under a name of its own ("W11582").
+    ListDef& statement(const QString& name, const QString& text, std::vector<Param> ps);
     // A grid filled by REFRESH (which builds the list) and LOAD (which appends).
     ListDef& fillFromList() { return listFilled = true, *this; }
     ListDef& loadOnDemand() { return onDemand = true, *this; }
@@ -197,6 +200,10 @@ class ListScreen : public Screen {
     ~ListScreen() override;
     QString frame() const override { return QStringLiteral("list"); }
     const ListDef& def() const { return *def_; }
+    // The name the grid statement is prepared under.
+    const QString& statementName() const {
+        return def_->sqlName.isEmpty() ? program_ : def_->sqlName;
+    }
 
     // ---- the grid
     const std::vector<Column>& columns() const { return columns_; }

@@ -14,6 +14,8 @@ QString ctxVar(int i) {
     return QStringLiteral("Selctx%1").arg(i);
 }
 
+const QString kSysVar = QStringLiteral("Selsis");
+
 bool blank(const Value& v) {
     if (v.isText()) return v.text().isBlank();
     if (v.isNum()) return v.num().raw() == 0;
@@ -53,6 +55,12 @@ PickerDef& PickerDef::code(const QString& column, const Value& shape, const Mask
     return *this;
 }
 
+PickerDef& PickerDef::system(const QString& column, int width) {
+    systemCol = {column, txt(width), chars(width), QString(), argCount};
+    ++argCount;
+    return *this;
+}
+
 PickerDef& PickerDef::name(const QString& column, int width, const QString& title) {
     nameColumn = column;
     nameWidth = width;
@@ -74,6 +82,8 @@ QString PickerDef::statement() const {
         sql += QStringLiteral(" AND (? = %1 OR %2 = ?)")
                    .arg(c.shape.isText() ? QStringLiteral("''") : QStringLiteral("0"),
                         bracket(c.column));
+    if (!systemCol.column.isEmpty())
+        sql += QStringLiteral(" AND (? = '' OR %1 = ? OR %1 = '')").arg(bracket(systemCol.column));
     if (!where.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(where);
     QStringList order;
     for (const Col& c : contexts) order << bracket(c.column);
@@ -97,6 +107,10 @@ std::shared_ptr<const ListDef> PickerDef::listDef() const {
     for (size_t i = 0; i < contexts.size(); ++i) {
         params.push_back(Param::field(ctxVar(int(i))));
         params.push_back(Param::field(ctxVar(int(i))));
+    }
+    if (!systemCol.column.isEmpty()) {
+        params.push_back(Param::field(kSysVar));
+        params.push_back(Param::field(kSysVar));
     }
     d->statement(statement(), std::move(params));
     for (const Col& c : contexts) d->column(c.title, c.column, c.shape, c.mask);
@@ -129,6 +143,7 @@ PickerScreen::PickerScreen(std::shared_ptr<const ListDef> list,
         for (const auto& c : pick_->contexts)
             if (c.arg == arg) return c.shape;
         if (pick_->codeCol.arg == arg) return pick_->codeCol.shape;
+        if (pick_->systemCol.arg == arg) return pick_->systemCol.shape;
         return Value();
     };
     while (int(handed_.size()) < pick_->argCount)
@@ -137,6 +152,9 @@ PickerScreen::PickerScreen(std::shared_ptr<const ListDef> list,
         const auto& c = pick_->contexts[i];
         declare(ctxVar(int(i)), blankOf(c.shape)).receive(handed_[size_t(c.arg)]);
     }
+    if (!pick_->systemCol.column.isEmpty())
+        declare(kSysVar, blankOf(pick_->systemCol.shape))
+            .receive(handed_[size_t(pick_->systemCol.arg)]);
 }
 
 void PickerScreen::firstActivation() {

@@ -20,6 +20,12 @@
 //
 //   p.over("OPCION").context("MenuCod", num(), Mask("9999"), " Menú ")
 //    .code("MenuOpt", num(), Mask("99")).name("MenuOptNom", 30);   // (menu, option)
+//
+// A system code handed after the code narrows the list to the rows of that
+// system and those that serve every system (a blank one there):
+//
+//   p.over("PRRUBR").code("CRubCod", num(), Mask("999999")).name("CRubDesc", 30)
+//    .system("CRubSis", 3);                                        // (item, "CEX")
 
 #include <memory>
 
@@ -42,6 +48,7 @@ struct PickerDef {
     int helpContext = 0;
     QString table;
     std::vector<Col> contexts;  // narrow the list, in argument order before the code
+    Col systemCol;              // a system code after the code; no column: none
     Col codeCol;
     QString nameColumn;
     int nameWidth = 30;
@@ -60,6 +67,10 @@ struct PickerDef {
                     const QString& title = QStringLiteral(" Descripción "));
     // Trailing arguments the picker takes and leaves alone (a system code).
     PickerDef& extraArgs(int n) { return argCount += n, *this; }
+    // The argument after the code is a system code of `width` characters:
+    // the list holds the rows whose `column` is that system or blank (every
+    // row for a blank one). It comes back as it went in.
+    PickerDef& system(const QString& column, int width);
     PickerDef& only(const QString& condition) { return where = condition, *this; }
     // The distinct codes the table holds (a code many rows share, with no
     // name of its own: no name() is declared).

@@ -362,6 +362,10 @@ void RecordScreen::firstActivation() {
                 b.enabled = false;
     }
     lastValidated_ = top().keyPos - 1;
+    // A key read at opening that the clerk cannot enter is not read again
+    // over what he types next.
+    if (d.exactKey && top().keyPos >= 0 && !enterable(tab_[size_t(top().keyPos)]))
+        lastValidated_ = top().keyPos;
     const int at = firstEnterable(0);
     if (at >= 0) setFocus({Focus::Field, tab_[size_t(at)]});
     anyFocus_ = true;

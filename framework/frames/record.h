@@ -98,6 +98,10 @@ struct SectionDef {
     RecordCheck alsoWrite;
     // An insert refused for another cause than its key says why.
     bool insertReason = false;
+    // A record numbered when it is first written: sets the section's own key
+    // in the writing transaction (false: refused, having said why); a key
+    // another workstation took meanwhile has it drawn again.
+    RecordCheck newKey;
 };
 
 class SectionBuilder {
@@ -128,6 +132,7 @@ class SectionBuilder {
     SectionBuilder& leaveRule(RecordCheck fn) { return s_.leaveRule = std::move(fn), *this; }
     SectionBuilder& writesAlso(RecordCheck fn) { return s_.alsoWrite = std::move(fn), *this; }
     SectionBuilder& insertReason() { return s_.insertReason = true, *this; }
+    SectionBuilder& newKey(RecordCheck fn) { return s_.newKey = std::move(fn), *this; }
     SectionDef& def() { return s_; }
 
   private:

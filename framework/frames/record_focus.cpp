@@ -328,9 +328,7 @@ void RecordScreen::prompt() {
     if (!f || f->picker.program.isEmpty()) return;
     const int fi = fieldIndex(f->name);
     if (posOf_[size_t(fi)] < 0 || posSection_[size_t(posOf_[size_t(fi)])] != current_) return;
-    const QString program = f->picker.program;
-    call(program, {var(f->name)});
-    notify(Repaint);
+    callPicker(*f);
 }
 
 void RecordScreen::promptFor(const QString& name) {

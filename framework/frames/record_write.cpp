@@ -13,6 +13,11 @@ namespace vuk::ui {
 
 using namespace recorddetail;
 
+namespace {
+// Numbers taken by other workstations between drawing and writing, at most.
+constexpr int kNewKeyTries = 20;
+}  // namespace
+
 // ---------------------------------------------------------------- checks and writing
 
 bool RecordScreen::validate(int pos) {
@@ -80,9 +85,14 @@ bool RecordScreen::writeToTbl(Sec& s, const QString& mode) {
     if (!st || st->name.isEmpty()) return true;
     if (!db().inTransaction() && db().begin()) ownsTrn_ = true;
     data::Statement& x = prep(*st);
-    for (int i = 0; i < st->params.size(); ++i) x.bind(i, var(st->params[i]));
-    const int r = x.execute();
-    x.markClosable();
+    const bool numbered = mode == QLatin1String("INS") && s.def->newKey;
+    int r = data::kDuplicate;
+    for (int tries = 0; r == data::kDuplicate && tries < (numbered ? kNewKeyTries : 1); ++tries) {
+        if (numbered && !s.def->newKey(*this)) return false;
+        for (int i = 0; i < st->params.size(); ++i) x.bind(i, var(st->params[i]));
+        r = x.execute();
+        x.markClosable();
+    }
     if (r == data::kDuplicate) {
         error(QString::fromUtf8(kExists));
         return false;

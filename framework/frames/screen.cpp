@@ -485,12 +485,16 @@ void Screen::pick() {
     Field* f = field(underCursor_);
     if (!f || f->picker.program.isEmpty()) return;
     if (!f->picker.handCurrent) f->value = blankOf(f->value);
+    callPicker(*f);
+}
+
+void Screen::callPicker(Field& f) {
     std::vector<Arg> args;
-    if (f->picker.args.empty()) args.emplace_back(f->value);
-    for (const PickArg& a : f->picker.args) {
+    if (f.picker.args.empty()) args.emplace_back(f.value);
+    for (const PickArg& a : f.picker.args) {
         switch (a.kind) {
             case PickArg::Self:
-                args.emplace_back(f->value);
+                args.emplace_back(f.value);
                 break;
             case PickArg::Field:
                 args.emplace_back(var(a.field));
@@ -501,7 +505,7 @@ void Screen::pick() {
         }
     }
     // The picker's name is looked up again: a field may be gone by then.
-    const QString program = f->picker.program;
+    const QString program = f.picker.program;
     call(program, std::move(args));
     notify(Repaint);
 }

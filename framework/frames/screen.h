@@ -320,6 +320,9 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void status(const QString& line);
     // Runs the picker of the field under the cursor, if it has one.
     virtual void pick();
+    // Calls a field's picker with its declared arguments (the field alone
+    // when it declares none); what comes back goes into the field.
+    void callPicker(Field& f);
     void togglePanelId();
     // Shows the help for the field under the cursor (F1).
     void helpUnderCursor();

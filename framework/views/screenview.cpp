@@ -367,7 +367,9 @@ void showAsTyped(QLineEdit* e, const Field& f, const QString& typed, int cursor)
     if (!f.value.isText()) return;
     const QString shown = f.mask.transform(typed);
     const QString wanted = f.upper ? shown.toUpper() : shown;
-    if (wanted == typed) return;
+    // The redraw that followed the keystroke may have laid the value out
+    // padded: the clerk's text stands as he typed it.
+    if (e->text() == wanted) return;
     e->setText(wanted);
     e->setCursorPosition(cursor);
 }

@@ -282,6 +282,13 @@ QWidget* ListView::buildFilters() {
             line->setSpacing(8);
             v->addLayout(line);
         }
+        if (f.kind == FieldKind::Label) {
+            auto* text = new QLabel(f.label);
+            text->setObjectName(f.name);
+            line->addWidget(text);
+            editors_[i] = text;
+            continue;
+        }
         QWidget* editor = nullptr;
         const int chars = std::max(4, fieldChars(f));
         if (f.kind == FieldKind::Choice) {

@@ -127,6 +127,11 @@ const std::map<QString, Picture>& pictures() {
         {"importar", {"document-import", QColor(0x2e, 0x9d, 0x4f), Import}},
         {"ficha", {"x-office-address-book", QColor(0x2f, 0x6f, 0xb2), IdCard}},
         {"carpetas", {"folder", QColor(0xe8, 0xb0, 0x3c), Folder}},
+        // The folder consoles'.
+        {"reporte", {"document-print", QColor(0x4a, 0x55, 0x63), Printer}},
+        {"opera", {"view-list-details", QColor(0x1f, 0x8a, 0xa8), Lines}},
+        {"gastos", {"view-financial-list", QColor(0xc0, 0x6a, 0x1a), Coins}},
+        {"replicar", {"edit-copy", QColor(0x2e, 0x9d, 0x4f), Copy}},
         // The exchange rates'.
         {"vercot", {"view-currency-list", QColor(0xe0, 0xa8, 0x2e), Coins}},
         {"cotiza", {"view-calendar-day", QColor(0x2e, 0x9d, 0x4f), RateDay}},

@@ -3,6 +3,7 @@
 // options and can start nothing else, nor grant himself rights.
 
 #include <deque>
+#include <set>
 
 #include "app/menutree.h"
 #include "app/startup.h"
@@ -89,7 +90,15 @@ TEST_F(FlowTest, ANewUserSeesAndStartsOnlyWhatHeWasGranted) {
     ASSERT_TRUE(first->run());
     data::Database& db = *first->database();
     QString error;
-    EXPECT_EQ(app::menuTree(db, 1, &error).size(), 6u);
+    // The supervisor sees every menu that has a program to start.
+    std::set<int> started;
+    auto& opts = db.prepare(QStringLiteral("flow_menus_with_programs"),
+                            QStringLiteral("SELECT MenuCod FROM OPCION WHERE MenuOptPrg <> ''"));
+    for (int s = opts.fetchFirst(); s == data::kRow; s = opts.fetchNext())
+        if (!app::isOptionMenu(int(opts.integer(0)))) started.insert(int(opts.integer(0)));
+    opts.close();
+    ASSERT_GE(started.size(), 6u);
+    EXPECT_EQ(app::menuTree(db, 1, &error).size(), started.size()) << error.toStdString();
 
     // A new user through wnewusua, and two rights through wrights.
     Driver add = Driver::launch(QStringLiteral("wnewusua"), Value(0));

@@ -264,36 +264,9 @@ class ConsoleTest : public vuk::test::DatabaseTest {
         svc.boxes.clear();
         svc.statuses.clear();
     }
-    // The plan the engine makes for a prepared statement with these values
-    // in place of its parameters, one line a step; on PostgreSQL each of
-    // `pgOff` ("seqscan", ...) is turned off first, so a planner that may
-    // choose between an index and a scan uses what it has.
+    // The engine's plan for a prepared statement (tests/support/testdb.h).
     QString planOf(const QString& statement, const QStringList& values, const QStringList& pgOff) {
-        data::Statement* st = db->find(statement);
-        EXPECT_NE(st, nullptr) << statement.toStdString();
-        if (!st) return {};
-        QString sql = st->rewritten().sql;
-        for (int i = int(values.size()); i >= 1; --i) {
-            sql.replace(QString("$%1").arg(i), values[i - 1]);
-            sql.replace(QString("?%1").arg(i), values[i - 1]);
-        }
-        for (const QString& v : values) {
-            const int at = int(sql.indexOf('?'));
-            if (at >= 0) sql.replace(at, 1, v);
-        }
-        const bool pg = vuk::test::usingPg();
-        if (pg) {
-            for (const QString& o : pgOff) {
-                EXPECT_TRUE(db->execRaw("SET enable_" + o + " = off"));
-            }
-        }
-        std::vector<QStringList> plan;
-        EXPECT_TRUE(db->queryRaw((pg ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, &plan))
-            << db->lastError().toStdString() << "\n"
-            << sql.toStdString();
-        QString text;
-        for (const QStringList& row : plan) text += row.join(' ') + '\n';
-        return text;
+        return vuk::test::planOf(*db, statement, values, pgOff);
     }
     int dgiOf(const QString& tip) const {
         auto it = dgi.find(tip);

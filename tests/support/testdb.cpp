@@ -124,4 +124,35 @@ void DatabaseTest::SetUp() {
     ASSERT_TRUE(db);
 }
 
+QString planOf(data::Database& db, const QString& statement, const QStringList& values,
+               const QStringList& pgOff) {
+    data::Statement* st = db.find(statement);
+    EXPECT_NE(st, nullptr) << statement.toStdString();
+    if (!st) return {};
+    const data::Rewritten& rw = st->rewritten();
+    QString sql = rw.sql;
+    // A rewrite may bind one "?" in several places: each numbered
+    // placeholder takes the value of the "?" it stands for.
+    for (int i = int(rw.paramMap.size()); i >= 1; --i) {
+        const int of = rw.paramMap[size_t(i - 1)];
+        const QString v = of >= 0 && of < values.size() ? values[of] : QStringLiteral("NULL");
+        sql.replace(QStringLiteral("$%1").arg(i), v);
+        sql.replace(QStringLiteral("?%1").arg(i), v);
+    }
+    const bool pg = usingPg();
+    if (pg) {
+        for (const QString& o : pgOff) {
+            EXPECT_TRUE(db.execRaw(QStringLiteral("SET enable_") + o + QStringLiteral(" = off")));
+        }
+    }
+    std::vector<QStringList> plan;
+    EXPECT_TRUE(db.queryRaw(
+        (pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, &plan))
+        << db.lastError().toStdString() << "\n"
+        << sql.toStdString();
+    QString text;
+    for (const QStringList& row : plan) text += row.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    return text;
+}
+
 }  // namespace vuk::test

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "data/database.h"
@@ -39,6 +40,14 @@ std::unique_ptr<data::Database> freshDatabase(QString* url = nullptr);
 
 // A second connection to the same database: another workstation.
 std::unique_ptr<data::Database> openAgain(const QString& url);
+
+// The plan the engine makes for a statement prepared on `db`, with these
+// values (SQL literals, one per "?" of the statement as written) in place of
+// its parameters, one line a step. On PostgreSQL each of `pgOff`
+// ("seqscan", ...) is turned off first, so a planner that may choose between
+// an index and a scan uses what it has.
+QString planOf(data::Database& db, const QString& statement, const QStringList& values,
+               const QStringList& pgOff = {});
 
 class DatabaseTest : public ::testing::Test {
   protected:

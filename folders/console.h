@@ -1,0 +1,29 @@
+#pragma once
+// The import folder console's operations menu (menu 976), as the console's
+// 'OPERACIONES' runs it on its current row.
+
+#include <QString>
+
+namespace vuk::ui {
+class ListScreen;
+}
+
+namespace vuk::folders {
+
+inline constexpr int kImportMenu = 976;
+inline constexpr const char* kNoFolder = "Debe seleccionar una carpeta";
+inline constexpr const char* kNotInvoiceable =
+    "La carpeta debe estar asociada a una ORDC y no puede estar cerrada";
+inline constexpr const char* kClosedFolder = "La carpeta no puede estar cerrada";
+inline constexpr const char* kBadEntryDate = "La fecha indicada no es válida";
+
+// Why an option of menu 976 is refused at a status, as the grid loaded it;
+// empty when the option may run (option 4 then asks for its date). Options
+// outside 1 to 7 are no choice: empty too.
+QString importOperationRefusal(int option, int status);
+
+// 'OPERACIONES' on the console's current row: the menu, the guard, the
+// program, and reload code 2 on every path.
+void importOperations(ui::ListScreen& s);
+
+}  // namespace vuk::folders

@@ -1,0 +1,108 @@
+#include "folders/families.h"
+
+#include "data/database.h"
+#include "framework/frames/screen.h"
+
+namespace vuk::folders {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+}  // namespace
+
+std::pair<QString, QString> familyRange(const QString& prefix) {
+    const QString p = prefix.left(2).leftJustified(2, QLatin1Char(' '));
+    return {p + QStringLiteral("  "), p + QStringLiteral("ZZ")};
+}
+
+QString familyCondition(const QString& prefix, const QString& alias) {
+    const auto [low, high] = familyRange(prefix);
+    return QStringLiteral("(%1[CarpTipo] >= '%2') AND (%1[CarpTipo] <= '%3')")
+        .arg(alias, low, high);
+}
+
+FolderKind kindOf(const QString& type) {
+    const QString t = type.leftJustified(4, QLatin1Char(' ')).left(4);
+    static const std::pair<const char*, FolderKind> whole[] = {
+        {"PRES", FolderKind::Quote}, {"ORDP", FolderKind::Ordp}, {"PINT", FolderKind::Pint},
+        {"ORDT", FolderKind::Ordt},  {"PETE", FolderKind::Pete}, {"COAC", FolderKind::Coac},
+    };
+    for (const auto& [code, kind] : whole)
+        if (t == QLatin1String(code)) return kind;
+    if (inFamily(t, u(kImport))) return FolderKind::Import;
+    if (inFamily(t, u(kExport))) return FolderKind::Export;
+    if (inFamily(t, u(kAgency))) return FolderKind::Agency;
+    return FolderKind::Other;
+}
+
+bool inFamily(const QString& type, const QString& prefix) {
+    return type.size() >= 2 && prefix.size() >= 2 && type.left(2) == prefix.left(2);
+}
+
+const std::vector<std::pair<QString, QString>>& importStatuses() {
+    static const std::vector<std::pair<QString, QString>> s{
+        {"-2", "Borrador"}, {"0", "Pendiente"}, {"2", "Cerrada"}};
+    return s;
+}
+
+const std::vector<std::pair<QString, QString>>& exportStatuses() {
+    static const std::vector<std::pair<QString, QString>> s{
+        {"0", "Pendiente"}, {"1", "Embarcada"}, {"2", "Cerrada"}};
+    return s;
+}
+
+QString importStatusText(int status) {
+    for (const auto& [v, t] : importStatuses())
+        if (v.toInt() == status) return t;
+    return {};
+}
+
+const std::vector<std::pair<QString, QString>>& statusQueryCodes() {
+    static const std::vector<std::pair<QString, QString>> s{
+        {"S", "Sin Confirmar"}, {"C", "Confrimadas"}, {"K", "Cerradas"}, {"T", "Todas"}};
+    return s;
+}
+
+bool statusQueryAdmits(const QString& code, int status) {
+    const QString c = code.trimmed().toUpper();
+    if (c == QLatin1String("S")) return status == -1;
+    if (c == QLatin1String("C")) return status > -1 && status < 2;
+    if (c == QLatin1String("K")) return status == 2;
+    return c == QLatin1String("T");
+}
+
+const std::vector<std::pair<QString, QString>>& estadoList() {
+    static const std::vector<std::pair<QString, QString>> s{
+        {"1", "Activo"},         {"2", "Baja"},           {"3", "Clearing"}, {"4", "1era Carta"},
+        {"5", "Nuevo Clearing"}, {"6", "Pausa Interior"}, {"0", "Sin Datos"}};
+    return s;
+}
+
+QString estadoText(int status) {
+    for (const auto& [v, t] : estadoList())
+        if (v.toInt() == status) return t;
+    return {};
+}
+
+QString firstTypeOfFamily(data::Database& db, const QString& statement, const QString& prefix) {
+    data::Statement& st = db.prepare(
+        statement,
+        QStringLiteral("SELECT [CarpTipo] FROM [CARPTI] WITH (NOLOCK) ORDER BY [CarpTipo]"));
+    st.setFetchSize(12);
+    QString found;
+    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
+        const QString type = st.text(0, 4).padded();
+        if (inFamily(type, prefix)) {
+            found = type;
+            break;
+        }
+        if (ui::offerCancel()) break;
+    }
+    st.close();
+    return found;
+}
+
+}  // namespace vuk::folders

@@ -1,0 +1,188 @@
+#pragma once
+// Folders of every family, purchase orders and suppliers, the session of a
+// workstation, and the programs the import folder console calls, each
+// intercepted and logged where a test asks for it.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/driver.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::folders::test {
+
+using namespace vuk::ui;
+
+// The workstation's date of the scripted services.
+inline const Date kToday{2026, 12, 27};
+inline const char* kCompany = "Empresa de Prueba";
+
+struct F {
+    QString tipo;
+    int nro = 0;
+    QString des{};
+    int stat = 0;
+    int depo = 0;
+    QString dTipo{};
+    int dNro = 0;
+    int dCuent = 0;
+};
+
+// Every program the console and its operations call.
+inline const char* const kConsolePrograms[] = {
+    "tcimp",     "tcarprub", "pcarprep",  "pcimpcierre", "pexpcarp", "wcimpreportes", "pdelcarpeta",
+    "pcarpdocu", "tcfactu",  "pcimpflag", "wpidefch",    "pcassis",  "tjpagos",       "wselctipo"};
+
+class FoldersTest : public vuk::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (!db) return;
+        setServices(&svc);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 7;
+        s.userName = "MARIA";
+        s.workstation = "CAJA1";
+        s.branch = 1;
+        s.branchName = "CENTRO";
+        s.company = kCompany;
+        Context::instance().setSession(s);
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        reg.intercept("pconpref", [this](Args& a) { a[0] = lockDate; });
+    }
+    void TearDown() override {
+        closeAllScreens();
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        Context::instance().setDb(nullptr);
+        Context::instance().setSession(Session());
+        setServices(nullptr);
+    }
+
+    // The console's programs answer nothing; wjmenu answers `option`.
+    void interceptConsole() {
+        auto& reg = Registry::instance();
+        for (const char* p : kConsolePrograms) reg.intercept(p, [](Args&) {});
+        reg.intercept("wjmenu", [this](Args& a) { a[1] = option; });
+        reg.intercept("wpidefch", [this](Args& a) { a[2] = entryDate; });
+        reg.intercept("pcassis", [](Args& a) { a[4] = Value(Num(a[4].toInt() + 41)); });
+    }
+
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const int r = st.execute();
+        EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
+        return r;
+    }
+    QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const QString out = st.fetchFirst() == data::kRow ? st.str(0) : QString("<none>");
+        st.close();
+        return out;
+    }
+    void addType(const QString& code, const QString& desc = {}) {
+        exec("INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES (?, ?)",
+             {Text(4, code), Text(30, desc.isEmpty() ? "TIPO " + code : desc)});
+    }
+    void addFolder(const F& f) {
+        exec(
+            "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpStat, CarpDepo, CarpDTipo, "
+            "CarpDNro, CarpDCuent, CarpFch1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {Text(4, f.tipo), f.nro, Text(30, f.des), f.stat, f.depo, Text(7, f.dTipo), f.dNro,
+             f.dCuent, kToday});
+    }
+    void addSupplier(int nro, const QString& name) {
+        exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (?, ?)", {nro, Text(30, name)});
+    }
+    // A purchase document of supplier `acreed`, of no folder unless given.
+    void addDocument(const QString& tip, int nro, int acreed, int status, const QString& total,
+                     const QString& carpTipo = {}, int carpNro = 0, int moneda = 1) {
+        exec(
+            "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuMoned, "
+            "CDocuTotal, CDocuStatu, CarpTipo, CarpNro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {Text(7, tip), nro, acreed, kToday, moneda, *Num::parse(total), status,
+             Text(4, carpTipo), carpNro});
+    }
+    // The folder's status, "<none>" when it is gone.
+    QString statusOf(const QString& tipo, int nro) {
+        return scalar("SELECT CarpStat FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?",
+                      {Text(4, tipo), nro});
+    }
+    QString columnOf(const QString& column, const QString& tipo, int nro) {
+        return scalar("SELECT " + column + " FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?",
+                      {Text(4, tipo), nro});
+    }
+
+    // The grid's rows as "TYPE NUMBER", the type right-trimmed.
+    static QStringList listed(const Driver& d) {
+        QStringList out;
+        for (int r = 0; r < d.rows(); ++r)
+            out << d.cell(r, "CarpTipo") + " " + d.cell(r, "CarpNro");
+        return out;
+    }
+    static int rowOf(const Driver& d, const QString& tipo, int nro) {
+        for (int r = 0; r < d.rows(); ++r)
+            if (d.cell(r, "CarpTipo") == tipo && d.cell(r, "CarpNro") == QString::number(nro))
+                return r;
+        return -1;
+    }
+    // Every call since the log was last cleared, "name(arg|arg|...)", the
+    // START services left out.
+    static QStringList calls() {
+        static const QStringList session{"puspusu", "pconpref"};
+        QStringList out;
+        for (const CallRecord& c : Registry::instance().log()) {
+            if (session.contains(c.name)) continue;
+            QStringList args;
+            for (const Value& v : c.in) args << v.str();
+            out << c.name + "(" + args.join('|') + ")";
+        }
+        return out;
+    }
+    void clearLog() {
+        Registry::instance().clearLog();
+        svc.errors.clear();
+        svc.boxes.clear();
+        svc.statuses.clear();
+    }
+    // The boxes shown, "title: text".
+    QStringList boxes() const {
+        QStringList out;
+        for (const auto& b : svc.boxes) out << b.title + ": " + b.text;
+        return out;
+    }
+    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
+    // The engine's plan for a prepared statement (tests/support/testdb.h).
+    QString planOf(const QString& statement, const QStringList& values, const QStringList& pgOff) {
+        return vuk::test::planOf(*db, statement, values, pgOff);
+    }
+
+    ScriptedServices svc;
+    ScriptedHost host;
+    Date lockDate{2026, 12, 1};
+    int option = 0;    // what wjmenu answers
+    Date entryDate{};  // what wpidefch answers
+};
+
+}  // namespace vuk::folders::test
