@@ -132,11 +132,12 @@ bool RecordScreen::focusField(const QString& name, Leave how) {
     const int i = fieldIndex(name);
     if (i < 0 || posOf_[size_t(i)] < 0 || !enterable(i)) return false;
     (void)how;
+    if (!(focus_ == Focus{Focus::Field, i}) && !settleTyping()) return false;
     return moveTo(posOf_[size_t(i)], true);
 }
 
 bool RecordScreen::focusButton(const QString& name) {
-    if (busy()) return false;
+    if (busy() || !settleTyping()) return false;
     for (size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i].name != name || !buttons_[i].shown || !buttons_[i].enabled) continue;
         focusButtonIndex(int(i));
@@ -224,6 +225,8 @@ bool RecordScreen::pressOwn(const Button& b) {
 bool RecordScreen::menu(const QString& command) {
     if (busy() || !keysRunning_.empty()) return false;
     const QString c = command.trimmed().toLower();
+    if (c != QLatin1String("contenido") && c != QLatin1String("help") && !settleTyping())
+        return true;
     const std::pair<const char*, void (RecordScreen::*)()> commands[] = {
         {"primero", &RecordScreen::first},      {"first", &RecordScreen::first},
         {"anterior", &RecordScreen::previous},  {"previous", &RecordScreen::previous},
@@ -334,7 +337,7 @@ void RecordScreen::prompt() {
 }
 
 void RecordScreen::promptFor(const QString& name) {
-    if (dsp_ || busy()) return;
+    if (dsp_ || busy() || !settleTyping()) return;
     const int i = fieldIndex(name);
     if (i < 0 || posOf_[size_t(i)] < 0 || !enterable(i)) return;
     if (!moveTo(posOf_[size_t(i)], true)) return;
@@ -376,11 +379,13 @@ bool RecordScreen::closeSequence() {
 }
 
 void RecordScreen::closeBox() {
-    if (busy()) return;
+    // Closing writes what is on screen: a text that could not be taken stops it.
+    if (busy() || !settleTyping()) return;
     closeSequence();
 }
 
 bool RecordScreen::canLeave() {
+    if (!settleTyping()) return false;
     // Esc and the close command: a section up, or the closing sequence.
     if (!isTop(cur())) {
         back();

@@ -612,13 +612,26 @@ void Screen::gotFocus(const Focus& f) {
 }
 
 void Screen::setFocus(const Focus& f) {
+    // Moved elsewhere by the screen itself: what could not be taken is gone.
+    if (focus_.kind == Focus::Field && focus_.index >= 0 && !(f == focus_))
+        fields_[size_t(focus_.index)].untaken.reset();
     focus_ = f;
     gotFocus(f);
     notify(FocusMoved);
 }
 
+bool Screen::settleTyping() {
+    if (focus_.kind != Focus::Field || focus_.index < 0) return true;
+    const Field& f = fields_[size_t(focus_.index)];
+    if (!f.untaken) return true;
+    error(f.refusal());
+    notify(Repaint);
+    return false;
+}
+
 bool Screen::leaveField(Leave how) {
     if (focus_.kind != Focus::Field) return true;
+    if (!settleTyping()) return false;
     Field& f = fields_[size_t(focus_.index)];
     if (!sameExact(f.value, f.old) || firstLoad_) {
         firstLoad_ = false;
@@ -731,6 +744,12 @@ void Screen::key(Key k) {
     if (closed_ || closing_) return;
     lastKey_ = k;
     if (busy() || !keysRunning_.empty()) return;
+    // Esc and F1 leave nothing; the arrows that move inside a field stay in it.
+    const bool inField =
+        k == Key::Left || k == Key::Right || k == Key::PageUp || k == Key::PageDown;
+    if (k != Key::Esc && k != Key::F1 && !(inField && focus_.kind == Focus::Field) &&
+        !settleTyping())
+        return;
     switch (k) {
         case Key::CtrlHome:
             doFirst();
@@ -807,6 +826,7 @@ void Screen::click(const QString& name) {
     if (busy() || !keysRunning_.empty()) return;
     Button* b = button(name);
     if (!b || !b->shown || !b->enabled) return;
+    if (b->does != Builtin::Close && b->does != Builtin::Help && !settleTyping()) return;
     press(*b);
 }
 
@@ -860,11 +880,13 @@ bool Screen::menu(const QString& command) {
     const QString c = command.trimmed();
     for (const Event* e : menuEvents()) {
         if (e->caption.compare(c, Qt::CaseInsensitive) == 0) {
-            wrapper(e->name);
+            if (settleTyping()) wrapper(e->name);
             return true;
         }
     }
     const QString l = c.toLower();
+    if (l != "help" && l != "close" && l != "exit" && l != "help index" && !settleTyping())
+        return true;
     if (l == "help") {
         doHelp();
     } else if (l == "close") {

@@ -376,6 +376,10 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void takeOldValues();      // header and filter fields: old := value
     // Leaves the focused field; false when its check refused it.
     bool leaveField(Leave how);
+    // The focused field's untaken text is refused with its message and the
+    // field keeps the focus; true when it holds none. Every way out of a
+    // field asks this first.
+    bool settleTyping();
     void gotFocusField(int index);
     // The focus chain: focusable fields, then what the frame adds, then
     // buttons in tab order.
