@@ -149,11 +149,14 @@ void declare(const Kind& k) {
     d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
     d.header();
     d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
-    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente")).check([](Screen& scr) {
-        auto& s = static_cast<RecordScreen&>(scr);
-        return s.integer(q("Nro_deudor")) == 0 || s.lookup(q("Nom_deudor")) ||
-               s.missing(q("Cliente"));
-    });
+    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente"))
+        .picker(q("wseldeud"))
+        .check([](Screen& scr) {
+            auto& s = static_cast<RecordScreen&>(scr);
+            return s.integer(q("Nro_deudor")) == 0 || s.lookup(q("Nom_deudor")) ||
+                   s.missing(q("Cliente"));
+        });
+    d.prompt(q("Nro_deudor"));
     d.readout(q("Nom_deudor"), txt(30), chars(30));
     d.field(q("DocuMoneda"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
     d.field(q("DocuDto1"), num(2), Mask(q("99.99")), q("Descuento 1"));

@@ -418,6 +418,7 @@ void registerRecord(const RecordDef& def) {
     if (!fresh && at->second != def.program)
         qWarning("record screens %s and %s share the number %d", qPrintable(at->second),
                  qPrintable(def.program), def.number);
+    notePickers(def);
     auto d = std::make_shared<const RecordDef>(def);
     Registry::instance().add(
         d->program,

@@ -331,8 +331,9 @@ void RecordScreen::prompt() {
     if (!f || f->picker.program.isEmpty()) return;
     const int fi = fieldIndex(f->name);
     if (posOf_[size_t(fi)] < 0 || posSection_[size_t(posOf_[size_t(fi)])] != current_) return;
+    // Record screens hand the picker the field's current value.
     const QString program = f->picker.program;
-    call(program, {var(f->name)});
+    call(program, pickerArgs(*f));
     notify(Repaint);
 }
 

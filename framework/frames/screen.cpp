@@ -109,6 +109,24 @@ std::map<Key, KeyAction> usualKeys() {
     };
 }
 
+namespace {
+std::vector<PickerUse>& pickerUses() {
+    static std::vector<PickerUse> uses;
+    return uses;
+}
+}  // namespace
+
+const std::vector<PickerUse>& declaredPickers() {
+    return pickerUses();
+}
+
+void notePickers(const ScreenDef& def) {
+    auto& uses = pickerUses();
+    std::erase_if(uses, [&](const PickerUse& u) { return u.screen == def.program; });
+    for (const Field& f : def.fields)
+        if (!f.picker.program.isEmpty()) uses.push_back({def.program, f.name, f.picker.program});
+}
+
 QString menuCaption(const QString& eventName) {
     QString out;
     bool startWord = true;
@@ -481,16 +499,13 @@ void Screen::status(const QString& line) {
     services().status(line);
 }
 
-void Screen::pick() {
-    Field* f = field(underCursor_);
-    if (!f || f->picker.program.isEmpty()) return;
-    if (!f->picker.handCurrent) f->value = blankOf(f->value);
+std::vector<Arg> Screen::pickerArgs(Field& f) {
     std::vector<Arg> args;
-    if (f->picker.args.empty()) args.emplace_back(f->value);
-    for (const PickArg& a : f->picker.args) {
+    if (f.picker.args.empty()) args.emplace_back(f.value);
+    for (const PickArg& a : f.picker.args) {
         switch (a.kind) {
             case PickArg::Self:
-                args.emplace_back(f->value);
+                args.emplace_back(f.value);
                 break;
             case PickArg::Field:
                 args.emplace_back(var(a.field));
@@ -500,9 +515,16 @@ void Screen::pick() {
                 break;
         }
     }
+    return args;
+}
+
+void Screen::pick() {
+    Field* f = field(underCursor_);
+    if (!f || f->picker.program.isEmpty()) return;
+    if (!f->picker.handCurrent) f->value = blankOf(f->value);
     // The picker's name is looked up again: a field may be gone by then.
     const QString program = f->picker.program;
-    call(program, std::move(args));
+    call(program, pickerArgs(*f));
     notify(Repaint);
 }
 

@@ -200,6 +200,17 @@ std::vector<Button> standardButtons();
 const QStringList& buttonTabOrder();
 std::map<Key, KeyAction> usualKeys();
 
+// A field's picker as a screen declares it: the screens' registration keeps
+// them all, so every F4 of every screen can be walked.
+struct PickerUse {
+    QString screen;  // the program
+    QString field;
+    QString picker;
+};
+const std::vector<PickerUse>& declaredPickers();
+// Called by each frame's registration with the screen's declaration.
+void notePickers(const ScreenDef& def);
+
 // Caption of an event's menu entry: "PANEL ID ON/OFF" -> "Panel Id On/Off".
 QString menuCaption(const QString& eventName);
 
@@ -320,6 +331,9 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void status(const QString& line);
     // Runs the picker of the field under the cursor, if it has one.
     virtual void pick();
+    // The arguments of a field's picker: the field (or what its declaration
+    // names) by reference, literals by value.
+    std::vector<Arg> pickerArgs(Field& f);
     void togglePanelId();
     // Shows the help for the field under the cursor (F1).
     void helpUnderCursor();

@@ -24,10 +24,6 @@
 #include "framework/frames/screen.h"
 #include "framework/views/view.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace vuk::test {
 
 inline QApplication& widgetApp() {
@@ -36,7 +32,9 @@ inline QApplication& widgetApp() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt's own exit routines run after static destructors.
     static QApplication* a = [] {
-        auto* app = new QApplication(argc, argv);
+        // A test program's main() may have made it already.
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app) app = new QApplication(argc, argv);
         // A letter typed into a list after any pause seeks on its own: the
         // test's steps come faster than a person's.
         QApplication::setKeyboardInputInterval(0);

@@ -16,6 +16,10 @@
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace vuk::ui::test {
 
 // The fields every kind of screen here declares, after its own first one.
