@@ -965,6 +965,7 @@ void Screen::release() {
     auto& m = instances();
     auto it = m.find(program_);
     if (it != m.end() && it->second.get() == this) m.erase(it);
+    if (callersLine_) services().status(*callersLine_);
     notify(Closed);
 }
 
@@ -991,6 +992,10 @@ void Screen::launch(const QString& program, Args& args,
     instances()[program] = s;
     if (s->takesArgument_ && !args.empty()) s->arg_ = args[0];
     s->launcherArgs_ = &args;
+    // The status line is the screen's: it opens clear, and what it said goes
+    // with it, the caller's line back.
+    s->callersLine_ = services().statusLine();
+    services().status(QString());
     s->firstActivation();
     if (!s->closed_) host().show(*s);
     s->launcherArgs_ = nullptr;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -446,6 +447,7 @@ class Screen : public std::enable_shared_from_this<Screen> {
     std::set<Key> keysRunning_;
     Value arg_;
     Args* launcherArgs_ = nullptr;  // while the launcher waits for the screen
+    std::optional<QString> callersLine_;  // the status line when it was launched
     std::function<void(unsigned)> listener_;
     unsigned pending_ = 0;
 

@@ -60,6 +60,12 @@ class View {
     }
 
     QDialog* window() const { return window_.get(); }
+    // The window made the active one again (another was over it).
+    void activate() {
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        settle();
+    }
     ui::Screen& screen() const { return *screen_; }
     // The editor of a field, by the field's variable name.
     QWidget* editor(const QString& field) const {
