@@ -47,9 +47,12 @@ bool RecordScreen::arrive(int pos, int /*fromPos*/, bool /*backward*/) {
         if (closed_) return false;
     }
     if (s.inserted && isTop(s) && def_->exactKey) {
-        // A screen opened on one record keeps it after inserting it.
+        // A screen opened on one record keeps it after inserting it, and
+        // from then on changes it: opened to insert, it does not insert the
+        // same record again when its header is entered once more.
         s.inserted = false;
-        if (automatic()) s.mode = QStringLiteral("UPD");
+        if (explicit_ == QLatin1String("INS")) explicit_ = QStringLiteral("UPD");
+        if (automatic() || explicit_ == QLatin1String("UPD")) s.mode = QStringLiteral("UPD");
     } else if (s.inserted) {
         continuousEntry(s);
     }

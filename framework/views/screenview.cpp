@@ -356,6 +356,7 @@ QToolButton* ScreenView::commandButton(size_t i) {
     auto* t = new QToolButton;
     t->setFocusPolicy(Qt::TabFocus);
     const QString name = engine_->buttons()[i].name;
+    t->setAccessibleName(name);
     connect(t, &QToolButton::clicked, this, [this, name] {
         if (syncing_) return;
         engine_->click(name);

@@ -411,15 +411,14 @@ void ListView::build() {
     top->addLayout(middle);
 
     auto* bottom = new QHBoxLayout;
-    for (const char* name : {"Path", "Pgmname"}) {
-        const int i = s_->fieldIndex(QString::fromUtf8(name));
-        if (i < 0) continue;
+    // The program name field, where F2 shows it; the application directory
+    // stays in the engine, off the window.
+    if (const int i = s_->fieldIndex(QStringLiteral("Pgmname")); i >= 0) {
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("bottom"));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        e->setFixedWidth(fontMetrics().averageCharWidth() *
-                         (name[0] == 'P' && name[1] == 'a' ? 34 : 14));
+        e->setFixedWidth(fontMetrics().averageCharWidth() * 14);
         editors_[size_t(i)] = e;
         bottom->addWidget(e);
     }

@@ -18,6 +18,8 @@ class EntryScreenTest : public DocsTest {
         session().branch = 1;
         // Product 7 at 12.3457 with VAT code 3 (22%), product 8 at 10 with
         // code 2 (10%); an older price of 7 is not the one in force.
+        exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod]) VALUES (7, 'SIETE')");
+        exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod]) VALUES (8, 'OCHO')");
         exec("INSERT INTO [PRODPR] ([Cod_lista], [Cod_prod], [Pcod_iva]) VALUES (1, 7, 3)");
         exec("INSERT INTO [PRODPR] ([Cod_lista], [Cod_prod], [Pcod_iva]) VALUES (1, 8, 2)");
         auto& st = db->prepare("price",

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "framework/frames/screen.h"
@@ -90,6 +91,15 @@ class View {
         QWidget* w = editor(field);
         ASSERT_NE(w, nullptr) << field.toStdString();
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+        settle();
+    }
+    // A click on a command button, by the button's name.
+    void press(const QString& button) {
+        QToolButton* b = nullptr;
+        for (auto* t : window_->findChildren<QToolButton*>())
+            if (t->accessibleName() == button && t->isVisible()) b = t;
+        ASSERT_NE(b, nullptr) << button.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
         settle();
     }
     // Typed into the focused widget, a key for each character (accented
