@@ -115,6 +115,10 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
             if (self < a.size()) a[self].receive(chosen);
         });
         View view = View::of(d.ptr());
+        // It opens at its laid-out size, never at a sliver.
+        const QSize laidOut = view.window()->minimumSizeHint();
+        EXPECT_GE(view.window()->width(), std::max(laidOut.width(), 300));
+        EXPECT_GE(view.window()->height(), std::max(laidOut.height(), 150));
         if (d.screen().displayOnly()) {
             // A screen that only shows: F4 picks nothing.
             view.key(Qt::Key_F4);
