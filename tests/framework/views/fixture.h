@@ -13,6 +13,7 @@
 #include "framework/frames/list.h"
 #include "framework/frames/param.h"
 #include "framework/frames/record.h"
+#include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
@@ -60,14 +61,7 @@ class WidgetTest : public vuk::test::DatabaseTest {
         auto& reg = Registry::instance();
         reg.clearIntercepts();
         reg.clearLog();
-        reg.intercept("puspusu", [](Args& a) {
-            a[0] = 7;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = 1;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
-        });
+        vuk::test::interceptSessionContext(7);
         reg.intercept("pwidget", [](Args&) {});
         reg.intercept("wselwid", [](Args& a) { a[0] = 77; });
         declare();
