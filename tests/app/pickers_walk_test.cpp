@@ -3,6 +3,10 @@
 // where the screen opens, presses F4, and the field shows what the picker
 // chose. Screens added later are walked too.
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
 #include "framework/frames/driver.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/widgets.h"
@@ -85,7 +89,9 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
          {"INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1, 'UNO')",
           "INSERT INTO SUCU (SucuCod, SucuNom) VALUES (1, 'CENTRO')",
           "INSERT INTO IMPRES (ImprCod, ImprNombre, ImprComCap) VALUES (1, 'UNA', 'PDF')",
-          "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (1, 'CENTRAL')"})
+          "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (1, 'CENTRAL')",
+          "INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (1, 'UNA')",
+          "INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDes) VALUES (1, 1, 'UNA')"})
         ASSERT_LE(exec(*db, QString::fromLatin1(sql)), 1) << sql;  // 1: a starter row
     ASSERT_EQ(exec(*db,
                    QStringLiteral("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuStatus, "
@@ -133,6 +139,45 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
         EXPECT_EQ(view.text(u.field).trimmed(), d.shown(u.field).trimmed());
         Registry::instance().clearIntercepts();
     }
+    closeAllScreens();
+}
+
+// The customer record with its credit policy's picker open over it, the real
+// picker's window: the row chosen with Enter goes back into the field.
+TEST_F(AppTest, TheCustomerRecordWithItsPolicyPickerOpen) {
+    test::widgetApp();
+    ScriptedHost host;
+    for (const char* sql : {"INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, PoliCod) VALUES (1, "
+                            "'UNO', 0)",
+                            "INSERT INTO POLITI (PoliCod, PoliDes) VALUES (3, 'CONTADO')",
+                            "INSERT INTO POLITI (PoliCod, PoliDes) VALUES (5, 'TREINTA DIAS')"})
+        ASSERT_EQ(exec(*db, QString::fromLatin1(sql)), data::kRow) << sql;
+    Driver d = Driver::launch("tdeudor", Value(1));
+    ASSERT_TRUE(d.open());
+    View record = View::of(d.ptr());
+    ASSERT_TRUE(reach(d, record, QStringLiteral("PoliCod")));
+    int shown = 0;
+    host.script("wselpoli", [&](Driver& p) {
+        View picker = View::of(p.ptr());
+        shown = p.rows();
+        picker.key(Qt::Key_Down);
+        QDir().mkpath(QStringLiteral("pictures"));
+        QImage all(record.window()->size().expandedTo(picker.window()->size()) + QSize(40, 40),
+                   QImage::Format_RGB32);
+        all.fill(Qt::darkGray);
+        QPainter paint(&all);
+        paint.drawPixmap(0, 0, record.window()->grab());
+        paint.drawPixmap(40, 40, picker.window()->grab());
+        paint.end();
+        all.save(QDir::current().absoluteFilePath(QStringLiteral("pictures/tdeudor_wselpoli.png")));
+        picker.key(Qt::Key_Return);
+        EXPECT_FALSE(p.open());
+    });
+    record.activate();
+    record.key(Qt::Key_F4);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(d.text("PoliCod"), "5");
+    EXPECT_EQ(record.text("PoliCod"), "5");
     closeAllScreens();
 }
 
