@@ -22,13 +22,18 @@ void declareWpropaga() {
                 QStringLiteral("Propagador de Permisos"), 263668);
     const Mask menu(QStringLiteral("9999")), option(QStringLiteral("99"));
     d.page(QStringLiteral("1.  Para los Usuarios que tengan permiso en la Opción"));
-    d.field(QStringLiteral("Men1"), num(), menu).line(1);
-    d.field(QStringLiteral("Opt1"), num(), option).line(1);
+    // F4: the menu picker on a menu field, the option picker on an option
+    // field (handed the pair's menu); what comes back is stored, 0 too.
+    const auto pair = [&](int k) {
+        const QString men = QStringLiteral("Men%1").arg(k);
+        d.field(men, num(), menu).line(k).picker(QStringLiteral("wselmenu"));
+        d.field(QStringLiteral("Opt%1").arg(k), num(), option)
+            .line(k)
+            .picker(QStringLiteral("wselmopt"), {PickArg::of(men), PickArg::self()});
+    };
+    pair(1);
     d.page(QStringLiteral("2.  Otorgar Permisos en las Siguientes Opciones"));
-    for (int k = 2; k <= 4; ++k) {
-        d.field(QStringLiteral("Men%1").arg(k), num(), menu).line(k);
-        d.field(QStringLiteral("Opt%1").arg(k), num(), option).line(k);
-    }
+    for (int k = 2; k <= 4; ++k) pair(k);
     d.page(QStringLiteral("3.  Finalizar Asistente"));
     d.choice(QStringLiteral("Ok"), {{QStringLiteral("S"), QStringLiteral("Si")},
                                     {QStringLiteral("N"), QStringLiteral("No")}});
@@ -53,20 +58,6 @@ void declareWpropaga() {
     d.on(QStringLiteral("ANTERIOR"), [](WizardScreen& w) {
         w.setOk(true);
         w.back();
-    });
-    // F4: the menu picker on a menu field, the option picker on an option
-    // field (handed the pair's menu); what comes back is stored, 0 too.
-    d.on(QStringLiteral("ELEGIR"), [](WizardScreen& w) {
-        const QString f = w.underCursor();
-        if (f.size() != 4) return;
-        const QString pair = f.right(1);
-        if (f.startsWith(QLatin1String("Men"))) {
-            w[f] = Value(0);
-            w.call(QStringLiteral("wselmenu"), {w[f]});
-        } else if (f.startsWith(QLatin1String("Opt"))) {
-            w[f] = Value(0);
-            w.call(QStringLiteral("wselmopt"), {w[QStringLiteral("Men") + pair], w[f]});
-        }
     });
     registerWizard(d);
 }

@@ -11,7 +11,7 @@ QString refusedLine(const QString& program) {
 }
 
 QString unavailableLine(const QString& program) {
-    return QStringLiteral("El programa %1 todavía no está disponible").arg(program.trimmed());
+    return notBuiltLine(program);
 }
 
 StartResult startProgram(data::Database& db, int user, const QString& program,

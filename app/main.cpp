@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VUK"));
     QApplication::setOrganizationName(QStringLiteral("VUK"));
+    if (!installSpanish()) printLine(QStringLiteral("no se encontraron las traducciones de Qt"));
 
     QtServices qt;
     setServices(&qt);

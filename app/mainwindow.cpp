@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "app/launch.h"
 #include "app/menutree.h"
@@ -75,8 +79,40 @@ MainWindow::MainWindow(data::Database& db, const Session& session, QWidget* pare
     }
 
     reload();
-    resize(760, 560);
+    place();
     tree_->setFocus();
+}
+
+QString MainWindow::placeKey() const {
+    const QString ws = session_.workstation.trimmed();
+    return QStringLiteral("ventanas/%1/principal").arg(ws.isEmpty() ? QStringLiteral("-") : ws);
+}
+
+void MainWindow::place() {
+    const QSettings settings;
+    if (restoreGeometry(settings.value(placeKey()).toByteArray())) return;
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) ++rows;
+    const QAbstractItemView* view = tree_;
+    const int rowHeight = std::max(view->sizeHintForRow(0), fontMetrics().height() + 6);
+    const int width =
+        view->sizeHintForColumn(0) + view->sizeHintForColumn(1) + tree_->indentation() * 2 + 60;
+    const int height = rows * rowHeight + tree_->header()->sizeHint().height() +
+                       menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 40;
+    QSize size(std::max(width, 640), std::max(height, 480));
+    if (const QScreen* sc = screen()) {
+        const QRect room = sc->availableGeometry();
+        size = size.boundedTo(room.size() * 9 / 10);
+        resize(size);
+        move(room.center() - rect().center());
+        return;
+    }
+    resize(size);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    QSettings().setValue(placeKey(), saveGeometry());
+    QMainWindow::closeEvent(e);
 }
 
 void MainWindow::reload() {

@@ -31,8 +31,15 @@ class MainWindow : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keeps the window's size and place for the next start on this workstation.
+    void closeEvent(QCloseEvent* e) override;
 
   private:
+    // Where and how large it was last on this workstation, or the first time
+    // large enough for its menu tree, within the screen.
+    void place();
+    QString placeKey() const;
+
     data::Database& db_;
     Session session_;
     QTreeWidget* tree_ = nullptr;

@@ -117,7 +117,9 @@ void registerCreditChange() {
     d.field("Nom_deudor", txt(30), chars(30)).readOnly().upper();
     d.field("Credito", num(2), Mask("999999999.99"), u8("Crédito Actual")).readOnly();
     d.field("Disponible", num(2), Mask("-999999999.99"), QStringLiteral("Disponible")).readOnly();
+    // A sign may be typed: Confirmar says why a negative credit is refused.
     d.field("Nuevo", num(2), Mask("999999999.99"), u8("Nuevo Crédito"))
+        .negative()
         .tooltip(u8("Crédito que se concede al cliente"));
     d.on("START", [](DialogScreen& s) {
         if (!Context::instance().hasDb()) {

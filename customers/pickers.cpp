@@ -16,6 +16,11 @@ void registerPickers() {
 
     registerPicker("wselhabi", "WSelHabi", "Seleccionar Calificación", "HABILI", "HabiCod", "999",
                    "HabiDes", 40);
+    // F4 on the customer record's policy and profile.
+    registerPicker("wselpoli", "WSelPoli", "Seleccionar Política de Crédito", "POLITI", "PoliCod",
+                   "999", "PoliDes", 40);
+    registerPicker("wselplaz", "WSelPlaz", "Seleccionar Perfil de Vencimientos", "PERFIL",
+                   "PlazCod", "999", "PlazDesc", 30);
 }
 
 }  // namespace vuk::customers

@@ -47,14 +47,20 @@ void customerFields(RecordDef& d, const QString& caption) {
     d.field("CateTip", num(), Mask("9"), QStringLiteral("Categoría"))
         .choices({{"1", "Empresa"}, {"2", "Persona con Cédula"}, {"0", "Sin Categoría"}});
     d.field("PoliCod", num(), Mask("999"), QStringLiteral("Política de Crédito"))
+        .picker("wselpoli")
+        .handCurrent()
         .check([](Screen& s) {
             return codeOrMissing(static_cast<RecordScreen&>(s), "PoliCod", "PoliDes", "Política");
         });
+    d.prompt("PoliCod");
     d.readout("PoliDes", txt(40), chars(40));
     d.field("PlazCod", num(), Mask("999"), QStringLiteral("Perfil de Vencimientos"))
+        .picker("wselplaz")
+        .handCurrent()
         .check([](Screen& s) {
             return codeOrMissing(static_cast<RecordScreen&>(s), "PlazCod", "PlazDesc", "Perfil");
         });
+    d.prompt("PlazCod");
     d.readout("PlazDesc", txt(30), chars(30));
     d.field("HabiCod", num(), Mask("999"), QStringLiteral("Calificación"))
         .picker("wselhabi")

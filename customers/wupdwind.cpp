@@ -35,8 +35,7 @@ void readCustomer(WizardScreen& w) {
 
 void pickCustomer(WizardScreen& w) {
     if (w.shownPage() != 1 || w.underCursor().compare("Coddeu", Qt::CaseInsensitive) != 0) return;
-    w["Coddeu"] = Value(Num(0));
-    w.call("wseldeud", {w["Coddeu"]});
+    w.pick();
     readCustomer(w);
 }
 
@@ -72,7 +71,7 @@ void registerBalanceWizard() {
     WizardDef d("wupdwind", "WUpdWind", "Actualizar Disponible", 263736);
     d.pickEvent = QStringLiteral("SELCLI");
     d.page("1. Seleccionar Cuenta");
-    d.field("Coddeu", num(), Mask("999,999"), QStringLiteral("Cliente"));
+    d.field("Coddeu", num(), Mask("999,999"), QStringLiteral("Cliente")).picker("wseldeud");
     d.pageButton("SelCli", "flechita", "SelCli", "SELCLI");
     d.field("Nom_deudor", txt(30), chars(30)).readOnly().upper();
     d.page("2. Ingresar nuevo Disponible");

@@ -128,7 +128,9 @@ void registerDeliveries() {
 void lineFields(RecordDef& d, std::function<bool(Screen&)> productCheck) {
     d.key(q("DocuNroLin"), num(), Mask(q("9999")), q("Línea"));
     d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto"))
+        .picker(q("wselprod"), {PickArg::self(), PickArg::lit(Value(Text(3, u"VEN")))})
         .check(std::move(productCheck));
+    d.prompt(q("Cod_prod"));
     d.field(q("DocuCantid"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
     d.field(q("Precio"), num(5), Mask(q("9999999999.99999")), q("Precio"));
     d.field(q("Por_iva"), num(2), Mask(q("99.99")), q("IVA %"));

@@ -24,6 +24,9 @@ QString q(const char* s) {
     return QString::fromUtf8(s);
 }
 
+const char* kNoCustomer = "Debe indicar el Cliente del Comprobante";
+const char* kNoLines = "El Comprobante no tiene líneas";
+
 struct Kind {
     const char* program;
     const char* display;
@@ -78,6 +81,17 @@ bool setTotal(RecordScreen& s, data::Database& d, const Num& total) {
 // document's date, and the VAT percentage of its code.
 bool productChosen(Screen& scr) {
     auto& s = static_cast<RecordScreen&>(scr);
+    // A line without a product (a payment's amount) names none; one that
+    // names a product names one of the catalogue.
+    const Value product = s[q("Cod_prod")];
+    if (product.num().isZero()) return true;
+    auto& known =
+        db().prepare(q("tfactur_producto"),
+                     q("SELECT [Cod_prod] FROM [PRODUC] WITH (NOLOCK) WHERE ([Cod_prod] = ?) "));
+    known.bind(0, product);
+    const bool exists = known.fetchFirst() == data::kRow;
+    known.close();
+    if (!exists) return s.missing(q("Producto"));
     if (!s[q("Precio")].num().isZero()) return true;
     Value price = Value(Num::fromRaw(0, 5)), code = Value(0), found = Value(0);
     const Value day = Value(s[q("DocuFchEmi")].date().isEmpty() ? Date(services().today())
@@ -89,6 +103,29 @@ bool productChosen(Screen& scr) {
     s[q("Precio")] = Value(price.num().rounded(5));
     s[q("Por_iva")] = Value(pct.num().rounded(2));
     return true;
+}
+
+// A document handed the one it affects is that document's customer's.
+void customerOfAffected(RecordScreen& s) {
+    const QString tip =
+        s.str(q("DocuAfcTip")).isEmpty() ? s.str(q("ArgAfcTip")) : s.str(q("DocuAfcTip"));
+    const int nro = int(s.str(q("DocuAfcTip")).isEmpty() ? s.integer(q("ArgAfcNro"))
+                                                         : s.integer(q("DocuAfcNro")));
+    if (tip.isEmpty()) return;
+    docs::Stored affected;
+    QString error;
+    if (docs::readStored(db(), tip, nro, false, &affected, &error) == data::kRow)
+        s[q("Nro_deudor")] = Value(affected.deudor);
+}
+
+// Every document is some customer's, one that exists.
+bool customerNamed(RecordScreen& s) {
+    if (s.integer(q("Nro_deudor")) == 0) customerOfAffected(s);
+    if (s.integer(q("Nro_deudor")) == 0) {
+        services().error(q(kNoCustomer));
+        return false;
+    }
+    return s.lookup(q("Nom_deudor")) || s.missing(q("Cliente"));
 }
 
 void declare(const Kind& k) {
@@ -117,6 +154,7 @@ void declare(const Kind& k) {
         .title(q(" Comprobante "))
         .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
         .confirmRule([](RecordScreen& s) {
+            if (!customerNamed(s)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) {
                 if (s.integer(q("DocuStatus")) >= 0) {
                     services().error(q("No se puede modificar un Comprobante Confirmado"));
@@ -149,11 +187,10 @@ void declare(const Kind& k) {
     d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
     d.header();
     d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
-    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente")).check([](Screen& scr) {
-        auto& s = static_cast<RecordScreen&>(scr);
-        return s.integer(q("Nro_deudor")) == 0 || s.lookup(q("Nom_deudor")) ||
-               s.missing(q("Cliente"));
-    });
+    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente"))
+        .picker(q("wseldeud"))
+        .check([](Screen& scr) { return customerNamed(static_cast<RecordScreen&>(scr)); });
+    d.prompt(q("Nro_deudor"));
     d.readout(q("Nom_deudor"), txt(30), chars(30));
     d.field(q("DocuMoneda"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
     d.field(q("DocuDto1"), num(2), Mask(q("99.99")), q("Descuento 1"));
@@ -198,6 +235,10 @@ void declare(const Kind& k) {
         }
         if (db().inTransaction() && !db().commit()) {
             services().error(db().lastError());
+            return;
+        }
+        if (docs::storedLines(db(), tip, nro).empty()) {
+            services().error(q(kNoLines));
             return;
         }
         QString error;

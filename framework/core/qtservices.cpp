@@ -8,9 +8,12 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -71,6 +74,22 @@ bool isUserInput(QEvent::Type t) {
 }
 
 }  // namespace
+
+bool installSpanish() {
+    const QLocale spanish(QLocale::Spanish, QLocale::Uruguay);
+    QLocale::setDefault(spanish);
+    static QTranslator* qt = nullptr;
+    if (qt) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
+}
 
 QtServices::QtServices() {
     if (qApp) qApp->installEventFilter(this);

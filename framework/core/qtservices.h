@@ -57,4 +57,11 @@ class QtServices : public QObject, public Services {
     bool escPressed_ = false;
 };
 
+// The program speaks Spanish whatever the desktop's language: Qt's own
+// dialogs (files, printing, the message boxes' buttons) from Qt's Spanish
+// translations, and the Spanish locale for what Qt formats itself. False
+// when the translations are not installed (the dialogs then stay in
+// English).
+bool installSpanish();
+
 }  // namespace vuk

@@ -59,7 +59,7 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
         fn = p->second.fn;
     }
     if (!fn) {
-        services().error(QStringLiteral("Programa desconocido: %1").arg(name.trimmed()));
+        services().error(notBuiltLine(name));
         return false;
     }
 
@@ -70,6 +70,10 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
         if (Value* var = args[i].ref()) var->receive(temps[i]);
     }
     return true;
+}
+
+QString notBuiltLine(const QString& name) {
+    return QStringLiteral("Programa no disponible todavía: %1").arg(name.trimmed());
 }
 
 void Registry::intercept(const QString& name, ProgramFn fn) {

@@ -78,6 +78,10 @@ class Registry {
     bool logging_ = true;
 };
 
+// What a call of a program not built yet says, from the menu, a button or
+// an option alike.
+QString notBuiltLine(const QString& name);
+
 inline bool call(const QString& name, std::vector<Arg> args = {}) {
     return Registry::instance().call(name, std::move(args));
 }

@@ -241,6 +241,7 @@ void DialogScreen::unload() {
 }
 
 void registerDialog(std::shared_ptr<const DialogDef> def) {
+    notePickers(*def);
     Registry::instance().add(
         def->program,
         [def](Args& args) {

@@ -40,6 +40,7 @@ QString Field::shown() const {
 }
 
 bool Field::take(const QString& typed) {
+    untaken.reset();
     switch (kind) {
         case FieldKind::Choice:
             for (const auto& [v, t] : choices) {
@@ -48,9 +49,13 @@ bool Field::take(const QString& typed) {
                     return true;
                 }
             }
+            untaken = typed;
             return false;
         case FieldKind::Check:
-            if (typed != QLatin1String("S") && typed != QLatin1String("N")) return false;
+            if (typed != QLatin1String("S") && typed != QLatin1String("N")) {
+                untaken = typed;
+                return false;
+            }
             value.receive(Value(typed));
             return true;
         case FieldKind::Label:
@@ -66,23 +71,45 @@ bool Field::take(const QString& typed) {
         value = Value(out);
         return true;
     }
+    std::optional<Value> v;
     if (value.isNum() && mask.isEmpty()) {
-        auto n = Num::parse(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed,
-                            value.num().decimals());
-        if (!n) return false;
-        value = Value(*n);
-        return true;
+        QString plain = typed.trimmed();
+        plain.remove(QLatin1Char(','));
+        if (auto n =
+                Num::parse(plain.isEmpty() ? QStringLiteral("0") : plain, value.num().decimals()))
+            v = Value(*n);
+    } else if (value.isDate() && mask.isEmpty()) {
+        if (auto d = parseDate(typed)) v = Value(*d);
+    } else {
+        v = mask.parse(typed, value);
     }
-    if (value.isDate() && mask.isEmpty()) {
-        auto d = parseDate(typed);
-        if (!d) return false;
-        value = Value(*d);
-        return true;
+    if (v && value.isNum() && !negative && v->isNum() && v->num().sign() < 0) v.reset();
+    if (!v) {
+        untaken = typed;
+        return false;
     }
-    auto v = mask.parse(typed, value);
-    if (!v) return false;
     value.receive(*v);
     return true;
+}
+
+std::optional<QString> Field::typing(const QString& typed) const {
+    if (kind != FieldKind::Text) return typed;
+    std::optional<QString> t = mask.typing(typed, value, negative);
+    if (!t) return t;
+    if (value.isText() && t->size() > value.text().width()) return std::nullopt;
+    return upper ? t->toUpper() : *t;
+}
+
+QString Field::refusal() const {
+    if (value.isDate())
+        return QStringLiteral("Fecha inválida: %1").arg(untaken.value_or(QString()).trimmed());
+    // A label as a filter writes it ("Código >=", "Nombre : :") names the
+    // field without its operator.
+    QString name = title.isEmpty() ? label : title;
+    while (!name.isEmpty() && !name.back().isLetterOrNumber() && name.back() != QLatin1Char(')'))
+        name.chop(1);
+    if (name.isEmpty()) name = this->name;
+    return QStringLiteral("Campo %1 fuera de rango").arg(name.trimmed());
 }
 
 FieldDef& FieldDef::start(const Value& v) {

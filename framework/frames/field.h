@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,19 +74,30 @@ struct Field {
     bool header = false;                               // session header: read-only, never focused
     bool readOnly = false;
     bool visible = true;
-    bool upper = false;  // shows its letters as capitals
-    int row = 0;         // line of the filter area (0: the first)
+    bool upper = false;     // shows its letters as capitals
+    bool negative = false;  // a number may be typed below zero
+    int row = 0;            // line of the filter area (0: the first)
     Picker picker;
     std::function<bool(Screen&)> check;  // the field's own validity check
     // Record screens: whether the field takes the focus for the record on
     // screen (empty: always); one that does not is checked in passing.
     std::function<bool(Screen&)> enterable;
     QString title;  // the field's name in messages ("Campo %1 fuera de rango")
+    // What was typed last and could not be taken (a date that does not
+    // exist, a number too wide): the field keeps it, and the focus, until
+    // it is mended.
+    std::optional<QString> untaken;
 
     bool focusable() const { return visible && !readOnly && !header && kind != FieldKind::Label; }
     QString shown() const;  // what the field shows for its value
-    // Takes what a person typed; false when the mask refuses it.
+    // Takes what a person typed; false when the mask refuses it, which then
+    // stays untaken.
     bool take(const QString& typed);
+    // What the field shows while `typed` is being typed into it, or nothing
+    // when the last keystroke does not fit (the keystroke filter of views).
+    std::optional<QString> typing(const QString& typed) const;
+    // Why the untaken text was refused, for the error window.
+    QString refusal() const;
 };
 
 // Builder handed back by a declaration's field(), filter() and so on.
@@ -100,6 +112,7 @@ class FieldDef {
     FieldDef& readOnly(bool on = true) { return f_.readOnly = on, *this; }
     FieldDef& hidden() { return f_.visible = false, *this; }
     FieldDef& upper() { return f_.upper = true, *this; }
+    FieldDef& negative() { return f_.negative = true, *this; }
     FieldDef& line(int n) { return f_.row = n, *this; }
     FieldDef& start(const Value& v);
     FieldDef& picker(const QString& program, std::vector<PickArg> args = {});

@@ -763,6 +763,7 @@ int ListScreen::helpContextOf(const QString& var) const {
 // ---------------------------------------------------------------- registration
 
 void registerList(std::shared_ptr<const ListDef> def) {
+    notePickers(*def);
     const QString program = def->program;
     Registry::instance().add(
         program,

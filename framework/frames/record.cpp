@@ -367,7 +367,19 @@ void RecordScreen::firstActivation() {
     if (d.exactKey && top().keyPos >= 0 && !enterable(tab_[size_t(top().keyPos)]))
         lastValidated_ = top().keyPos;
     const int at = firstEnterable(0);
-    if (at >= 0) setFocus({Focus::Field, tab_[size_t(at)]});
+    if (at >= 0) {
+        // The first field to enter may lie below a header with nothing to
+        // enter (read from the key the screen was handed): its section is
+        // the current one from the start.
+        Sec& s = secAt(at);
+        if (&s != &top()) {
+            setCurrent(s);
+            setMode(s);
+            lastSection_ = int(&s - secs_.data());
+            lastValidated_ = s.keyPos - 1;
+        }
+        setFocus({Focus::Field, tab_[size_t(at)]});
+    }
     anyFocus_ = true;
     showMode();
     notify(Repaint | FocusMoved);
@@ -422,6 +434,7 @@ void registerRecord(const RecordDef& def) {
     if (!fresh && at->second != def.program)
         qWarning("record screens %s and %s share the number %d", qPrintable(at->second),
                  qPrintable(def.program), def.number);
+    notePickers(def);
     auto d = std::make_shared<const RecordDef>(def);
     Registry::instance().add(
         d->program,

@@ -47,9 +47,12 @@ bool RecordScreen::arrive(int pos, int /*fromPos*/, bool /*backward*/) {
         if (closed_) return false;
     }
     if (s.inserted && isTop(s) && def_->exactKey) {
-        // A screen opened on one record keeps it after inserting it.
+        // A screen opened on one record keeps it after inserting it, and
+        // from then on changes it: opened to insert, it does not insert the
+        // same record again when its header is entered once more.
         s.inserted = false;
-        if (automatic()) s.mode = QStringLiteral("UPD");
+        if (explicit_ == QLatin1String("INS")) explicit_ = QStringLiteral("UPD");
+        if (automatic() || explicit_ == QLatin1String("UPD")) s.mode = QStringLiteral("UPD");
     } else if (s.inserted) {
         continuousEntry(s);
     }
@@ -132,11 +135,12 @@ bool RecordScreen::focusField(const QString& name, Leave how) {
     const int i = fieldIndex(name);
     if (i < 0 || posOf_[size_t(i)] < 0 || !enterable(i)) return false;
     (void)how;
+    if (!(focus_ == Focus{Focus::Field, i}) && !settleTyping()) return false;
     return moveTo(posOf_[size_t(i)], true);
 }
 
 bool RecordScreen::focusButton(const QString& name) {
-    if (busy()) return false;
+    if (busy() || !settleTyping()) return false;
     for (size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i].name != name || !buttons_[i].shown || !buttons_[i].enabled) continue;
         focusButtonIndex(int(i));
@@ -224,6 +228,8 @@ bool RecordScreen::pressOwn(const Button& b) {
 bool RecordScreen::menu(const QString& command) {
     if (busy() || !keysRunning_.empty()) return false;
     const QString c = command.trimmed().toLower();
+    if (c != QLatin1String("contenido") && c != QLatin1String("help") && !settleTyping())
+        return true;
     const std::pair<const char*, void (RecordScreen::*)()> commands[] = {
         {"primero", &RecordScreen::first},      {"first", &RecordScreen::first},
         {"anterior", &RecordScreen::previous},  {"previous", &RecordScreen::previous},
@@ -332,7 +338,7 @@ void RecordScreen::prompt() {
 }
 
 void RecordScreen::promptFor(const QString& name) {
-    if (dsp_ || busy()) return;
+    if (dsp_ || busy() || !settleTyping()) return;
     const int i = fieldIndex(name);
     if (i < 0 || posOf_[size_t(i)] < 0 || !enterable(i)) return;
     if (!moveTo(posOf_[size_t(i)], true)) return;
@@ -374,11 +380,13 @@ bool RecordScreen::closeSequence() {
 }
 
 void RecordScreen::closeBox() {
-    if (busy()) return;
+    // Closing writes what is on screen: a text that could not be taken stops it.
+    if (busy() || !settleTyping()) return;
     closeSequence();
 }
 
 bool RecordScreen::canLeave() {
+    if (!settleTyping()) return false;
     // Esc and the close command: a section up, or the closing sequence.
     if (!isTop(cur())) {
         back();

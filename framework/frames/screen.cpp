@@ -109,6 +109,24 @@ std::map<Key, KeyAction> usualKeys() {
     };
 }
 
+namespace {
+std::vector<PickerUse>& pickerUses() {
+    static std::vector<PickerUse> uses;
+    return uses;
+}
+}  // namespace
+
+const std::vector<PickerUse>& declaredPickers() {
+    return pickerUses();
+}
+
+void notePickers(const ScreenDef& def) {
+    auto& uses = pickerUses();
+    std::erase_if(uses, [&](const PickerUse& u) { return u.screen == def.program; });
+    for (const Field& f : def.fields)
+        if (!f.picker.program.isEmpty()) uses.push_back({def.program, f.name, f.picker.program});
+}
+
 QString menuCaption(const QString& eventName) {
     QString out;
     bool startWord = true;
@@ -481,14 +499,7 @@ void Screen::status(const QString& line) {
     services().status(line);
 }
 
-void Screen::pick() {
-    Field* f = field(underCursor_);
-    if (!f || f->picker.program.isEmpty()) return;
-    if (!f->picker.handCurrent) f->value = blankOf(f->value);
-    callPicker(*f);
-}
-
-void Screen::callPicker(Field& f) {
+std::vector<Arg> Screen::pickerArgs(Field& f) {
     std::vector<Arg> args;
     if (f.picker.args.empty()) args.emplace_back(f.value);
     for (const PickArg& a : f.picker.args) {
@@ -504,9 +515,20 @@ void Screen::callPicker(Field& f) {
                 break;
         }
     }
-    // The picker's name is looked up again: a field may be gone by then.
+    return args;
+}
+
+void Screen::pick() {
+    Field* f = field(underCursor_);
+    if (!f || f->picker.program.isEmpty()) return;
+    if (!f->picker.handCurrent) f->value = blankOf(f->value);
+    callPicker(*f);
+}
+
+void Screen::callPicker(Field& f) {
+    // The picker's name is copied: a field may be gone by the time it returns.
     const QString program = f.picker.program;
-    call(program, std::move(args));
+    call(program, pickerArgs(f));
     notify(Repaint);
 }
 
@@ -616,13 +638,26 @@ void Screen::gotFocus(const Focus& f) {
 }
 
 void Screen::setFocus(const Focus& f) {
+    // Moved elsewhere by the screen itself: what could not be taken is gone.
+    if (focus_.kind == Focus::Field && focus_.index >= 0 && !(f == focus_))
+        fields_[size_t(focus_.index)].untaken.reset();
     focus_ = f;
     gotFocus(f);
     notify(FocusMoved);
 }
 
+bool Screen::settleTyping() {
+    if (focus_.kind != Focus::Field || focus_.index < 0) return true;
+    const Field& f = fields_[size_t(focus_.index)];
+    if (!f.untaken) return true;
+    error(f.refusal());
+    notify(Repaint);
+    return false;
+}
+
 bool Screen::leaveField(Leave how) {
     if (focus_.kind != Focus::Field) return true;
+    if (!settleTyping()) return false;
     Field& f = fields_[size_t(focus_.index)];
     if (!sameExact(f.value, f.old) || firstLoad_) {
         firstLoad_ = false;
@@ -735,6 +770,12 @@ void Screen::key(Key k) {
     if (closed_ || closing_) return;
     lastKey_ = k;
     if (busy() || !keysRunning_.empty()) return;
+    // Esc and F1 leave nothing; the arrows that move inside a field stay in it.
+    const bool inField =
+        k == Key::Left || k == Key::Right || k == Key::PageUp || k == Key::PageDown;
+    if (k != Key::Esc && k != Key::F1 && !(inField && focus_.kind == Focus::Field) &&
+        !settleTyping())
+        return;
     switch (k) {
         case Key::CtrlHome:
             doFirst();
@@ -811,6 +852,7 @@ void Screen::click(const QString& name) {
     if (busy() || !keysRunning_.empty()) return;
     Button* b = button(name);
     if (!b || !b->shown || !b->enabled) return;
+    if (b->does != Builtin::Close && b->does != Builtin::Help && !settleTyping()) return;
     press(*b);
 }
 
@@ -864,11 +906,13 @@ bool Screen::menu(const QString& command) {
     const QString c = command.trimmed();
     for (const Event* e : menuEvents()) {
         if (e->caption.compare(c, Qt::CaseInsensitive) == 0) {
-            wrapper(e->name);
+            if (settleTyping()) wrapper(e->name);
             return true;
         }
     }
     const QString l = c.toLower();
+    if (l != "help" && l != "close" && l != "exit" && l != "help index" && !settleTyping())
+        return true;
     if (l == "help") {
         doHelp();
     } else if (l == "close") {
@@ -925,6 +969,7 @@ void Screen::release() {
     auto& m = instances();
     auto it = m.find(program_);
     if (it != m.end() && it->second.get() == this) m.erase(it);
+    if (callersLine_) services().status(*callersLine_);
     notify(Closed);
 }
 
@@ -951,6 +996,10 @@ void Screen::launch(const QString& program, Args& args,
     instances()[program] = s;
     if (s->takesArgument_ && !args.empty()) s->arg_ = args[0];
     s->launcherArgs_ = &args;
+    // The status line is the screen's: it opens clear, and what it said goes
+    // with it, the caller's line back.
+    s->callersLine_ = services().statusLine();
+    services().status(QString());
     s->firstActivation();
     if (!s->closed_) host().show(*s);
     s->launcherArgs_ = nullptr;

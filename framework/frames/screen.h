@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -200,6 +201,17 @@ std::vector<Button> standardButtons();
 const QStringList& buttonTabOrder();
 std::map<Key, KeyAction> usualKeys();
 
+// A field's picker as a screen declares it: the screens' registration keeps
+// them all, so every F4 of every screen can be walked.
+struct PickerUse {
+    QString screen;  // the program
+    QString field;
+    QString picker;
+};
+const std::vector<PickerUse>& declaredPickers();
+// Called by each frame's registration with the screen's declaration.
+void notePickers(const ScreenDef& def);
+
 // Caption of an event's menu entry: "PANEL ID ON/OFF" -> "Panel Id On/Off".
 QString menuCaption(const QString& eventName);
 
@@ -320,6 +332,9 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void status(const QString& line);
     // Runs the picker of the field under the cursor, if it has one.
     virtual void pick();
+    // The arguments of a field's picker: the field (or what its declaration
+    // names) by reference, literals by value.
+    std::vector<Arg> pickerArgs(Field& f);
     // Calls a field's picker with its declared arguments (the field alone
     // when it declares none); what comes back goes into the field.
     void callPicker(Field& f);
@@ -379,6 +394,10 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void takeOldValues();      // header and filter fields: old := value
     // Leaves the focused field; false when its check refused it.
     bool leaveField(Leave how);
+    // The focused field's untaken text is refused with its message and the
+    // field keeps the focus; true when it holds none. Every way out of a
+    // field asks this first.
+    bool settleTyping();
     void gotFocusField(int index);
     // The focus chain: focusable fields, then what the frame adds, then
     // buttons in tab order.
@@ -431,6 +450,7 @@ class Screen : public std::enable_shared_from_this<Screen> {
     std::set<Key> keysRunning_;
     Value arg_;
     Args* launcherArgs_ = nullptr;  // while the launcher waits for the screen
+    std::optional<QString> callersLine_;  // the status line when it was launched
     std::function<void(unsigned)> listener_;
     unsigned pending_ = 0;
 

@@ -349,6 +349,7 @@ void WizardScreen::unload() {
 // ---------------------------------------------------------------- registration
 
 void registerWizard(std::shared_ptr<const WizardDef> def) {
+    notePickers(*def);
     Registry::instance().add(
         def->program,
         [def](Args& args) {

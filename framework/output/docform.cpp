@@ -2,7 +2,6 @@
 
 #include <qrencode.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -11,16 +10,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 
 #include "framework/core/services.h"
 #include "framework/output/mail.h"
+#include "framework/output/preview.h"
 #include "framework/output/report.h"
 
 namespace vuk::docform {
@@ -619,19 +617,10 @@ Outcome toScreen(const Form& f) {
     printer.setDocName(f.docTitle());
     printer.setFullPage(true);
     setPage(printer, layout(f).front().size);
-    QPrintPreviewDialog dlg(&printer, QApplication::activeWindow());
-    dlg.setWindowTitle(f.docTitle());
-    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&f](QPrinter* p) { render(f, *p); });
-    if (auto* bar = dlg.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* exp = bar->addAction(QStringLiteral("Exportar"));
-        exp->setToolTip(QStringLiteral("Exportar a PDF"));
-        QObject::connect(exp, &QAction::triggered, &dlg,
-                         [&f] { issue(f, Output(Output::Kind::AskFile, OutputFormat::Pdf)); });
-    }
-    dlg.exec();
+    previewWindow(
+        printer, f.docTitle(), [&f](QPrinter* p) { render(f, *p); },
+        QStringLiteral("Exportar a PDF"),
+        [&f] { issue(f, Output(Output::Kind::AskFile, OutputFormat::Pdf)); });
     o.ok = true;
     return o;
 }
@@ -682,7 +671,9 @@ Outcome issue(const Form& f, const Output& out) {
             QString err;
             const QString path = resolveExportPath(out.file, OutputFormat::Pdf, &err);
             if (path.isEmpty()) return fail(o, err);
-            return writePdf(f, path);
+            o = writePdf(f, path);
+            if (o.ok) services().status(exportedLine(path));
+            return o;
         }
     }
     return o;

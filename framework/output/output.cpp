@@ -210,6 +210,10 @@ void setExportDirectory(const QString& dir) {
     exportDir() = dir;
 }
 
+QString exportedLine(const QString& path) {
+    return QStringLiteral("Archivo generado: %1").arg(QDir::toNativeSeparators(path));
+}
+
 QString exportDirectory() {
     return exportDir().isEmpty() ? QDir::currentPath() : exportDir();
 }

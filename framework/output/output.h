@@ -92,6 +92,9 @@ QString fileNameOf(const QString& title, const QString& fallback);
 void setExportDirectory(const QString& dir);
 QString exportDirectory();
 
+// What the status line says once an export is written.
+QString exportedLine(const QString& path);
+
 // The path a file destination writes: a relative name is taken inside the
 // export directory and may not leave it; a name without an extension gets
 // the format's, and ".xls" becomes ".xlsx". Empty with *error set when the

@@ -1,18 +1,15 @@
 #include "framework/output/report.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QToolBar>
 #include <map>
 
 #include "data/database.h"
@@ -21,6 +18,7 @@
 #include "framework/core/services.h"
 #include "framework/output/destination.h"
 #include "framework/output/mail.h"
+#include "framework/output/preview.h"
 #include "framework/output/report_layout.h"
 #include "framework/output/writer.h"
 
@@ -537,7 +535,9 @@ Outcome ReportEngine::run(Output out) {
             QString err;
             const QString path = resolveExportPath(out.file, out.format, &err);
             if (path.isEmpty()) return fail(o, err);
-            return toFile(out.format, path);
+            o = toFile(out.format, path);
+            if (o.ok) services().status(exportedLine(path));
+            return o;
         }
         case Output::Kind::Excel: {
             QTemporaryFile tf(QDir(QDir::tempPath())
@@ -723,20 +723,11 @@ Outcome ReportEngine::toScreen() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(r_.title_);
     preparePage(printer, lay_);
-    QPrintPreviewDialog dlg(&printer, QApplication::activeWindow());
-    dlg.setWindowTitle(r_.title_);
-    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     const Report& r = r_;
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [&r](QPrinter* p) { ReportEngine(r).paged(*p); });
-    if (auto* bar = dlg.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* exp = bar->addAction(QStringLiteral("Exportar"));
-        exp->setToolTip(QStringLiteral("Exportar a Archivo"));
-        QObject::connect(exp, &QAction::triggered, &dlg,
-                         [&r] { ReportEngine(r).run(Output{Output::Kind::AskFile}); });
-    }
-    dlg.exec();
+    previewWindow(
+        printer, r_.title_, [&r](QPrinter* p) { ReportEngine(r).paged(*p); },
+        QStringLiteral("Exportar a Archivo"),
+        [&r] { ReportEngine(r).run(Output{Output::Kind::AskFile}); });
     o.ok = true;
     return o;
 }

@@ -189,6 +189,70 @@ bool Mask::accepts(int pos, QChar c) const {
     return positionTakes(p_[pos], c);
 }
 
+namespace {
+
+bool typingDate(QStringView s, int room) {
+    if (s.size() > room) return false;
+    int slashes = 0;
+    int inPart = 0;
+    for (QChar c : s) {
+        if (c == QLatin1Char('/')) {
+            if (++slashes > 2 || inPart == 0) return false;
+            inPart = 0;
+        } else if (c.isDigit()) {
+            ++inPart;
+            const int most =
+                slashes == 0 ? (s.contains(QLatin1Char('/')) ? 2 : 8) : (slashes == 1 ? 2 : 4);
+            if (inPart > most) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool typingNumber(QStringView s, bool commas, int whole, int decimals, bool negative) {
+    qsizetype i = 0;
+    if (negative && s.startsWith(QLatin1Char('-'))) ++i;
+    int before = 0, after = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            if (point)
+                ++after;
+            else
+                ++before;
+        } else if (c == QLatin1Char('.') && !point && decimals > 0) {
+            point = true;
+        } else if (c != QLatin1Char(',') || !commas || point) {
+            return false;
+        }
+    }
+    return (whole < 0 || before <= whole) && after <= decimals;
+}
+
+}  // namespace
+
+std::optional<QString> Mask::typing(const QString& typed, const Value& shape, bool negative) const {
+    if (form_ == Form::Date || shape.isDate()) {
+        if (!typingDate(typed, form_ == Form::Empty ? 10 : int(p_.size()))) return std::nullopt;
+        return typed;
+    }
+    if (shape.isNum() && (form_ == Form::Number || form_ == Form::Empty)) {
+        const bool commas = p_.contains(QLatin1Char(','));
+        const int whole = form_ == Form::Number ? int9_ : -1;
+        const int decimals = form_ == Form::Number ? dec9_ : shape.num().decimals();
+        if (!typingNumber(typed, commas, whole, decimals, negative)) return std::nullopt;
+        return typed;
+    }
+    if (form_ == Form::Empty) return typed;
+    if (typed.size() > p_.size()) return std::nullopt;
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        if (!positionTakes(p_[i], typed[i])) return std::nullopt;
+    return transform(typed);
+}
+
 QString Mask::transform(const QString& typed) const {
     QString s = typed;
     qsizetype n = std::min(s.size(), p_.size());

@@ -48,6 +48,14 @@ class Mask {
 
     // Whether one typed character fits at position pos of the mask.
     bool accepts(int pos, QChar c) const;
+    // The filter of keystrokes: what a field of shape's kind shows while
+    // `typed` is being typed into it (letters turned to capitals where the
+    // mask says), or nothing when the last keystroke cannot stand. Numbers
+    // take digits, the commas of a mask that has them, one point where there
+    // are decimals and, where `negative`, a leading "-", no more digits than
+    // the mask has on either side of its point; dates their digits and two
+    // "/" (dd/mm/yyyy, d/m/yy, ddmmyyyy); texts a character per position.
+    std::optional<QString> typing(const QString& typed, const Value& shape, bool negative) const;
     // Applies "!" capitals to typed text.
     QString transform(const QString& typed) const;
 

@@ -113,35 +113,11 @@ void RecordView::build() {
             } else if (!f.label.isEmpty()) {
                 line->addWidget(new QLabel(f.label + ':'));
             }
-            QWidget* editor = nullptr;
-            if (f.kind == FieldKind::Choice) {
-                auto* c = new QComboBox;
-                for (const auto& [value, text] : f.choices) c->addItem(text, value);
-                connect(c, &QComboBox::activated, this, [this, i, c](int pick) {
-                    if (!syncing_)
-                        s_->type(s_->fields()[size_t(i)].name, c->itemData(pick).toString());
-                    sync();
-                });
-                editor = c;
-            } else {
-                auto* e = new QLineEdit;
-                const int chars = std::min(fieldChars(f), 40);
-                e->setMaxLength(fieldChars(f));
-                e->setFixedWidth(charsWidth(fm, chars, f.value.isText(), true) + 14);
-                if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
-                connect(e, &QLineEdit::textEdited, this, [this, i, e](const QString& text) {
-                    if (syncing_) return;
-                    const Field& fld = s_->fields()[size_t(i)];
-                    const int pos = e->cursorPosition();
-                    s_->type(fld.name, text);
-                    drawn_[size_t(i)] = fld.value;
-                    showAsTyped(e, fld, text, pos);
-                });
-                editor = e;
-            }
-            editor->setToolTip(f.tooltip);
+            QWidget* editor = fieldEditor(size_t(i), 40);
+            if (auto* e = qobject_cast<QLineEdit*>(editor))
+                e->setFixedWidth(
+                    charsWidth(fm, std::min(fieldChars(f), 40), f.value.isText(), true) + 14);
             line->addWidget(editor);
-            editors_[size_t(i)] = editor;
             if (s_->def().prompts.contains(f.name)) {
                 auto* p = new QToolButton;
                 p->setObjectName(QStringLiteral("prompt"));
@@ -224,18 +200,15 @@ void RecordView::sync() {
         if (!w) continue;
         w->setToolTip(f.tooltip);
         const bool enabled = f.header || f.readOnly || s_->enterable(int(i));
+        drawValue(i, f.header ? f.shown().trimmed() : lineText(f));
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const bool editing = e->hasFocus() && drawn_[i] == f.value;
-            if (!editing) e->setText(f.header ? f.shown().trimmed() : f.shown().trimmed());
             if (!f.header) {
                 e->setReadOnly(f.readOnly || !enabled);
                 e->setEnabled(enabled || f.readOnly);
             }
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            c->setCurrentIndex(std::max(0, c->findData(f.value.str())));
-            c->setEnabled(enabled);
+        } else {
+            w->setEnabled(enabled);
         }
-        drawn_[i] = f.value;
     }
     for (auto& [name, p] : prompts_) p->setEnabled(!s_->displayOnly());
     // The pictures were drawn once; a button without one shows its name.
@@ -260,7 +233,7 @@ void RecordView::focusedByPerson(QObject* o) {
     if (syncing_) return;
     const int i = editorField(o);
     if (i >= 0 && !(s_->focus().kind == Focus::Field && s_->focus().index == i)) {
-        s_->focusField(s_->fields()[size_t(i)].name);
+        if (s_->focusField(s_->fields()[size_t(i)].name)) selectLater(o);
         QTimer::singleShot(0, this, [this] { sync(); });
     }
 }

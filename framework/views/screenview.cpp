@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "framework/views/view.h"
 
@@ -142,7 +143,8 @@ QWidget* ScreenView::focusTarget() const {
 }
 
 void ScreenView::focusFromEngine() {
-    if (!isVisible() || engine_->isClosed()) return;
+    // An open list keeps the focus until it is chosen in or closed.
+    if (!isVisible() || engine_->isClosed() || QApplication::activePopupWidget()) return;
     QWidget* target = focusTarget();
     if (target && !target->hasFocus()) {
         syncing_ = true;
@@ -150,6 +152,12 @@ void ScreenView::focusFromEngine() {
         if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
         syncing_ = false;
     }
+}
+
+void ScreenView::selectLater(QObject* o) {
+    // After the click that brought the focus has placed the cursor: typing
+    // then replaces what the line shows.
+    if (auto* e = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, e, &QLineEdit::selectAll);
 }
 
 int ScreenView::editorField(QObject* o) const {
@@ -164,6 +172,8 @@ void ScreenView::focusedByPerson(QObject* o) {
     if (i >= 0) {
         if (!engine_->focusField(engine_->fields()[size_t(i)].name))
             QTimer::singleShot(0, this, [this] { focusFromEngine(); });
+        else
+            selectLater(o);
         return;
     }
     for (size_t b = 0; b < buttons_.size(); ++b)
@@ -172,13 +182,42 @@ void ScreenView::focusedByPerson(QObject* o) {
 
 namespace {
 
-// What a line shows of a field while it is edited: a text as it stands, any
-// other value as its mask shows it.
-QString lineText(const Field& f) {
-    return f.value.isText() ? f.value.str() : f.shown().trimmed();
+// The keystroke filter of a field's line: a keystroke the field's mask
+// cannot take is refused, capitals are turned as typed.
+class FieldValidator : public QValidator {
+  public:
+    FieldValidator(std::function<const Field*()> field, QObject* parent)
+        : QValidator(parent), field_(std::move(field)) {}
+    State validate(QString& input, int&) const override {
+        const Field* f = field_();
+        if (!f) return Acceptable;
+        const std::optional<QString> shown = f->typing(input);
+        if (!shown) return Invalid;
+        input = *shown;
+        return Acceptable;
+    }
+
+  private:
+    std::function<const Field*()> field_;
+};
+
+// The most characters a field's line takes.
+int lineRoom(const Field& f) {
+    if (f.value.isText())
+        return f.mask.isEmpty() ? f.value.text().width()
+                                : std::min(f.mask.length(), f.value.text().width());
+    if (!f.mask.isEmpty()) return f.mask.length();
+    return f.value.isDate() ? 10 : 24;
 }
 
 }  // namespace
+
+QString lineText(const Field& f) {
+    if (!f.value.isText()) return f.shown().trimmed();
+    QString s = f.shown();
+    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
+    return s;
+}
 
 bool ScreenView::takeChoice(const QString& field, const QString& value) {
     return engine_->type(field, value);
@@ -215,31 +254,67 @@ QWidget* ScreenView::fieldEditor(size_t i, int widest) {
         m->setTabChangesFocus(true);
         m->setMinimumSize(fontMetrics().averageCharWidth() * 46, fontMetrics().height() * 9);
         // The engine keeps a memo's line ends as carriage returns.
-        connect(m, &QPlainTextEdit::textChanged, this, [this, name, m] {
+        connect(m, &QPlainTextEdit::textChanged, this, [this, i, name, m] {
             if (syncing_) return;
+            typingInto_ = int(i);
             engine_->type(name, m->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')));
+            typingInto_ = -1;
+            drawn_[i] = engine_->fields()[i].value;
         });
         editor = m;
     } else {
-        auto* e = new QLineEdit;
+        QLineEdit* e = lineEditor(i);
         const int chars = std::max(4, fieldChars(f));
-        e->setMaxLength(f.value.isText() ? f.value.text().width() : chars);
         e->setFixedWidth(fontMetrics().averageCharWidth() * (std::min(chars, widest) + 2) + 14);
-        if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
-        if (secret(name)) e->setEchoMode(QLineEdit::Password);
-        connect(e, &QLineEdit::textEdited, this, [this, i, name, e](const QString& text) {
-            if (syncing_) return;
-            if (!engine_->type(name, text)) {
-                e->setText(lineText(engine_->fields()[i]));
-                return;
-            }
-            drawn_[i] = engine_->fields()[i].value;
-        });
         editor = e;
     }
     editor->setToolTip(f.tooltip);
+    // Named after its variable, as tests and the accessibility tools find it.
+    editor->setObjectName(f.name);
+    editor->setAccessibleName(f.label.isEmpty() ? f.name : f.label);
     editors_[i] = editor;
     return editor;
+}
+
+QLineEdit* ScreenView::lineEditor(size_t i) {
+    const Field& f = engine_->fields()[i];
+    auto* e = new QLineEdit;
+    e->setMaxLength(lineRoom(f));
+    if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
+    if (secret(f.name)) e->setEchoMode(QLineEdit::Password);
+    // The engine's fields stay where they are for the screen's life.
+    const std::weak_ptr<Screen> engine = engine_;
+    e->setValidator(new FieldValidator(
+        [engine, i]() -> const Field* {
+            auto s = engine.lock();
+            return s && i < s->fields().size() ? &s->fields()[i] : nullptr;
+        },
+        e));
+    connect(e, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+        if (syncing_) return;
+        typingInto_ = int(i);
+        engine_->type(engine_->fields()[i].name, text);
+        typingInto_ = -1;
+        drawn_[i] = engine_->fields()[i].value;
+    });
+    editors_[i] = e;
+    return e;
+}
+
+bool ScreenView::clerksText(size_t i, const QWidget* w) const {
+    const Field& f = engine_->fields()[i];
+    const Focus& at = engine_->focus();
+    const bool focused = at.kind == Focus::Field && at.index == int(i);
+    return focused && w->hasFocus() && !keyHandled_ &&
+           (typingInto_ == int(i) || drawn_[i] == f.value);
+}
+
+void ScreenView::drawLine(size_t i, QLineEdit* e, const QString& text) {
+    const Field& f = engine_->fields()[i];
+    const Focus& at = engine_->focus();
+    QString want = text;
+    if (at.kind == Focus::Field && at.index == int(i) && f.untaken) want = *f.untaken;
+    if (!clerksText(i, e) && e->text() != want) e->setText(want);
 }
 
 void ScreenView::drawField(size_t i) {
@@ -252,20 +327,27 @@ void ScreenView::drawField(size_t i) {
     // A line that is not disabled stays readable but locked.
     const bool locked = !disableReadOnly_ && qobject_cast<QLineEdit*>(w);
     if (!locked) w->setEnabled(!f.readOnly);
+    if (locked) {
+        auto* e = static_cast<QLineEdit*>(w);
+        e->setReadOnly(f.readOnly);
+        e->setFocusPolicy(f.focusable() ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    drawValue(i, lineText(f));
+}
+
+void ScreenView::drawValue(size_t i, const QString& line) {
+    QWidget* w = editors_[i];
+    if (!w) return;
+    const Field& f = engine_->fields()[i];
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (locked) {
-            e->setReadOnly(f.readOnly);
-            e->setFocusPolicy(f.focusable() ? Qt::StrongFocus : Qt::NoFocus);
-        }
-        const bool editing = e->hasFocus() && drawn_[i] == f.value;
-        if (!editing) e->setText(lineText(f));
+        drawLine(i, e, line);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setCurrentIndex(std::max(0, c->findData(f.value.str())));
     } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
         c->setChecked(f.value.str() == QLatin1String("S"));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         const QString text = f.value.str().replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        if (m->toPlainText() != text) m->setPlainText(text);
+        if (!clerksText(i, m) && m->toPlainText() != text) m->setPlainText(text);
     }
     drawn_[i] = f.value;
 }
@@ -274,6 +356,7 @@ QToolButton* ScreenView::commandButton(size_t i) {
     auto* t = new QToolButton;
     t->setFocusPolicy(Qt::TabFocus);
     const QString name = engine_->buttons()[i].name;
+    t->setAccessibleName(name);
     connect(t, &QToolButton::clicked, this, [this, name] {
         if (syncing_) return;
         engine_->click(name);
@@ -304,14 +387,27 @@ void ScreenView::drawProgramName(QLabel* program) const {
 bool ScreenView::eventFilter(QObject* o, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || (w != this && !isAncestorOf(w))) return false;
+    // An open list (a choice's popup) takes its own keys: Enter chooses.
+    if (QWidget* popup = QApplication::activePopupWidget();
+        popup && (w == popup || popup->isAncestorOf(w)))
+        return false;
     switch (e->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
             const auto key = screenKey(k);
             if (!key) return otherKey(o, k);
             if (keepsKey(o, *key)) return false;
+            // A memo keeps its line ends and its cursor keys.
+            if (qobject_cast<QPlainTextEdit*>(o) &&
+                (*key == Key::Enter || *key == Key::Up || *key == Key::Down || *key == Key::Left ||
+                 *key == Key::Right || *key == Key::PageUp || *key == Key::PageDown))
+                return false;
             engine_->key(*key);
-            if (!engine_->isClosed()) sync();
+            if (!engine_->isClosed()) {
+                keyHandled_ = true;
+                sync();
+                keyHandled_ = false;
+            }
             return true;
         }
         case QEvent::ShortcutOverride:
@@ -361,17 +457,6 @@ int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals) {
     const int one =
         capitals ? fm.horizontalAdvance(QStringLiteral("ENSAYOR")) / 7 : fm.averageCharWidth() + 1;
     return one * n;
-}
-
-void showAsTyped(QLineEdit* e, const Field& f, const QString& typed, int cursor) {
-    if (!f.value.isText()) return;
-    const QString shown = f.mask.transform(typed);
-    const QString wanted = f.upper ? shown.toUpper() : shown;
-    // The redraw that followed the keystroke may have laid the value out
-    // padded: the clerk's text stands as he typed it.
-    if (e->text() == wanted) return;
-    e->setText(wanted);
-    e->setCursorPosition(cursor);
 }
 
 }  // namespace vuk::ui

@@ -80,8 +80,21 @@ class ScreenView : public QDialog {
     // check, a memo, a line no wider than `widest` characters), whose changes
     // go to the engine.
     QWidget* fieldEditor(size_t i, int widest);
+    // The line of field i: its mask filters each keystroke, and the text, the
+    // clerk's while he types, goes to the engine as it stands.
+    QLineEdit* lineEditor(size_t i);
     // Draws field i's value and state into its editor and label.
     void drawField(size_t i);
+    // Draws field i's value into its editor, `line` into a line.
+    void drawValue(size_t i, const QString& line);
+    // Draws `text` (what the field shows) into the line of field i, unless
+    // the clerk is typing there: his text stays until he leaves the field,
+    // and a text the field refused stays while it keeps the focus.
+    void drawLine(size_t i, QLineEdit* e, const QString& text);
+    // Whether field i's editor holds what the clerk is typing.
+    bool clerksText(size_t i, const QWidget* w) const;
+    // A line entered by a person is selected whole.
+    static void selectLater(QObject* o);
     // A choice made in a list; a frame may validate it at once.
     virtual bool takeChoice(const QString& field, const QString& value);
     // Whether a field's editor hides what is typed.
@@ -99,7 +112,9 @@ class ScreenView : public QDialog {
     std::vector<Value> drawn_;           // each editor's value when last drawn
     std::vector<QToolButton*> buttons_;  // by button index
     bool syncing_ = false;
-    bool centred_ = false;  // moved to the middle of the screen whenever shown
+    int typingInto_ = -1;      // the field whose line hands its text to the engine now
+    bool keyHandled_ = false;  // a screen key ran: the focused line shows its value again
+    bool centred_ = false;     // moved to the middle of the screen whenever shown
     // A read-only field's editor is disabled, not just locked and greyed.
     bool disableReadOnly_ = false;
 
@@ -120,8 +135,8 @@ QString plainTip(const QString& tip);
 int fieldChars(const Field& f);
 // Room for n characters: digits, capitals or text.
 int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals);
-// Capitals and the mask show as they are typed: redraws what a person typed
-// into a text field's line when the field shows it otherwise.
-void showAsTyped(QLineEdit* e, const Field& f, const QString& typed, int cursor);
+// What a field's line shows for its value: as its mask shows it, without
+// the padding.
+QString lineText(const Field& f);
 
 }  // namespace vuk::ui

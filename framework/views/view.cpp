@@ -80,7 +80,7 @@ std::optional<Key> keyOf(const QKeyEvent* k) {
         case Qt::Key_Enter:
             return Key::Enter;
         case Qt::Key_Tab:
-            return Key::Tab;
+            return mods & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
         case Qt::Key_Backtab:
             return Key::BackTab;
         case Qt::Key_Up:
@@ -289,47 +289,17 @@ QWidget* ListView::buildFilters() {
             editors_[i] = text;
             continue;
         }
-        QWidget* editor = nullptr;
-        const int chars = std::max(4, fieldChars(f));
-        if (f.kind == FieldKind::Choice) {
-            auto* c = new QComboBox;
-            for (const auto& [value, text] : f.choices) c->addItem(text, value);
-            connect(c, &QComboBox::activated, this, [this, i, c](int at) {
-                if (!syncing_) s_->type(s_->fields()[i].name, c->itemData(at).toString());
-            });
-            editor = c;
-        } else if (f.kind == FieldKind::Check) {
-            auto* c = new QCheckBox;
-            connect(c, &QCheckBox::clicked, this, [this, i](bool on) {
-                if (!syncing_) s_->type(s_->fields()[i].name, on ? "S" : "N");
-            });
-            editor = c;
-        } else {
-            auto* e = new QLineEdit;
-            e->setMaxLength(chars);
+        QWidget* editor = fieldEditor(i, 40);
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            const int chars = std::max(4, fieldChars(f));
             e->setFixedWidth(charsWidth(fontMetrics(), chars, f.value.isText(),
                                         f.upper || f.mask.pattern().startsWith('!')) +
                              14);
-            if (f.value.isNum()) e->setAlignment(Qt::AlignRight);
-            connect(e, &QLineEdit::textEdited, this, [this, i, e](const QString& text) {
-                if (syncing_) return;
-                const Field& fld = s_->fields()[i];
-                const int at = e->cursorPosition();
-                if (!s_->type(fld.name, text)) {
-                    e->setText(drawn_[i].isText() ? drawn_[i].str() : fld.shown().trimmed());
-                    return;
-                }
-                drawn_[i] = s_->fields()[i].value;
-                showAsTyped(e, fld, text, at);
-            });
-            editor = e;
         }
-        editor->setToolTip(f.tooltip);
         auto* label = new QLabel(f.label);
         label->setBuddy(editor);
         line->addWidget(label);
         line->addWidget(editor);
-        editors_[i] = editor;
         labels_[i] = label;
     }
     for (auto& [n, line] : lines) line->addStretch(1);
@@ -448,15 +418,14 @@ void ListView::build() {
     top->addLayout(middle);
 
     auto* bottom = new QHBoxLayout;
-    for (const char* name : {"Path", "Pgmname"}) {
-        const int i = s_->fieldIndex(QString::fromUtf8(name));
-        if (i < 0) continue;
+    // The program name field, where F2 shows it; the application directory
+    // stays in the engine, off the window.
+    if (const int i = s_->fieldIndex(QStringLiteral("Pgmname")); i >= 0) {
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("bottom"));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        e->setFixedWidth(fontMetrics().averageCharWidth() *
-                         (name[0] == 'P' && name[1] == 'a' ? 34 : 14));
+        e->setFixedWidth(fontMetrics().averageCharWidth() * 14);
         editors_[size_t(i)] = e;
         bottom->addWidget(e);
     }
@@ -498,16 +467,9 @@ void ListView::sync() {
         w->setVisible(f.visible);
         if (labels_[i]) labels_[i]->setVisible(f.visible);
         w->setToolTip(f.tooltip);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const bool editing = e->hasFocus() && drawn_[i] == f.value;
-            if (!editing) e->setText(f.header ? f.shown().trimmed() : f.shown());
-            if (!f.header) e->setReadOnly(f.readOnly);
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            c->setCurrentIndex(std::max(0, c->findData(f.value.str())));
-        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-            c->setChecked(f.value.str() == QLatin1String("S"));
-        }
-        drawn_[i] = f.value;
+        drawValue(i, f.header ? f.shown().trimmed() : lineText(f));
+        if (!f.header)
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(f.readOnly);
     }
     drawButtons();
     for (size_t i = 0; i < links_.size(); ++i) {
@@ -543,8 +505,8 @@ void ListView::focusedByPerson(QObject* o) {
     if (i >= 0) {
         if (!s_->focusField(s_->fields()[size_t(i)].name))
             QTimer::singleShot(0, this, [this] { focusFromEngine(); });
-        else if (auto* e = qobject_cast<QLineEdit*>(o))
-            QTimer::singleShot(0, e, &QLineEdit::selectAll);
+        else
+            selectLater(o);
         return;
     }
     if (inGrid(o)) {
@@ -592,7 +554,13 @@ bool ListView::otherKey(QObject* o, QKeyEvent* k) {
 
 namespace {
 std::map<QString, ViewMaker>& viewMakers() {
-    static std::map<QString, ViewMaker> m;
+    // The frames' engines know nothing of their views: the views of the
+    // framework's own frames are known here.
+    static std::map<QString, ViewMaker> m{
+        {QStringLiteral("dialog"), &makeDialogView},
+        {QStringLiteral("wizard"), &makeWizardView},
+        {QStringLiteral("record"), &makeRecordView},
+    };
     return m;
 }
 }  // namespace
@@ -601,21 +569,21 @@ void registerView(const QString& frame, ViewMaker make) {
     viewMakers()[frame] = std::move(make);
 }
 
+QDialog* makeView(std::shared_ptr<Screen> s, QWidget* parent) {
+    if (auto list = std::dynamic_pointer_cast<ListScreen>(s)) return new ListView(list, parent);
+    auto maker = viewMakers().find(s->frame());
+    if (maker == viewMakers().end()) return nullptr;
+    QDialog* view = maker->second(s, parent);
+    if (view) views()[s.get()] = view;
+    return view;
+}
+
 void QtHost::show(Screen& s) {
-    auto list = std::dynamic_pointer_cast<ListScreen>(s.shared_from_this());
-    if (!list) {
-        auto maker = viewMakers().find(s.frame());
-        if (maker == viewMakers().end()) return;
-        QDialog* view = maker->second(s.shared_from_this(), QApplication::activeWindow());
-        if (!view) return;
-        views()[&s] = view;
-        view->setAttribute(Qt::WA_DeleteOnClose);
-        view->exec();
-        return;
-    }
-    auto* view = new ListView(list, QApplication::activeWindow());
+    QDialog* view = makeView(s.shared_from_this(), QApplication::activeWindow());
+    if (!view) return;
     view->setAttribute(Qt::WA_DeleteOnClose);
-    if (list->def().modeless) {
+    auto list = std::dynamic_pointer_cast<ListScreen>(s.shared_from_this());
+    if (list && list->def().modeless) {
         view->show();
         return;
     }
@@ -631,11 +599,6 @@ void QtHost::raise(Screen& s) {
 }
 
 void installQtHost() {
-    // The frames' engines know nothing of their views: the host is told here
-    // which view draws each frame.
-    registerView(QStringLiteral("dialog"), &makeDialogView);
-    registerView(QStringLiteral("wizard"), &makeWizardView);
-    registerView(QStringLiteral("record"), &makeRecordView);
     static QtHost h;
     setHost(&h);
 }

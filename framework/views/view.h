@@ -92,6 +92,9 @@ class ListView : public ScreenView {
 // the window (a dialog) for a screen of that frame.
 using ViewMaker = std::function<QDialog*(std::shared_ptr<Screen>, QWidget* parent)>;
 void registerView(const QString& frame, ViewMaker make);
+// The window the Qt host opens for a screen (not yet shown); null for a
+// frame without a view.
+QDialog* makeView(std::shared_ptr<Screen> s, QWidget* parent = nullptr);
 
 // The program's host: a modal screen runs in a nested event loop until it
 // closes; a second launch raises its window.

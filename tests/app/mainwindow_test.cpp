@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include "framework/core/qtservices.h"
@@ -43,6 +45,31 @@ class MainWindowTest : public AppTest {
         return s;
     }
 };
+
+TEST_F(MainWindowTest, OpensLargeEnoughForItsMenuAndWhereItWasLast) {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("ventanas"));
+    QRect closedAt;
+    {
+        app::MainWindow w(*db, as(5));
+        w.show();
+        QApplication::processEvents();
+        // Every option's line shows without scrolling.
+        const QRect last = w.tree()->visualItemRect(w.tree()->topLevelItem(1)->child(0));
+        EXPECT_TRUE(w.tree()->viewport()->rect().contains(last));
+        EXPECT_GE(w.width(), 640);
+        w.resize(w.width() + 37, w.height() + 23);
+        w.move(w.pos() + QPoint(11, 7));
+        QApplication::processEvents();
+        closedAt = w.geometry();
+        w.close();
+    }
+    app::MainWindow again(*db, as(5));
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.size(), closedAt.size());
+    QSettings().remove(QStringLiteral("ventanas"));
+}
 
 TEST_F(MainWindowTest, ShowsTheCompanyTheSessionAndTheUsersMenu) {
     app::MainWindow w(*db, as(5));
@@ -111,8 +138,8 @@ TEST_F(MainWindowTest, KeyboardMovesAndStarts) {
     press(t, Qt::Key_C, QStringLiteral("c"));  // type-ahead
     EXPECT_EQ(currentText(w), QStringLiteral("Consola de ventas"));
     press(t, Qt::Key_Enter);
-    EXPECT_EQ(svc.errors, std::vector<QString>{
-                              QStringLiteral("El programa wconven todavía no está disponible")});
+    EXPECT_EQ(svc.errors,
+              std::vector<QString>{QStringLiteral("Programa no disponible todavía: wconven")});
     EXPECT_EQ(paises, 1);
 }
 

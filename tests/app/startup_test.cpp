@@ -323,7 +323,7 @@ TEST_F(StartupTest, ProgramNeedsAnOptionTheUserHolds) {
                 break;
             case StartResult::Unavailable:
                 EXPECT_EQ(person.shown, (std::vector<QString>{QStringLiteral(
-                                            "El programa wconven todavía no está disponible")}));
+                                            "Programa no disponible todavía: wconven")}));
                 EXPECT_EQ(s->exitCode(), app::kExitProgram);
                 break;
         }

@@ -12,6 +12,7 @@
 #include "framework/frames/record.h"
 #include "reference/reference.h"
 #include "settings/settings.h"
+#include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
 namespace vuk::ui::test {
@@ -29,14 +30,7 @@ class CurrencyTest : public vuk::test::DatabaseTest {
         auto& reg = Registry::instance();
         reg.clearIntercepts();
         reg.clearLog();
-        reg.intercept("puspusu", [](Args& a) {
-            a[0] = 1;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = 1;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
-        });
+        vuk::test::interceptSessionContext();
         other = vuk::test::openAgain(url);
         ASSERT_TRUE(other);
     }

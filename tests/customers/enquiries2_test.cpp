@@ -155,8 +155,8 @@ TEST_F(SubclientEnquiriesTest, CreditChangeRefusalsLeaveTheCustomerAlone) {
     Driver d = Driver::launch("wcredcl", Value(50));
     ASSERT_TRUE(d.open());
     svc.errors.clear();
-    d.value("Nuevo") = Value(n("-5", 2));
-    d.click("Confirmar");
+    // Typed with its sign, as a clerk types it.
+    d.type("Nuevo", "-5").click("Confirmar");
     EXPECT_EQ(svc.errors, std::vector<QString>{"El Crédito no puede ser negativo"});
     EXPECT_TRUE(d.open());
     exec(*db, "UPDATE DEUDOR SET DeudCredxG = 'S' WHERE Nro_deudor = 50");

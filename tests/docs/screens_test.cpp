@@ -1,14 +1,19 @@
 // The entry screen from the menu launcher: an invoice with two lines at
 // the price in force, confirmed, then posted and deleted from the programs
-// the console calls.
+// the console calls; then the real windows typed into, the entry's and the
+// console's.
+
+#include <QDir>
 
 #include "framework/frames/driver.h"
 #include "framework/frames/record.h"
 #include "tests/docs/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::docs::test {
 
 using namespace vuk::ui;
+using vuk::test::View;
 
 class EntryScreenTest : public DocsTest {
   protected:
@@ -18,6 +23,8 @@ class EntryScreenTest : public DocsTest {
         session().branch = 1;
         // Product 7 at 12.3457 with VAT code 3 (22%), product 8 at 10 with
         // code 2 (10%); an older price of 7 is not the one in force.
+        exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod]) VALUES (7, 'SIETE')");
+        exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod]) VALUES (8, 'OCHO')");
         exec("INSERT INTO [PRODPR] ([Cod_lista], [Cod_prod], [Pcod_iva]) VALUES (1, 7, 3)");
         exec("INSERT INTO [PRODPR] ([Cod_lista], [Cod_prod], [Pcod_iva]) VALUES (1, 8, 2)");
         auto& st = db->prepare("price",
@@ -115,6 +122,157 @@ TEST_F(EntryScreenTest, APaymentAgainstTheRowsDocumentAndAnAbandonedEntry) {
               0);
     EXPECT_EQ(count("SELECT [NDocUlt] FROM [NUMDOC] WHERE [DocuTip] = 'FC'"), fc);
     EXPECT_FALSE(db->inTransaction());
+}
+
+// The same screens in their real windows, offscreen, typed into from the
+// keyboard as a new clerk types.
+class EntryViewTest : public EntryScreenTest {
+  protected:
+    void SetUp() override {
+        EntryScreenTest::SetUp();
+        vuk::test::widgetApp();
+    }
+    // The entry screen as the menu opens it, with its window.
+    void open() {
+        call("tfactur", {Value(Text(7)), Value(0), Value(0), Value(Text(7)), Value(0)});
+        d = Driver::of("tfactur");
+        ASSERT_TRUE(d.open());
+        view = View::of(d.ptr());
+    }
+    // Types into the focused field and leaves it with Tab.
+    void tab(const QString& keys) {
+        if (!keys.isEmpty()) view.retype(keys);
+        view.key(Qt::Key_Tab);
+    }
+    QString focusedField() const {
+        return view.focused() ? view.focused()->objectName() : QString();
+    }
+    int headers() { return count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FC'"); }
+
+    Driver d{nullptr};
+    View view;
+};
+
+TEST_F(EntryViewTest, ARealisticInvoiceFromTheKeyboard) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    open();
+    ASSERT_EQ(focusedField(), "DocuNro");
+    tab("");  // a new invoice
+    ASSERT_EQ(focusedField(), "DocuFchEmi");
+    tab("27/12/2026");
+    tab("10");
+    EXPECT_EQ(view.text("Nom_deudor"), "DIEZ");
+    // Moneda, the discounts, the affected document and the comment as they stand.
+    while (focusedField() != "DocuNroLin" && svc.errors.empty()) tab("");
+    ASSERT_EQ(focusedField(), "DocuNroLin");
+    tab("1");
+    tab("7");
+    tab("12");
+    tab("150.50");
+    tab("22");
+    EXPECT_EQ(view.text("DocuCantid"), "12.0000");
+    EXPECT_EQ(view.text("Precio"), "150.50000");
+    EXPECT_EQ(view.text("Por_iva"), "22.00");
+    QDir().mkpath("pictures");
+    ASSERT_TRUE(
+        view.window()->grab().save(QDir::current().absoluteFilePath("pictures/tfactur.png")));
+    tab("");  // the line is written
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    const int nro = int(d.value("DocuNro").toInt());
+    ASSERT_GT(nro, 0);
+    EXPECT_EQ(scalar("SELECT [DocuFchEmi] FROM [DOCUME] WHERE [DocuTip] = 'FC' AND [DocuNro] = ?",
+                     {Value(nro)})
+                  .left(10),
+              "2026-12-27");
+    EXPECT_EQ(amount("SELECT [DocuCantid] FROM [DOCULI] WHERE [DocuNro] = ?", {Value(nro)}, 4),
+              "12.0000");
+    EXPECT_EQ(amount("SELECT [Precio] FROM [DOCULI] WHERE [DocuNro] = ?", {Value(nro)}, 5),
+              "150.50000");
+    EXPECT_EQ(amount("SELECT [Por_iva] FROM [DOCULI] WHERE [DocuNro] = ?", {Value(nro)}), "22.00");
+    // 12 x 150.50 = 1,806.00 and 22 % VAT.
+    EXPECT_EQ(amount("SELECT [DocuTotal] FROM [DOCUME] WHERE [DocuNro] = ?", {Value(nro)}),
+              "2203.32");
+
+    // Back into the header by a click and down again: the header is written
+    // once, and nothing is said.
+    view.click("DocuFchEmi");
+    EXPECT_EQ(focusedField(), "DocuFchEmi");
+    while (focusedField() != "DocuNroLin" && svc.errors.empty()) tab("");
+    EXPECT_EQ(svc.errors, std::vector<QString>{});
+    EXPECT_EQ(headers(), 1);
+
+    view.press("Confirmar Comprobante");
+    EXPECT_EQ(svc.errors, std::vector<QString>{});
+    EXPECT_EQ(d.text("DocuStatus"), "0");
+}
+
+TEST_F(EntryViewTest, TheEntryRefusesWhatNoInvoiceCanHold) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    open();
+    tab("");
+    tab("27/12/2026");
+    struct Refused {
+        const char* field;
+        const char* keys;
+        const char* message;
+    };
+    const Refused customers[] = {
+        {"Nro_deudor", "0", "Debe indicar el Cliente del Comprobante"},
+        {"Nro_deudor", "99", "No existe \"Cliente\".."},
+    };
+    for (const Refused& c : customers) {
+        SCOPED_TRACE(c.keys);
+        svc.errors.clear();
+        tab(QString::fromLatin1(c.keys));
+        EXPECT_EQ(svc.errors, std::vector<QString>{QString::fromUtf8(c.message)});
+        EXPECT_EQ(focusedField(), c.field);
+    }
+    EXPECT_EQ(headers(), 0);
+    svc.errors.clear();
+    tab("10");
+    while (focusedField() != "DocuNroLin" && svc.errors.empty()) tab("");
+    ASSERT_EQ(headers(), 1);
+    // Confirmed without a line: refused, the document stays unconfirmed.
+    svc.errors.clear();
+    view.press("Confirmar Comprobante");
+    EXPECT_EQ(svc.errors, std::vector<QString>{"El Comprobante no tiene líneas"});
+    EXPECT_EQ(count("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FC'"), -1);
+    // A product the catalogue does not hold.
+    view.click("DocuNroLin");
+    tab("1");
+    svc.errors.clear();
+    tab("99");
+    EXPECT_EQ(svc.errors, std::vector<QString>{"No existe \"Producto\".."});
+    EXPECT_EQ(focusedField(), "Cod_prod");
+    tab("7");
+    EXPECT_EQ(focusedField(), "DocuCantid");
+}
+
+TEST_F(EntryViewTest, TheDayIsTypedOverAndLoads) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    invoice({line("1", "10", "22")});
+    Registry::instance().intercept("ptienepermiso", [](Args& a) { a.back() = 1; });
+    Driver d = Driver::launch("wvconsol");
+    ASSERT_TRUE(d.open());
+    View view = View::of(d.ptr());
+    ASSERT_EQ(view.focused(), view.editor("Fecha"));
+    view.retype("26/12/2026");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(d.value("Fecha").date(), Date(2026, 12, 26));
+    EXPECT_EQ(d.rows(), 0);
+    view.click("Fecha");
+    view.retype("27/12/2026");
+    EXPECT_EQ(view.text("Fecha"), "27/12/2026");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(d.value("Fecha").date(), kDay);
+    EXPECT_EQ(d.rows(), 1);
+    svc.errors.clear();
+    view.click("Fecha");
+    view.retype("32/12/2026");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(svc.errors, std::vector<QString>{"Fecha inválida: 32/12/2026"});
+    EXPECT_EQ(view.focused(), view.editor("Fecha"));
+    EXPECT_EQ(d.rows(), 1);
 }
 
 }  // namespace vuk::docs::test

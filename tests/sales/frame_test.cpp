@@ -119,7 +119,7 @@ TEST_F(ConsoleTest, FromTheMenuTheConsoleOpensAndAnUnbuiltProgramSaysSo) {
     clearLog();
     d.option(rowOf(d, "FC", 100), '1').enter();
     if (!built) {
-        EXPECT_EQ(svc.errors, std::vector<QString>{"Programa desconocido: peditar"});
+        EXPECT_EQ(svc.errors, std::vector<QString>{"Programa no disponible todavía: peditar"});
     }
     EXPECT_EQ(d.rows(), int(dayDocs().size()));
 }

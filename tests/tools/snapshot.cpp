@@ -17,6 +17,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/core/context.h"
+#include "framework/core/qtservices.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/core/session.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     // The screen's window opens modal; once it has drawn, it is saved and
     // every screen closed, which ends the call.
     ui::installQtHost();
+    installSpanish();
     bool saved = false;
     QTimer::singleShot(0, [&] {
         QWidget* w = QApplication::activeModalWidget();

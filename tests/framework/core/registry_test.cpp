@@ -93,7 +93,7 @@ TEST_F(RegistryTest, UnknownProgramShowsOneLineAndChangesNothing) {
     Value num = Num(5);
     EXPECT_FALSE(call("wnoexiste", {var, num}));
     ASSERT_EQ(svc_.errors.size(), 1u);
-    EXPECT_EQ(svc_.errors[0], "Programa desconocido: wnoexiste");
+    EXPECT_EQ(svc_.errors[0], "Programa no disponible todavía: wnoexiste");
     EXPECT_EQ(var.str(), "IGUAL");
     EXPECT_EQ(num.toInt(), 5);
     EXPECT_TRUE(svc_.boxes.empty());

@@ -233,5 +233,55 @@ TEST(MaskAccepts, PerPosition) {
     EXPECT_EQ(Mask(u"!X!"_s).transform(u"abcd"_s), u"AbCd");
 }
 
+// The keystroke filter: each prefix of what a clerk types, as the field
+// shows it, or refused (nullptr) when the last keystroke cannot stand.
+TEST(MaskTyping, EachKeystrokeStandsOrIsRefused) {
+    struct Case {
+        const char* mask;
+        Value shape;
+        bool negative;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"99999.9999", Num::fromRaw(0, 4), false, "12", "12"},
+        {"99999.9999", Num::fromRaw(0, 4), false, "12345.", "12345."},
+        {"99999.9999", Num::fromRaw(0, 4), false, "123456", nullptr},
+        {"99999.9999", Num::fromRaw(0, 4), false, "1.23456", nullptr},
+        {"99999.9999", Num::fromRaw(0, 4), false, "1.2.", nullptr},
+        {"99999", Num(), false, "-", nullptr},
+        {"99999", Num(), true, "-5", "-5"},
+        {"99999", Num(), true, "5-", nullptr},
+        {"99999", Num(), false, "5.", nullptr},  // no decimals: no point
+        {"9,999,999.99", Num::fromRaw(0, 2), false, "1,234.5", "1,234.5"},
+        {"9999999.99", Num::fromRaw(0, 2), false, "1,234", nullptr},  // no commas in the mask
+        {"", Num::fromRaw(0, 2), false, "123456789.12", "123456789.12"},
+        {"", Num::fromRaw(0, 2), false, "1.123", nullptr},
+        {"99/99/9999", Date(), false, "27/12/2026", "27/12/2026"},
+        {"99/99/9999", Date(), false, "27122026", "27122026"},
+        {"99/99/9999", Date(), false, "271220261", nullptr},
+        {"99/99/9999", Date(), false, "1/2/27", "1/2/27"},
+        {"99/99/9999", Date(), false, "123/", nullptr},
+        {"99/99/9999", Date(), false, "/1", nullptr},
+        {"99/99/9999", Date(), false, "1/2/3/", nullptr},
+        {"99/99/9999", Date(), false, "27-12", nullptr},
+        {"99/99/99", Date(), false, "27/12/26", "27/12/26"},
+        {"99/99/99", Date(), false, "27/12/262", nullptr},
+        {"!!!!!", Text(5), false, "abñ", "ABÑ"},
+        {"!!!!!", Text(5), false, "abcdef", nullptr},
+        {"XXX", Text(3), false, "a%b", "a%b"},
+        {"999", Text(3), false, "1a", nullptr},  // a code kept as text takes digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " " + c.typed);
+        const auto shown =
+            Mask(QString::fromUtf8(c.mask)).typing(QString::fromUtf8(c.typed), c.shape, c.negative);
+        if (c.shown)
+            EXPECT_EQ(shown, std::optional<QString>(QString::fromUtf8(c.shown)));
+        else
+            EXPECT_EQ(shown, std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace vuk

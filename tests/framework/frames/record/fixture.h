@@ -11,6 +11,7 @@
 #include "framework/frames/driver.h"
 #include "framework/frames/record.h"
 #include "settings/settings.h"
+#include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
 namespace vuk::ui::test {
@@ -27,14 +28,7 @@ class RecordTest : public vuk::test::DatabaseTest {
         auto& reg = Registry::instance();
         reg.clearIntercepts();
         reg.clearLog();
-        reg.intercept("puspusu", [](Args& a) {
-            a[0] = 1;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = 1;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
-        });
+        vuk::test::interceptSessionContext();
         svc.printerList = {"HP-LASER", "PDF"};
     }
     void TearDown() override {

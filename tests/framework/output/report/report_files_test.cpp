@@ -262,6 +262,9 @@ TEST_F(ReportFiles, FileDestinationAsksTheExportFileDialog) {
     const auto first = r.run(Output::fromCode("XLS"));
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     EXPECT_EQ(first.path, path("primero.csv"));
+    // The status line says where it went.
+    EXPECT_EQ(svc.statusLine(), exportedLine(path("primero.csv")));
+    EXPECT_TRUE(svc.statusLine().startsWith("Archivo generado: "));
     const auto second = r.run(Output::fromCode("XLS"));
     EXPECT_FALSE(second.ok);
     EXPECT_TRUE(svc.errors.empty());

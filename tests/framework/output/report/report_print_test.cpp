@@ -2,11 +2,13 @@
 // a named statement of the database.
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTimer>
 
 #include "framework/core/context.h"
@@ -97,12 +99,23 @@ TEST_F(ReportPrint, PreviewWindowDrawsAndExports) {
         a[1] = Value(Text(3, u"XLS"));
     });
     int pages = -1;
-    bool exported = false;
+    bool exported = false, fitsWidth = false, readable = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dlg = qobject_cast<QPrintPreviewDialog*>(w);
             if (!dlg || !dlg->isVisible()) continue;
-            if (auto* pv = dlg->findChild<QPrintPreviewWidget*>()) pages = pv->pageCount();
+            if (auto* pv = dlg->findChild<QPrintPreviewWidget*>()) {
+                pages = pv->pageCount();
+                // Readable without a window manager: most of the screen, the
+                // pages as wide as the window.
+                fitsWidth = pv->zoomMode() == QPrintPreviewWidget::FitToWidth;
+            }
+            const QRect room = dlg->screen()->availableGeometry();
+            readable =
+                dlg->width() >= room.width() * 3 / 4 && dlg->height() >= room.height() * 3 / 4;
+            QDir().mkpath(QStringLiteral("pictures"));
+            dlg->grab().save(
+                QDir::current().absoluteFilePath(QStringLiteral("pictures/preview.png")));
             for (QAction* a : dlg->findChildren<QAction*>()) {
                 if (a->text() == "Exportar") {
                     a->trigger();
@@ -115,6 +128,8 @@ TEST_F(ReportPrint, PreviewWindowDrawsAndExports) {
     const auto o = test::numbered(120, 40).run(Output::screen());
     EXPECT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_GT(pages, 1);
+    EXPECT_TRUE(fitsWidth);
+    EXPECT_TRUE(readable);
     EXPECT_TRUE(exported);
     EXPECT_TRUE(QFile::exists(path("vista.xlsx")));
 }

@@ -1,0 +1,144 @@
+#pragma once
+// Widget tests: the real Qt view of a screen, offscreen, typed into with
+// QTest as a clerk types, read back from the widget and from the engine.
+//
+//   auto view = vuk::test::View::of(d.ptr());
+//   view.click("DocuCantid");            // the clerk clicks into the field
+//   view.keys("12");                     // and types, into the focused widget
+//   view.key(Qt::Key_Tab);
+//   EXPECT_EQ(view.text("DocuCantid"), "12.0000");
+//
+// A test binary using it links Qt6::Test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "framework/frames/screen.h"
+#include "framework/views/view.h"
+
+namespace vuk::test {
+
+inline QApplication& widgetApp() {
+    static int argc = 1;
+    static char name[] = "widget_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own exit routines run after static destructors.
+    static QApplication* a = [] {
+        // A test program's main() may have made it already.
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app) app = new QApplication(argc, argv);
+        // A letter typed into a list after any pause seeks on its own: the
+        // test's steps come faster than a person's.
+        QApplication::setKeyboardInputInterval(0);
+        return app;
+    }();
+    return *a;
+}
+
+class View {
+  public:
+    // The view the Qt host would open for the screen, shown and active.
+    static View of(std::shared_ptr<ui::Screen> s) {
+        widgetApp();
+        View v;
+        v.screen_ = std::move(s);
+        v.window_.reset(ui::makeView(v.screen_));
+        if (!v.window_) return v;
+        v.window_->show();
+        v.window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.window_.get()));
+        QCoreApplication::processEvents();
+        return v;
+    }
+
+    QDialog* window() const { return window_.get(); }
+    // The window made the active one again (another was over it).
+    void activate() {
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        settle();
+    }
+    ui::Screen& screen() const { return *screen_; }
+    // The editor of a field, by the field's variable name.
+    QWidget* editor(const QString& field) const {
+        return window_ ? window_->findChild<QWidget*>(field) : nullptr;
+    }
+    QLineEdit* line(const QString& field) const { return qobject_cast<QLineEdit*>(editor(field)); }
+    // What the field's editor shows: a line's text, a list's chosen text, a
+    // box's "S" or "N", a memo's text.
+    QString text(const QString& field) const {
+        QWidget* w = editor(field);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+        if (auto* c = qobject_cast<QCheckBox*>(w))
+            return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+        return {};
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    // A click into the field's editor, as the clerk's mouse does.
+    void click(const QString& field) {
+        QWidget* w = editor(field);
+        ASSERT_NE(w, nullptr) << field.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+        settle();
+    }
+    // A click on a command button, by the button's name.
+    void press(const QString& button) {
+        QToolButton* b = nullptr;
+        for (auto* t : window_->findChildren<QToolButton*>())
+            if (t->accessibleName() == button && t->isVisible()) b = t;
+        ASSERT_NE(b, nullptr) << button.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+    // Typed into the focused widget, a key for each character (accented
+    // letters as a keyboard's dead keys deliver them: a key with its text).
+    void keys(const QString& text) {
+        for (QChar c : text) {
+            ASSERT_NE(focused(), nullptr);
+            if (c.unicode() < 128 && c.unicode() >= 32)
+                QTest::keyClick(focused(), char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+        settle();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), k, mods);
+        settle();
+    }
+    // Select-all, then the text typed over it.
+    void retype(const QString& text) {
+        key(Qt::Key_A, Qt::ControlModifier);
+        keys(text);
+    }
+    // What the frame's timers left to do.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    ~View() {
+        if (window_) window_->hide();
+    }
+    View() = default;
+    View(View&&) = default;
+    View& operator=(View&&) = default;
+
+  private:
+    std::shared_ptr<ui::Screen> screen_;
+    std::unique_ptr<QDialog> window_;
+};
+
+}  // namespace vuk::test
