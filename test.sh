@@ -13,6 +13,7 @@ source scripts/pgtemp.sh
 pg_temp_start
 trap pg_temp_stop EXIT
 export VUK_TEST_PG="postgresql://postgres@/postgres?host=$PG_TEMP_SOCKDIR"
+export VUK_TEST_PG_RESTART=$PG_TEMP_RESTART
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

@@ -25,9 +25,10 @@ void seedEntrySeries(Database& d) {
 // Read under lock, so two workstations never draw the same number; never
 // below an entry already written (entries loaded from elsewhere).
 int drawEntryNumber(Database& d) {
-    auto& read = d.prepare(
-        QStringLiteral("pgenras_read"),
-        QStringLiteral("SELECT [NAsiUlt] FROM [NUMASI] WITH (UPDLOCK) WHERE ([NAsiSer] = 1) "));
+    auto& read = d.prepare(QStringLiteral("pgenras_read"),
+                           QStringLiteral("SELECT [NAsiUlt] FROM [NUMASI] WITH (UPDLOCK) WHERE "
+                                          "([NAsiSer] = 1) "))
+                     .waitForLock();
     if (read.fetchFirst() != kRow) {
         read.close();
         return 0;

@@ -94,12 +94,20 @@ class Backend {
     virtual bool rollback() = 0;
     // Releases native statements before the connection closes.
     virtual void shutdown() {}
+    // Whether the connection is still there, as far as can be told without
+    // a round trip (a server that closed it has said so on the socket).
+    virtual bool connected() { return !lost_; }
+    // After a failure: whether the connection went with it.
+    virtual bool lost() const { return lost_; }
+    // How long a waiting lock read or a plain write waits for a held row.
+    virtual bool setLockWait(int ms) = 0;
 
     const QString& error() const { return error_; }
 
   protected:
     Database& db_;
     QString error_;
+    bool lost_ = false;
 };
 
 std::unique_ptr<Backend> makeSqliteBackend(Database& db, void* handle, QString* error);

@@ -7,7 +7,9 @@
 // server-side cursor, a block at a time.
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,7 +68,7 @@ class PgBackend final : public Backend {
         // A plain write on a row another workstation holds waits a moment,
         // as on SQLite, then fails instead of hanging the screen.
         if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8") ||
-            !exec("SET lock_timeout = '2s'")) {
+            !setLockWait(kLockWaitMs)) {
             *error = error_;
             return false;
         }
@@ -99,6 +101,25 @@ class PgBackend final : public Backend {
         return true;
     }
     bool rollback() override { return command("ROLLBACK"); }
+    bool setLockWait(int ms) override {
+        return exec(QStringLiteral("SET lock_timeout = '%1ms'").arg(std::max(ms, 1)));
+    }
+
+    // A server that went away (restarted, or the connection ended by an
+    // administrator) has said so on the socket while the connection idled:
+    // what is waiting there is read, without a round trip.
+    bool connected() override {
+        if (PQstatus(c_) != CONNECTION_OK) return false;
+        pollfd p{PQsocket(c_), POLLIN, 0};
+        if (p.fd < 0) return false;
+        for (int k = 0; k < 8 && ::poll(&p, 1, 0) > 0; ++k) {
+            if (!PQconsumeInput(c_)) break;
+            PQisBusy(c_);  // parses what arrived
+            while (PGnotify* n = PQnotifies(c_)) PQfreemem(n);
+        }
+        return PQstatus(c_) == CONNECTION_OK;
+    }
+    bool lost() const override { return PQstatus(c_) == CONNECTION_BAD; }
 
     PGconn* conn() const { return c_; }
     int nextId() { return ++ids_; }

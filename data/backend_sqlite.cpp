@@ -15,8 +15,12 @@ namespace vuk::data {
 
 namespace {
 
-// A plain write waits this long for another workstation's transaction.
-constexpr int kWriteWaitMs = 2000;
+// The file went away under the connection (deleted, moved, its disk gone).
+bool isLostFile(int ext) {
+    const int primary = ext & 0xFF;
+    return ext == SQLITE_READONLY_DBMOVED || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB;
+}
 
 // ---------------------------------------------------------------- Unicode
 // Texts compare case-insensitively by simple case folding per code point,
@@ -194,7 +198,9 @@ void vukHi(sqlite3_context* ctx, int, sqlite3_value** argv) {
     int k = 0;
     while (k < n && p[k] != '%' && p[k] != '_') ++k;
     std::string out(reinterpret_cast<const char*>(p), size_t(k));
-    out += "\xEF\xBF\xBF";  // U+FFFF, above every character a text holds
+    // U+10FFFF, above every character: a name whose next character lies
+    // beyond U+FFFF (an emoji) is inside the range too.
+    out += "\xF4\x8F\xBF\xBF";
     sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -210,7 +216,7 @@ class SqliteBackend final : public Backend {
 
     bool init(QString* error) {
         sqlite3_extended_result_codes(h_, 1);
-        sqlite3_busy_timeout(h_, kWriteWaitMs);
+        sqlite3_busy_timeout(h_, waitMs_);
         const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
         int rc = sqlite3_create_function(h_, "like", 2, flags, nullptr, likeFn, nullptr, nullptr);
         if (rc == SQLITE_OK)
@@ -249,24 +255,54 @@ class SqliteBackend final : public Backend {
                 park();
                 continue;
             }
+            noteFailure(ext);
             error_ = (rc & 0xFF) == SQLITE_BUSY ? busyMessage() : text;
             return false;
         }
     }
 
-    bool begin() override { return exec("BEGIN IMMEDIATE"); }
+    bool begin() override { return !gone() && exec("BEGIN IMMEDIATE"); }
+
+    // The file was deleted or moved away under the connection: what would
+    // be written now would go nowhere another workstation sees.
+    bool gone() {
+        int moved = 0;
+        if (sqlite3_file_control(h_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
+            return false;
+        lost_ = true;
+        error_ = QStringLiteral("el archivo de la base de datos ya no está en su lugar");
+        return true;
+    }
 
     // The write lock at once or not at all: a held lock is another
-    // workstation's row, answered 103 without waiting.
-    int beginNoWait() {
-        sqlite3_busy_timeout(h_, 0);
+    // workstation's row, answered 103 without waiting. A lock read that
+    // waits gets the bounded wait of a plain write first.
+    int beginLock(bool wait) {
+        if (gone()) return kFailed;
+        if (!wait) sqlite3_busy_timeout(h_, 0);
         const bool ok = exec("BEGIN IMMEDIATE");
-        sqlite3_busy_timeout(h_, kWriteWaitMs);
+        if (!wait) sqlite3_busy_timeout(h_, waitMs_);
         if (ok) return kRow;
         return (sqlite3_extended_errcode(h_) & 0xFF) == SQLITE_BUSY ? kHeld : kFailed;
     }
 
+    // A plain write waits this long for another workstation's transaction.
+    bool setLockWait(int ms) override {
+        waitMs_ = ms;
+        return sqlite3_busy_timeout(h_, ms) == SQLITE_OK;
+    }
+
+    void noteFailure(int ext) {
+        if (isLostFile(ext)) lost_ = true;
+    }
+
     bool commit() override {
+        if (gone()) {
+            const QString e = error_;
+            exec("ROLLBACK");
+            error_ = e;
+            return false;
+        }
         if (exec("COMMIT")) return true;
         const QString e = error_;
         exec("ROLLBACK");
@@ -290,6 +326,7 @@ class SqliteBackend final : public Backend {
 
   private:
     sqlite3* h_;
+    int waitMs_ = kLockWaitMs;
     std::unordered_set<SqliteCursor*> streaming_;
 };
 
@@ -332,9 +369,13 @@ class SqliteCursor final : public Cursor {
         close();
         if (!prepared_ && !prepare()) return kFailed;
         if (!bind(params)) return kFailed;
+        if (rw_.isWrite && !inTx() && be_.gone()) {
+            error_ = be_.error();
+            return kFailed;
+        }
         bool opened = false;
         if (rw_.lockRead && !inTx()) {
-            const int r = be_.beginNoWait();
+            const int r = be_.beginLock(rw_.lockWaits);
             if (r == kHeld) return kHeld;
             if (r != kRow) {
                 error_ = be_.error();
@@ -437,6 +478,7 @@ class SqliteCursor final : public Cursor {
                 continue;
             }
             if (isDuplicate(ext)) return kDuplicate;
+            be_.noteFailure(ext);
             error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage()
                                                  : QString::fromUtf8(sqlite3_errmsg(be_.handle()));
             return kFailed;

@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -48,6 +49,50 @@ void configurePg(QSqlDatabase& q, const QString& url) {
 
 QString sqliteFile(const QString& url) {
     return url.startsWith(QLatin1String("sqlite:")) ? url.mid(7) : url;
+}
+
+// Opens a Qt connection of that name and gives its native handle.
+bool openNative(const QString& url, bool pg, const QString& connName, void** handle, QString* err) {
+    bool opened = false;
+    {
+        QSqlDatabase q = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", connName);
+        if (!q.isValid()) {
+            *err = QStringLiteral("No está instalado el controlador de Qt SQL para %1")
+                       .arg(pg ? "PostgreSQL" : "SQLite");
+        } else {
+            if (pg) {
+                configurePg(q, url);
+            } else {
+                const QString file = sqliteFile(url);
+                if (file.isEmpty()) *err = QStringLiteral("Falta el archivo de la base de datos");
+                q.setDatabaseName(file);
+            }
+            if (err->isEmpty() && !q.open())
+                *err = QStringLiteral("No se pudo abrir la base de datos: %1")
+                           .arg(q.lastError().text());
+            if (err->isEmpty()) {
+                const QVariant h = q.driver()->handle();
+                // libpq's handle is named by its struct tag in Qt 6.
+                const char* type = h.isValid() ? h.typeName() : "";
+                const bool known = pg ? (!qstrcmp(type, "PGconn*") || !qstrcmp(type, "pg_conn*"))
+                                      : !qstrcmp(type, "sqlite3*");
+                if (!known || !(*handle = *static_cast<void* const*>(h.constData())))
+                    *err = QStringLiteral("La conexión no da acceso a su controlador nativo");
+            }
+            opened = err->isEmpty();
+            if (!opened) q.close();
+        }
+    }
+    if (!opened) QSqlDatabase::removeDatabase(connName);
+    return opened;
+}
+
+void closeNative(const QString& connName) {
+    {
+        QSqlDatabase q = QSqlDatabase::database(connName, false);
+        q.close();
+    }
+    QSqlDatabase::removeDatabase(connName);
 }
 
 std::string_view rtrim(std::string_view s) {
@@ -128,40 +173,95 @@ Statement& Statement::setRowLimit(int n) {
     return *this;
 }
 
+Statement& Statement::waitForLock() {
+    if (waits_) return *this;
+    waits_ = true;
+    rw_.lockWaits = true;
+    if (broken_ || !cursor_ || !rw_.lockRead || db_->engine() != Engine::PostgreSQL) return *this;
+    // The session's lock_timeout bounds the wait instead.
+    static const QRegularExpression nowait(
+        QStringLiteral("(\\bFOR\\s+UPDATE\\b[^()']*?)\\s+NOWAIT\\b"));
+    close();
+    rw_.sql.replace(nowait, QStringLiteral("\\1"));
+    baseSql_.replace(nowait, QStringLiteral("\\1"));
+    cursor_ = db_->backend_->makeCursor(name_, rw_);
+    if (!cursor_->prepare()) {
+        error_ = name_ + QStringLiteral(": ") + cursor_->error();
+        status_ = kFailed;
+    }
+    return *this;
+}
+
+QString Statement::busyRow() const {
+    static const QRegularExpression locked(
+        QStringLiteral("\\b(?:FROM|JOIN)\\s+(?:\\[(\\w+)\\]|(\\w+))(?:\\s+(?:AS\\s+)?\\w+)?\\s+"
+                       "WITH\\s*\\(\\s*UPDLOCK"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = locked.match(text_);
+    QString table = m.hasMatch() ? m.captured(1) + m.captured(2) : QString();
+    QStringList keys;
+    for (const Value& v : params_) keys << v.str().trimmed();
+    return QStringLiteral("%1 %2").arg(table.toUpper(), keys.join(QStringLiteral(", "))).trimmed();
+}
+
+int Statement::failed(const QString& error) {
+    error_ = error;
+    db_->error_ = error;
+    return status_ = kFailed;
+}
+
 int Statement::run() {
     hasResult_ = false;
     fetched_ = 0;
     rowsAffected_ = 0;
     if (broken_ || !cursor_) return status_ = kFailed;
-    if (int(params_.size()) < rw_.originalParams) {
-        error_ = QStringLiteral("%1: faltan parámetros (%2 de %3)")
-                     .arg(name_)
-                     .arg(params_.size())
-                     .arg(rw_.originalParams);
-        return status_ = kFailed;
-    }
+    if (int(params_.size()) < rw_.originalParams)
+        return failed(QStringLiteral("%1: faltan parámetros (%2 de %3)")
+                          .arg(name_)
+                          .arg(params_.size())
+                          .arg(rw_.originalParams));
     std::vector<const Value*> mapped;
     if (rw_.paramMap.empty()) {
         for (int k = 0; k < rw_.originalParams; ++k) mapped.push_back(&params_[size_t(k)]);
     } else {
         mapped.reserve(rw_.paramMap.size());
         for (int k : rw_.paramMap) {
-            if (k < 0 || size_t(k) >= params_.size()) {
-                error_ = QStringLiteral("%1: parámetro %2 sin valor").arg(name_).arg(k + 1);
-                return status_ = kFailed;
-            }
+            if (k < 0 || size_t(k) >= params_.size())
+                return failed(QStringLiteral("%1: parámetro %2 sin valor").arg(name_).arg(k + 1));
             mapped.push_back(&params_[size_t(k)]);
         }
     }
-    const int s = cursor_->run(mapped, fetchSize_);
-    rowsAffected_ = cursor_->rowsAffected();
-    hasResult_ = cursor_->hasRow();
-    if (s == kRow && hasResult_) fetched_ = 1;
-    if (s == kFailed)
-        error_ = name_ + QStringLiteral(": ") + cursor_->error();
-    else
+    // PostgreSQL would cut a text at a NUL and SQLite keep it: neither stores it.
+    for (const Value* v : mapped)
+        if (v->isText() && v->text().padded().contains(QChar(0)))
+            return failed(
+                QStringLiteral("Un texto contiene el carácter nulo (código 0), que no se "
+                               "puede grabar"));
+    QString why;
+    if (!db_->ready(&why)) return failed(why);
+    for (int attempt = 0;; ++attempt) {
+        const bool inTx = db_->inTx_;
+        const int s = cursor_->run(mapped, fetchSize_);
+        if (s == kFailed && db_->backend_->lost()) {
+            db_->connectionLost();
+            // Nothing ran on the server: a read outside a transaction runs
+            // again on the new connection. A write may have been done.
+            if (attempt == 0 && !inTx && rw_.isSelect && !db_->down_) continue;
+            return failed(inTx ? QString::fromUtf8(kTransactionLost)
+                               : QString::fromUtf8(kConnectionLost) +
+                                     (db_->down_ ? QStringLiteral(": ") + db_->downWhy_
+                                                 : QStringLiteral("; repita la operación")));
+        }
+        rowsAffected_ = cursor_->rowsAffected();
+        hasResult_ = cursor_->hasRow();
+        if (s == kRow && hasResult_) fetched_ = 1;
+        if (s == kHeld && waits_)
+            return failed(QStringLiteral("%1 (%2); intente de nuevo en unos momentos")
+                              .arg(QString::fromUtf8(kHeldMessage), busyRow()));
+        if (s == kFailed) return failed(name_ + QStringLiteral(": ") + cursor_->error());
         error_.clear();
-    return status_ = s;
+        return status_ = s;
+    }
 }
 
 int Statement::fetchFirst() {
@@ -178,7 +278,14 @@ int Statement::fetchNext() {
     const int s = cursor_->next();
     if (s == kRow) ++fetched_;
     hasResult_ = cursor_->hasRow();
-    if (s == kFailed) error_ = name_ + QStringLiteral(": ") + cursor_->error();
+    if (s == kFailed) {
+        if (db_->backend_->lost()) {
+            const bool inTx = db_->inTx_;
+            db_->connectionLost();
+            return failed(QString::fromUtf8(inTx ? kTransactionLost : kConnectionLost));
+        }
+        return failed(name_ + QStringLiteral(": ") + cursor_->error());
+    }
     return status_ = s;
 }
 
@@ -340,13 +447,7 @@ Database::~Database() {
     stmts_.clear();
     if (backend_) backend_->shutdown();
     backend_.reset();
-    if (!connName_.isEmpty()) {
-        {
-            QSqlDatabase q = QSqlDatabase::database(connName_, false);
-            q.close();
-        }
-        QSqlDatabase::removeDatabase(connName_);
-    }
+    if (!connName_.isEmpty()) closeNative(connName_);
 }
 
 std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
@@ -356,40 +457,7 @@ std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
     const bool pg = isPgUrl(url);
     const QString connName = QStringLiteral("vuk_db_%1").arg(++g_connections);
     void* handle = nullptr;
-    bool opened = false;
-    {
-        QSqlDatabase q = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", connName);
-        if (!q.isValid()) {
-            err = QStringLiteral("No está instalado el controlador de Qt SQL para %1")
-                      .arg(pg ? "PostgreSQL" : "SQLite");
-        } else {
-            if (pg) {
-                configurePg(q, url);
-            } else {
-                const QString file = sqliteFile(url);
-                if (file.isEmpty()) err = QStringLiteral("Falta el archivo de la base de datos");
-                q.setDatabaseName(file);
-            }
-            if (err.isEmpty() && !q.open())
-                err = QStringLiteral("No se pudo abrir la base de datos: %1")
-                          .arg(q.lastError().text());
-            if (err.isEmpty()) {
-                const QVariant h = q.driver()->handle();
-                // libpq's handle is named by its struct tag in Qt 6.
-                const char* type = h.isValid() ? h.typeName() : "";
-                const bool known = pg ? (!qstrcmp(type, "PGconn*") || !qstrcmp(type, "pg_conn*"))
-                                      : !qstrcmp(type, "sqlite3*");
-                if (!known || !(handle = *static_cast<void* const*>(h.constData())))
-                    err = QStringLiteral("La conexión no da acceso a su controlador nativo");
-            }
-            opened = err.isEmpty();
-            if (!opened) q.close();
-        }
-    }
-    if (!opened) {
-        QSqlDatabase::removeDatabase(connName);
-        return nullptr;
-    }
+    if (!openNative(url, pg, connName, &handle, &err)) return nullptr;
     std::unique_ptr<Database> db(new Database);
     db->engine_ = pg ? Engine::PostgreSQL : Engine::SQLite;
     db->url_ = url;
@@ -397,6 +465,92 @@ std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
     db->backend_ = pg ? makePgBackend(*db, handle, &err) : makeSqliteBackend(*db, handle, &err);
     if (!db->backend_) return nullptr;  // the destructor closes the connection
     return db;
+}
+
+bool Database::reconnect(QString* error) {
+    const bool pg = engine_ == Engine::PostgreSQL;
+    // A file that is gone is not made again empty.
+    if (!pg && !QFileInfo::exists(sqliteFile(url_))) {
+        *error = QStringLiteral("no se encuentra el archivo %1").arg(sqliteFile(url_));
+        return false;
+    }
+    const QString connName = QStringLiteral("vuk_db_%1").arg(++g_connections);
+    void* handle = nullptr;
+    if (!openNative(url_, pg, connName, &handle, error)) return false;
+    std::unique_ptr<Backend> fresh =
+        pg ? makePgBackend(*this, handle, error) : makeSqliteBackend(*this, handle, error);
+    if (!fresh || (lockWaitMs_ != kLockWaitMs && !fresh->setLockWait(lockWaitMs_))) {
+        if (fresh) *error = fresh->error();
+        fresh.reset();
+        closeNative(connName);
+        return false;
+    }
+    // The old statements go with the old connection; each is prepared again
+    // on the new one at its next run.
+    for (auto& [name, st] : stmts_) {
+        st->cursor_.reset();
+        st->hasResult_ = false;
+    }
+    backend_->shutdown();
+    backend_ = std::move(fresh);
+    closeNative(connName_);
+    connName_ = connName;
+    for (auto& [name, st] : stmts_)
+        if (!st->broken_) st->cursor_ = backend_->makeCursor(name, st->rw_);
+    ++connectionNumber_;
+    return true;
+}
+
+void Database::connectionLost() {
+    if (inTx_) {
+        // What the transaction wrote is gone with the server's side of it.
+        txLost_ = true;
+        txDepth_ = 0;
+    }
+    QString why;
+    const bool wasDown = down_;
+    down_ = !reconnect(&why);
+    downWhy_ = why;
+    if (!notice_) return;
+    if (!down_)
+        notice_(wasDown ? QStringLiteral("Se restableció la conexión con la base de datos")
+                        : QString::fromUtf8(kConnectionLost) +
+                              QStringLiteral("; se volvió a conectar"));
+    else if (!wasDown)
+        notice_(QString::fromUtf8(kConnectionLost) + QStringLiteral(": ") + why);
+}
+
+bool Database::ready(QString* error) {
+    if (txLost_) {
+        *error = QString::fromUtf8(kTransactionLost);
+        return false;
+    }
+    if (!down_ && backend_->connected()) return true;
+    connectionLost();
+    if (txLost_) {
+        *error = QString::fromUtf8(kTransactionLost);
+        return false;
+    }
+    if (down_) {
+        *error = QString::fromUtf8(kConnectionLost) + QStringLiteral(": ") + downWhy_;
+        return false;
+    }
+    return true;
+}
+
+bool Database::setLockWait(int ms) {
+    lockWaitMs_ = ms;
+    if (backend_->setLockWait(ms)) return true;
+    error_ = backend_->error();
+    return false;
+}
+
+bool Database::checkConnection() {
+    if (!down_ && backend_->connected()) return true;
+    connectionLost();
+    if (!down_) return true;
+    error_ = QString::fromUtf8(kConnectionLost) + QStringLiteral(": ") + downWhy_;
+    return false;
 }
 
 QSqlDatabase Database::qt() const {
@@ -437,6 +591,7 @@ Statement* Database::find(const QString& name) {
 }
 
 bool Database::execRaw(const QString& engineSql) {
+    if (!ready(&error_)) return false;
     // On PostgreSQL a failure would abort the open transaction.
     const bool guard = inTx_ && engine_ == Engine::PostgreSQL;
     if (guard && !backend_->exec(QStringLiteral("SAVEPOINT vuk_sp"))) {
@@ -445,6 +600,12 @@ bool Database::execRaw(const QString& engineSql) {
     }
     const bool ok = backend_->exec(engineSql);
     if (!ok) error_ = backend_->error();
+    if (!ok && backend_->lost()) {
+        const bool inTx = inTx_;
+        connectionLost();
+        error_ = QString::fromUtf8(inTx ? kTransactionLost : kConnectionLost);
+        return false;
+    }
     if (guard) {
         if (!ok) backend_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT vuk_sp"));
         backend_->exec(QStringLiteral("RELEASE SAVEPOINT vuk_sp"));
@@ -454,6 +615,7 @@ bool Database::execRaw(const QString& engineSql) {
 
 bool Database::queryRaw(const QString& engineSql, std::vector<QStringList>* rows) {
     if (rows) rows->clear();
+    if (!ready(&error_)) return false;
     Rewritten rw;
     rw.sql = engineSql;
     rw.isSelect = true;
@@ -478,6 +640,12 @@ bool Database::queryRaw(const QString& engineSql, std::vector<QStringList>* rows
         ok = s != kFailed;
         if (!ok) error_ = c->error();
     }
+    if (!ok && backend_->lost()) {
+        const bool inTx = inTx_;
+        connectionLost();
+        error_ = QString::fromUtf8(inTx ? kTransactionLost : kConnectionLost);
+        return false;
+    }
     if (guard) {
         if (!ok) backend_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT vuk_sp"));
         backend_->exec(QStringLiteral("RELEASE SAVEPOINT vuk_sp"));
@@ -487,8 +655,16 @@ bool Database::queryRaw(const QString& engineSql, std::vector<QStringList>* rows
 
 bool Database::begin() {
     if (inTx_) return true;
-    if (!backend_->begin()) {
-        error_ = backend_->error();
+    if (!ready(&error_)) return false;
+    bool ok = backend_->begin();
+    if (!ok && backend_->lost()) {
+        // Nothing was open: begin again on the new connection.
+        connectionLost();
+        ok = !down_ && backend_->begin();
+    }
+    if (!ok) {
+        error_ = down_ ? QString::fromUtf8(kConnectionLost) + QStringLiteral(": ") + downWhy_
+                       : backend_->error();
         return false;
     }
     inTx_ = true;
@@ -498,20 +674,38 @@ bool Database::begin() {
 
 bool Database::commit() {
     if (!inTx_) return true;
+    if (txLost_) {
+        error_ = QString::fromUtf8(kTransactionLost);
+        transactionEnded();
+        return false;
+    }
     const bool ok = backend_->commit();
-    if (!ok) error_ = backend_->error();
+    if (!ok) {
+        error_ = backend_->error();
+        if (backend_->lost()) {
+            connectionLost();
+            error_ = QStringLiteral(
+                "Se perdió la conexión con la base de datos al confirmar: compruebe si la "
+                "operación se grabó");
+        }
+    }
     transactionEnded();
     return ok;
 }
 
 void Database::rollback() {
     if (!inTx_) return;
-    if (!backend_->rollback()) error_ = backend_->error();
+    if (!txLost_ && !backend_->rollback()) {
+        error_ = backend_->error();
+        // Rolled back anyway: the server ends a transaction whose connection goes.
+        if (backend_->lost()) connectionLost();
+    }
     transactionEnded();
 }
 
 void Database::transactionEnded() {
     inTx_ = false;
+    txLost_ = false;
     txDepth_ = 0;
     for (auto& [name, st] : stmts_)
         if (st->cursor_) st->cursor_->transactionEnded();
@@ -525,7 +719,11 @@ void Database::rolledBackTo(int depth) {
 // ----------------------------------------------------------- Transaction
 
 Transaction::Transaction(Database& db) : db_(db) {
-    if (db.inTx_) {
+    if (db.txLost_) {
+        joined_ = true;
+        ok_ = false;
+        db.error_ = QString::fromUtf8(kTransactionLost);
+    } else if (db.inTx_) {
         joined_ = true;
         savepoint_ = QStringLiteral("vuk_t%1").arg(++db.savepointSeq_);
         ok_ = db.backend_->exec(QStringLiteral("SAVEPOINT ") + savepoint_);
@@ -548,6 +746,10 @@ bool Transaction::commit() {
         return ok_ = false;
     }
     if (!joined_) return ok_ = db_.commit();
+    if (db_.txLost_) {
+        db_.error_ = QString::fromUtf8(kTransactionLost);
+        return ok_ = false;
+    }
     ok_ = db_.backend_->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
     if (!ok_) {
         // PostgreSQL refuses the release when a statement inside failed:
@@ -568,6 +770,7 @@ Transaction::~Transaction() {
         db_.rollback();
         return;
     }
+    if (db_.txLost_) return;
     db_.backend_->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
     db_.backend_->exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
     db_.rolledBackTo(depth_);

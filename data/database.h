@@ -8,10 +8,17 @@
 // closes it. A write made while none is open commits at once. Statements
 // that may fail on purpose (a duplicate key, a held row) run inside a
 // savepoint, so the rest of an open transaction survives them.
+//
+// A lost connection (the server restarted, the file gone) is said once
+// through the notice and made again; the named statements are prepared again
+// on the new one. A read outside a transaction then runs again; a transaction
+// that was open is lost: every statement fails until its owner ends it, and
+// its commit fails. Nothing of it is replayed.
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +37,12 @@ enum : int {
 };
 
 inline constexpr const char* kHeldMessage = "Registro reservado por otro";
+inline constexpr const char* kConnectionLost = "Se perdió la conexión con la base de datos";
+inline constexpr const char* kTransactionLost =
+    "Se perdió la conexión con la base de datos: la operación en curso no se grabó";
+// How long the short internal locks of a business operation wait for a row
+// another workstation holds, and a plain write for a held row.
+inline constexpr int kLockWaitMs = 2000;
 
 class Database;
 class Backend;
@@ -60,6 +73,13 @@ class Statement {
     // engines step lazily and simply stop.
     Statement& setRowLimit(int n);
     int rowLimit() const { return rowLimit_; }
+    // A lock read that waits up to kLockWaitMs for a row another workstation
+    // holds, then fails naming the row: for the short internal locks of a
+    // business operation (a number series, a posting's re-read of its own
+    // document). Without it a held row answers kHeld at once, as a person's
+    // key read must.
+    Statement& waitForLock();
+    bool waitsForLock() const { return waits_; }
 
     int fetchFirst();  // runs the statement; status of its first row
     int fetchNext();
@@ -90,6 +110,9 @@ class Statement {
     friend class Database;
     Statement(Database* db, QString name, QString text);
     int run();
+    int failed(const QString& error);
+    // Which row a waiting lock read found busy: its table and key values.
+    QString busyRow() const;
 
     Database* db_;
     QString name_;
@@ -106,6 +129,7 @@ class Statement {
     std::unique_ptr<Cursor> cursor_;
     bool broken_ = false;  // its text could not be rewritten: every call fails
     bool hasResult_ = false;
+    bool waits_ = false;
 };
 
 class Database {
@@ -145,6 +169,24 @@ class Database {
 
     Backend& backend() { return *backend_; }
 
+    // How long a waiting lock read (and a plain write) waits for a row
+    // another workstation holds; kLockWaitMs unless changed.
+    bool setLockWait(int ms);
+
+    // Hears, once per loss, that the connection was lost and whether it was
+    // made again (the error window; nobody by default).
+    void setNotice(std::function<void(const QString&)> notice) { notice_ = std::move(notice); }
+    // Makes sure the connection is there, making it again when it was lost
+    // (a screen about to write on locks it read earlier); false when it
+    // cannot be made, with lastError().
+    bool checkConnection();
+    // Counts the connections this Database has made: a lock taken under an
+    // earlier one is gone.
+    int connectionNumber() const { return connectionNumber_; }
+    // A transaction was open when the connection was lost: its owner must
+    // end it (commit fails, rollback forgets it).
+    bool transactionLost() const { return txLost_; }
+
   private:
     friend class Statement;
     friend class Cursor;
@@ -153,6 +195,13 @@ class Database {
     // The open transaction ended: results that lived in it are gone.
     void transactionEnded();
     void rolledBackTo(int depth);
+    // Before a statement: false with *error when it must not run (a lost
+    // transaction, no connection).
+    bool ready(QString* error);
+    // The connection went: the open transaction is lost, a new connection is
+    // made and the loss said once.
+    void connectionLost();
+    bool reconnect(QString* error);
 
     Engine engine_ = Engine::SQLite;
     QString url_;
@@ -164,6 +213,12 @@ class Database {
     int txDepth_ = 0;  // nested Transactions open, each a savepoint
     int txGen_ = 0;    // counts transactions, so a Transaction knows its own
     QString error_;
+    std::function<void(const QString&)> notice_;
+    int connectionNumber_ = 1;
+    int lockWaitMs_ = kLockWaitMs;
+    bool txLost_ = false;
+    bool down_ = false;  // lost and not made again yet
+    QString downWhy_;
 };
 
 // A business operation that writes several rows: all of it or none of it.

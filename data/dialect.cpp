@@ -792,7 +792,10 @@ void likes(Seq& s, Context& c) {
         const Seq left = slice(s, ls, leftEnd), right = slice(s, rs, re);
         if (pg(c)) {
             // upper() on both sides: the form the upper(col) index serves.
-            const Seq r = call("upper", right);
+            // A backslash is an escape only on PostgreSQL: without ESCAPE
+            // '' "BACK\" would find there what it finds nowhere else.
+            Seq r = call("upper", right);
+            if (!escape) r.insert(r.end(), {space(), ident("ESCAPE"), space(), literal("''")});
             s.erase(s.begin() + rs, s.begin() + re + 1);
             s.insert(s.begin() + rs, r.begin(), r.end());
             const Seq l = call("upper", left);

@@ -23,8 +23,11 @@ struct Rewritten {
     std::vector<int> paramMap;
     int originalParams = 0;
     bool isSelect = false;
-    bool isWrite = false;  // INSERT, UPDATE, DELETE
+    bool isWrite = false;   // INSERT, UPDATE, DELETE
     bool lockRead = false;  // WITH (UPDLOCK)
+    // Set by the statement, never by the rewrite: the lock read waits a
+    // bounded time for a held row instead of answering at once.
+    bool lockWaits = false;
 };
 
 struct DialectError {
@@ -38,7 +41,7 @@ using PrefixColumnFn = std::function<bool(const QString& column)>;
 
 // Returns the rewritten statement, or the error text.
 std::variant<Rewritten, DialectError> rewrite(const QString& sql, Engine engine,
-                                             const PrefixColumnFn& prefixColumn = {});
+                                              const PrefixColumnFn& prefixColumn = {});
 
 // How a name is written in the engine's SQL: plain, or quoted in lower case
 // when it is a reserved word on PostgreSQL. Used by the schema's DDL too.

@@ -242,7 +242,7 @@ bool gather(data::Database& d, const QString& tip, int nro, Printed* p) {
     p->tip = tip.trimmed();
     p->nro = nro;
     docs::Stored h;
-    if (docs::readStored(d, tip, nro, false, &h) != data::kRow) return false;
+    if (docs::readStored(d, tip, nro, docs::Lock::None, &h) != data::kRow) return false;
     p->issued = h.emi;
     p->customer = h.deudor;
     p->currency = h.moneda;

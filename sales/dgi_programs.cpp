@@ -108,7 +108,7 @@ int failWith(int code, const QString& line) {
 
 // The document's stored header; false when there is none.
 bool readHeader(data::Database& d, const Value& tip, const Value& nro, docs::Stored* h) {
-    return docs::readStored(d, tip.str(), int(nro.toInt()), false, h) == data::kRow;
+    return docs::readStored(d, tip.str(), int(nro.toInt()), docs::Lock::None, h) == data::kRow;
 }
 
 // The CFE type of a document type: the system's own table first, then the
@@ -147,21 +147,24 @@ int assignNumber(const Value& tip, const Value& nro) {
             kNotElectronic,
             QStringLiteral("El tipo %1 no es un comprobante electrónico").arg(tip.str()));
     data::Transaction tx(d);
-    auto& range = d.prepare(
-        QStringLiteral("dgi_cae_lock"),
-        QStringLiteral("SELECT [CCaeSerie], [CCaeDesde], [CCaeHasta], [CAE_ID], [CCaeVto], "
-                       "[CCaeUlt] FROM [CFECAE] WITH (UPDLOCK) WHERE ([CCaeTipo] = ?) AND "
-                       "([CCaeVto] >= ?) AND ([CCaeUlt] < [CCaeHasta]) "
-                       "ORDER BY [CCaeVto], [CCaeSerie], [CCaeDesde]"));
+    auto& range =
+        d.prepare(
+             QStringLiteral("dgi_cae_lock"),
+             QStringLiteral("SELECT [CCaeSerie], [CCaeDesde], [CCaeHasta], [CAE_ID], [CCaeVto], "
+                            "[CCaeUlt] FROM [CFECAE] WITH (UPDLOCK) WHERE ([CCaeTipo] = ?) AND "
+                            "([CCaeVto] >= ?) AND ([CCaeUlt] < [CCaeHasta]) "
+                            "ORDER BY [CCaeVto], [CCaeSerie], [CCaeDesde]"))
+            .waitForLock();
     range.bind(0, Value(type)).bind(1, Value(Date(services().today())));
     const int status = range.fetchFirst();
     if (status != data::kRow) {
         range.close();
-        return failWith(kNoRange, status == data::kHeld
-                                      ? QString::fromUtf8(data::kHeldMessage)
-                                      : QStringLiteral("No hay rango de CAE vigente para el "
-                                                       "CFE %1")
-                                            .arg(type));
+        return failWith(kNoRange, status == data::kHeld     ? QString::fromUtf8(data::kHeldMessage)
+                                  : status == data::kFailed ? range.lastError()
+                                                            : QStringLiteral("No hay rango de CAE "
+                                                                             "vigente para el "
+                                                                             "CFE %1")
+                                                                  .arg(type));
     }
     CfeRow r;
     r.type = type;
@@ -328,7 +331,8 @@ int nextEnvelope(data::Database& d) {
     data::Transaction tx(d);
     auto& rd = d.prepare(QStringLiteral("dgi_sob_lock"),
                          QStringLiteral("SELECT [CSobUlt] FROM [CFESOB] WITH (UPDLOCK) WHERE "
-                                        "([CSobCod] = 1) "));
+                                        "([CSobCod] = 1) "))
+                   .waitForLock();
     const int s = rd.fetchFirst();
     if (s != data::kRow && s != data::kNoMoreRows) return 0;
     const int next = s == data::kRow ? int(rd.integer(0)) + 1 : 1;

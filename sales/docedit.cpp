@@ -54,7 +54,7 @@ bool takeStored(RecordScreen& s, docs::Stored* d, const QStringList& edited = {}
     const QString tip = s.str(q("DocuTip"));
     const int nro = int(s.integer(q("DocuNro")));
     QString error;
-    if (docs::readStored(db(), tip, nro, true, d, &error) != data::kRow) {
+    if (docs::readStored(db(), tip, nro, docs::Lock::AtOnce, d, &error) != data::kRow) {
         s.error(error);
         return false;
     }
@@ -377,7 +377,7 @@ void registerAdjustment() {
         const QString tip = s.str(q("DocuTip"));
         const int nro = int(s.integer(q("DocuNro")));
         QString error;
-        if (docs::readStored(db(), tip, nro, false, &doc, &error) != data::kRow) {
+        if (docs::readStored(db(), tip, nro, docs::Lock::None, &doc, &error) != data::kRow) {
             s.error(error);
             s.close();
             return;
@@ -402,8 +402,8 @@ void registerAdjustment() {
         data::Transaction tx(db());
         docs::Stored doc;
         QString error;
-        if (docs::readStored(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))), true, &doc,
-                             &error) != data::kRow) {
+        if (docs::readStored(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))),
+                             docs::Lock::Waiting, &doc, &error) != data::kRow) {
             s.error(error);
             return;
         }
@@ -458,7 +458,7 @@ void registerNotes() {
         }
         docs::Stored doc;
         QString error;
-        if (docs::readStored(db(), tip, nro, false, &doc, &error) != data::kRow) {
+        if (docs::readStored(db(), tip, nro, docs::Lock::None, &doc, &error) != data::kRow) {
             s.error(error);
             s.close();
             return;
@@ -478,7 +478,7 @@ void registerNotes() {
         data::Transaction tx(db());
         docs::Stored doc;
         QString error;
-        if (docs::readStored(db(), tip, nro, true, &doc, &error) != data::kRow) {
+        if (docs::readStored(db(), tip, nro, docs::Lock::Waiting, &doc, &error) != data::kRow) {
             s.error(error);
             return;
         }

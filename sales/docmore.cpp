@@ -94,7 +94,7 @@ std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
         r.nro = std::get<2>(key);
         r.applied = applied.rounded(2);
         docs::Stored other;
-        if (docs::readStored(db, r.tip, r.nro, false, &other) == kRow) {
+        if (docs::readStored(db, r.tip, r.nro, docs::Lock::None, &other) == kRow) {
             r.emi = other.emi;
             r.status = other.status;
             r.total = other.total;
@@ -139,7 +139,7 @@ void describe(Report& r, const docs::Stored& d) {
 bool readOrSay(const QString& tip, int nro, docs::Stored* d) {
     if (!Context::instance().hasDb()) return false;
     QString error;
-    if (docs::readStored(db(), tip, nro, false, d, &error) == data::kRow) return true;
+    if (docs::readStored(db(), tip, nro, docs::Lock::None, d, &error) == data::kRow) return true;
     services().error(error);
     return false;
 }
@@ -247,7 +247,7 @@ void registerExplorer() {
         const QString tip = s.str("Tip");
         const int nro = int(s.integer("Nro"));
         QString error;
-        const int found = docs::readStored(db(), tip, nro, false, &doc, &error);
+        const int found = docs::readStored(db(), tip, nro, docs::Lock::None, &doc, &error);
         if (found != data::kRow) {
             if (found != data::kNoMoreRows) s.error(error);
             return 1;

@@ -24,15 +24,18 @@ QString noSuchDocument(const QString& tip, int nro) {
     return QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro);
 }
 
-int readStored(data::Database& db, const QString& tip, int nro, bool lock, Stored* d,
+int readStored(data::Database& db, const QString& tip, int nro, Lock lock, Stored* d,
                QString* error) {
     const QString cols =
         q("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], [DocuPend], "
           "[DocuStatus], [DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
           "[DocuNAsie], [DocuStatDG], [CarpTipo], [SucuCod], [PediFch], [PediNro] FROM [DOCUME] ");
     const QString where = q(" WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    auto& st = lock ? db.prepare(q("docs_lock"), cols + q("WITH (UPDLOCK)") + where)
-                    : db.prepare(q("docs_read"), cols + q("WITH (NOLOCK)") + where);
+    auto& st =
+        lock == Lock::None ? db.prepare(q("docs_read"), cols + q("WITH (NOLOCK)") + where)
+        : lock == Lock::AtOnce
+            ? db.prepare(q("docs_lock"), cols + q("WITH (UPDLOCK)") + where)
+            : db.prepare(q("docs_lock_wait"), cols + q("WITH (UPDLOCK)") + where).waitForLock();
     st.bind(0, tv(tip)).bind(1, Value(nro));
     const int r = st.fetchFirst();
     if (r == kRow) {

@@ -34,10 +34,15 @@ struct Stored {
     int pediNro = 0;
 };
 
-// The stored header, under an update lock when `lock` (which opens the
-// transaction). Returns the fetch status: kRow, kNoMoreRows, kHeld or
+// How a stored header is read: without lock; under an update lock that a
+// person's screen takes, answering kHeld at once; or under one that a
+// business operation takes, waiting a moment for another workstation.
+enum class Lock { None, AtOnce, Waiting };
+
+// The stored header, under an update lock unless Lock::None (which opens
+// the transaction). Returns the fetch status: kRow, kNoMoreRows, kHeld or
 // kFailed; for any but kRow, *error (when given) gets the message to show.
-int readStored(data::Database& db, const QString& tip, int nro, bool lock, Stored* d,
+int readStored(data::Database& db, const QString& tip, int nro, Lock lock, Stored* d,
                QString* error = nullptr);
 // "No existe el comprobante TIP NRO".
 QString noSuchDocument(const QString& tip, int nro);

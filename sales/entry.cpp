@@ -58,7 +58,7 @@ bool fail(QString* error, const QString& text) {
 // the message to show.
 QString readLocked(Database& db, const QString& tip, int nro, Stored* s) {
     QString error;
-    return readStored(db, tip, nro, true, s, &error) == kRow ? QString() : error;
+    return readStored(db, tip, nro, Lock::Waiting, s, &error) == kRow ? QString() : error;
 }
 
 std::vector<Line> readLines(Database& db, const QString& tip, int nro) {
@@ -90,28 +90,33 @@ bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Lin
 int lockSeries(Database& db, const QString& tip, int sucu, int64_t* last) {
     auto& st = prep(db, "docs_series_lock",
                     "SELECT [NDocUlt] FROM [NUMDOC] WITH (UPDLOCK) WHERE ([DocuTip] = ?) AND "
-                    "([SucuCod] = ?) ");
-    st.bind(0, tv(tip)).bind(1, Value(sucu));
-    int r = st.fetchFirst();
-    if (r == kRow) {
-        *last = st.integer(0);
+                    "([SucuCod] = ?) ")
+                   .waitForLock();
+    for (int attempt = 0;; ++attempt) {
+        st.bind(0, tv(tip)).bind(1, Value(sucu));
+        int r = st.fetchFirst();
+        if (r == kRow) {
+            *last = st.integer(0);
+            st.close();
+            return kRow;
+        }
         st.close();
-        return kRow;
+        if (r != kNoMoreRows) return r;
+        auto& top =
+            prep(db, "docs_series_top",
+                 "SELECT max([DocuNro]) FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) ");
+        top.bind(0, tv(tip));
+        *last = 0;
+        if (top.fetchFirst() == kRow && !top.isNull(0)) *last = top.integer(0);
+        top.close();
+        auto& add = prep(db, "docs_series_add",
+                         "INSERT INTO [NUMDOC] ([DocuTip], [SucuCod], [NDocUlt]) VALUES (?, ?, ?)");
+        add.bindAll({tv(tip), Value(sucu), Value(Num(*last))});
+        r = add.execute();
+        // Another workstation started the series at the same moment: its row
+        // is read under lock now, waiting for that workstation as for any.
+        if (r != kDuplicate || attempt > 0) return r == kDuplicate ? kHeld : r;
     }
-    st.close();
-    if (r != kNoMoreRows) return r;
-    auto& top = prep(db, "docs_series_top",
-                     "SELECT max([DocuNro]) FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) ");
-    top.bind(0, tv(tip));
-    *last = 0;
-    if (top.fetchFirst() == kRow && !top.isNull(0)) *last = top.integer(0);
-    top.close();
-    auto& add = prep(db, "docs_series_add",
-                     "INSERT INTO [NUMDOC] ([DocuTip], [SucuCod], [NDocUlt]) VALUES (?, ?, ?)");
-    add.bindAll({tv(tip), Value(sucu), Value(Num(*last))});
-    r = add.execute();
-    // Another workstation started the series at the same moment.
-    return r == kDuplicate ? kHeld : r;
 }
 
 bool insertHeader(Database& db, const Header& h, int status, const Totals& t, int* result) {

@@ -64,7 +64,7 @@ Value typeValue(const QString& tip) {
 
 bool readDoc(data::Database& db, const QString& tip, int nro, Doc* d, QString* error) {
     docs::Stored h;
-    if (docs::readStored(db, tip, nro, false, &h) != data::kRow) {
+    if (docs::readStored(db, tip, nro, docs::Lock::None, &h) != data::kRow) {
         *error = docs::noSuchDocument(tip, nro);
         return false;
     }

@@ -22,6 +22,12 @@ pg_temp_start() {
         start >/dev/null
     PG_TEMP_AS=("${as[@]}")
     PG_TEMP_BIN=$bindir
+    # For the test that restarts the server under a running workstation; it
+    # keeps the options it was started with.
+    PG_TEMP_RESTART=$PG_TEMP_DIR/restart.sh
+    printf '#!/bin/sh\nexec %s "%s/pg_ctl" -D "%s/data" -l "%s/server.log" -w -m fast restart >/dev/null\n' \
+        "${as[*]}" "$bindir" "$PG_TEMP_DIR" "$PG_TEMP_DIR" >"$PG_TEMP_RESTART"
+    chmod 755 "$PG_TEMP_RESTART"
     echo "PostgreSQL started on socket $PG_TEMP_SOCKDIR"
 }
 

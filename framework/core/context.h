@@ -25,7 +25,9 @@ class Context {
 
     data::Database& db() { return *db_; }
     bool hasDb() const { return db_ != nullptr; }
-    void setDb(data::Database* db) { db_ = db; }  // not owned
+    // Not owned. Its notices (a lost connection made again) go to the
+    // error window.
+    void setDb(data::Database* db);
     Session& session() { return session_; }
     void setSession(const Session& s) { session_ = s; }
 

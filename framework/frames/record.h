@@ -54,6 +54,9 @@ inline constexpr const char* kDeleteRefused = "Eliminación no válida, hay info
 inline constexpr const char* kDeleteQuestion = "Realmente desea eliminar estos datos?";
 inline constexpr const char* kCascadeQuestion = "Eliminar toda la información en";
 inline constexpr const char* kCommitFailed = "No se pudo grabar: %1. Los datos siguen en pantalla";
+inline constexpr const char* kChangedMeanwhile =
+    "Otro puesto modificó el registro mientras se perdió la conexión: se muestra como quedó "
+    "grabado";
 
 // A table whose rows refer to the section's row: the delete is refused
 // while one exists.
@@ -300,6 +303,7 @@ class RecordScreen : public Screen {
         int keyStatus = 101, navStatus = 101;
         std::vector<Value> saved;  // dataVars as last loaded or saved
         Value savedKey;
+        bool lockLost = false;  // its row's lock went with a lost connection
     };
 
     void buildStatements();
@@ -332,6 +336,16 @@ class RecordScreen : public Screen {
     bool writeSection(Sec& s);  // the section's row and those that go with it
     bool sweep(int toPos);
     bool commitNow(bool closing, bool afterDelete = false);
+    // What was written since the last commit is gone: said, and the written
+    // sections are left on screen to be confirmed again.
+    void writesLost(const QString& why);
+    // After a lost connection the locks, and what was written under them,
+    // are gone: false when writes were lost (said). A section whose lock went
+    // is marked, so that its row is read again before it is written.
+    bool connectionKept();
+    // The row of a section whose lock was lost, read again under lock:
+    // false (said, and shown as stored) when it changed or is held or gone.
+    bool relocked(Sec& s);
     void closeKeyReads();
     // Released any other way than by closing: a transaction the screen
     // opened with nothing but its key reads is rolled back.
@@ -377,7 +391,8 @@ class RecordScreen : public Screen {
     bool anyFocus_ = false;
     bool pending_ = false;
     bool locksHeld_ = false;
-    bool ownsTrn_ = false;  // the open transaction began with the screen's own read or write
+    int lockConnection_ = 0;  // the connection the locks were taken on
+    bool ownsTrn_ = false;    // the open transaction began with the screen's own read or write
     QString writeMode_;
     std::vector<std::pair<int, QString>> written_;  // sections written since the commit
     bool commanding_ = false;

@@ -17,13 +17,51 @@ using namespace recorddetail;
 
 int RecordScreen::keyRead(Sec& s) {
     if (!Context::instance().hasDb()) return s.keyStatus = data::kNoMoreRows;
+    if (!connectionKept()) return s.keyStatus = data::kFailed;
     const bool open = db().inTransaction();
     s.keyStatus = runRead(s.keyRead, &s.keyRow);
+    s.lockLost = false;
     if (db().inTransaction()) {
         locksHeld_ = true;
+        lockConnection_ = db().connectionNumber();
         if (!open) ownsTrn_ = true;
     }
     return s.keyStatus;
+}
+
+bool RecordScreen::connectionKept() {
+    if (!locksHeld_ && written_.empty()) return true;
+    db().checkConnection();
+    if (lockConnection_ == db().connectionNumber()) return true;
+    const bool hadWrites = !written_.empty();
+    if (db().inTransaction()) db().rollback();  // forgets the lost one
+    for (Sec& x : secs_) x.lockLost = x.keyStatus == data::kRow;
+    locksHeld_ = false;
+    ownsTrn_ = false;
+    lockConnection_ = db().connectionNumber();
+    if (hadWrites) writesLost(QString::fromUtf8(data::kTransactionLost));
+    return !hadWrites;
+}
+
+bool RecordScreen::relocked(Sec& s) {
+    if (!s.lockLost) return true;
+    const std::vector<Value> before = s.keyRow;
+    const int st = keyRead(s);
+    if (st == data::kHeld) {
+        error(QString::fromUtf8(data::kHeldMessage));
+        return false;
+    }
+    if (st == data::kNoMoreRows) {
+        error(QString::fromUtf8(kGone));
+        return false;
+    }
+    if (st != data::kRow) return false;
+    if (s.keyRow != before) {
+        loadObj(s, 0);
+        error(QString::fromUtf8(kChangedMeanwhile));
+        return false;
+    }
+    return true;
 }
 
 int RecordScreen::mv(Sec& s, int code) {

@@ -44,6 +44,11 @@ bool RecordScreen::confirmValid(Sec& s) {
         return true;
     }
     if (s.def->confirmRule && !s.def->confirmRule(*this)) return false;
+    if (Context::instance().hasDb() &&
+        (!connectionKept() || (s.mode == QLatin1String("UPD") && !relocked(s)))) {
+        notify(Repaint);
+        return false;
+    }
     const bool before = pending_;
     s.inserted = s.mode == QLatin1String("INS");
     pending_ = true;
@@ -145,22 +150,7 @@ bool RecordScreen::commitNow(bool closing, bool afterDelete) {
     if (Context::instance().hasDb()) {
         closeKeyReads();
         if (db().inTransaction() && !db().commit()) {
-            // Nothing was kept: say so, and leave what was written on screen
-            // to be confirmed again.
-            error(QString::fromUtf8(kCommitFailed).arg(db().lastError()));
-            for (const auto& [si, mode] : written_) {
-                Sec& s = secs_[size_t(si)];
-                s.entered = true;
-                s.inserted = false;
-                s.saved.clear();
-                if (mode != QLatin1String("DLT")) s.mode = mode;
-            }
-            written_.clear();
-            pending_ = false;
-            locksHeld_ = false;
-            lastValidated_ = -1;
-            showMode();
-            notify(Repaint);
+            writesLost(db().lastError());
             return false;
         }
     }
@@ -174,6 +164,26 @@ bool RecordScreen::commitNow(bool closing, bool afterDelete) {
     pending_ = false;
     if (top().def->fixedRow && !afterDelete && !validKey(top())) release();
     return true;
+}
+
+void RecordScreen::writesLost(const QString& why) {
+    // Nothing was kept: say so, and leave what was written on screen to be
+    // confirmed again.
+    error(QString::fromUtf8(kCommitFailed).arg(why));
+    for (const auto& [si, mode] : written_) {
+        Sec& s = secs_[size_t(si)];
+        s.entered = true;
+        s.inserted = false;
+        s.saved.clear();
+        if (mode != QLatin1String("DLT")) s.mode = mode;
+    }
+    written_.clear();
+    pending_ = false;
+    locksHeld_ = false;
+    ownsTrn_ = false;
+    lastValidated_ = -1;
+    showMode();
+    notify(Repaint);
 }
 
 void RecordScreen::continuousEntry(Sec& s) {

@@ -12,9 +12,21 @@ Text::Text(int width, QStringView s) : width_(width < 0 ? 0 : width) {
     assign(s);
 }
 
+namespace {
+
+// Where a text is cut to `width` units: never between the two halves of a
+// character beyond U+FFFF (an emoji), which would leave half of it.
+qsizetype cutAt(QStringView s, qsizetype width) {
+    if (s.size() <= width) return s.size();
+    if (width > 0 && s[width - 1].isHighSurrogate() && s[width].isLowSurrogate()) return width - 1;
+    return width;
+}
+
+}  // namespace
+
 void Text::assign(QStringView s) {
     // One allocation: grids build thousands of these per load.
-    const qsizetype n = std::min<qsizetype>(s.size(), width_);
+    const qsizetype n = cutAt(s, width_);
     QString out(width_, Qt::Uninitialized);
     QChar* d = out.data();
     std::copy(s.begin(), s.begin() + n, d);
@@ -25,10 +37,12 @@ void Text::assign(QStringView s) {
 Text Text::adopt(int width, QString&& s) {
     Text t;
     t.width_ = width < 0 ? 0 : width;
-    if (s.size() > t.width_)
-        s.truncate(t.width_);
-    else if (s.size() < t.width_)
+    if (s.size() > t.width_) {
+        s.truncate(cutAt(s, t.width_));
         s.resize(t.width_, QLatin1Char(' '));
+    } else if (s.size() < t.width_) {
+        s.resize(t.width_, QLatin1Char(' '));
+    }
     t.s_ = std::move(s);
     return t;
 }

@@ -83,6 +83,46 @@ TEST_F(LikeTest, PrefixFiltersIgnoreCaseAndKeepTheirWildcards) {
     EXPECT_EQ(matching(kLong.toUpper()), (std::vector<int>{12}));
 }
 
+// The same filter gives the same rows on every engine: a backslash is a
+// character like any other, and a name whose next character lies beyond
+// U+FFFF (an emoji) is not missed.
+TEST_F(LikeTest, TheSameFilterGivesTheSameRowsOnEveryEngine) {
+    const char* more[] = {"BACK\\SLASH",
+                          "Smile\xF0\x9F\x98\x80 fin",
+                          "smile\xF0\x9F\x98\x81x",
+                          "\xF0\x9F\x98\x80 primero",
+                          "Ñu",
+                          "ángel",
+                          "100% algodón",
+                          "a_b"};
+    int k = 14;
+    for (const char* n : more) ASSERT_EQ(insert(*db, ++k, QString::fromUtf8(n)), kRow);
+    struct Case {
+        const char* typed;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"BACK\\", {15}},
+        {"back\\s", {15}},
+        {"\\", {}},
+        {"smile", {16, 17}},
+        {"SMILE\xF0\x9F\x98\x80", {16}},
+        {"\xF0\x9F\x98\x80", {18}},
+        {"ñ", {1, 2, 19}},
+        {"Ñ", {1, 2, 19}},
+        {"á", {3, 4, 20}},
+        {"Á", {3, 4, 20}},
+        {"100%", {21}},
+        {"100_", {21}},
+        {"a_b", {11, 22}},  // "arbol" too: "_" is any one character
+        {"%\xF0\x9F\x98\x80 f", {16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(matching(QString::fromUtf8(c.typed)), c.codes);
+    }
+}
+
 TEST_F(LikeTest, PrefixFilterUsesTheIndex) {
     Statement& s = filter();
     ASSERT_TRUE(s.ok()) << s.lastError().toStdString();

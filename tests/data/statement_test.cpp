@@ -122,6 +122,26 @@ TEST_F(StatementTest, TextsAreStoredTrimmedAndReadPadded) {
     EXPECT_EQ(s.str(0).size(), 30);
 }
 
+// PostgreSQL would cut a text at a NUL, SQLite keep it: both refuse it, and
+// a character beyond U+FFFF comes back whole.
+TEST_F(StatementTest, ANulInATextIsRefusedOnEveryEngine) {
+    Statement& s = db->prepare(
+        "dt.ins.nul", "INSERT INTO [DTART] ([DArCod], [DArNom], [DArImp]) VALUES (?, ?, ?)");
+    QString withNul = QStringLiteral("AB");
+    withNul += QChar(0);
+    withNul += QStringLiteral("CD");
+    EXPECT_EQ(s.bindAll({1, Text(30, withNul), Num(0)}).execute(), kFailed);
+    EXPECT_TRUE(s.lastError().contains("nulo")) << s.lastError().toStdString();
+    EXPECT_TRUE(codes(*db).empty());
+    const QString name = QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x80");
+    EXPECT_EQ(s.bindAll({2, Text(30, name), Num(0)}).execute(), kRow);
+    Statement& r =
+        db->prepare("dt.nom", "SELECT [DArNom] FROM [DTART] WITH (NOLOCK) WHERE [DArCod] = ?");
+    ASSERT_EQ(r.bind(0, 2).fetchFirst(), kRow);
+    EXPECT_EQ(r.str(0), name);
+    r.close();
+}
+
 TEST_F(StatementTest, TextsCompareAndSortByCodePoint) {
     const char16_t* names[] = {u"a", u"B", u"Ñ", u"n", u"Z", u"á", u"ab", u"A"};
     int k = 0;

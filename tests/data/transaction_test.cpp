@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <atomic>
+#include <thread>
 
 #include "tests/data/datatest.h"
 
@@ -192,6 +194,65 @@ TEST_F(TransactionTest, WriteOnHeldDataGivesUpWithAMessage) {
     EXPECT_TRUE(upd.lastError().contains("ocupada")) << upd.lastError().toStdString();
     ASSERT_TRUE(db->commit());
     EXPECT_EQ(upd.bindAll({3, 1}).execute(), kRow) << upd.lastError().toStdString();
+}
+
+// The short internal locks of a business operation (a number series) wait
+// for another workstation a bounded time, then name the busy row; a
+// person's key read still answers 103 at once.
+TEST_F(TransactionTest, AnInternalLockWaitsThenNamesTheBusyRow) {
+    insert(*db, 1, "uno");
+    auto b = second();
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->setLockWait(200));
+    Statement& series = b->prepare("dt.series",
+                                   "SELECT [DArCod], [DArNom] FROM [DTART] WITH (UPDLOCK) "
+                                   "WHERE [DArCod] = ?")
+                            .waitForLock();
+    ASSERT_EQ(lockRead(*db, 1), kRow);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(lockRead(*b, 1), kHeld);
+    EXPECT_LT(clock.elapsed(), 150);
+    clock.restart();
+    EXPECT_EQ(series.bind(0, 1).fetchFirst(), kFailed);
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_EQ(series.lastError(),
+              "Registro reservado por otro (DTART 1); intente de nuevo en unos momentos");
+    EXPECT_EQ(b->lastError(), series.lastError());
+    EXPECT_FALSE(b->inTransaction());
+
+    // Released while it waits: it reads the row as the other one left it.
+    Statement& rename = db->prepare("dt.ren", "UPDATE [DTART] SET [DArNom] = ? WHERE [DArCod] = 1");
+    ASSERT_EQ(rename.bind(0, Text(30, u"nuevo")).execute(), kRow);
+    ASSERT_TRUE(b->setLockWait(20000));
+    std::atomic<bool> started{false};
+    int got = kFailed;
+    QString name;
+    std::thread waiter([&] {
+        started = true;
+        got = series.bind(0, 1).fetchFirst();
+        if (got == kRow) name = series.str(1);
+    });
+    while (!started) std::this_thread::yield();
+    if (db->engine() == Engine::PostgreSQL) {
+        // Until the server shows it waiting for the lock.
+        auto watch = second();
+        std::vector<QStringList> rows;
+        clock.restart();
+        do {
+            ASSERT_TRUE(
+                watch->queryRaw("SELECT count(*) FROM pg_stat_activity WHERE "
+                                "wait_event_type = 'Lock' AND datname = current_database()",
+                                &rows));
+        } while (rows.at(0).at(0) == "0" && clock.elapsed() < 10000);
+        EXPECT_EQ(rows.at(0).at(0), "1");
+    }
+    ASSERT_TRUE(db->commit());
+    waiter.join();
+    EXPECT_EQ(got, kRow) << series.lastError().toStdString();
+    EXPECT_EQ(name, "nuevo");
+    ASSERT_TRUE(b->commit());
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ TEST_F(DeliveryTest, TheFolderScreenHoldsItsDocumentAgainstAnotherWorkstation) {
     VUK_SKIP_WITHOUT_ENGINE();
     auto other = vuk::test::openAgain(url);
     ASSERT_TRUE(other);
+    ASSERT_TRUE(other->setLockWait(kShortWaitMs));
     const auto postElsewhere = [&](QString* error) {
         Context::instance().setDb(other.get());
         const bool ok = sales::docs::post(*other, "FC", 5, error);
@@ -261,7 +262,7 @@ TEST_F(DeliveryTest, TheFolderScreenHoldsItsDocumentAgainstAnotherWorkstation) {
         d.focus("CarpTipo").type("CarpTipo", "CE02");
         QString error;
         EXPECT_FALSE(postElsewhere(&error));
-        EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+        EXPECT_EQ(error, busy("DOCUME FC, 5"));
         // Saved, the screen holds it no longer; posted meanwhile, it is
         // refused when the clerk comes back to it.
         d.tab();

@@ -150,7 +150,8 @@ TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
     }
     EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6, 7}));
 
-    // While another workstation holds the series, nothing is saved.
+    // While another workstation holds the series past the wait, nothing is
+    // saved, and the busy series is named.
     data::Transaction hold(*other);
     auto& lock = other->prepare("hold",
                                 "SELECT [NDocUlt] FROM [NUMDOC] WITH (UPDLOCK) WHERE "
@@ -160,7 +161,7 @@ TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
     Header h = docHeader("FC");
     QString error;
     EXPECT_FALSE(sales::docs::saveNew(*db, h, {line("1", "1", "0")}, &error));
-    EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+    EXPECT_EQ(error, busy("NUMDOC FC, 0"));
     EXPECT_EQ(h.nro, 0);
     ASSERT_TRUE(hold.commit());
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FC'"), 5);

@@ -28,6 +28,13 @@ inline Num n(const char* s, int decimals) {
 }
 
 inline const Date kDay{2026, 12, 27};
+inline constexpr int kShortWaitMs = 100;
+
+// What an operation says when the row it waited for stayed held.
+inline QString busy(const QString& row) {
+    return QStringLiteral("%1 (%2); intente de nuevo en unos momentos")
+        .arg(QString::fromUtf8(data::kHeldMessage), row);
+}
 
 // A document of that type dated kDay, of the customer given.
 inline Header docHeader(const QString& tip, int deudor = 0) {
@@ -51,6 +58,9 @@ class DocsTest : public vuk::test::DatabaseTest {
         setServices(&svc);
         app::registerAll();
         ASSERT_EQ(data::ensureSchema(*db), QString());
+        // A row held on purpose by another workstation is waited for only
+        // a moment.
+        ASSERT_TRUE(db->setLockWait(kShortWaitMs));
         Context::instance().setDb(db.get());
         auto& reg = Registry::instance();
         reg.clearIntercepts();

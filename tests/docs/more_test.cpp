@@ -431,12 +431,13 @@ TEST_F(MoreTest, AnAdjustmentRefusedLeavesTheDocumentAndTheCallersDiscounts) {
         int nro;
         const char* dto1;
         bool hold;
-        const char* message;
+        QString message;
     };
     const Case cases[] = {
         {"confirmed", fc, "10", false, "No se puede modificar un Comprobante Confirmado"},
         {"not there", 99, "10", false, "No existe el comprobante FC 99"},
-        {"held by another workstation", nro, "10", true, data::kHeldMessage},
+        {"held by another workstation", nro, "10", true,
+         busy(QStringLiteral("DOCUME FC, %1").arg(nro))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,7 +457,7 @@ TEST_F(MoreTest, AnAdjustmentRefusedLeavesTheDocumentAndTheCallersDiscounts) {
         if (hold) {
             ASSERT_TRUE(hold->commit());
         }
-        EXPECT_EQ(svc.errors, std::vector<QString>{QString::fromUtf8(c.message)});
+        EXPECT_EQ(svc.errors, std::vector<QString>{c.message});
         EXPECT_EQ(d1.num().toString() + " " + d2.num().toString(), "1.00 2.00");
         EXPECT_EQ(header("FC", c.nro), before);
         EXPECT_FALSE(db->inTransaction());

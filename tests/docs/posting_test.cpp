@@ -115,7 +115,7 @@ TEST_F(PostingTest, TwoWorkstationsPostADocumentOnce) {
         ASSERT_NO_FATAL_FAILURE(holdDocument(*other, "FC", nro));
         QString error;
         EXPECT_FALSE(sales::docs::post(*db, "FC", nro, &error));
-        EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+        EXPECT_EQ(error, busy(QStringLiteral("DOCUME FC, %1").arg(nro)));
         ASSERT_TRUE(hold.commit());
     }
     // Both post, one after the other, from what each read before.
@@ -169,7 +169,7 @@ TEST_F(PostingTest, TwoWorkstationsDeleteADocumentOnce) {
         data::Transaction hold(*other);
         ASSERT_NO_FATAL_FAILURE(holdDocument(*other, "FC", h.nro));
         EXPECT_FALSE(sales::docs::remove(*db, "FC", h.nro, &error));
-        EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+        EXPECT_EQ(error, busy(QStringLiteral("DOCUME FC, %1").arg(h.nro)));
         ASSERT_TRUE(hold.commit());
     }
     EXPECT_EQ(count("SELECT count(*) FROM [DOCULI]"), 1);

@@ -33,6 +33,8 @@ struct PgServer {
     }
 
     bool exec(const QString& sql) {
+        // A test may have restarted the server since.
+        if (PQstatus(admin) != CONNECTION_OK) PQreset(admin);
         PGresult* r = PQexec(admin, sql.toUtf8().constData());
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!ok) error = QString::fromUtf8(PQresultErrorMessage(r));
@@ -42,6 +44,8 @@ struct PgServer {
 
     ~PgServer() {
         if (!admin) return;
+        PGresult* ping = PQexec(admin, "SELECT 1");
+        PQclear(ping);
         for (const QString& name : made)
             exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
         PQfinish(admin);

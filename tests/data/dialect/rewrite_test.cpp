@@ -87,15 +87,17 @@ const Case kCases[] = {
     {"SELECT [Des_dep] FROM [DEPART] WHERE ([Cod_dep] >= ?) AND ([Des_dep] like ?)",
      "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= ?1) AND ((Des_dep LIKE ?2 AND Des_dep >= "
      "vuk_lo(?3) COLLATE VUKCI AND Des_dep < vuk_hi(?4) COLLATE VUKCI))",
-     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= $1) AND (upper(Des_dep) like upper($2))"},
+     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= $1) AND (upper(Des_dep) like upper($2) ESCAPE "
+     "'')"},
     {"SELECT [a] FROM [T] WHERE T.[ZonaDesc] LIKE 'N%' AND [Other] LIKE ?",
      "SELECT a FROM T WHERE (T.ZonaDesc LIKE 'N%' AND T.ZonaDesc >= vuk_lo('N%') COLLATE VUKCI "
      "AND T.ZonaDesc < vuk_hi('N%') COLLATE VUKCI) AND Other LIKE ?1",
-     "SELECT a FROM T WHERE upper(T.ZonaDesc) LIKE upper('N%') AND upper(Other) LIKE upper($1)"},
+     "SELECT a FROM T WHERE upper(T.ZonaDesc) LIKE upper('N%') ESCAPE '' AND upper(Other) LIKE "
+     "upper($1) ESCAPE ''"},
     {"SELECT [a] FROM [T] WHERE [UsuaNom] NOT LIKE ? OR rtrim([b]) like ([c] + '%')",
      "SELECT a FROM T WHERE UsuaNom NOT LIKE ?1 OR rtrim(b) like (c || '%')",
-     "SELECT a FROM T WHERE upper(UsuaNom) NOT LIKE upper($1) OR upper(rtrim(b)) like "
-     "upper((c || '%'))"},
+     "SELECT a FROM T WHERE upper(UsuaNom) NOT LIKE upper($1) ESCAPE '' OR upper(rtrim(b)) like "
+     "upper((c || '%')) ESCAPE ''"},
     // TOP moves to the end, before the lock.
     {"SELECT TOP 10 [a] FROM [T] WITH (UPDLOCK) ORDER BY [a]",
      "SELECT a FROM T ORDER BY a LIMIT 10",
@@ -129,7 +131,7 @@ const Case kCases[] = {
      "SELECT 'a  ' FROM FOLDER WHERE (CarpTipo >= 'GE') AND ('GEZZ' >= CarpTipo) AND x IN ('A', "
      "'B') AND y BETWEEN 'C' AND 'D' AND z LIKE 'E %'",
      "SELECT 'a  ' FROM FOLDER WHERE (CarpTipo >= 'GE') AND ('GEZZ' >= CarpTipo) AND x IN ('A', "
-     "'B') AND y BETWEEN 'C' AND 'D' AND upper(z) LIKE upper('E %')"},
+     "'B') AND y BETWEEN 'C' AND 'D' AND upper(z) LIKE upper('E %') ESCAPE ''"},
     {"UPDATE [IMPRES] SET [ImprNombre]=?  WHERE [ImprCod] !< ?",
      "UPDATE IMPRES SET ImprNombre=?1  WHERE ImprCod >= ?2",
      "UPDATE IMPRES SET ImprNombre=$1  WHERE ImprCod >= $2"},

@@ -34,6 +34,22 @@ TEST(Text, AssignmentPadsOrCuts) {
     EXPECT_FALSE(t.isBlank());
 }
 
+// A character beyond U+FFFF (an emoji) takes two units of the width: a cut
+// never leaves half of one, which would become "?".
+TEST(Text, CutsAtAWholeCharacter) {
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    ASSERT_EQ(smile.size(), 2);
+    EXPECT_EQ(Text(5, u"ABCD"_s + smile).padded(), u"ABCD ");
+    EXPECT_EQ(Text(6, u"ABCD"_s + smile).padded(), u"ABCD"_s + smile);
+    EXPECT_EQ(Text(3, smile + smile).padded(), smile + u" "_s);
+    EXPECT_EQ(Text(1, smile).padded(), u" ");
+    EXPECT_EQ(Text::adopt(5, QString(u"ABCD"_s + smile)).padded(), u"ABCD ");
+    Text t(3);
+    t.assign(u"Ñ"_s + smile + u"x"_s);
+    EXPECT_EQ(t.padded(), u"Ñ"_s + smile);
+    EXPECT_EQ(t.padded().toUtf8().count('?'), 0);
+}
+
 TEST(Text, ComparesAsFixedWidth) {
     EXPECT_EQ(Text(10, u"ABC"), Text(3, u"ABC"));
     EXPECT_EQ(Text::of(u"ABC  "), Text::of(u"ABC"));

@@ -372,6 +372,52 @@ TEST_F(PrintersTest, TwoWorkstationsOnOnePrinter) {
     other->commit();
 }
 
+// A restarted server ends the screen's connection while it holds a row:
+// the loss is said once, the row is read again under lock before it is
+// written, and written only when nobody changed it meanwhile.
+TEST_F(PrintersTest, ALockLostWithTheConnectionIsTakenAgainBeforeWriting) {
+    if (db->engine() != data::Engine::PostgreSQL) GTEST_SKIP() << "a server connection";
+    printer(3, "P3");
+    const auto endConnection = [&] {
+        std::vector<QStringList> pid, done;
+        ASSERT_TRUE(db->queryRaw("SELECT pg_backend_pid()", &pid));
+        ASSERT_TRUE(other->queryRaw(
+            QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid.at(0).at(0)), &done));
+    };
+    const QString lost = QString::fromUtf8(data::kConnectionLost) + "; se volvió a conectar";
+
+    Driver d = Driver::launch("timpres");
+    d.type("ImprCod", "3").tab();  // read and locked
+    ASSERT_NO_FATAL_FAILURE(endConnection());
+    d.type("ImprNombre", "nuestra").click("Confirmar");
+    EXPECT_EQ(errors(), std::vector<QString>{lost});
+    EXPECT_EQ(nameSeen(3), "NUESTRA");
+    EXPECT_FALSE(db->inTransaction());
+
+    // Changed by another workstation while the lock was gone: not overwritten.
+    svc.errors.clear();
+    d.type("ImprCod", "3").tab();
+    ASSERT_NO_FATAL_FAILURE(endConnection());
+    exec("UPDATE IMPRES SET ImprNombre = 'SUYA' WHERE ImprCod = 3", {}, other.get());
+    d.type("ImprNombre", "otra vez").click("Confirmar");
+    EXPECT_EQ(errors(), (std::vector<QString>{lost, QString::fromUtf8(kChangedMeanwhile)}));
+    EXPECT_EQ(nameSeen(3), "SUYA");
+    EXPECT_EQ(d.text("ImprNombre"), "SUYA");
+    // Confirmed again, on the row as it now is, it is written.
+    d.type("ImprNombre", "otra vez").click("Confirmar");
+    EXPECT_EQ(nameSeen(3), "OTRA VEZ");
+
+    // Deleted meanwhile: said, nothing written.
+    svc.errors.clear();
+    d.type("ImprCod", "3").tab();
+    ASSERT_NO_FATAL_FAILURE(endConnection());
+    exec("DELETE FROM IMPRES WHERE ImprCod = 3", {}, other.get());
+    d.type("ImprNombre", "tarde").click("Confirmar");
+    EXPECT_EQ(errors(), (std::vector<QString>{lost, QString::fromUtf8(kGone)}));
+    EXPECT_TRUE(printersSeen().isEmpty());
+    d.close();
+}
+
 // ---------------------------------------------------------------- explicit modes
 
 class ExplicitModeTest : public PrintersTest {
