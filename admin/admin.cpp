@@ -64,7 +64,11 @@ void register_admin() {
                   {Index{"RIGHTS_USUA", {"UsuaCod", "MenuCod", "MenuOpt"}}}));
     // Password hashes (Argon2id), apart from the users table that the list
     // screens read. PwdCambia "S": a new password is due at the next login.
-    cat.add(table("USUPWD", {smallint("UsuaCod", 3), text("PwdHash", 128), text("PwdCambia", 1)},
+    // PwdFallos: failed logins since the last good one, the last of them at
+    // PwdFalUlt (milliseconds since 1970).
+    cat.add(table("USUPWD",
+                  {smallint("UsuaCod", 3), text("PwdHash", 128), text("PwdCambia", 1),
+                   smallint("PwdFallos", 4), bigint("PwdFalUlt")},
                   {"UsuaCod"}));
     // The branch each workstation works for.
     cat.add(table("PUESUC", {text("LogiWkSt", 10), smallint("SucuCod", 3)}, {"LogiWkSt"}));

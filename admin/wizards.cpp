@@ -203,7 +203,9 @@ void declarePchgpwd() {
             const LoginResult r =
                 login(db(), QString::number(user), current, session().workstation, nullptr);
             if (r != LoginResult::Ok) {
-                w.error(loginMessage(r));
+                // Who is asking is known here: the line can be exact.
+                w.error(r == LoginResult::WrongPassword ? QStringLiteral("Contraseña incorrecta")
+                                                        : loginMessage(r));
                 clearSecrets(w, {QStringLiteral("Actual")});
                 return;
             }

@@ -54,6 +54,7 @@ std::optional<Credentials> askLogin(int attempt, QWidget* parent) {
     const bool ok = d.exec() == QDialog::Accepted;
     std::optional<Credentials> out;
     if (ok) out = Credentials{user->text(), password->text()};
+    password->clear();
     return out;
 }
 
@@ -78,6 +79,8 @@ std::optional<NewPassword> askNewPassword(const QString& userName, QWidget* pare
     const bool ok = d.exec() == QDialog::Accepted;
     std::optional<NewPassword> out;
     if (ok) out = NewPassword{first->text(), second->text()};
+    first->clear();
+    second->clear();
     return out;
 }
 

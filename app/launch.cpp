@@ -25,9 +25,10 @@ StartResult startProgram(data::Database& db, int user, const QString& program,
     };
     // Rights first, so that a name nobody may start says nothing about
     // whether it exists.
-    if (!mayStart(db, user, program)) {
-        tell(refusedLine(program));
-        return StartResult::Refused;
+    QString failure;
+    if (!mayStart(db, user, program, &failure)) {
+        tell(failure.isEmpty() ? refusedLine(program) : failure);
+        return failure.isEmpty() ? StartResult::Refused : StartResult::Failed;
     }
     if (!Registry::instance().has(program)) {
         tell(unavailableLine(program));

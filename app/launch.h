@@ -11,7 +11,8 @@ class Database;
 
 namespace vuk::app {
 
-enum class StartResult { Started, Refused, Unavailable };
+// Failed: the rights could not be read (the database's error is shown).
+enum class StartResult { Started, Refused, Unavailable, Failed };
 
 QString refusedLine(const QString& program);
 QString unavailableLine(const QString& program);

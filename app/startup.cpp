@@ -32,6 +32,10 @@ Unattended Unattended::fromEnvironment() {
     u.supervisorPassword = env("VUK_SUPERVISOR_PASSWORD");
     u.user = env("VUK_USER");
     u.password = env("VUK_PASSWORD");
+    // Read once: no later reader of the environment (a program it starts,
+    // a crash report) finds them.
+    qunsetenv("VUK_SUPERVISOR_PASSWORD");
+    qunsetenv("VUK_PASSWORD");
     return u;
 }
 
@@ -44,6 +48,8 @@ Startup::Startup(QString dbUrl, QString workstation, Unattended unattended, Prom
 }
 
 Startup::~Startup() {
+    if (unattended_.password) auth::wipe(*unattended_.password);
+    if (unattended_.supervisorPassword) auth::wipe(*unattended_.supervisorPassword);
     Context& c = Context::instance();
     if (c.hasDb() && &c.db() == db_.get()) c.setDb(nullptr);
 }
@@ -91,6 +97,13 @@ bool Startup::askNewPassword(int user, const QString& userName) {
     for (int attempt = 0; attempt < kLoginTries; ++attempt) {
         std::optional<NewPassword> given = prompts_.newPassword(userName);
         if (!given) return fail(kExitCancelled, {});
+        struct Wiped {
+            NewPassword& p;
+            ~Wiped() {
+                auth::wipe(p.first);
+                auth::wipe(p.second);
+            }
+        } wiped{*given};
         if (given->first.isEmpty()) {
             if (prompts_.show) prompts_.show(QString::fromUtf8(kEmptyPassword));
             continue;
@@ -126,8 +139,14 @@ bool Startup::logIn() {
     if (unattended_.logsIn()) {
         const LoginResult r =
             login(*db_, *unattended_.user, *unattended_.password, workstation_, &session_);
+        auth::wipe(*unattended_.password);
         if (r != LoginResult::Ok) {
             return fail(r == LoginResult::DbError ? kExitDatabase : kExitLogin, loginMessage(r));
+        }
+        // Nobody is there to choose the new password: the menu stays closed.
+        if (mustChangePassword(*db_, session_.user)) {
+            session_ = Session{};
+            return fail(kExitLogin, QString::fromUtf8(kChangeDue));
         }
         Context::instance().setSession(session_);
         return true;
@@ -138,6 +157,7 @@ bool Startup::logIn() {
         std::optional<Credentials> given = prompts_.login(attempt);
         if (!given) return fail(kExitCancelled, {});
         const LoginResult r = login(*db_, given->user, given->password, workstation_, &session_);
+        auth::wipe(given->password);
         if (r == LoginResult::DbError) return fail(kExitDatabase, loginMessage(r));
         if (r != LoginResult::Ok) {
             if (prompts_.show) prompts_.show(loginMessage(r));

@@ -99,5 +99,8 @@ class Startup {
 // The lines the start shows.
 inline constexpr const char* kEmptyPassword = "La contraseña no puede quedar en blanco";
 inline constexpr const char* kPasswordsDiffer = "Las contraseñas no coinciden";
+inline constexpr const char* kChangeDue =
+    "El usuario debe cambiar su contraseña: ingrese sin VUK_USER ni VUK_PASSWORD para elegir "
+    "una nueva";
 
 }  // namespace vuk::app

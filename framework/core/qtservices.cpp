@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -251,6 +253,13 @@ QDate QtServices::today() {
 
 QDateTime QtServices::now() {
     return QDateTime::currentDateTime();
+}
+
+void QtServices::pause(int ms) {
+    // The windows keep painting meanwhile; no input reaches them.
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace vuk

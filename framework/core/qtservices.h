@@ -41,6 +41,7 @@ class QtServices : public QObject, public Services {
     QDateTime now() override;
     bool toolbarShown() const override;
     void showToolbar(bool on) override;
+    void pause(int ms) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

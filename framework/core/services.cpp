@@ -76,6 +76,7 @@ void ScriptedServices::clear() {
     cancelAnswers.clear();
     fileAnswers.clear();
     printerAnswers.clear();
+    pauses.clear();
     interrupt = false;
     status_.clear();
 }

@@ -61,6 +61,8 @@ class Services {
     // session), which the "status bar" command shows and hides.
     virtual bool toolbarShown() const { return true; }
     virtual void showToolbar(bool) {}
+    // Waits that long before going on (the login after repeated failures).
+    virtual void pause(int ms) = 0;
 };
 
 // The services in force: Qt's in the program, the scripted ones in tests.
@@ -89,6 +91,7 @@ class ScriptedServices : public Services {
     bool toolbar = true;
     QDate fixedToday{2026, 12, 27};
     QDateTime fixedNow{QDate(2026, 12, 27), QTime(10, 30, 0)};
+    std::vector<int> pauses;  // asked for, in milliseconds; never waited
 
     void error(const QString& line) override { errors.push_back(line); }
     void status(const QString& line) override {
@@ -116,6 +119,7 @@ class ScriptedServices : public Services {
     QDateTime now() override { return fixedNow; }
     bool toolbarShown() const override { return toolbar; }
     void showToolbar(bool on) override { toolbar = on; }
+    void pause(int ms) override { pauses.push_back(ms); }
 
     QString lastError() const { return errors.empty() ? QString() : errors.back(); }
     void clear();

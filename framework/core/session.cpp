@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QSettings>
 #include <QSysInfo>
+#include <algorithm>
 
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -76,13 +78,12 @@ QString loginMessage(LoginResult r) {
         case LoginResult::Ok:
             return {};
         case LoginResult::UnknownUser:
-            return QStringLiteral("Usuario desconocido");
         case LoginResult::WrongPassword:
-            return QStringLiteral("Contraseña incorrecta");
+        case LoginResult::NoPassword:
+            // One line for all three: a stranger learns nothing of who exists.
+            return QStringLiteral("Usuario o contraseña incorrectos");
         case LoginResult::Deactivated:
             return QStringLiteral("El usuario está dado de baja");
-        case LoginResult::NoPassword:
-            return QStringLiteral("El usuario no tiene contraseña asignada");
         case LoginResult::DbError:
             return QStringLiteral("No se pudo leer la base de datos");
     }
@@ -96,10 +97,62 @@ QString localWorkstationName() {
     return QSysInfo::machineHostName().trimmed().left(10).toUpper();
 }
 
+namespace {
+
+// Failed logins of a name nobody has: kept for the run, as a user's are
+// kept in USUPWD, so that both are slowed alike.
+struct Failures {
+    int count = 0;
+    qint64 lastMs = 0;  // since the epoch
+};
+QHash<QString, Failures>& unknownFailures() {
+    static QHash<QString, Failures> f;
+    return f;
+}
+
+// The wait before the next try after `failures` failed ones.
+int backoffMs(int failures) {
+    if (failures < kFreeLoginFailures) return 0;
+    const int doublings = std::min(failures - kFreeLoginFailures, 5);
+    return std::min(1000 << doublings, kMaxLoginWaitMs);
+}
+
+// Checked for a name nobody has, so that it takes the time a wrong password
+// does; made once, at the first login.
+const QString& dummyHash() {
+    static const QString h = [] {
+        QByteArray random(32, Qt::Uninitialized);
+        if (sodiumReady()) randombytes_buf(random.data(), size_t(random.size()));
+        return auth::hashPassword(QString::fromLatin1(random.toBase64()));
+    }();
+    return h;
+}
+
+void auditLogin(data::Database& db, int user, const QString& text, const QString& workstation) {
+    const QDateTime now = services().now();
+    auto& st = prepare(db, "fw_login_audit",
+                       "INSERT INTO AUDITO (UsuaCod, AudiTexto, LogiWkSt, AudiFecha, AudiHora) "
+                       "VALUES (?, ?, ?, ?, ?)");
+    st.bind(0, Value(user))
+        .bind(1, Value(Text(80, text)))
+        .bind(2, Value(Text(10, workstation.trimmed())))
+        .bind(3, Value(Date(now.date())))
+        .bind(4, Value(Text(12, now.time().toString(QStringLiteral("HH:mm:ss.zzz")))));
+    st.execute();
+}
+
+}  // namespace
+
+void auth::wipe(QString& s) {
+    // Only a string no other copy shares can be overwritten where it is.
+    if (s.isDetached()) std::fill(s.begin(), s.end(), QChar(0));
+    s.clear();
+}
+
 LoginResult login(data::Database& db, const QString& user, const QString& password,
                   const QString& workstation, Session* out) {
+    const QString& dummy = dummyHash();
     const QString given = user.trimmed();
-    if (given.isEmpty()) return LoginResult::UnknownUser;
 
     int code = 0;
     Date deactivated;
@@ -122,7 +175,7 @@ LoginResult login(data::Database& db, const QString& user, const QString& passwo
         }
         st.close();
     }
-    if (!found) {
+    if (!found && !given.isEmpty()) {
         // Names are compared case-insensitively here rather than in SQL, where
         // upper() folds only ASCII on SQLite; the users table is small.
         auto& st = prepare(db, "fw_login_by_name",
@@ -140,18 +193,51 @@ LoginResult login(data::Database& db, const QString& user, const QString& passwo
         st.close();
         if (!found && s != data::kNoMoreRows) return LoginResult::DbError;
     }
-    if (!found) return LoginResult::UnknownUser;
-    if (!deactivated.isEmpty()) return LoginResult::Deactivated;
 
-    auto& st =
-        prepare(db, "fw_login_hash", "SELECT PwdHash FROM USUPWD WITH (NOLOCK) WHERE UsuaCod = ?");
-    st.bind(0, Value(code));
+    // The same reads and the same hashing whether the user exists or not.
+    auto& st = prepare(db, "fw_login_hash",
+                       "SELECT PwdHash, PwdFallos, PwdFalUlt FROM USUPWD WITH (NOLOCK) "
+                       "WHERE UsuaCod = ?");
+    st.bind(0, Value(found ? code : -1));
     const int s = st.fetchFirst();
     if (s != data::kRow && s != data::kNoMoreRows) return LoginResult::DbError;
     const QString hash = s == data::kRow ? st.str(0) : QString();
+    Failures failures;
+    if (s == data::kRow) failures = {int(st.integer(1)), st.integer(2)};
     st.close();
-    if (hash.isEmpty()) return LoginResult::NoPassword;
-    if (!auth::verifyPassword(hash, password)) return LoginResult::WrongPassword;
+    const QString unknownKey = given.toUpper().left(10);
+    if (!found) failures = unknownFailures().value(unknownKey);
+
+    const qint64 now = services().now().toMSecsSinceEpoch();
+    const qint64 wait = backoffMs(failures.count) - std::max<qint64>(0, now - failures.lastMs);
+    if (wait > 0) services().pause(int(wait));
+
+    const bool right =
+        auth::verifyPassword(hash.isEmpty() ? dummy : hash, password) && found && !hash.isEmpty();
+    if (!right) {
+        const Failures next{failures.count + 1, services().now().toMSecsSinceEpoch()};
+        if (found && !hash.isEmpty()) {
+            auto& up = prepare(db, "fw_login_failed",
+                               "UPDATE USUPWD SET PwdFallos = ?, PwdFalUlt = ? WHERE UsuaCod = ?");
+            up.bindAll({Value(next.count), Value(Num(next.lastMs)), Value(code)});
+            up.execute();
+        } else {
+            unknownFailures().insert(unknownKey, next);
+        }
+        // Who tried, never what was typed for the password.
+        auditLogin(db, found ? code : 0,
+                   QStringLiteral("Ingreso fallido del usuario %1").arg(given.left(10)),
+                   workstation);
+        if (!found) return LoginResult::UnknownUser;
+        return hash.isEmpty() ? LoginResult::NoPassword : LoginResult::WrongPassword;
+    }
+    if (failures.count > 0) {
+        auto& up = prepare(db, "fw_login_failed",
+                           "UPDATE USUPWD SET PwdFallos = ?, PwdFalUlt = ? WHERE UsuaCod = ?");
+        up.bindAll({Value(0), Value(Num(0)), Value(code)});
+        up.execute();
+    }
+    if (!deactivated.isEmpty()) return LoginResult::Deactivated;
 
     if (out) *out = sessionFor(db, code, workstation);
     return LoginResult::Ok;
@@ -247,28 +333,27 @@ bool holdsRight(data::Database& db, int user, int menu, int option) {
     return holds;
 }
 
-bool mayStart(data::Database& db, int user, const QString& program) {
+bool mayStart(data::Database& db, int user, const QString& program, QString* error) {
+    if (error) error->clear();
     const QString wanted = program.trimmed().toUpper();
     if (wanted.isEmpty()) return false;
     // Program names are ASCII, so upper() folds them alike on every engine.
-    if (user == 1) {
-        auto& st = prepare(db, "fw_may_start_all",
-                           "SELECT MenuCod FROM OPCION WITH (NOLOCK) "
-                           "WHERE upper(MenuOptPrg) = ?");
-        st.bind(0, Value(Text::of(wanted)));
-        const bool found = st.fetchFirst() == data::kRow;
-        st.close();
-        return found;
-    }
-    auto& st = prepare(db, "fw_may_start",
-                       "SELECT o.MenuCod FROM OPCION o WITH (NOLOCK) "
-                       "INNER JOIN RIGHTS r WITH (NOLOCK) "
-                       "ON r.MenuCod = o.MenuCod AND r.MenuOpt = o.MenuOpt "
-                       "WHERE upper(o.MenuOptPrg) = ? AND r.UsuaCod = ?");
-    st.bind(0, Value(Text::of(wanted))).bind(1, Value(user));
-    const bool found = st.fetchFirst() == data::kRow;
+    auto& st = user == 1 ? prepare(db, "fw_may_start_all",
+                                   "SELECT MenuCod FROM OPCION WITH (NOLOCK) "
+                                   "WHERE upper(MenuOptPrg) = ?")
+                         : prepare(db, "fw_may_start",
+                                   "SELECT o.MenuCod FROM OPCION o WITH (NOLOCK) "
+                                   "INNER JOIN RIGHTS r WITH (NOLOCK) "
+                                   "ON r.MenuCod = o.MenuCod AND r.MenuOpt = o.MenuOpt "
+                                   "WHERE upper(o.MenuOptPrg) = ? AND r.UsuaCod = ?");
+    st.bind(0, Value(Text::of(wanted)));
+    if (user != 1) st.bind(1, Value(user));
+    const int r = st.fetchFirst();
     st.close();
-    return found;
+    if (r == data::kFailed && error)
+        *error = QStringLiteral("No se pudo comprobar el permiso para el programa %1: %2")
+                     .arg(program.trimmed(), st.lastError());
+    return r == data::kRow;
 }
 
 void registerFramework() {

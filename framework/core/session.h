@@ -17,10 +17,20 @@ namespace auth {
 // Salted Argon2id (libsodium crypto_pwhash_str); the clear text is never kept.
 QString hashPassword(const QString& password);
 bool verifyPassword(const QString& hash, const QString& password);
+// Overwrites a clear text in memory where no other copy shares it, and
+// empties it.
+void wipe(QString& s);
 }  // namespace auth
 
 enum class LoginResult { Ok, UnknownUser, WrongPassword, Deactivated, NoPassword, DbError };
-QString loginMessage(LoginResult r);  // the Spanish line shown for a refusal
+// The Spanish line shown for a refusal: one for an unknown user, a wrong
+// password and a user without one.
+QString loginMessage(LoginResult r);
+
+// Failed logins of one user (or one unknown name) before the next tries
+// wait: 1 s, doubling up to kMaxLoginWaitMs.
+inline constexpr int kFreeLoginFailures = 5;
+inline constexpr int kMaxLoginWaitMs = 30000;
 
 // The workstation name: the local setting "workstation", else the host name
 // cut to 10 characters.
@@ -28,6 +38,10 @@ QString localWorkstationName();
 
 // Checks a user (code or name) and password against the users table and the
 // password hashes; fills the session (workstation, branch, company) on success.
+// A name nobody has is checked against a dummy hash, so that it takes the
+// time a wrong password does; "dado de baja" is told only after the right
+// password. Each failure is audited with the workstation and counted; after
+// kFreeLoginFailures the next tries wait first.
 LoginResult login(data::Database& db, const QString& user, const QString& password,
                   const QString& workstation, Session* out);
 // The session of a known user at a workstation, with no password (test
@@ -43,7 +57,9 @@ bool setMustChangePassword(data::Database& db, int user, bool must);
 
 // The right (menu, option) of the current user; the supervisor holds all.
 bool holdsRight(data::Database& db, int user, int menu, int option);
-// Whether the user may start a program: some option he holds names it.
-bool mayStart(data::Database& db, int user, const QString& program);
+// Whether the user may start a program: some option he holds names it. A
+// rights check that could not read the database refuses too, with the
+// database's error in *error (a refusal leaves it empty).
+bool mayStart(data::Database& db, int user, const QString& program, QString* error = nullptr);
 
 }  // namespace vuk

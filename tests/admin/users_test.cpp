@@ -245,7 +245,13 @@ TEST_F(UserProgramsTest, WdelusuaStampsTheDeactivationDate) {
     EXPECT_EQ(count(QStringLiteral("AUDITO"), "UsuaCod = 1"), 1);
     run(6);
     EXPECT_EQ(svc.lastError(), QStringLiteral("El Cliente ya fue dado de baja"));
+    // Told only to whoever gives the right password.
     EXPECT_EQ(login(*db, QStringLiteral("6"), QString(), kStation, nullptr),
+              LoginResult::NoPassword);
+    ASSERT_TRUE(setPassword(*db, 6, QStringLiteral("seis")));
+    EXPECT_EQ(login(*db, QStringLiteral("6"), QStringLiteral("nueve"), kStation, nullptr),
+              LoginResult::WrongPassword);
+    EXPECT_EQ(login(*db, QStringLiteral("6"), QStringLiteral("seis"), kStation, nullptr),
               LoginResult::Deactivated);
 }
 
@@ -281,10 +287,11 @@ TEST_F(UserProgramsTest, PchgpwdChangesOnlyTheOwnPassword) {
               LoginResult::WrongPassword);
     EXPECT_FALSE(mustChangePassword(*db, 5));
     EXPECT_EQ(dateOf(QStringLiteral("UsuaPwdFec"), 5), Date(svc.fixedToday));
-    // The audit line names no password.
+    // The audit lines (the change, and the failed tries of the current
+    // password) name no password.
     const QStringList lines = column(QStringLiteral("SELECT AudiTexto FROM AUDITO"));
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_FALSE(lines.front().contains(QStringLiteral("ana")));
+    EXPECT_EQ(lines.filter(QStringLiteral("Ingreso fallido")).size(), lines.size() - 1);
+    for (const QString& line : lines) EXPECT_FALSE(line.contains(QStringLiteral("ana-")));
 }
 
 TEST_F(UserProgramsTest, PchkpwdListsOldPasswordsAndAsksForNewOnes) {

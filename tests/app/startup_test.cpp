@@ -279,6 +279,62 @@ TEST_F(StartupTest, MarkedPasswordIsReplacedAtLogin) {
         LoginResult::Ok);
 }
 
+// Nobody is there to choose the new password: the unattended login refuses
+// and opens nothing.
+TEST_F(StartupTest, UnattendedLoginWithAPasswordChangeDueIsRefused) {
+    prepareUsers();
+    {
+        auto db = test::openAgain(url);
+        ASSERT_TRUE(setMustChangePassword(*db, 5, true));
+    }
+    app::Unattended u;
+    u.user = QStringLiteral("ana");
+    u.password = QStringLiteral("ana");
+    auto s = start(u);
+    EXPECT_FALSE(s->run());
+    EXPECT_EQ(s->exitCode(), app::kExitLogin);
+    EXPECT_EQ(person.shown, std::vector<QString>{QString::fromUtf8(app::kChangeDue)});
+    EXPECT_TRUE(person.askedNewPasswordFor.empty());
+    EXPECT_EQ(person.loginAsked, 0);
+    EXPECT_EQ(Context::instance().session().user, 0);
+    EXPECT_EQ(s->session().user, 0);
+    EXPECT_TRUE(mustChangePassword(*s->database(), 5));
+}
+
+// The passwords given in the environment are read once and taken out of it.
+TEST_F(StartupTest, PasswordsLeaveTheEnvironmentOnceRead) {
+    qputenv("VUK_USER", "ana");
+    qputenv("VUK_PASSWORD", "secreta");
+    qputenv("VUK_SUPERVISOR_PASSWORD", "otra");
+    const app::Unattended u = app::Unattended::fromEnvironment();
+    EXPECT_EQ(u.password.value_or(QString()), QStringLiteral("secreta"));
+    EXPECT_EQ(u.supervisorPassword.value_or(QString()), QStringLiteral("otra"));
+    EXPECT_EQ(u.user.value_or(QString()), QStringLiteral("ana"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("VUK_PASSWORD"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("VUK_SUPERVISOR_PASSWORD"));
+    EXPECT_TRUE(qEnvironmentVariableIsSet("VUK_USER"));
+    qunsetenv("VUK_USER");
+}
+
+// A rights check that meets a database error says that error, never that
+// the user lacks the right.
+TEST_F(StartupTest, ARightsCheckThatCannotReadTheDatabaseSaysSo) {
+    prepareUsers();
+    app::Unattended u;
+    u.user = QStringLiteral("ana");
+    u.password = QStringLiteral("ana");
+    auto s = start(u);
+    ASSERT_TRUE(s->run());
+    ASSERT_TRUE(s->database()->execRaw(QStringLiteral("DROP TABLE RIGHTS")));
+    EXPECT_EQ(s->startProgram(QStringLiteral("wpaises")), StartResult::Failed);
+    ASSERT_EQ(person.shown.size(), 1u);
+    EXPECT_TRUE(
+        person.shown[0].startsWith("No se pudo comprobar el permiso para el programa wpaises"))
+        << person.shown[0].toStdString();
+    EXPECT_NE(person.shown[0], app::refusedLine(QStringLiteral("wpaises")));
+    EXPECT_EQ(s->exitCode(), app::kExitProgram);
+}
+
 TEST_F(StartupTest, ProgramNeedsAnOptionTheUserHolds) {
     prepareUsers();
     int paises = 0, monedas = 0;
@@ -325,6 +381,9 @@ TEST_F(StartupTest, ProgramNeedsAnOptionTheUserHolds) {
                 EXPECT_EQ(person.shown, (std::vector<QString>{QStringLiteral(
                                             "Programa no disponible todavía: wconven")}));
                 EXPECT_EQ(s->exitCode(), app::kExitProgram);
+                break;
+            case StartResult::Failed:
+                ADD_FAILURE() << "the rights were read";
                 break;
         }
     }

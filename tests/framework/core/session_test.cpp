@@ -391,20 +391,72 @@ TEST_F(SessionDb, LoginRefusesWithAClearLineAndNeverShowsThePassword) {
             messages.push_back(msg);
         }
     }
-    for (LoginResult a : {LoginResult::UnknownUser, LoginResult::WrongPassword,
-                          LoginResult::Deactivated, LoginResult::NoPassword}) {
-        for (LoginResult b : {LoginResult::UnknownUser, LoginResult::WrongPassword,
-                              LoginResult::Deactivated, LoginResult::NoPassword}) {
-            if (a != b) {
-                EXPECT_NE(loginMessage(a), loginMessage(b));
-            }
-        }
-    }
+    // A stranger learns nothing of who exists: one line for an unknown user,
+    // a wrong password and a user without one; "dado de baja" only after
+    // the right password.
+    for (LoginResult r :
+         {LoginResult::UnknownUser, LoginResult::WrongPassword, LoginResult::NoPassword})
+        EXPECT_EQ(loginMessage(r), "Usuario o contraseña incorrectos");
+    EXPECT_EQ(loginMessage(LoginResult::Deactivated), "El usuario está dado de baja");
+    EXPECT_EQ(login(*db_, "beto", "pw-wrong", "CAJA2", nullptr), LoginResult::WrongPassword);
     // Nothing was shown or written that carries a password.
     std::vector<QString> shown = svc_.errors;
     shown.insert(shown.end(), svc_.statuses.begin(), svc_.statuses.end());
     for (const auto& box : svc_.boxes) shown.push_back(box.text);
     for (const QString& line : shown) EXPECT_FALSE(line.contains("pw-")) << line.toStdString();
+}
+
+// Every failure is audited with the workstation and the time, never with the
+// password; after five for one user (or one unknown name) each next try
+// waits first, doubling from 1 s up to 30 s; the right password starts
+// the count again.
+TEST_F(SessionDb, FailedLoginsAreAuditedAndSlowedDown) {
+    addUser(2, "ANA");
+    ASSERT_TRUE(setPassword(*db_, 2, "pw-ana-77"));
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(login(*db_, "ana", "pw-mala", "CAJA2", nullptr), LoginResult::WrongPassword);
+    EXPECT_EQ(svc_.pauses, (std::vector<int>{1000, 2000, 4000, 8000, 16000, 30000}));
+
+    auto& st = db_->prepare("t_audit",
+                            "SELECT UsuaCod, AudiTexto, LogiWkSt, AudiFecha, AudiHora FROM AUDITO "
+                            "ORDER BY AudiHora");
+    int lines = 0;
+    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext(), ++lines) {
+        EXPECT_EQ(st.integer(0), 2);
+        EXPECT_EQ(st.str(1), "Ingreso fallido del usuario ana");
+        EXPECT_EQ(st.str(2), "CAJA2");
+        EXPECT_EQ(st.date(3), Date(2026, 12, 27));
+        EXPECT_EQ(st.str(4), "10:30:00.000");
+        EXPECT_FALSE(st.str(1).contains("pw-"));
+    }
+    EXPECT_EQ(lines, 11);
+
+    // The right password still waits its turn, then counts from nothing.
+    svc_.pauses.clear();
+    Session s;
+    EXPECT_EQ(login(*db_, "ANA", "pw-ana-77", "CAJA2", &s), LoginResult::Ok);
+    EXPECT_EQ(svc_.pauses, std::vector<int>{30000});
+    svc_.pauses.clear();
+    for (int k = 0; k < 6; ++k) login(*db_, "ana", "pw-mala", "CAJA2", nullptr);
+    EXPECT_EQ(svc_.pauses, std::vector<int>{1000});
+
+    // Time gone by since the last failure counts against the wait.
+    svc_.pauses.clear();
+    svc_.fixedNow = svc_.fixedNow.addMSecs(1500);
+    login(*db_, "ana", "pw-mala", "CAJA2", nullptr);
+    EXPECT_EQ(svc_.pauses, std::vector<int>{500});
+
+    // A name nobody has is slowed alike, and audited under user 0.
+    svc_.pauses.clear();
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(login(*db_, "ignoto", "x", "CAJA2", nullptr), LoginResult::UnknownUser);
+    EXPECT_EQ(svc_.pauses, (std::vector<int>{1000, 2000}));
+    auto& unknown =
+        db_->prepare("t_audit0", "SELECT count(*) FROM AUDITO WHERE UsuaCod = 0 AND AudiTexto = ?");
+    ASSERT_EQ(unknown.bind(0, Text(80, u"Ingreso fallido del usuario ignoto")).fetchFirst(),
+              data::kRow);
+    EXPECT_EQ(unknown.integer(0), 7);
+    unknown.close();
 }
 
 TEST_F(SessionDb, SetPasswordStoresOnlyTheHashAndStampsTheDate) {
