@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include "data/database.h"
 #include "data/schema.h"
@@ -47,7 +48,10 @@ int64_t numberOf(const QString& t) {
 Tokenizer::Tokenizer(QString text) : s_(std::move(text)) {}
 
 void Tokenizer::skipBlanks() {
-    while (at_ < s_.size() && separates(s_[at_])) ++at_;
+    while (at_ < s_.size() && separates(s_[at_])) {
+        if (s_[at_] == QLatin1Char('\n')) ++line_;
+        ++at_;
+    }
 }
 
 bool Tokenizer::hasMoreTokens() {
@@ -58,16 +62,27 @@ bool Tokenizer::hasMoreTokens() {
     return s_.indexOf(QLatin1Char('"'), at_ + 1) >= 0;
 }
 
+void Tokenizer::skipLine() {
+    while (at_ < s_.size() && s_[at_] != QLatin1Char('\n')) ++at_;
+}
+
+int Tokenizer::openQuoteLine() {
+    if (hasMoreTokens() || at_ >= s_.size()) return 0;
+    return line_;
+}
+
 int Tokenizer::nextToken() {
     kind_ = 0;
     number_ = 0;
     text_.clear();
     if (!hasMoreTokens()) return 0;
+    tokenLine_ = line_;
     if (s_[at_] == QLatin1Char('"')) {
         ++at_;
         QString out;
         while (at_ < s_.size()) {
             const QChar c = s_[at_++];
+            if (c == QLatin1Char('\n')) ++line_;
             if (c == QLatin1Char('"')) {
                 if (at_ < s_.size() && s_[at_] == QLatin1Char('"')) {
                     out += c;
@@ -92,20 +107,38 @@ int Tokenizer::nextToken() {
     return kind_ = Text;
 }
 
-void readMenuRecords(const QString& text, const std::function<void(const MenuRecord&)>& each) {
+namespace {
+
+// A token as a message quotes it: a megabyte of it says nothing more.
+QString quoted(const QString& token) {
+    return token.size() > 20 ? token.left(20) + QStringLiteral("…") : token;
+}
+
+}  // namespace
+
+void readMenuRecords(const QString& text, const std::function<void(const MenuRecord&)>& each,
+                     QStringList* refused) {
     Tokenizer t(text);
     MenuRecord r;
     int state = 1;
-    while (state != 7 && t.hasMoreTokens()) {
+    const auto refuse = [&](const QString& why) {
+        if (refused) *refused << why;
+    };
+    while (t.hasMoreTokens()) {
         const int kind = t.nextToken();
         switch (state) {
             case 1:
                 if (kind != Tokenizer::Number) {
-                    state = 7;
+                    refuse(QStringLiteral("Línea %1: «%2» no es un código de menú; lo que sigue "
+                                          "en la línea no se cargó")
+                               .arg(t.line())
+                               .arg(quoted(t.stoken())));
+                    t.skipLine();
                     break;
                 }
                 r = MenuRecord{};
                 r.menu = t.ntoken();
+                r.line = t.line();
                 state = 2;
                 break;
             case 2:
@@ -114,7 +147,13 @@ void readMenuRecords(const QString& text, const std::function<void(const MenuRec
                 break;
             case 3:
                 if (kind != Tokenizer::Number) {
-                    state = 7;
+                    refuse(QStringLiteral("Línea %1: «%2» no es un número de opción; el registro "
+                                          "del menú %3 y lo que sigue en la línea no se cargaron")
+                               .arg(t.line())
+                               .arg(quoted(t.stoken()))
+                               .arg(r.menu));
+                    t.skipLine();
+                    state = 1;
                     break;
                 }
                 r.option = t.ntoken();
@@ -135,6 +174,68 @@ void readMenuRecords(const QString& text, const std::function<void(const MenuRec
                 break;
         }
     }
+    if (state != 1)
+        refuse(QStringLiteral("Línea %1: el registro del menú %2 está incompleto; no se cargó")
+                   .arg(r.line)
+                   .arg(r.menu));
+    if (const int open = t.openQuoteLine())
+        refuse(QStringLiteral("Línea %1: comillas sin cerrar; lo que sigue no se cargó").arg(open));
+}
+
+namespace {
+
+// The offset of the first byte that does not continue valid UTF-8, or -1.
+qsizetype firstInvalidUtf8(const QByteArray& b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned c = p[i];
+        const int extra = c < 0x80             ? 0
+                          : (c & 0xE0) == 0xC0 ? 1
+                          : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3
+                                               : -1;
+        if (extra < 0 || (extra == 1 && c < 0xC2) || i + extra >= n + (extra == 0 ? 1 : 0))
+            return i;
+        for (int k = 1; k <= extra; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return i;
+        i += extra + 1;
+    }
+    return -1;
+}
+
+int lineAt(const QByteArray& b, qsizetype offset) {
+    return int(b.left(offset).count('\n')) + 1;
+}
+
+}  // namespace
+
+std::optional<QString> menuText(const QByteArray& bytes, const QString& file, QString* error) {
+    const auto unreadable = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral(
+                         "El archivo %1 no se puede leer como texto (%2): no se cargó "
+                         "nada")
+                         .arg(file, why);
+        return std::nullopt;
+    };
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                          : QStringDecoder::Utf16BE);
+        QString text = utf16(bytes.mid(2));
+        if (utf16.hasError() || bytes.size() % 2 != 0)
+            return unreadable(QStringLiteral("UTF-16 incompleto"));
+        return text;
+    }
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    if (const qsizetype nul = body.indexOf('\0'); nul >= 0)
+        return unreadable(QStringLiteral("línea %1: un byte nulo; ¿un archivo binario o UTF-16 "
+                                         "sin marca?")
+                              .arg(lineAt(body, nul)));
+    if (const qsizetype bad = firstInvalidUtf8(body); bad >= 0)
+        return unreadable(QStringLiteral("línea %1: no es UTF-8; guárdelo como texto UTF-8")
+                              .arg(lineAt(body, bad)));
+    return QString::fromUtf8(body);
 }
 
 // ---------------------------------------------------------------- loader
@@ -142,7 +243,8 @@ void readMenuRecords(const QString& text, const std::function<void(const MenuRec
 namespace {
 
 QString describe(const MenuRecord& r) {
-    return QStringLiteral("Menú %1, opción %2 (%3)")
+    return QStringLiteral("Línea %1, menú %2, opción %3 (%4)")
+        .arg(r.line)
         .arg(r.menu)
         .arg(r.option)
         .arg(r.optionName.trimmed().left(30));
@@ -157,6 +259,15 @@ class Loader {
             out.errors << describe(r) + QStringLiteral(": número fuera de rango; no se cargó");
             return;
         }
+        // Cut, it would name another program.
+        if (r.program.trimmed().size() > kProgramWidth) {
+            out.errors << describe(r) + QStringLiteral(
+                                            ": el programa «%1» tiene más de %2 caracteres; no se "
+                                            "cargó")
+                                            .arg(quoted(r.program.trimmed()))
+                                            .arg(kProgramWidth);
+            return;
+        }
         const int menu = int(r.menu);
         if (menu != lastMenu_) {
             auto& st = db_.prepare(
@@ -167,9 +278,8 @@ class Loader {
             if (s == data::kRow)
                 ++out.menus;
             else if (s != data::kDuplicate)
-                out.errors << QStringLiteral("Menú %1 (%2): no se pudo grabar el menú: %3")
-                                  .arg(menu)
-                                  .arg(r.menuName.trimmed().left(30), st.lastError());
+                out.errors << describe(r) + QStringLiteral(": no se pudo grabar el menú: %1")
+                                                .arg(st.lastError());
             lastMenu_ = menu;
         }
 
@@ -183,7 +293,7 @@ class Loader {
             ins.bind(0, Value(menu))
                 .bind(1, Value(option))
                 .bind(2, Value(Text(30, r.optionName)))
-                .bind(3, Value(Text(10, r.program)))
+                .bind(3, Value(Text(kProgramWidth, r.program)))
                 .bind(4, Value(Text(70, r.help)));
             const int s = ins.execute();
             if (s == data::kRow) break;
@@ -195,10 +305,8 @@ class Loader {
             }
             if (mode_ == LoadMode::Merge) return;
             if (option >= kMaxOption) {
-                out.errors << QStringLiteral(
-                                  "Menú %1: no queda número de opción libre para %2; no se cargó")
-                                  .arg(menu)
-                                  .arg(r.optionName.trimmed().left(30));
+                out.errors << describe(r) +
+                                  QStringLiteral(": no queda número de opción libre; no se cargó");
                 return;
             }
             ++option;
@@ -214,11 +322,9 @@ class Loader {
         if (s == data::kRow)
             ++out.rights;
         else if (s != data::kDuplicate)
-            out.errors << QStringLiteral(
-                              "Menú %1, opción %2: no se pudo grabar el permiso del supervisor: %3")
-                              .arg(menu)
-                              .arg(option)
-                              .arg(right.lastError());
+            out.errors << describe(r) +
+                              QStringLiteral(": no se pudo grabar el permiso del supervisor: %1")
+                                  .arg(right.lastError());
     }
 
     LoadResult out;
@@ -246,9 +352,18 @@ void seedStarterMenu(data::Database& db) {
 
 }  // namespace
 
-LoadResult loadMenuText(data::Database& db, const QByteArray& bytes, LoadMode mode) {
+LoadResult loadMenuText(data::Database& db, const QByteArray& bytes, LoadMode mode,
+                        const QString& file) {
     Loader loader(db, mode);
-    readMenuRecords(QString::fromUtf8(bytes), [&](const MenuRecord& r) { loader.store(r); });
+    QString error;
+    const std::optional<QString> text = menuText(bytes, file, &error);
+    if (!text) {
+        loader.out.errors << error;
+        return loader.out;
+    }
+    // Refusals and failures in the order of the file.
+    readMenuRecords(
+        *text, [&](const MenuRecord& r) { loader.store(r); }, &loader.out.errors);
     return loader.out;
 }
 
@@ -301,7 +416,8 @@ void registerMenuLoader() {
         const QByteArray bytes = f.readAll();
         data::Database& d = db();
         d.begin();
-        const QStringList errors = loadMenuText(d, bytes, LoadMode::Add).errors;
+        const QStringList errors =
+            loadMenuText(d, bytes, LoadMode::Add, QFileInfo(file).fileName()).errors;
         // Said once the rows are committed, so that no workstation waits on
         // them while the error window does.
         if (!errors.isEmpty())

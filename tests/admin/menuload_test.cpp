@@ -126,7 +126,7 @@ TEST_F(LoaderTest, RecordsOfTheFile) {
     const QByteArray digits(1 << 20, '7');
     const LoadCase cases[] = {
         {"an empty file adds nothing", {""}, {}, {}, {}},
-        {"a file whose first token is a text", {"Menu 5 A 1 a h p"}, {}, {}, {}},
+        {"a file whose first token is a text", {"Menu 5 A 1 a h p"}, {}, {}, {}, 1},
         {"a menu repeated keeps its first name",
          {"5 A 1 uno h1 p1 5 B 2 dos h2 p2"},
          {"5|A"},
@@ -147,33 +147,48 @@ TEST_F(LoaderTest, RecordsOfTheFile) {
          {"5|A"},
          {"5|1|a|p|h", "5|2|b|p|h", "5|3|a|p|h", "5|4|b|p|h"},
          {"5|1|1", "5|2|1", "5|3|1", "5|4|1"}},
-        {"a text where an option number is due ends the reading",
+        {"a text where an option number is due refuses the rest of its line",
          {"5 A 1 a h p 5 A 2 b h p 5 A 3 c h p 5 A 4 d h p 5 A cinco e h p 5 A 6 f h p "
           "5 A 7 g h p"},
          {"5|A"},
          {"5|1|a|p|h", "5|2|b|p|h", "5|3|c|p|h", "5|4|d|p|h"},
-         {"5|1|1", "5|2|1", "5|3|1", "5|4|1"}},
-        {"a text where a menu code is due ends the reading",
+         {"5|1|1", "5|2|1", "5|3|1", "5|4|1"},
+         1},
+        {"a text where a menu code is due refuses the rest of its line",
          {"5 A 1 a h p fin 6 B 1 b h p"},
          {"5|A"},
          {"5|1|a|p|h"},
-         {"5|1|1"}},
+         {"5|1|1"},
+         1},
+        {"reading goes on at the next line",
+         {"5 A 1 a h p\n5 A dos b h p\nfin 6 B 1 b h p\n7 C 1 c h p\n"},
+         {"5|A", "7|C"},
+         {"5|1|a|p|h", "7|1|c|p|h"},
+         {"5|1|1", "7|1|1"},
+         2},
         {"the file ending inside a record drops it",
          {"5 A 1 a h p 6 B 1 b"},
          {"5|A"},
          {"5|1|a|p|h"},
-         {"5|1|1"}},
+         {"5|1|1"},
+         1},
         {"quoted texts keep their blanks",
          {"50 \"Ventas y Más\" 1 \"Consola de Ventas\" \"Trabajar con \"\"ventas\"\"\" wvconsol"},
          {"50|Ventas y Más"},
          {"50|1|Consola de Ventas|wvconsol|Trabajar con \"ventas\""},
          {"50|1|1"}},
-        {"texts longer than their columns are cut",
+        {"names longer than their columns are cut",
          {"5 \"Un nombre de menú que no entra en treinta\" 1 "
-          "\"Una opción que tampoco entra en treinta\" h programalargo"},
+          "\"Una opción que tampoco entra en treinta\" h programa10"},
          {"5|Un nombre de menú que no entra"},
-         {"5|1|Una opción que tampoco entra e|programala|h"},
+         {"5|1|Una opción que tampoco entra e|programa10|h"},
          {"5|1|1"}},
+        {"a program name longer than its column refuses the record",
+         {"5 A 1 a h tsisimpEXTRA 5 A 2 b h tsisimp"},
+         {"5|A"},
+         {"5|2|b|tsisimp|h"},
+         {"5|2|1"},
+         1},
         {"menu code 0 adds no menu row", {"0 Cero 1 a h p"}, {}, {"0|1|a|p|h"}, {"0|1|1"}},
         {"numbers beyond their columns are refused, the rest loads",
          {"10000 A 1 a h p 5 B 100 b h p 5 C -1 c h p 6 D 2 d h p"},
@@ -187,10 +202,21 @@ TEST_F(LoaderTest, RecordsOfTheFile) {
          {"5|1|d|p|h", "5|98|a|p|h", "5|99|b|p|h"},
          {"5|1|1", "5|98|1", "5|99|1"},
          1},
-        {"binary bytes separate or stand for themselves",
-         {QByteArray("5 A\x00\x01 1 a\xff h\x02p p", 16)},
+        {"control characters separate",
+         {"5 A\x01 1 a h\x02p"},
          {"5|A"},
-         {QString::fromUtf8("5|1|a\xef\xbf\xbd|p|h")},
+         {"5|1|a|p|h"},
+         {"5|1|1"}},
+        {"a binary file loads nothing", {QByteArray("5 A\x00\x01 1 a h p", 14)}, {}, {}, {}, 1},
+        {"bytes that are not UTF-8 load nothing", {"5 A 1 a h p\n6 B 1 b\xff h p"}, {}, {}, {}, 1},
+        {"UTF-16 with its mark loads",
+         {QByteArray("\xFF\xFE", 2) +
+          [] {
+              const QString t = QString::fromUtf8("5 \"Menú\" 1 a h p");
+              return QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+          }()},
+         {"5|Menú"},
+         {"5|1|a|p|h"},
          {"5|1|1"}},
         {"a token of a megabyte is cut to its column",
          {"5 " + big + " 1 a h p"},
@@ -202,7 +228,8 @@ TEST_F(LoaderTest, RecordsOfTheFile) {
          {"5 A 1 a h p 6 \"B 1 b h p"},
          {"5|A"},
          {"5|1|a|p|h"},
-         {"5|1|1"}},
+         {"5|1|1"},
+         2},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +242,54 @@ TEST_F(LoaderTest, RecordsOfTheFile) {
         EXPECT_EQ(rights(), c.rights);
         EXPECT_EQ(errors, c.errors);
     }
+}
+
+// Nothing is dropped without a word: each refused record is named with its
+// line, reading goes on at the next line, and a file that is no text loads
+// nothing and says which.
+TEST_F(LoaderTest, EachRefusalIsNamedWithItsLine) {
+    const LoadResult r = load(
+        "5 A 1 a h p\n5 A x b h p\n\"Seis\" 6 B 1 b h p\n5 A 3 c h tsisimpEXTRA\n5 A 4 d h "
+        "p\n7 B 1");
+    EXPECT_EQ(r.errors,
+              (QStringList{"Línea 2: «x» no es un número de opción; el registro del menú 5 y lo "
+                           "que sigue en la línea no se cargaron",
+                           "Línea 3: «Seis» no es un código de menú; lo que sigue en la línea no "
+                           "se cargó",
+                           "Línea 4, menú 5, opción 3 (c): el programa «tsisimpEXTRA» tiene más "
+                           "de 10 caracteres; no se cargó",
+                           "Línea 6: el registro del menú 7 está incompleto; no se cargó"}));
+    EXPECT_EQ(options(), (QStringList{"5|1|a|p|h", "5|4|d|p|h"}));
+
+    struct Unreadable {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    };
+    const Unreadable files[] = {
+        {"binary",
+         QByteArray("9 A 1 a h p\n\x7f"
+                    "ELF\x02\x00\x00",
+                    19),
+         "línea 2: un byte nulo; ¿un archivo binario o UTF-16 sin marca?"},
+        {"UTF-16 without its mark",
+         QByteArray("9\x00 \x00"
+                    "A\x00",
+                    6),
+         "línea 1: un byte nulo; ¿un archivo binario o UTF-16 sin marca?"},
+        {"Latin-1", "9 A 1 a h p\n9 Men\xfa 2 b h p",
+         "línea 2: no es UTF-8; guárdelo como texto UTF-8"},
+    };
+    for (const Unreadable& f : files) {
+        SCOPED_TRACE(f.name);
+        const LoadResult u = admin::loadMenuText(*db, f.bytes, LoadMode::Add, "viejo.vuk");
+        EXPECT_EQ(u.errors,
+                  QStringList{QStringLiteral("El archivo viejo.vuk no se puede leer como texto "
+                                             "(%1): no se cargó nada")
+                                  .arg(QString::fromUtf8(f.why))});
+        EXPECT_EQ(u.options, 0);
+    }
+    EXPECT_EQ(menus(), QStringList{"5|A"});
 }
 
 TEST_F(LoaderTest, AStoredMenuKeepsItsRowAndTakesTheOptions) {
@@ -246,7 +321,7 @@ TEST_F(LoaderTest, AFailedOptionGetsNoRight) {
         "<> 7))")));
     const LoadResult r = load("5 A 6 seis h p 5 A 7 siete h p 5 A 8 ocho h p");
     ASSERT_EQ(r.errors.size(), 1);
-    EXPECT_TRUE(r.errors.front().startsWith(QStringLiteral("Menú 5, opción 7 (siete)")))
+    EXPECT_TRUE(r.errors.front().startsWith(QStringLiteral("Línea 1, menú 5, opción 7 (siete)")))
         << r.errors.front().toStdString();
     EXPECT_EQ(rights(), (QStringList{"5|6|1", "5|8|1"}));
     EXPECT_EQ(r.options, 2);
@@ -341,7 +416,7 @@ TEST_F(LoaderTest, TheMenuProcedureCommitsInItsEpilogueBeforeItsErrorsShow) {
     EXPECT_TRUE(ui::lastEpilogue().committed);
     EXPECT_TRUE(ui::lastEpilogue().released);
     ASSERT_EQ(watching.errors.size(), 1u);
-    EXPECT_TRUE(watching.errors.front().startsWith(QStringLiteral("Menú 10000, opción 1")))
+    EXPECT_TRUE(watching.errors.front().startsWith(QStringLiteral("Línea 1, menú 10000, opción 1")))
         << watching.errors.front().toStdString();
     EXPECT_EQ(watching.heldWhenShown, std::vector<bool>{false});
     EXPECT_EQ(options(), (QStringList{"8|1|Uno|p1|h", "8|2|Dos|p2|h"}));
