@@ -1,4 +1,4 @@
-// vuk [--db URL] [--program NAME] [--snapshot FILE.png]
+// vuk [--db URL] [--program NAME] [--snapshot FILE.png] [--init-db [--role NAME]]
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "data/schema.h"
 #include "framework/core/qtservices.h"
 #include "framework/core/registry.h"
 #include "framework/core/session.h"
@@ -49,7 +50,13 @@ int main(int argc, char** argv) {
         QStringLiteral("snapshot"),
         QStringLiteral("Guarda la ventana principal en un PNG y termina."),
         QStringLiteral("archivo.png"));
-    args.addOptions({helpOpt, dbOpt, programOpt, snapshotOpt});
+    const QCommandLineOption initOpt(
+        QStringLiteral("init-db"),
+        QStringLiteral("Crea o actualiza el esquema como su dueño y termina."));
+    const QCommandLineOption roleOpt(
+        QStringLiteral("role"), QStringLiteral("Rol de PostgreSQL de los puestos de trabajo."),
+        QStringLiteral("rol"), QString::fromLatin1(data::kWorkstationRole));
+    args.addOptions({helpOpt, dbOpt, programOpt, snapshotOpt, initOpt, roleOpt});
     if (!args.parse(argList)) {
         printLine(args.errorText());
         return app::kExitUsage;
@@ -57,10 +64,14 @@ int main(int argc, char** argv) {
     if (args.isSet(helpOpt)) {
         QTextStream(stdout)
             << "vuk [--db URL] [--program NOMBRE] [--snapshot ARCHIVO.png]\n"
+               "vuk --init-db --db URL [--role ROL]\n"
                "  --db URL            sqlite:ARCHIVO (sqlite:vuk.db si no se indica) o\n"
                "                      postgresql://usuario@servidor/base\n"
                "  --program NOMBRE    inicia ese programa tras el ingreso, sin menú\n"
                "  --snapshot ARCHIVO  guarda la ventana principal en un PNG y termina\n"
+               "  --init-db           crea o actualiza el esquema con la conexión de su\n"
+               "                      dueño y da acceso a las tablas al rol de los puestos\n"
+               "  --role ROL          rol de los puestos de trabajo (vuk_puesto)\n"
                "Variables: VUK_USER, VUK_PASSWORD (ingreso sin diálogo),\n"
                "VUK_SUPERVISOR_PASSWORD (primera contraseña del supervisor).\n";
         return app::kExitOk;
@@ -69,6 +80,20 @@ int main(int argc, char** argv) {
         printLine(
             QStringLiteral("argumento desconocido: %1").arg(args.positionalArguments().first()));
         return app::kExitUsage;
+    }
+
+    const data::SchemaAccess access{data::SchemaAccess::Mode::Automatic, args.value(roleOpt)};
+    if (args.isSet(initOpt)) {
+        // An administrator's step: no display, no login.
+        QCoreApplication core(argc, argv);
+        app::Prompts prompts;
+        prompts.show = printLine;
+        app::Startup start(args.value(dbOpt), localWorkstationName(),
+                           app::Unattended::fromEnvironment(), prompts);
+        start.setSchemaAccess(access);
+        if (!start.initDatabase()) return start.exitCode();
+        QTextStream(stdout) << "Esquema de la base de datos al día.\n";
+        return app::kExitOk;
     }
 
     QApplication qapp(argc, argv);
@@ -97,6 +122,7 @@ int main(int argc, char** argv) {
     int code = app::kExitOk;
     {
         app::Startup start(args.value(dbOpt), localWorkstationName(), unattended, prompts);
+        start.setSchemaAccess(access);
         if (!start.run()) {
             code = start.exitCode();
         } else if (args.isSet(programOpt)) {

@@ -82,9 +82,14 @@ bool Startup::openDatabase() {
     return true;
 }
 
+bool Startup::initDatabase() {
+    access_.mode = data::SchemaAccess::Mode::Upgrade;
+    return openDatabase() && prepareSchema();
+}
+
 bool Startup::prepareSchema() {
     registerAll();
-    const QString error = data::ensureSchema(*db_, &created_);
+    const QString error = data::ensureSchema(*db_, access_, &created_);
     if (!error.isEmpty()) {
         return fail(kExitDatabase,
                     QStringLiteral("No se pudo preparar la base de datos: %1").arg(error));

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/launch.h"
+#include "data/schema.h"
 #include "framework/core/context.h"
 
 namespace vuk::app {
@@ -69,6 +70,12 @@ class Startup {
 
     bool openDatabase();
     bool prepareSchema();  // registerAll() and data::ensureSchema
+    // Who may change the schema and which role the workstations use;
+    // Automatic with kWorkstationRole unless set.
+    void setSchemaAccess(data::SchemaAccess access) { access_ = std::move(access); }
+    // vuk --init-db: the schema created or brought up to date as its owner,
+    // the workstations' role granted; no login.
+    bool initDatabase();
     bool firstPassword();  // the supervisor's, when he has none yet
     bool logIn();
 
@@ -92,6 +99,8 @@ class Startup {
     Prompts prompts_;
     std::unique_ptr<data::Database> db_;
     Session session_;
+    data::SchemaAccess access_{data::SchemaAccess::Mode::Automatic,
+                               QString::fromLatin1(data::kWorkstationRole)};
     bool created_ = false;
     int exit_ = kExitOk;
 };

@@ -172,6 +172,7 @@ class Database {
     // How long a waiting lock read (and a plain write) waits for a row
     // another workstation holds; kLockWaitMs unless changed.
     bool setLockWait(int ms);
+    int lockWait() const { return lockWaitMs_; }
 
     // Hears, once per loss, that the connection was lost and whether it was
     // made again (the error window; nobody by default).

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "data/database.h"
 #include "data/dialect.h"
@@ -181,6 +182,71 @@ QString nowText() {
     return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz");
 }
 
+// Whoever changes the schema holds this advisory lock on PostgreSQL.
+constexpr qint64 kSchemaLockKey = 0x56554B5343;
+constexpr int kSchemaWaitSeconds = 300;
+
+// A role's name goes into GRANT as written: only a plain one is taken.
+bool isRoleName(const QString& role) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return plain.match(role).hasMatch();
+}
+
+QString quotedName(const QString& name) {
+    return '"' + QString(name).replace('"', QLatin1String("\"\"")) + '"';
+}
+
+// Whether this connection may create in the current schema and owns what is
+// there (the owner's role or one it belongs to): a workstation's role does
+// neither.
+bool ownsSchema(Database& db, bool* owns, QString* error) {
+    std::vector<QStringList> rows;
+    if (!db.queryRaw(
+            QStringLiteral("SELECT has_schema_privilege(current_schema(), 'CREATE') AND "
+                           "COALESCE((SELECT pg_has_role(tableowner, 'USAGE') FROM pg_tables "
+                           "WHERE schemaname = current_schema() AND tablename = 'vuksch'), true)"),
+            &rows)) {
+        *error = db.lastError();
+        return false;
+    }
+    *owns = !rows.empty() && rows.front().value(0) == QLatin1String("t");
+    return true;
+}
+
+bool roleExists(Database& db, const QString& role, bool* exists, QString* error) {
+    std::vector<QStringList> rows;
+    if (!db.queryRaw(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = '%1'").arg(role),
+                     &rows)) {
+        *error = db.lastError();
+        return false;
+    }
+    *exists = !rows.empty();
+    return true;
+}
+
+// The workstations' role: the rows of every table, of those made later by
+// this owner too, and nothing that changes the schema.
+bool grant(Database& db, const QString& role, QString* error) {
+    std::vector<QStringList> rows;
+    if (!db.queryRaw(QStringLiteral("SELECT current_schema()"), &rows) || rows.empty()) {
+        *error = db.lastError();
+        return false;
+    }
+    const QString schema = quotedName(rows.front().value(0)), to = quotedName(role);
+    for (const QString& sql :
+         {QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2"),
+          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2"),
+          QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT, INSERT, UPDATE, "
+                         "DELETE ON TABLES TO %2")}) {
+        if (!db.execRaw(sql.arg(schema, to))) {
+            *error =
+                QStringLiteral("No se pudo dar acceso al rol %1: %2").arg(role, db.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // --------------------------------------------------------------- tables
@@ -285,20 +351,73 @@ void Catalogue::addSeed(const QString& name, Seed seed) {
 // --------------------------------------------------------------- ensure
 
 QString ensureSchema(Database& db, bool* created) {
+    return ensureSchema(db, SchemaAccess{}, created);
+}
+
+QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
     Catalogue& cat = Catalogue::instance();
     declareOwnTables(cat);
     const Engine e = db.engine();
+    const bool pg = e == Engine::PostgreSQL;
     QString error;
     if (created) *created = false;
     if (db.inTransaction())
         return QStringLiteral("El esquema no se revisa dentro de una transacción");
+    const QString& role = access.workstationRole;
+    if (pg && !role.isEmpty() && !isRoleName(role))
+        return QStringLiteral("Nombre de rol no válido: %1").arg(role);
 
-    if (e == Engine::PostgreSQL && !ensurePgCollation(db, &error)) return error;
+    // Workstations starting together on a new database take turns: the
+    // second finds the tables the first made.
+    if (pg) {
+        // The wait for a first start that creates every table may be long.
+        const bool locked =
+            db.execRaw(QStringLiteral("SET lock_timeout = '%1s'").arg(kSchemaWaitSeconds)) &&
+            db.execRaw(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kSchemaLockKey));
+        const QString why = db.lastError();
+        db.setLockWait(db.lockWait());
+        if (!locked) return why;
+    }
+    struct Unlock {
+        Database& db;
+        bool pg;
+        ~Unlock() {
+            if (db.inTransaction()) db.rollback();
+            if (pg) db.execRaw(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kSchemaLockKey));
+        }
+    } unlock{db, pg};
+
+    bool mayChange = access.mode != SchemaAccess::Mode::Check;
+    if (pg && access.mode == SchemaAccess::Mode::Automatic && !ownsSchema(db, &mayChange, &error))
+        return error;
+    if (pg && access.mode == SchemaAccess::Mode::Upgrade) {
+        bool owner = false;
+        if (!ownsSchema(db, &owner, &error)) return error;
+        if (!owner)
+            return QStringLiteral(
+                "La conexión no es la del dueño del esquema: no puede crearlo ni actualizarlo");
+    }
+    QString grantTo;
+    if (pg && mayChange && !role.isEmpty()) {
+        bool exists = false;
+        if (!roleExists(db, role, &exists, &error)) return error;
+        if (exists)
+            grantTo = role;
+        else if (access.mode == SchemaAccess::Mode::Upgrade)
+            return QStringLiteral(
+                       "No existe el rol %1 de los puestos de trabajo: créelo (CREATE ROLE %1 "
+                       "NOLOGIN) y repita")
+                .arg(role);
+    }
+
+    if (pg && mayChange && !ensurePgCollation(db, &error)) return error;
+    // On SQLite the write lock is taken before looking, for the same turns.
+    if (!pg && !db.begin()) return db.lastError();
     Existing have;
     if (!inspect(db, &have, &error)) return error;
     const bool isNew = !have.columns.contains("vuksch");
 
-    QStringList ddl;
+    QStringList ddl, missing;
     for (const Table& t : cat.tables()) {
         const auto it = have.columns.constFind(t.name.toLower());
         if (it == have.columns.constEnd()) {
@@ -307,63 +426,80 @@ QString ensureSchema(Database& db, bool* created) {
             if (!t.key.isEmpty()) parts << QStringLiteral("PRIMARY KEY (%1)").arg(names(t.key, e));
             ddl << QStringLiteral("CREATE TABLE %1 (%2)")
                        .arg(identifier(t.name, e), parts.join(", "));
+            missing << t.name;
         } else {
             for (const Column& c : t.columns)
-                if (!it->contains(c.name.toLower()))
+                if (!it->contains(c.name.toLower())) {
                     ddl << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                .arg(identifier(t.name, e), columnDdl(c, e));
+                    missing << t.name + '.' + c.name;
+                }
         }
         for (const Index& ix : t.indexes) {
             if (have.indexes.contains(ix.name.toLower())) continue;
             ddl << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(ix.unique ? "UNIQUE " : "", identifier(ix.name, e),
                             identifier(t.name, e), names(ix.columns, e));
+            missing << ix.name;
         }
         for (const Column& c : t.columns)
-            if (c.prefixSearch && !have.indexes.contains(prefixIndexName(t, c).toLower()))
+            if (c.prefixSearch && !have.indexes.contains(prefixIndexName(t, c).toLower())) {
                 ddl << prefixIndexDdl(t, c, e);
+                missing << prefixIndexName(t, c);
+            }
     }
 
-    if (!ddl.isEmpty()) {
+    if (!ddl.isEmpty() && !mayChange) {
+        if (isNew)
+            return QStringLiteral(
+                "La base de datos no tiene las tablas de VUK: un administrador debe crearlas con "
+                "vuk --init-db");
+        const QString some = QStringList(missing.mid(0, 5)).join(", ") +
+                             (missing.size() > 5 ? QStringLiteral(", …") : QString());
+        return QStringLiteral(
+                   "La base de datos es de una versión anterior de VUK (le falta %1): un "
+                   "administrador debe actualizarla con vuk --init-db")
+            .arg(some);
+    }
+    if (!ddl.isEmpty() || !grantTo.isEmpty()) {
         // All of it or none of it.
         if (!db.begin()) return db.lastError();
         for (const QString& s : ddl) {
-            if (!db.execRaw(s)) {
-                error = QStringLiteral("%1 (%2)").arg(db.lastError(), s);
-                db.rollback();
-                return error;
-            }
+            if (!db.execRaw(s)) return QStringLiteral("%1 (%2)").arg(db.lastError(), s);
         }
-        const QString stamp = nowText();
-        const QString mark =
-            isNew
-                ? QStringLiteral("INSERT INTO VUKSCH (SchVer, SchRev, SchFec) VALUES (%1, 1, '%2')")
-                      .arg(kLayoutVersion)
-                      .arg(stamp)
-                : QStringLiteral(
-                      "UPDATE VUKSCH SET SchVer = %1, SchRev = SchRev + 1, SchFec = '%2'")
-                      .arg(kLayoutVersion)
-                      .arg(stamp);
-        if (!db.execRaw(mark) || !db.commit()) {
-            error = db.lastError();
-            db.rollback();
-            return error;
+        if (!ddl.isEmpty()) {
+            const QString stamp = nowText();
+            const QString mark =
+                isNew ? QStringLiteral(
+                            "INSERT INTO VUKSCH (SchVer, SchRev, SchFec) VALUES (%1, 1, '%2')")
+                            .arg(kLayoutVersion)
+                            .arg(stamp)
+                      : QStringLiteral(
+                            "UPDATE VUKSCH SET SchVer = %1, SchRev = SchRev + 1, SchFec = '%2'")
+                            .arg(kLayoutVersion)
+                            .arg(stamp);
+            if (!db.execRaw(mark)) return db.lastError();
         }
+        if (!grantTo.isEmpty() && !grant(db, grantTo, &error)) return error;
     }
+    if (db.inTransaction() && !db.commit()) return db.lastError();
 
-    // Seeds: each once, with its record, all or nothing.
-    std::vector<QStringList> rows;
-    if (!db.queryRaw(QStringLiteral("SELECT SeeNom FROM VUKSEED"), &rows)) return db.lastError();
-    QSet<QString> done;
-    for (const QStringList& r : rows) done.insert(r.value(0));
+    // Seeds: each once, with its record, all or nothing; whether it ran is
+    // read in its own transaction, so that two starting together run it once.
+    auto& ran = db.prepare(QStringLiteral("schema_seed_ran"),
+                           QStringLiteral("SELECT [SeeNom] FROM [VUKSEED] WHERE [SeeNom] = ?"));
+    auto& record =
+        db.prepare(QStringLiteral("schema_seed_record"),
+                   QStringLiteral("INSERT INTO [VUKSEED] ([SeeNom], [SeeFec]) VALUES (?, ?)"));
     for (const auto& [name, seed] : cat.seeds()) {
-        if (done.contains(name)) continue;
         Transaction tx(db);
+        const int r = ran.bind(0, Value(Text(60, name))).fetchFirst();
+        ran.close();
+        if (r == kRow) continue;
+        if (r != kNoMoreRows)
+            return QStringLiteral("Datos iniciales %1: %2").arg(name, ran.lastError());
         if (seed) seed(db);
-        QString quoted = name;
-        quoted.replace('\'', "''");
-        if (!db.execRaw(QStringLiteral("INSERT INTO VUKSEED (SeeNom, SeeFec) VALUES ('%1', '%2')")
-                            .arg(quoted, nowText())) ||
+        if (record.bindAll({Value(Text(60, name)), Value(Text::of(nowText()))}).execute() != kRow ||
             !tx.commit())
             return QStringLiteral("Datos iniciales %1: %2").arg(name, db.lastError());
     }

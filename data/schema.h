@@ -92,10 +92,32 @@ class Catalogue {
     mutable bool dirty_ = true;
 };
 
+// Who may change the schema. On PostgreSQL the owner's connection creates
+// and upgrades it; a workstation's role has the rights on the tables only
+// and finds the schema current, or says that it is not and stops.
+struct SchemaAccess {
+    enum class Mode {
+        Automatic,  // upgrade when the connection owns the schema, else check
+        Upgrade,    // vuk --init-db: the owner's connection, which must be able to
+        Check,      // never change it
+    };
+    Mode mode = Mode::Automatic;
+    // The workstations' role (PostgreSQL), granted select, insert, update and
+    // delete on every table, those made later included; empty: none. An
+    // upgrade in Automatic mode grants it only when the role exists.
+    QString workstationRole;
+};
+
+// The role workstations connect with unless the installation names another.
+inline constexpr const char* kWorkstationRole = "vuk_puesto";
+
 // Creates missing tables, columns and indexes; records the schema version in
 // VUKSCH; runs the seeds not yet run. `created` tells whether the database
-// was new. Returns an error text, empty on success.
+// was new. Two workstations starting together take turns (an advisory lock
+// on PostgreSQL, the write lock on SQLite). Returns an error text, empty on
+// success.
 QString ensureSchema(Database& db, bool* created = nullptr);
+QString ensureSchema(Database& db, const SchemaAccess& access, bool* created = nullptr);
 
 // Whether the database holds a table of that name, declared or not: for a
 // seed that carries rows over from a table an earlier release declared.

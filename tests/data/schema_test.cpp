@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/data/datatest.h"
 
 namespace vuk::data::testing {
 namespace {
 
-int g_seedRuns = 0;
+std::atomic<int> g_seedRuns{0};
 
 Table versionOne() {
     Table t;
@@ -115,6 +118,92 @@ TEST_F(SchemaTest, EachSeedRunsOnceAlsoWhenAddedLater) {
     EXPECT_EQ(g_seedRuns, runs + 1);
     EXPECT_EQ(count("DTVER"), 1);
     EXPECT_EQ(count("VUKSEED"), seedsBefore + 1);
+}
+
+// Two workstations starting at once on a new database: one makes the
+// schema, the other waits its turn and finds it made.
+TEST_F(SchemaTest, TwoFirstStartsOnANewDatabaseBothSucceed) {
+    Catalogue::instance().add(versionTwo());
+    // The catalogue's own tables declared and its look-ups built, here,
+    // before the two read it at once.
+    {
+        auto warm = vuk::test::freshDatabase();
+        ASSERT_TRUE(warm);
+        ASSERT_EQ(ensureSchema(*warm).toStdString(), "");
+    }
+    Catalogue::instance().isPrefixColumn("DVeObs");
+    auto b = vuk::test::openAgain(url);
+    ASSERT_TRUE(b);
+    QString first, second;
+    bool createdFirst = false, createdSecond = false;
+    std::thread one([&] { first = ensureSchema(*db, &createdFirst); });
+    std::thread two([&] { second = ensureSchema(*b, &createdSecond); });
+    one.join();
+    two.join();
+    EXPECT_EQ(first.toStdString(), "");
+    EXPECT_EQ(second.toStdString(), "");
+    EXPECT_NE(createdFirst, createdSecond);
+    EXPECT_EQ(revision(), 1);
+    // Each seed ran once.
+    EXPECT_EQ(count("VUKSEED"), int(Catalogue::instance().seeds().size()));
+}
+
+// On PostgreSQL the owner makes the schema and grants the workstations'
+// role the rows of its tables; a workstation can change no table and
+// refuses a schema older than itself until the owner brings it up to date.
+TEST_F(SchemaTest, WorkstationsWorkUnderARoleWithoutDdl) {
+    if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "roles of a server";
+    Catalogue::instance().add(versionOne());
+    const QString owner = vuk::test::createRole("own", "LOGIN");
+    const QString role = vuk::test::createRole("ws", "NOLOGIN");
+    const QString clerk = vuk::test::createRole("clerk", "LOGIN IN ROLE " + role);
+    ASSERT_FALSE(clerk.isEmpty());
+    const QString ownerUrl = vuk::test::databaseOwnedBy(owner);
+    ASSERT_FALSE(ownerUrl.isEmpty());
+    const QString clerkUrl = vuk::test::connectingAs(ownerUrl, clerk);
+
+    // Before the owner's first start a workstation finds nothing to work on.
+    auto ws = vuk::test::openAgain(clerkUrl);
+    ASSERT_TRUE(ws);
+    EXPECT_TRUE(ensureSchema(*ws).contains("vuk --init-db"));
+
+    auto own = vuk::test::openAgain(ownerUrl);
+    ASSERT_TRUE(own);
+    const SchemaAccess init{SchemaAccess::Mode::Upgrade, role};
+    ASSERT_EQ(ensureSchema(*own, init).toStdString(), "");
+    // A workstation on a role that does not exist is no installation.
+    EXPECT_TRUE(ensureSchema(*own, SchemaAccess{SchemaAccess::Mode::Upgrade, "vuk_nadie"})
+                    .contains("No existe el rol vuk_nadie"));
+    EXPECT_TRUE(ensureSchema(*own, SchemaAccess{SchemaAccess::Mode::Upgrade, "x; DROP"})
+                    .contains("no válido"));
+
+    ASSERT_EQ(ensureSchema(*ws).toStdString(), "");
+    Statement& ins =
+        ws->prepare("dt.ws.ins", "INSERT INTO [DTVER] ([DVeCod], [DVeNom]) VALUES (?, ?)");
+    EXPECT_EQ(ins.bindAll({1, "puesto"}).execute(), kRow) << ins.lastError().toStdString();
+    EXPECT_FALSE(ws->execRaw("CREATE TABLE dtotra (a integer)"));
+    EXPECT_FALSE(ws->execRaw("ALTER TABLE dtver ADD COLUMN b integer"));
+    EXPECT_FALSE(ws->execRaw("DROP TABLE dtver"));
+    // Asked to upgrade, a workstation's connection refuses.
+    EXPECT_TRUE(
+        ensureSchema(*ws, SchemaAccess{SchemaAccess::Mode::Upgrade, role}).contains("dueño"));
+
+    // A later release: the workstation says the schema is older and stops.
+    Catalogue::instance().add(versionTwo());
+    Table more;
+    more.name = "DTNUE";
+    more.columns = {smallint("DNuCod", 3)};
+    Catalogue::instance().add(more);
+    const QString older = ensureSchema(*ws);
+    EXPECT_TRUE(older.contains("versión anterior")) << older.toStdString();
+    EXPECT_TRUE(older.contains("vuk --init-db")) << older.toStdString();
+    // Brought up to date by the owner, it works on the new table and column.
+    ASSERT_EQ(ensureSchema(*own, init).toStdString(), "");
+    ASSERT_EQ(ensureSchema(*ws).toStdString(), "");
+    Statement& put = ws->prepare("dt.ws.new", "INSERT INTO [DTNUE] ([DNuCod]) VALUES (?)");
+    EXPECT_EQ(put.bind(0, 4).execute(), kRow) << put.lastError().toStdString();
+    Statement& upd = ws->prepare("dt.ws.upd", "UPDATE [DTVER] SET [DVeImp] = ? WHERE [DVeCod] = 1");
+    EXPECT_EQ(upd.bind(0, Num(5)).execute(), kRow) << upd.lastError().toStdString();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ QString env(const char* name) {
 struct PgServer {
     PGconn* admin = nullptr;
     std::vector<QString> made;
+    std::vector<QString> roles;
     QString error;
 
     bool connect() {
@@ -48,6 +49,8 @@ struct PgServer {
         PQclear(ping);
         for (const QString& name : made)
             exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        for (auto r = roles.rbegin(); r != roles.rend(); ++r)
+            exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(*r));
         PQfinish(admin);
     }
 };
@@ -113,6 +116,41 @@ std::unique_ptr<data::Database> freshDatabase(QString* urlOut) {
     }
     if (urlOut) *urlOut = url;
     return openAgain(url);
+}
+
+QString createRole(const QString& suffix, const QString& options) {
+    PgServer& s = pgServer();
+    if (!s.connect()) {
+        ADD_FAILURE() << "PostgreSQL: " << s.error.toStdString();
+        return {};
+    }
+    const QString name = QStringLiteral("vuk_%1_%2").arg(suffix).arg(getpid());
+    if (!s.exec(QStringLiteral("CREATE ROLE %1 %2").arg(name, options))) {
+        ADD_FAILURE() << "CREATE ROLE: " << s.error.toStdString();
+        return {};
+    }
+    s.roles.push_back(name);
+    return name;
+}
+
+QString databaseOwnedBy(const QString& owner) {
+    QString url;
+    auto db = freshDatabase(&url);
+    if (!db) return {};
+    const QString name = QUrl(url).path().mid(1);
+    db.reset();
+    if (!pgServer().exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(name, owner))) {
+        ADD_FAILURE() << "ALTER DATABASE: " << pgServer().error.toStdString();
+        return {};
+    }
+    // The public schema of a new database belongs to its owner.
+    return connectingAs(url, owner);
+}
+
+QString connectingAs(const QString& url, const QString& role) {
+    QUrl u(url);
+    u.setUserName(role);
+    return u.toString();
 }
 
 std::unique_ptr<data::Database> openAgain(const QString& url) {

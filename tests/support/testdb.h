@@ -49,6 +49,15 @@ std::unique_ptr<data::Database> openAgain(const QString& url);
 QString planOf(data::Database& db, const QString& statement, const QStringList& values,
                const QStringList& pgOff = {});
 
+// PostgreSQL only. A role of the test server named for this run, dropped
+// when the test program ends (after its databases); `options` as CREATE
+// ROLE takes them ("LOGIN", "NOLOGIN IN ROLE x"). Empty when it failed.
+QString createRole(const QString& suffix, const QString& options);
+// A new empty database owned by that role, or the URL of the database of
+// `url` connecting as another role.
+QString databaseOwnedBy(const QString& owner);
+QString connectingAs(const QString& url, const QString& role);
+
 class DatabaseTest : public ::testing::Test {
   protected:
     void SetUp() override;
