@@ -102,11 +102,17 @@ QByteArray sign(const QByteArray& cfe, const Certificate& cert, QString* error) 
         fail(error, QString::fromUtf8(kNoCertificate));
         return {};
     }
-    xmlDocPtr doc =
-        xmlReadMemory(cfe.constData(), int(cfe.size()), "cfe.xml", nullptr, XML_PARSE_NONET);
+    xmlDocPtr doc = nullptr;
+    QString why;
+    {
+        dgi::XmlMessages messages;
+        doc = xmlReadMemory(cfe.constData(), int(cfe.size()), "cfe.xml", nullptr, XML_PARSE_NONET);
+        why = messages.first();
+    }
     if (!doc || !xmlDocGetRootElement(doc)) {
         if (doc) xmlFreeDoc(doc);
-        fail(error, QStringLiteral("CFE mal formado"));
+        fail(error, why.isEmpty() ? QStringLiteral("CFE mal formado")
+                                  : QStringLiteral("CFE mal formado (%1)").arg(why));
         return {};
     }
     QByteArray out;

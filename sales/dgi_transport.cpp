@@ -31,11 +31,20 @@ QByteArray soapWith(const char* operation, const QByteArray& data) {
     return out;
 }
 
+// The first element child of a node.
+xmlNode* firstElement(xmlNode* n) {
+    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) return c;
+    return nullptr;
+}
+
+// Envelope, Body, the operation, its data element and there xmlData: at its
+// place, never an xmlData elsewhere in the answer.
 QByteArray xmlDataOf(const QByteArray& soap, QString* error) {
     xmlDoc* doc = parseUntrusted(soap, error);
     if (!doc) return {};
     xmlNode* root = xmlDocGetRootElement(doc);
-    xmlNode* data = findElement(root, "xmlData");
+    xmlNode* data = childPath(firstElement(firstElement(childPath(root, {"Body"}))), {"xmlData"});
     QByteArray out;
     if (xmlStrcmp(root->name, BAD_CAST "Envelope") != 0 || !data) {
         if (error) *error = QStringLiteral("Respuesta SOAP sin datos");
@@ -49,8 +58,19 @@ QByteArray xmlDataOf(const QByteArray& soap, QString* error) {
     return out.trimmed();
 }
 
+// The answer as it arrives, up to its cap: past it the transfer stops.
+struct Collected {
+    QByteArray* out;
+    bool tooBig = false;
+};
+
 size_t collect(char* p, size_t size, size_t n, void* user) {
-    static_cast<QByteArray*>(user)->append(p, qsizetype(size * n));
+    auto* c = static_cast<Collected*>(user);
+    if (c->out->size() + qsizetype(size * n) > kMaxAnswerBytes) {
+        c->tooBig = true;
+        return 0;
+    }
+    c->out->append(p, qsizetype(size * n));
     return size * n;
 }
 
@@ -99,9 +119,11 @@ bool parseAnswer(const QByteArray& soap, Answer* out, QString* error) {
     xmlNode* root = xmlDocGetRootElement(doc);
     bool ok = xmlStrcmp(root->name, BAD_CAST "ACKSobre") == 0;
     if (ok) {
-        out->state = textOf(findElement(root, "Estado"));
-        out->id = textOf(findElement(root, "IDReceptor"));
-        xmlNode* why = findElement(root, "MotivosRechazo");
+        // Each at its place in the ACKSobre, never the first of its name
+        // anywhere (a reason's text could carry one).
+        out->state = textOf(childPath(root, {"Detalle", "Estado"}));
+        out->id = textOf(childPath(root, {"Caratula", "IDReceptor"}));
+        xmlNode* why = childPath(root, {"Detalle", "MotivosRechazo"});
         QStringList reasons;
         for (xmlNode* n = why ? why->children : nullptr; n; n = n->next)
             if (n->type == XML_ELEMENT_NODE) reasons << textOf(n);
@@ -132,8 +154,10 @@ bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, Q
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    Collected collected{answer};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, answer);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &collected);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, err);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -144,6 +168,13 @@ bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, Q
     if (rc == CURLE_OK) curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     curl_slist_free_all(h);
     curl_easy_cleanup(c);
+    if (collected.tooBig || rc == CURLE_FILESIZE_EXCEEDED) {
+        answer->clear();
+        if (error)
+            *error = QStringLiteral("La respuesta de DGI supera los %1 MB: no se leyó")
+                         .arg(kMaxAnswerBytes / (1024 * 1024));
+        return false;
+    }
     if (rc != CURLE_OK) {
         if (error)
             *error = QStringLiteral("No se pudo comunicar con DGI: %1")
