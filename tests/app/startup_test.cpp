@@ -279,6 +279,33 @@ TEST_F(StartupTest, MarkedPasswordIsReplacedAtLogin) {
         LoginResult::Ok);
 }
 
+// vuk --init-db: the schema made as its owner, no password asked, no login;
+// the start that follows finds it made.
+TEST_F(StartupTest, InitDbPreparesTheSchemaWithoutALogin) {
+    if (test::usingPg()) {
+        // The workstations' role must be there to be granted.
+        auto refused = start();
+        EXPECT_FALSE(refused->initDatabase());
+        EXPECT_EQ(refused->exitCode(), app::kExitDatabase);
+        ASSERT_EQ(person.shown.size(), 1u);
+        EXPECT_TRUE(person.shown[0].contains("No existe el rol vuk_puesto"))
+            << person.shown[0].toStdString();
+        person = Person{};
+    }
+    auto init = start();
+    init->setSchemaAccess({data::SchemaAccess::Mode::Automatic, QString()});
+    ASSERT_TRUE(init->initDatabase())
+        << (person.shown.empty() ? QString() : person.shown.front()).toStdString();
+    EXPECT_TRUE(init->databaseCreated());
+    EXPECT_EQ(person.loginAsked, 0);
+    EXPECT_TRUE(person.askedNewPasswordFor.empty());
+    EXPECT_EQ(Context::instance().session().user, 0);
+    init.reset();
+    auto s = start(asSupervisor(QStringLiteral("super")));
+    ASSERT_TRUE(s->run());
+    EXPECT_FALSE(s->databaseCreated());
+}
+
 // Nobody is there to choose the new password: the unattended login refuses
 // and opens nothing.
 TEST_F(StartupTest, UnattendedLoginWithAPasswordChangeDueIsRefused) {
