@@ -119,6 +119,12 @@ bool RecordScreen::writeToTbl(Sec& s, const QString& mode) {
 }
 
 bool RecordScreen::sweep(int toPos) {
+    // Writes lost with the connection stop the checks first: the lost
+    // transaction would fail each of them with another message.
+    if (Context::instance().hasDb() && !connectionKept()) {
+        notify(Repaint);
+        return false;
+    }
     for (int p = lastValidated_ + 1; p < toPos && p < int(tab_.size()); ++p) {
         if (posSection_[size_t(p)] != current_) continue;
         if (closed_) return false;

@@ -153,6 +153,31 @@ TEST_F(SystemsTest, AFailedWriteKeepsTheEarlierOneForTheCommit) {
     EXPECT_EQ(committed("SELECT SisCod FROM SISIMP"), QStringList{"CON"});
 }
 
+// What a screen wrote before its connection was lost, not yet committed,
+// is said lost, and its section stays on screen to be confirmed again.
+TEST_F(SystemsTest, WritesLostWithTheConnectionAreSaidAndLeftToConfirmAgain) {
+    if (db->engine() != data::Engine::PostgreSQL) GTEST_SKIP() << "a server connection";
+    Driver d = Driver::launch("tsisimp");
+    d.focus("SisCod");
+    d.type("SisCod", "CON").tab();  // the system is written
+    ASSERT_TRUE(d.record().pendingCommit());
+    d.type("SucuCod", "1").tab().type("ImprCod", "2");
+    std::vector<QStringList> pid, done;
+    ASSERT_TRUE(db->queryRaw("SELECT pg_backend_pid()", &pid));
+    ASSERT_TRUE(other->queryRaw(
+        QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid.at(0).at(0)), &done));
+    d.click("Confirmar");
+    EXPECT_EQ(
+        errors(),
+        (std::vector<QString>{
+            QString::fromUtf8(data::kConnectionLost) + "; se volvió a conectar",
+            QString::fromUtf8(kCommitFailed).arg(QString::fromUtf8(data::kTransactionLost))}));
+    EXPECT_FALSE(d.record().pendingCommit());
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_TRUE(committed("SELECT SisCod FROM SISIMP").isEmpty());
+    d.close().close();
+}
+
 TEST_F(SystemsTest, DeletingASystemTakesItsBranchesAndCommitsAtTheNextPoint) {
     exec("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'VEN', 'S')");
     for (int b : {3, 1, 2})
