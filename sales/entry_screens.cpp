@@ -114,7 +114,7 @@ void customerOfAffected(RecordScreen& s) {
     if (tip.isEmpty()) return;
     docs::Stored affected;
     QString error;
-    if (docs::readStored(db(), tip, nro, false, &affected, &error) == data::kRow)
+    if (docs::readStored(db(), tip, nro, docs::Lock::None, &affected, &error) == data::kRow)
         s[q("Nro_deudor")] = Value(affected.deudor);
 }
 
