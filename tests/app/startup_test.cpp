@@ -43,11 +43,17 @@ struct Person {
     }
 };
 
-app::Unattended asSupervisor(const QString& password) {
+// The unattended login of a user by name or code with a password.
+app::Unattended unattended(const QString& user, const QString& password) {
     app::Unattended u;
-    u.supervisorPassword = password;
-    u.user = QStringLiteral("1");
+    u.user = user;
     u.password = password;
+    return u;
+}
+
+app::Unattended asSupervisor(const QString& password) {
+    app::Unattended u = unattended(QStringLiteral("1"), password);
+    u.supervisorPassword = password;
     return u;
 }
 
@@ -245,18 +251,14 @@ TEST_F(StartupTest, SecondTryLogsIn) {
 
 TEST_F(StartupTest, UnattendedLoginNeverOpensADialog) {
     prepareUsers();
-    app::Unattended u;
-    u.user = QStringLiteral("ana");
-    u.password = QStringLiteral("mala");
-    auto s = start(u);
+    auto s = start(unattended(QStringLiteral("ana"), QStringLiteral("mala")));
     EXPECT_FALSE(s->run());
     EXPECT_EQ(s->exitCode(), app::kExitLogin);
     EXPECT_EQ(person.loginAsked, 0);
     EXPECT_EQ(person.shown, std::vector<QString>{loginMessage(LoginResult::WrongPassword)});
 
     person = Person{};
-    u.password = QStringLiteral("ana");
-    auto ok = start(u);
+    auto ok = start(unattended(QStringLiteral("ana"), QStringLiteral("ana")));
     ASSERT_TRUE(ok->run());
     EXPECT_EQ(person.loginAsked, 0);
     EXPECT_EQ(ok->session().user, 5);
@@ -314,10 +316,7 @@ TEST_F(StartupTest, UnattendedLoginWithAPasswordChangeDueIsRefused) {
         auto db = test::openAgain(url);
         ASSERT_TRUE(setMustChangePassword(*db, 5, true));
     }
-    app::Unattended u;
-    u.user = QStringLiteral("ana");
-    u.password = QStringLiteral("ana");
-    auto s = start(u);
+    auto s = start(unattended(QStringLiteral("ana"), QStringLiteral("ana")));
     EXPECT_FALSE(s->run());
     EXPECT_EQ(s->exitCode(), app::kExitLogin);
     EXPECT_EQ(person.shown, std::vector<QString>{QString::fromUtf8(app::kChangeDue)});
@@ -347,10 +346,7 @@ TEST_F(StartupTest, PasswordsLeaveTheEnvironmentOnceRead) {
 // the user lacks the right.
 TEST_F(StartupTest, ARightsCheckThatCannotReadTheDatabaseSaysSo) {
     prepareUsers();
-    app::Unattended u;
-    u.user = QStringLiteral("ana");
-    u.password = QStringLiteral("ana");
-    auto s = start(u);
+    auto s = start(unattended(QStringLiteral("ana"), QStringLiteral("ana")));
     ASSERT_TRUE(s->run());
     ASSERT_TRUE(s->database()->execRaw(QStringLiteral("DROP TABLE RIGHTS")));
     EXPECT_EQ(s->startProgram(QStringLiteral("wpaises")), StartResult::Failed);
@@ -385,10 +381,7 @@ TEST_F(StartupTest, ProgramNeedsAnOptionTheUserHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.program);
         person = Person{};
-        app::Unattended u;
-        u.user = QString::fromLatin1(c.user);
-        u.password = QString::fromLatin1(c.password);
-        auto s = start(u);
+        auto s = start(unattended(QString::fromLatin1(c.user), QString::fromLatin1(c.password)));
         ASSERT_TRUE(s->run());
         const int before = paises + monedas;
         const QString program = QString::fromLatin1(c.program);
