@@ -1,12 +1,15 @@
-// The folder explorer pexpcarp and the import folder's report wcimpreportes:
-// a folder's linked document and the purchase documents that carry its key,
-// read-only, and the same with the folder's foreseen expenses on paper.
+// The folder explorer pexpcarp and the reports of the folder families
+// (wcimpreportes, wrordp, wcarpdaot, wcccareportes, wbalcarp): a folder's
+// linked document and the purchase documents that carry its key, read-only,
+// and the same with the folder's foreseen expenses on paper.
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "data/database.h"
+#include "folders/console.h"
 #include "folders/families.h"
 #include "folders/folder.h"
 #include "folders/parts.h"
@@ -142,7 +145,7 @@ void registerPexpcarp() {
     registerList(d);
 }
 
-// ---------------------------------------------------------------- wcimpreportes
+// ---------------------------------------------------------------- the reports
 
 struct Item {
     int cod = 0;
@@ -152,14 +155,7 @@ struct Item {
 };
 
 std::vector<Item> expenseItems(data::Database& db, const Folder& f) {
-    auto& st = db.prepare(
-        QStringLiteral("folders_report_items"),
-        u("SELECT T1.[CRubCod], coalesce(T2.[CRubDesc], '') AS [CRubDesc], "
-          "coalesce(T3.[Simbolo_mo], "
-          "'') AS [Simbolo_mo], T1.[CRubImpo] FROM [CARRUB] T1 WITH (NOLOCK) LEFT JOIN [PRRUBR] T2 "
-          "WITH (NOLOCK) ON T2.[CRubCod] = T1.[CRubCod] LEFT JOIN [MONEDA] T3 WITH (NOLOCK) ON "
-          "T3.[Cod_moneda] = T1.[CRubMone] WHERE (T1.[CarpTipo] = ?) AND (T1.[CarpNro] = ?) "
-          "ORDER BY T1.[CRubSis], T1.[CRubCod] "));
+    auto& st = db.prepare(QStringLiteral("folders_report_items"), expenseItemsStatement());
     st.bind(0, Value(Text(4, f.tipo))).bind(1, Value(f.nro));
     std::vector<Item> out;
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
@@ -176,19 +172,27 @@ QString lookupName(data::Database& db, const char* name, const char* sql, const 
     return out;
 }
 
-Report folderReport(data::Database& db, const Folder& f) {
-    Report r(u("Carpeta de Importación ") + name(f.tipo, f.nro));
-    const QString depot = f.depo == 0 ? QString()
-                                      : lookupName(db, "folders_report_depot",
-                                                   "SELECT [Des_deposi] FROM [DEPOSI] WITH "
-                                                   "(NOLOCK) WHERE ([Cod_deposi] = ?) ",
-                                                   Value(f.depo));
+// A folder on paper: its heading as its family has it, the linked document,
+// then the purchase documents that carry its key and its foreseen expenses,
+// each totalled by currency.
+Report folderReport(data::Database& db, const Folder& f, const QString& title) {
+    Report r(title + QLatin1Char(' ') + name(f.tipo, f.nro));
+    const FolderKind kind = kindOf(f.tipo);
     r.param(u("Descripción"), f.des)
         .param(QStringLiteral("Estado"),
-               QStringLiteral("%1 %2").arg(f.stat).arg(importStatusText(f.stat)).trimmed())
-        .param(u("Depósito"), QStringLiteral("%1 %2").arg(f.depo).arg(depot).trimmed())
-        .param(QStringLiteral("Inicio"), formatDate(f.fch1));
+               QStringLiteral("%1 %2").arg(f.stat).arg(statusTextOf(f.tipo, f.stat)).trimmed());
+    if (kind == FolderKind::Import) {
+        const QString depot = f.depo == 0 ? QString()
+                                          : lookupName(db, "folders_report_depot",
+                                                       "SELECT [Des_deposi] FROM [DEPOSI] WITH "
+                                                       "(NOLOCK) WHERE ([Cod_deposi] = ?) ",
+                                                       Value(f.depo));
+        r.param(u("Depósito"), QStringLiteral("%1 %2").arg(f.depo).arg(depot).trimmed());
+    }
+    r.param(QStringLiteral("Inicio"), formatDate(f.fch1));
     if (!f.fchCie.isEmpty()) r.param(QStringLiteral("Cerrada el"), formatDate(f.fchCie));
+    if (kind != FolderKind::Import && kind != FolderKind::Export)
+        r.param(u("Imputación"), Mask(QStringLiteral("9999.99")).format(Value(f.imputa)).trimmed());
     // The linked order heads the report; the documents under it follow.
     std::vector<DocRow> docs = documents(db, f);
     if (!docs.empty() && docs.front().rel == QLatin1String("Vinculado")) {
@@ -199,9 +203,12 @@ Report folderReport(data::Database& db, const Folder& f) {
                 QStringLiteral(" del %1, %2 %3")
                     .arg(formatDate(o.fecha), o.moneda,
                          Mask(QStringLiteral("-99999999999.99")).format(Value(o.total)).trimmed());
-        r.param(QStringLiteral("Orden de Compra"), order);
-        r.param(QStringLiteral("Proveedor"),
-                QStringLiteral("%1 %2").arg(o.acreed).arg(o.nombre).trimmed());
+        r.param(kind == FolderKind::Import ? QStringLiteral("Orden de Compra")
+                                           : QStringLiteral("Documento Vinculado"),
+                order);
+        if (kind == FolderKind::Import)
+            r.param(QStringLiteral("Proveedor"),
+                    QStringLiteral("%1 %2").arg(o.acreed).arg(o.nombre).trimmed());
         docs.erase(docs.begin());
     }
     std::stable_sort(docs.begin(), docs.end(),
@@ -243,27 +250,64 @@ Report folderReport(data::Database& db, const Folder& f) {
     return r;
 }
 
-// wcimpreportes: type, number. The folder to the destination wmedio gives.
-void folderReports(Args& a) {
+// The report programs of the folder families, each (type, number) but
+// wrordp (number; its type is "ORDP"): the folder to the destination wmedio
+// gives. A number 0 names no folder; a folder gone is said so.
+struct ReportProgram {
+    const char* program;
+    const char* display;
+    const char* title;
+    const char* fixedType;  // nullptr: the first argument is the type
+};
+
+const ReportProgram kReports[] = {
+    {"wcimpreportes", "WCImpReportes", "Carpeta de Importación", nullptr},
+    {"wrordp", "WROrdP", "Carpeta", "ORDP"},
+    {"wcarpdaot", "WCarpDaOT", "Carpeta", nullptr},
+    {"wcccareportes", "WCCCaReportes", "Carpeta", nullptr},
+    {"wbalcarp", "WBalCarp", "Centro de Costo", nullptr},
+};
+
+void issueFolderReport(const ReportProgram& p, Args& a) {
     if (!Context::instance().hasDb()) return;
+    const size_t at = p.fixedType ? 0 : 1;
+    const QString tipo =
+        p.fixedType ? QString::fromLatin1(p.fixedType) : (a.empty() ? QString() : a[0].str());
+    const int nro = a.size() > at ? int(a[at].toInt()) : 0;
+    if (nro == 0) {
+        services().error(u(kNoFolder));
+        return;
+    }
     Folder f;
-    const QString tipo = a.empty() ? QString() : a[0].str();
-    const int nro = a.size() > 1 ? int(a[1].toInt()) : 0;
     const int r = read(db(), tipo, nro, false, &f);
     if (r != data::kRow) {
         services().error(r == data::kNoMoreRows ? u(kFolderGone) : db().lastError());
         return;
     }
-    static OutputChoice kept;
-    issueReport(u("Carpeta de Importación"), true, kept, [&f] { return folderReport(db(), f); });
+    // Each program keeps its own destination and file between runs.
+    static std::map<QString, OutputChoice> kept;
+    const QString title = u(p.title);
+    issueReport(title, true, kept[QString::fromLatin1(p.program)],
+                [&f, &title] { return folderReport(db(), f, title); });
 }
 
 }  // namespace
 
+QString expenseItemsStatement() {
+    return QStringLiteral(
+        "SELECT T1.[CRubCod], coalesce(T2.[CRubDesc], '') AS [CRubDesc], "
+        "coalesce(T3.[Simbolo_mo], '') AS [Simbolo_mo], T1.[CRubImpo], T1.[CRubSis] FROM "
+        "[CARRUB] T1 WITH (NOLOCK) LEFT JOIN [PRRUBR] T2 WITH (NOLOCK) ON T2.[CRubCod] = "
+        "T1.[CRubCod] LEFT JOIN [MONEDA] T3 WITH (NOLOCK) ON T3.[Cod_moneda] = T1.[CRubMone] "
+        "WHERE (T1.[CarpTipo] = ?) AND (T1.[CarpNro] = ?) ORDER BY T1.[CRubSis], T1.[CRubCod] ");
+}
+
 void registerExplorer() {
     registerPexpcarp();
-    Registry::instance().add(QStringLiteral("wcimpreportes"), folderReports,
-                             QStringLiteral("WCImpReportes"));
+    for (const ReportProgram& p : kReports)
+        Registry::instance().add(
+            QString::fromLatin1(p.program), [&p](Args& a) { issueFolderReport(p, a); },
+            QString::fromLatin1(p.display));
 }
 
 }  // namespace vuk::folders

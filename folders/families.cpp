@@ -54,10 +54,44 @@ const std::vector<std::pair<QString, QString>>& exportStatuses() {
     return s;
 }
 
-QString importStatusText(int status) {
-    for (const auto& [v, t] : importStatuses())
+namespace {
+
+QString textIn(const std::vector<std::pair<QString, QString>>& list, int status) {
+    for (const auto& [v, t] : list)
         if (v.toInt() == status) return t;
     return {};
+}
+
+}  // namespace
+
+QString importStatusText(int status) {
+    return textIn(importStatuses(), status);
+}
+
+QString exportStatusText(int status) {
+    return textIn(exportStatuses(), status);
+}
+
+QString statusTextOf(const QString& type, int status) {
+    switch (kindOf(type)) {
+        case FolderKind::Import:
+            return importStatusText(status);
+        case FolderKind::Export:
+            return exportStatusText(status);
+        default:
+            return estadoText(status);
+    }
+}
+
+int initialStatus(const QString& type) {
+    switch (kindOf(type)) {
+        case FolderKind::Import:
+            return -2;
+        case FolderKind::Quote:
+            return -1;
+        default:
+            return 0;
+    }
 }
 
 const std::vector<std::pair<QString, QString>>& statusQueryCodes() {
@@ -82,9 +116,7 @@ const std::vector<std::pair<QString, QString>>& estadoList() {
 }
 
 QString estadoText(int status) {
-    for (const auto& [v, t] : estadoList())
-        if (v.toInt() == status) return t;
-    return {};
+    return textIn(estadoList(), status);
 }
 
 QString firstTypeOfFamily(data::Database& db, const QString& statement, const QString& prefix) {

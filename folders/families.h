@@ -38,8 +38,16 @@ bool inFamily(const QString& type, const QString& prefix);
 const std::vector<std::pair<QString, QString>>& importStatuses();
 const std::vector<std::pair<QString, QString>>& exportStatuses();
 // The import console's text for a status ("Borrador", "Pendiente",
-// "Cerrada"; blank for any other).
+// "Cerrada"; blank for any other), and the export console's.
 QString importStatusText(int status);
+QString exportStatusText(int status);
+// A folder's status as the screens of its family word it: the import and
+// export texts for those families, the Estado list for every other type.
+QString statusTextOf(const QString& type, int status);
+
+// The status a new folder of a type starts at: -2 for an import type (no
+// purchase order yet), -1 for a quote (unconfirmed), 0 for any other.
+int initialStatus(const QString& type);
 
 // The folder query's status codes: "S" "Sin Confirmar", "C" "Confrimadas",
 // "K" "Cerradas", "T" "Todas", and whether a code admits a status.

@@ -94,7 +94,7 @@ int read(Database& db, const QString& tipo, int nro, bool lock, Folder* f) {
     static const char* const kColumns =
         "SELECT [CarpTipo], [CarpNro], [CarpDes1], [CarpStat], [CarpDepo], [CarpDTipo], "
         "[CarpDNro], [CarpDCuent], [CarpFch1], [CarpFch2], [CarpFchIni], [CarpFchCie], "
-        "[CarpMarca] FROM [FOLDER] ";
+        "[CarpMarca], [CarpCli], [Carpimputa] FROM [FOLDER] ";
     const QString where = QStringLiteral(" WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) ");
     Statement& st = lock ? db.prepare(QStringLiteral("folders_read_lock"),
                                       u(kColumns) + QStringLiteral("WITH (UPDLOCK)") + where)
@@ -116,6 +116,8 @@ int read(Database& db, const QString& tipo, int nro, bool lock, Folder* f) {
         f->fchIni = st.date(10);
         f->fchCie = st.date(11);
         f->marca = st.str(12);
+        f->cli = int(st.integer(13));
+        f->imputa = st.num(14, 2);
     }
     st.close();
     return r;
@@ -174,7 +176,7 @@ bool replicate(Database& db, const QString& tipo, int nro, Folder* made, QString
     f.fch1 = src.fch1;
     f.fch2 = src.fch2;
     f.fchIni = src.fchIni;
-    f.stat = kindOf(src.tipo) == FolderKind::Import ? -2 : 0;
+    f.stat = initialStatus(src.tipo);
     if (!create(db, f, error)) return false;
     if (made) *made = f;
     return true;

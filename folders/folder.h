@@ -42,6 +42,8 @@ struct Folder {
     int dCuent = 0;
     Date fch1, fch2, fchIni, fchCie;
     QString marca;
+    int cli = 0;                      // an agency folder's customer
+    Num imputa = Num::fromRaw(0, 2);  // a cost centre's imputation
 };
 
 // A folder by its key: 0 read, 101 none, 103 held by another workstation
@@ -59,8 +61,8 @@ int nextNumber(data::Database& db, const QString& tipo, QString* error);
 bool create(data::Database& db, Folder& f, QString* error);
 
 // A new folder from another: its description, depot and dates under the
-// next number of the same type, at -2 for an import type and 0 for any
-// other, with no linked document. *made receives it.
+// next number of the same type, at its type's initial status, with no
+// linked document. *made receives it.
 bool replicate(data::Database& db, const QString& tipo, int nro, Folder* made, QString* error);
 
 // Links a purchase order (type, number, supplier) to an import folder below

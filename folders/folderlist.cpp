@@ -5,13 +5,17 @@ namespace vuk::folders {
 
 using namespace ui;
 
-void oneFolderList(ListDef& d) {
+void readOnlyList(ListDef& d) {
     d.header = Header::None;
-    d.filter("FTipo", txt(4), caps(4), "Carpeta").readOnly();
-    d.filter("FNro", num(), Mask("999999999"), QString::fromUtf8("Número")).readOnly();
     d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
     d.pattern(Pattern::Classic);
     d.key(Key::F3, KeyAction::none()).key(Key::F6, KeyAction::none());
+}
+
+void oneFolderList(ListDef& d) {
+    readOnlyList(d);
+    d.filter("FTipo", txt(4), caps(4), "Carpeta").readOnly();
+    d.filter("FNro", num(), Mask("999999999"), QString::fromUtf8("Número")).readOnly();
     d.on("START", [](ListScreen& s) {
         if (Field* f = s.field(QStringLiteral("Pgmname"))) f->visible = false;
         const Args* a = s.launcherArguments();

@@ -70,6 +70,9 @@ void register_folders() {
     folders::registerFolderPrograms();
     folders::registerOrderLink();
     folders::registerExplorer();
+    folders::registerFolderQuery();
+    folders::registerCostCentres();
+    folders::registerFolderViewers();
 }
 
 }  // namespace vuk

@@ -98,15 +98,7 @@ void registerTcimp() {
         .keyRule(folderKeyRule)
         .newKey(drawNumber)
         .loaded(showStatus)
-        .confirmRule([](RecordScreen& s) {
-            // Deleting here deletes as the consoles do: never under a
-            // purchase document, and the expense items with the folder.
-            if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) return true;
-            QString error;
-            if (clearForDelete(db(), typeOf(s), numberOf(s), &error)) return true;
-            s.error(error);
-            return false;
-        });
+        .confirmRule(deleteAsTheConsoles);
     folderKey(d);
     d.header();
     d.field("CarpDes1", txt(30), chars(30), u("Descripción")).upper();
@@ -157,11 +149,8 @@ void registerTcarprub() {
     d.number = 7303;
     d.args({"CarpTipo", "CarpNro", "CRubSis"}).openOnKey();
     d.var("CRubSis", txt(3));
-    d.section(73031, "FOLDER").notNavigable().title(" Carpetas ").keyRule([](RecordScreen& s) {
-        return !isNew(s) || s.missing(QStringLiteral("Carpeta"));
-    });
-    d.key("CarpNro", num(), Mask("999999999"), "Carpeta").readOnly();
-    d.beside("CarpTipo", txt(4), caps(4)).readOnly();
+    d.section(73031, "FOLDER").notNavigable().title(" Carpetas ").keyRule(storedFolder);
+    folderNumberKey(d, false);
     d.header();
     d.readout("CarpDes1", txt(30), chars(30));
     d.confirmField();
@@ -189,6 +178,23 @@ void registerTcarprub() {
 }
 
 }  // namespace
+
+bool deleteAsTheConsoles(RecordScreen& s) {
+    if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) return true;
+    QString error;
+    if (clearForDelete(db(), typeOf(s), numberOf(s), &error)) return true;
+    s.error(error);
+    return false;
+}
+
+void folderNumberKey(RecordDef& d, bool typed) {
+    d.key("CarpNro", num(), Mask("999999999"), "Carpeta").readOnly(!typed);
+    d.beside("CarpTipo", txt(4), caps(4)).readOnly();
+}
+
+bool storedFolder(RecordScreen& s) {
+    return !isNew(s) || s.missing(QStringLiteral("Carpeta"));
+}
 
 void registerFolderRecords() {
     registerTcimp();
