@@ -99,9 +99,12 @@ void reports(ListScreen& s, Value& type, Value& number) {
 }
 
 // The statement admits a status through the one alternative of its code.
+// It reads in key order and stops at the row limit, so the description
+// filters the rows read rather than leading the read: in parentheses, it
+// is not made a range of its own index.
 const char* kStatement =
     "SELECT [CarpStat], [CarpFch1], [CarpDes1], [CarpNro], [CarpTipo] FROM [FOLDER] WITH "
-    "(NOLOCK) WHERE ([CarpTipo] >= ? and [CarpNro] >= ? and [CarpDes1] like ? and [CarpFch1] "
+    "(NOLOCK) WHERE ([CarpTipo] >= ? and [CarpNro] >= ? and ([CarpDes1]) like ? and [CarpFch1] "
     ">= ?) AND ((? = 'S' and [CarpStat] = -1) or (? = 'C' and [CarpStat] > -1 and [CarpStat] < "
     "2) or (? = 'K' and [CarpStat] = 2) or (? = 'T')) ORDER BY [CarpTipo], [CarpNro] ";
 
@@ -110,12 +113,13 @@ void declareGrid(ListDef& d) {
     d.filter("Carpt", txt(4), caps(4), "Carpeta >=").upper().picker("wselctipo");
     d.filter("Carpn", num(), Mask("999999999"), "Nro >=");
     d.filter("Carpd", txt(30), caps(30), u("Descripción ::")).upper();
-    d.filter("Carpfch1", date(), Mask("99/99/99"), "Iniciadas >=");
+    // Named apart from the grid's CarpFch1: screen variables ignore case.
+    d.filter("Fch1", date(), Mask("99/99/99"), "Iniciadas >=").help("Carpfch1");
     d.filter("Carps", txt(1), Mask(), "Status =").choices(statusQueryCodes());
     const Param code = Param::field("Carps");
     d.statement("W19202", u(kStatement),
                 {Param::field("Carpt"), Param::field("Carpn"), Param::prefix("Carpd", 30),
-                 Param::field("Carpfch1"), code, code, code, code});
+                 Param::field("Fch1"), code, code, code, code});
     d.loadOnDemand();
     d.column(" Tipo ", "CarpTipo", txt(4), chars(4));
     d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
@@ -154,7 +158,7 @@ void declareActions(ListDef& d) {
     d.menuPads({"Elegir"});
     d.on("START", [](ListScreen& s) {
         if (Field* f = s.field(QStringLiteral("Pgmname"))) f->visible = false;
-        Field* from = s.field(QStringLiteral("Carpfch1"));
+        Field* from = s.field(QStringLiteral("Fch1"));
         from->value = Value(Date(services().today()).addDays(-kStartedWithin));
         from->old = from->value;
         Field* status = s.field(QStringLiteral("Carps"));

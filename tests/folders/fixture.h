@@ -40,6 +40,9 @@ struct F {
     QString dTipo{};
     int dNro = 0;
     int dCuent = 0;
+    Date fch1 = kToday;
+    int cli = 0;
+    const char* imputa = "0";
 };
 
 // Every program the console and its operations call.
@@ -108,9 +111,10 @@ class FoldersTest : public vuk::test::DatabaseTest {
     void addFolder(const F& f) {
         exec(
             "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpStat, CarpDepo, CarpDTipo, "
-            "CarpDNro, CarpDCuent, CarpFch1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            "CarpDNro, CarpDCuent, CarpFch1, CarpCli, Carpimputa) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?)",
             {Text(4, f.tipo), f.nro, Text(30, f.des), f.stat, f.depo, Text(7, f.dTipo), f.dNro,
-             f.dCuent, kToday});
+             f.dCuent, f.fch1, f.cli, *Num::parse(QString::fromLatin1(f.imputa), 2)});
     }
     void addSupplier(int nro, const QString& name) {
         exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (?, ?)", {nro, Text(30, name)});
