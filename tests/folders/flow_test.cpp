@@ -5,6 +5,7 @@
 
 #include "app/launch.h"
 #include "app/menutree.h"
+#include "framework/frames/record.h"
 #include "framework/output/report.h"
 #include "tests/folders/fixture.h"
 
@@ -108,6 +109,130 @@ TEST_F(FlowTest, AnImportFolderFromDraftToClosed) {
     EXPECT_EQ(
         scalar("SELECT count(*) FROM AUDITO WHERE AudiTexto = 'Cierre T de la carpeta CI02 1'"),
         "1");
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace vuk::folders::test
+
+namespace vuk::folders::test {
+namespace {
+
+// Whether menu 700 offers the program under that option and caption.
+bool offered(data::Database& db, int option, const char* caption, const char* program) {
+    for (const app::Menu& m : app::menuTree(db, 1))
+        for (const app::MenuOption& o : m.options)
+            if (m.code == 700 && o.option == option && o.program == program &&
+                o.name == QString::fromUtf8(caption))
+                return true;
+    return false;
+}
+
+TEST_F(FlowTest, TheFolderQueryFromTheMenuWithTheKeyboardAndItsLinks) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    for (const char* t : {"CE01", "CI02", "GESA"}) addType(t);
+    addSupplier(77, "PROVEEDOR SETENTA Y SIETE");
+    addFolder({"CI02", 5, "TELAS", 0, 1, "ORDC", 3, 77});
+    addFolder({"CE01", 3, "VINOS", 1});
+    addFolder({"GESA", 4, "POLIZA", 0});
+    addDocument("FC", 20, 77, 0, "800.00", "CI02", 5);
+    // Built by the agency issue: stood in for.
+    Registry::instance().intercept("pgvifurc", [](Args&) {});
+    EXPECT_TRUE(offered(*db, 3, "Consulta de Carpetas", "wwcarp"));
+    ASSERT_EQ(app::startProgram(*db, 1, "wwcarp"), app::StartResult::Started);
+    Driver d = Driver::of("wwcarp");
+    ASSERT_TRUE(d.open());
+    EXPECT_EQ(d.rows(), 0);
+    // Leaving the type filter loads; the clerk narrows to the import folders.
+    d.tab();
+    EXPECT_EQ(listed(d), QStringList({"CE01 3", "CI02 5", "GESA 4"}));
+    host.script("wselctipo", [](Driver& p) {
+        p.row(1);
+        p.enter();
+    });
+    d.focus("Carpt").key(Key::F4).tab();
+    EXPECT_EQ(listed(d), QStringList({"CI02 5", "GESA 4"}));
+    d.focus("Fch1").type("Fch1", "28/12/26").tab().tab();
+    EXPECT_EQ(d.rows(), 0);
+    d.focus("Fch1").type("Fch1", "").tab();
+    // The pads move and reload.
+    EXPECT_TRUE(d.menu("first"));
+    EXPECT_EQ(d.cursor(), 0);
+    // Each link opens the program of the row's family.
+    host.script("wvercimp", [](Driver& v) {
+        EXPECT_EQ(v.text("Nom_acreed"), "PROVEEDOR SETENTA Y SIETE");
+        v.close();
+    });
+    host.script("pexpcarp", [](Driver& e) {
+        EXPECT_EQ(e.columnValues("CDocuTip"), QStringList({"ORDC", "FC"}));
+        e.close();
+    });
+    host.script("wverrubc", [](Driver& g) {
+        EXPECT_EQ(g.text("FTipo"), "CI02");
+        g.close();
+    });
+    Registry::instance().intercept("wmedio", [](Args& a) { a[2] = "SCR"; });
+    QString printed;
+    setPreviewHook([&](Preview& p) { printed = p.report().pageTexts(60).front().join('\n'); });
+    for (const char* link : {"Visualizar", "Explorar", "Gastos o Rubros", "Reportes"})
+        EXPECT_TRUE(d.clickLink(link));
+    EXPECT_EQ(host.shown,
+              (std::vector<QString>{"wwcarp", "wselctipo", "wvercimp", "pexpcarp", "wverrubc"}));
+    EXPECT_TRUE(printed.contains("Carpeta de Importación CI02 5")) << printed.toStdString();
+    d.row(1).clickLink("Visualizar");
+    EXPECT_EQ(Registry::instance().calls("pgvifurc").size(), 1u);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+    d.key(Key::Esc);
+    EXPECT_FALSE(d.open());
+}
+
+TEST_F(FlowTest, ACostCentreListedAddedEditedPrintedAndItsImputationAudited) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    for (const char* t : {"AB", "CD"}) addType(t);
+    addFolder({"CD", 1, "OTRO", 0});
+    EXPECT_TRUE(offered(*db, 4, "Centros de Costo", "wcarpet"));
+    ASSERT_EQ(app::startProgram(*db, 1, "wcarpet"), app::StartResult::Started);
+    Driver d = Driver::of("wcarpet");
+    ASSERT_TRUE(d.open());
+    // F4 in the type: the picker's type, listed when the field is left.
+    host.script("wselctipo", [](Driver& p) { p.row(0).enter(); });
+    d.focus("CarpT").key(Key::F4).tab();
+    EXPECT_EQ(d.text("CarpT"), "AB");
+    EXPECT_EQ(d.rows(), 0);
+    // F6: a folder of the type, numbered 1.
+    host.script("pnuevacarpeta", [](Driver& p) { p.type("CarpDes1", "publicidad").tab(); });
+    d.key(Key::F6);
+    ASSERT_EQ(d.columnValues("CarpNro"), QStringList{"1"});
+    EXPECT_EQ(d.cell(0, "CarpDes1"), "PUBLICIDAD");
+    // Editar: its record screen.
+    host.script("tcarpet", [](Driver& r) {
+        r.type("CarpDes1", "PUBLICIDAD Y PROPAGANDA").tab();
+        r.record().confirm();
+        r.close();
+    });
+    d.click("Editar");
+    EXPECT_EQ(d.cell(0, "CarpDes1"), "PUBLICIDAD Y PROPAGANDA");
+    // F3: on paper.
+    Registry::instance().intercept("wmedio", [](Args& a) { a[2] = "SCR"; });
+    QString printed;
+    setPreviewHook([&](Preview& p) { printed = p.report().pageTexts(60).front().join('\n'); });
+    d.key(Key::F3);
+    EXPECT_TRUE(printed.contains("Centro de Costo AB 1")) << printed.toStdString();
+    // Imputacion: changed to 35, and the audit log of the user shows it.
+    host.script("tcarpimpu", [](Driver& r) {
+        r.type("Carpimputa", "35").tab();
+        r.record().confirm();
+        r.close();
+    });
+    d.click("Imputacion");
+    host.script("waudito", [](Driver& a) {
+        EXPECT_EQ(a.columnValues("AudiTexto"),
+                  QStringList{"La imputación de AB           1 -    0.00 por   35.00"});
+        a.close();
+    });
+    call("waudito", {Value(Num(session().user))});
+    d.key(Key::F5);
+    EXPECT_EQ(d.cell(0, "Carpimputa"), "35.00");
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 

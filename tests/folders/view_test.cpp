@@ -14,17 +14,13 @@
 #include <QToolButton>
 
 #include "tests/folders/fixture.h"
+#include "tests/support/qtinput.h"
 
 namespace vuk::folders::test {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "folders_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own exit routines run after static destructors.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return vuk::test::qtApp();
 }
 
 // The editor a filter's label names.

@@ -153,6 +153,50 @@ TEST_F(ListTest, AnEnquiryHasTheCommonMenuPadsAndOtherListsNone) {
     EXPECT_FALSE(d.open());
 }
 
+// A filter's text stands as the clerk types it, a keystroke at a time: a
+// number is not laid out under its mask between two digits, and a date is
+// taken once its text reads as one.
+TEST_F(ListTest, FiltersAreTypedAKeystrokeAtATime) {
+    app();
+    ListDef def = fixtureDef(QStringLiteral("wtsttyp"));
+    def.filter("Fectst", date(), Mask(QStringLiteral("99/99/99")), QStringLiteral("Desde"));
+    Driver d = open(def);
+    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
+    view->show();
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    QCoreApplication::processEvents();
+    const auto editor = [&](const QString& label) -> QLineEdit* {
+        for (auto* l : view->findChildren<QLabel*>())
+            if (l->text() == label) return qobject_cast<QLineEdit*>(l->buddy());
+        return nullptr;
+    };
+    // Focused as a click does, which selects the field's text.
+    const auto typeInto = [&](QLineEdit* e, const QString& text) {
+        e->setFocus();
+        QCoreApplication::processEvents();
+        for (QChar c : text) press(e, c.unicode(), QString(c));
+        QCoreApplication::processEvents();
+    };
+    QLineEdit* code = editor(QStringLiteral("Código >="));
+    ASSERT_NE(code, nullptr);
+    typeInto(code, QStringLiteral("12"));
+    EXPECT_EQ(code->text(), "12");
+    EXPECT_EQ(d.value("Codtst").toInt(), 12);
+    QLineEdit* from = editor(QStringLiteral("Desde"));
+    ASSERT_NE(from, nullptr);
+    typeInto(from, QStringLiteral("01/0"));
+    EXPECT_EQ(from->text(), "01/0");
+    EXPECT_TRUE(d.value("Fectst").date().isEmpty());
+    for (QChar c : QStringLiteral("2/24")) press(from, c.unicode(), QString(c));
+    EXPECT_EQ(from->text(), "01/02/24");
+    EXPECT_EQ(d.value("Fectst").date(), Date(2024, 2, 1));
+    // A letter is still refused where a digit goes.
+    typeInto(code, QStringLiteral("7x"));
+    EXPECT_EQ(code->text(), "7");
+    d.close();
+}
+
 TEST(PictureIcons, EveryStandardPictureHasOne) {
     app();
     for (const Button& b : standardButtons()) {
