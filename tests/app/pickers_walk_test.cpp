@@ -58,6 +58,9 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         // A new import folder, as the import console opens one.
         {QStringLiteral("tcimp"), {Value(Text(4)), Value(0)}},
         {QStringLiteral("tcarprub"), {Value(Text(4, u"CI01")), Value(1), Value(Text(3, u"CEX"))}},
+        // A new folder with its type still to ask, as the cost-centre list
+        // adds one.
+        {QStringLiteral("pnuevacarpeta"), {Value(Text(4))}},
     };
     return m;
 }
