@@ -1,12 +1,15 @@
-// The import folder console loading its grid over 1,000,000 folders, half of
-// them import folders, beside the raw engine running the same W11582 with the
-// same values and reading every column of every row. SQLite by default; on
-// PostgreSQL when VUK_BENCH_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// The import folder console and the folder query loading their grids over
+// 1,000,000 folders of every family, each beside the raw engine running the
+// same statement (W11582, W19202) with the same values and reading every
+// column of every row. SQLite by default; on PostgreSQL when VUK_BENCH_PG
+// names a server, e.g. postgresql://postgres@/postgres?host=/tmp/vukpg.x
 //
-// 100 types of 10,000 folders each: CI01 to CI50 and CE01 to CE50, a quarter
-// of each at every status -2, 0, 1 and 2. The console, from CI48 at status 0,
-// lists 7,500 folders of three types.
+// 100 types of 10,000 folders each: CI01 to CI50, CE01 to CE20, GE01 to GE20,
+// PRES, ORDP, PINT, ORDT, PETE and the cost centres XX01 to XX05; a quarter
+// of each at every status -2, 0, 1 and 2, half of them started today and
+// half a year before. The console, from CI48 at status 0, lists 7,500
+// folders of three types; the query, from XX03 closed and started within
+// 180 days, 3,750 of three types, read through the key from XX03 on.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -37,18 +40,34 @@ using namespace vuk::data;
 
 constexpr int kTypes = 100;
 constexpr int kPerType = 10'000;
-constexpr int kListed = 3 * kPerType / 4;  // CI48, CI49, CI50 at status 0
+constexpr int kListed = 3 * kPerType / 4;       // CI48, CI49, CI50 at status 0
+constexpr int kQueried = 3 * kPerType / 4 / 2;  // XX03 to XX05, closed, recent
 const char* kFrom = "CI48";
+const char* kQueryFrom = "XX03";
+const char* kToday = "2026-12-27";  // the bench services' date
+const char* kLongAgo = "2025-12-27";
+const char* kBound = "2026-06-30";  // 180 days before
 
 QString typeOf(int t) {
-    return QStringLiteral("%1%2")
-        .arg(t < kTypes / 2 ? "CI" : "CE")
-        .arg(t % (kTypes / 2) + 1, 2, 10, QLatin1Char('0'));
+    static const char* const fixed[] = {"PRES", "ORDP", "PINT", "ORDT", "PETE"};
+    const auto numbered = [](const char* family, int n) {
+        return QStringLiteral("%1%2").arg(family).arg(n, 2, 10, QLatin1Char('0'));
+    };
+    if (t < 50) return numbered("CI", t + 1);
+    if (t < 70) return numbered("CE", t - 49);
+    if (t < 90) return numbered("GE", t - 69);
+    if (t < 95) return QString::fromLatin1(fixed[t - 90]);
+    return numbered("XX", t - 94);
 }
 
 int statusOf(int n) {
     static const int statuses[] = {-2, 0, 1, 2};
     return statuses[n % 4];
+}
+
+// Half of every status started today, half a year before.
+const char* startOf(int n) {
+    return n % 8 < 4 ? kToday : kLongAgo;
 }
 
 struct Bench {
@@ -57,11 +76,8 @@ struct Bench {
     bool pg = false;
     sqlite3* raw = nullptr;
     PGconn* rawPg = nullptr;
-    bool rawPrepared = false;
     PGconn* admin = nullptr;
     QString pgName;
-    std::string rawSql;
-    std::vector<int> paramMap;
     QString error;
     ScriptedServices svc;
     std::unique_ptr<ui::ScriptedHost> host;
@@ -136,8 +152,8 @@ struct Bench {
         sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* ins = nullptr;
         sqlite3_prepare_v2(raw,
-                           "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpStat, CarpDepo) "
-                           "VALUES (?1, ?2, ?3, ?4, 1)",
+                           "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpStat, CarpDepo, "
+                           "CarpFch1) VALUES (?1, ?2, ?3, ?4, 1, ?5)",
                            -1, &ins, nullptr);
         for (int t = 0; t < kTypes; ++t) {
             const std::string type = typeOf(t).toStdString();
@@ -148,6 +164,7 @@ struct Bench {
                 sqlite3_bind_int(ins, 2, n);
                 sqlite3_bind_text(ins, 3, des, -1, SQLITE_STATIC);
                 sqlite3_bind_int(ins, 4, statusOf(n));
+                sqlite3_bind_text(ins, 5, startOf(n), -1, SQLITE_STATIC);
                 sqlite3_step(ins);
                 sqlite3_reset(ins);
             }
@@ -158,12 +175,18 @@ struct Bench {
     }
 
     void fillPg() {
-        const char* sql =
-            "INSERT INTO folder (carptipo, carpnro, carpdes1, carpstat, carpdepo) SELECT CASE WHEN "
-            "t < 50 THEN 'CI' ELSE 'CE' END || lpad(((t % 50) + 1)::text, 2, '0'), n, 'CARPETA ' "
-            "|| lpad(n::text, 9, '0') || ' DE PRUEBA', (ARRAY[-2, 0, 1, 2])[1 + n % 4], 1 FROM "
-            "generate_series(0, 99) t, generate_series(1, 10000) n";
-        PGresult* r = PQexec(rawPg, sql);
+        std::string types = "ARRAY[";
+        for (int t = 0; t < kTypes; ++t) types += (t ? ",'" : "'") + typeOf(t).toStdString() + "'";
+        types += "]";
+        const std::string sql =
+            "INSERT INTO folder (carptipo, carpnro, carpdes1, carpstat, carpdepo, carpfch1) "
+            "SELECT (" +
+            types +
+            ")[t + 1], n, 'CARPETA ' || lpad(n::text, 9, '0') || ' DE PRUEBA', (ARRAY[-2, 0, 1, "
+            "2])[1 + n % 4], 1, CASE WHEN n % 8 < 4 THEN DATE '" +
+            kToday + "' ELSE DATE '" + kLongAgo +
+            "' END FROM generate_series(0, 99) t, generate_series(1, 10000) n";
+        PGresult* r = PQexec(rawPg, sql.c_str());
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             error = QString::fromUtf8(PQresultErrorMessage(r));
         PQclear(r);
@@ -176,61 +199,92 @@ Bench& bench() {
     return b;
 }
 
-// F5 on the open console, from CI48 at status 0.
-void consoleLoadsTheFolders(benchmark::State& state) {
+// A screen's statement as the raw engine runs it: its rewritten text, which
+// value each placeholder takes, and the rows it lists.
+struct Raw {
+    const char* name;
+    std::vector<std::string> values;  // in the statement's parameter order
+    std::vector<bool> text;           // which of them bind as text
+    int rows;
+    std::string sql;
+    std::vector<int> paramMap;
+    bool prepared = false;
+};
+
+// W11582: number, type, pattern, status.
+Raw& consoleRaw() {
+    static Raw r{"W11582",
+                 {"0", kFrom, std::string(30, '%'), "0"},
+                 {false, true, true, false},
+                 kListed,
+                 {},
+                 {},
+                 false};
+    return r;
+}
+
+// W19202: type, number, pattern, date, the status code four times.
+Raw& queryRaw() {
+    static Raw r{"W19202",
+                 {kQueryFrom, "0", std::string(30, '%'), kBound, "K", "K", "K", "K"},
+                 {true, false, true, true, true, true, true, true},
+                 kQueried,
+                 {},
+                 {},
+                 false};
+    return r;
+}
+
+// F5 on the open screen, `filters` typed first; then the statement is known.
+void screenLoads(benchmark::State& state, const char* program,
+                 const std::vector<std::pair<const char*, const char*>>& filters, Raw& raw) {
     Bench& b = bench();
     if (!b.error.isEmpty()) {
         state.SkipWithError(b.error.toStdString().c_str());
         return;
     }
-    ui::Driver d = ui::Driver::launch("wcimp");
-    d.type("CarpT", kFrom);
+    ui::Driver d = ui::Driver::launch(program);
+    for (const auto& [field, text] : filters) d.type(field, text);
     for (auto _ : state) {
         d.key(ui::Key::F5);
-        if (d.rows() != kListed) {
+        if (d.rows() != raw.rows) {
             std::fprintf(stderr, "rows %d\n", d.rows());
             state.SkipWithError("short load");
             return;
         }
     }
     d.close();
-    if (Statement* st = b.db->find("W11582")) {
-        b.rawSql = st->rewritten().sql.toStdString();
-        b.paramMap = st->rewritten().paramMap;
+    if (Statement* st = b.db->find(raw.name)) {
+        raw.sql = st->rewritten().sql.toStdString();
+        raw.paramMap = st->rewritten().paramMap;
     }
-    state.SetItemsProcessed(state.iterations() * kListed);
+    state.SetItemsProcessed(state.iterations() * raw.rows);
 }
 
-// W11582's values in W11582's order: number, type, pattern, status.
-std::string valueOf(int param) {
-    switch (param) {
-        case 0:
-            return "0";
-        case 1:
-            return kFrom;
-        case 2:
-            return std::string(30, '%');
-        default:
-            return "0";
-    }
+// The console from CI48 at status 0.
+void consoleLoadsTheFolders(benchmark::State& state) {
+    screenLoads(state, "wcimp", {{"CarpT", kFrom}}, consoleRaw());
 }
 
-void rawSqlite(benchmark::State& state, Bench& b) {
+// The query from XX03, closed, started within 180 days.
+void queryLoadsTheFolders(benchmark::State& state) {
+    screenLoads(state, "wwcarp", {{"Carpt", kQueryFrom}, {"Carps", "Cerradas"}}, queryRaw());
+}
+
+void rawSqlite(benchmark::State& state, Bench& b, const Raw& raw) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(b.raw, b.rawSql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(b.raw, raw.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(b.raw));
         return;
     }
-    std::vector<std::string> values;
-    for (int p : b.paramMap) values.push_back(valueOf(p));
     const int columns = sqlite3_column_count(st);
     for (auto _ : state) {
-        for (size_t k = 0; k < values.size(); ++k) {
-            const int p = b.paramMap[k];
-            if (p == 1 || p == 2)
-                sqlite3_bind_text(st, int(k) + 1, values[k].c_str(), -1, SQLITE_STATIC);
+        for (size_t k = 0; k < raw.paramMap.size(); ++k) {
+            const size_t p = size_t(raw.paramMap[k]);
+            if (raw.text[p])
+                sqlite3_bind_text(st, int(k) + 1, raw.values[p].c_str(), -1, SQLITE_STATIC);
             else
-                sqlite3_bind_int(st, int(k) + 1, std::stoi(values[k]));
+                sqlite3_bind_int(st, int(k) + 1, std::stoi(raw.values[p]));
         }
         int n = 0;
         int64_t sum = 0;
@@ -247,28 +301,27 @@ void rawSqlite(benchmark::State& state, Bench& b) {
             ++n;
         }
         sqlite3_reset(st);
-        if (n != kListed) state.SkipWithError("short read");
+        if (n != raw.rows) state.SkipWithError("short read");
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
     }
     sqlite3_finalize(st);
 }
 
-void rawPostgres(benchmark::State& state, Bench& b) {
-    std::vector<std::string> values;
-    for (int p : b.paramMap) values.push_back(valueOf(p));
+void rawPostgres(benchmark::State& state, Bench& b, Raw& raw) {
     std::vector<const char*> ptrs;
-    for (const auto& v : values) ptrs.push_back(v.c_str());
-    if (!b.rawPrepared) {
+    for (int p : raw.paramMap) ptrs.push_back(raw.values[size_t(p)].c_str());
+    const std::string name = std::string("raw_") + raw.name;
+    if (!raw.prepared) {
         PGresult* prep =
-            PQprepare(b.rawPg, "raw_w11582", b.rawSql.c_str(), int(ptrs.size()), nullptr);
-        b.rawPrepared = PQresultStatus(prep) == PGRES_COMMAND_OK;
-        if (!b.rawPrepared) state.SkipWithError(PQresultErrorMessage(prep));
+            PQprepare(b.rawPg, name.c_str(), raw.sql.c_str(), int(ptrs.size()), nullptr);
+        raw.prepared = PQresultStatus(prep) == PGRES_COMMAND_OK;
+        if (!raw.prepared) state.SkipWithError(PQresultErrorMessage(prep));
         PQclear(prep);
-        if (!b.rawPrepared) return;
+        if (!raw.prepared) return;
     }
     for (auto _ : state) {
-        PGresult* r = PQexecPrepared(b.rawPg, "raw_w11582", int(ptrs.size()), ptrs.data(), nullptr,
+        PGresult* r = PQexecPrepared(b.rawPg, name.c_str(), int(ptrs.size()), ptrs.data(), nullptr,
                                      nullptr, 0);
         const int rows = PQntuples(r), columns = PQnfields(r);
         qsizetype chars = 0;
@@ -276,30 +329,42 @@ void rawPostgres(benchmark::State& state, Bench& b) {
             for (int c = 0; c < columns; ++c)
                 chars += QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c)).size();
         PQclear(r);
-        if (rows != kListed) state.SkipWithError("short read");
+        if (rows != raw.rows) state.SkipWithError("short read");
         benchmark::DoNotOptimize(chars);
     }
 }
 
-void rawEngineReadsTheFolders(benchmark::State& state) {
+void rawEngineReads(benchmark::State& state, Raw& raw) {
     Bench& b = bench();
-    if (!b.error.isEmpty() || b.rawSql.empty()) {
-        state.SkipWithError("the console's statement is not known yet");
+    if (!b.error.isEmpty() || raw.sql.empty()) {
+        state.SkipWithError("the screen's statement is not known yet");
         return;
     }
     if (b.pg)
-        rawPostgres(state, b);
+        rawPostgres(state, b, raw);
     else
-        rawSqlite(state, b);
-    state.SetItemsProcessed(state.iterations() * kListed);
+        rawSqlite(state, b, raw);
+    state.SetItemsProcessed(state.iterations() * raw.rows);
+}
+
+void rawEngineReadsTheFolders(benchmark::State& state) {
+    rawEngineReads(state, consoleRaw());
+}
+
+void rawEngineQueriesTheFolders(benchmark::State& state) {
+    rawEngineReads(state, queryRaw());
 }
 
 BENCHMARK(consoleLoadsTheFolders)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawEngineReadsTheFolders)->Unit(benchmark::kMillisecond);
+BENCHMARK(queryLoadsTheFolders)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawEngineQueriesTheFolders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return vuk::bench::runWithRatio(argc, argv, "folder console/raw", "consoleLoadsTheFolders",
-                                    "rawEngineReadsTheFolders");
+    return vuk::bench::runWithRatios(
+        argc, argv,
+        {{"folder console/raw", "consoleLoadsTheFolders", "rawEngineReadsTheFolders"},
+         {"folder query/raw", "queryLoadsTheFolders", "rawEngineQueriesTheFolders"}});
 }

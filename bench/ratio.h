@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vuk::bench {
 
@@ -28,19 +29,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> times, medians;
 };
 
-// main() of a ratio benchmark: "ratio <label>: X.XX (target <= T)".
-inline int runWithRatio(int argc, char** argv, const char* label, const char* ours, const char* raw,
-                        double target = 1.5) {
+// One comparison: the system's benchmark against the raw engine's.
+struct Ratio {
+    const char* label;
+    const char* ours;
+    const char* raw;
+    double target = 1.5;
+};
+
+// main() of a benchmark of several comparisons: one line each,
+// "ratio <label>: X.XX (target <= T)".
+inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.times.find(ours);
-    const auto b = reporter.times.find(raw);
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("ratio %s: %.2f (target <= %.2f)\n", label, a->second / b->second, target);
+    for (const Ratio& r : ratios) {
+        const auto a = reporter.times.find(r.ours);
+        const auto b = reporter.times.find(r.raw);
+        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+            std::printf("ratio %s: %.2f (target <= %.2f)\n", r.label, a->second / b->second,
+                        r.target);
+    }
     benchmark::Shutdown();
     return 0;
+}
+
+// main() of a ratio benchmark: "ratio <label>: X.XX (target <= T)".
+inline int runWithRatio(int argc, char** argv, const char* label, const char* ours, const char* raw,
+                        double target = 1.5) {
+    return runWithRatios(argc, argv, {{label, ours, raw, target}});
 }
 
 }  // namespace vuk::bench
