@@ -11,6 +11,16 @@ namespace vuk {
 
 using namespace data;
 
+const std::vector<std::pair<int, QString>>& journalTypes() {
+    static const std::vector<std::pair<int, QString>> types{
+        {kCashJournal, QStringLiteral("Caja")},
+        {kSalesJournal, QStringLiteral("Ventas")},
+        {kTransfersJournal, QStringLiteral("Transferencias de Stock")},
+        {kPurchasesJournal, QStringLiteral("Compras")},
+    };
+    return types;
+}
+
 namespace {
 
 // The one series of entry numbers every journal draws from: a row per
@@ -20,6 +30,16 @@ void seedEntrySeries(Database& d) {
         d.prepare(QStringLiteral("accounts_seed_numasi"),
                   QStringLiteral("INSERT INTO [NUMASI] ([NAsiSer], [NAsiUlt]) VALUES (1, 0)"));
     st.execute();
+}
+
+void seedJournals(Database& d) {
+    auto& st =
+        d.prepare(QStringLiteral("accounts_seed_journals"),
+                  QStringLiteral("INSERT INTO [TDIARI] ([Tipo_diari], [DiarNom]) VALUES (?, ?)"));
+    for (const auto& [type, name] : journalTypes()) {
+        st.bindAll({Value(type), Value(Text(20, name))});
+        st.execute();
+    }
 }
 
 // Read under lock, so two workstations never draw the same number; never
@@ -77,11 +97,17 @@ void register_accounts() {
                    smallint("CSucuCod", 3), numeric("Tmn_debe", 13, 2), numeric("Tmn_haber", 13, 2),
                    smallint("UsuaCod", 3), text("AsieConcep", 40)},
                   {"Nro_asient"}, {Index{"CABAST_FECHA", {"Tipo_diari", "Fecha_asie"}}}));
-    // Entry lines: one account, its debit or its credit.
+    // Entry lines: one account, its debit or its credit, and the folder
+    // the line is a cost of (blank and 0 for none).
     cat.add(table("LINAST",
                   {integer("Nro_asient", 6), smallint("LAsiLin", 4), numeric("Cod_imputa", 7, 2),
-                   numeric("LAsiDebe", 13, 2), numeric("LAsiHaber", 13, 2), text("LAsiConcep", 40)},
+                   numeric("LAsiDebe", 13, 2), numeric("LAsiHaber", 13, 2), text("LAsiConcep", 40),
+                   text("CarpTipo", 4), integer("CarpNro", 9)},
                   {"Nro_asient", "LAsiLin"}));
+    // The journal types every entry header names, with their names: 2 cash,
+    // 3 sales, 4 stock transfers, 5 purchases.
+    cat.add(table("TDIARI", {smallint("Tipo_diari", 1), text("DiarNom", 20)}, {"Tipo_diari"}));
+    cat.addSeed(QStringLiteral("accounts_journals"), seedJournals);
     // The entry-number series.
     cat.add(table("NUMASI", {smallint("NAsiSer", 2), integer("NAsiUlt", 6)}, {"NAsiSer"}));
     cat.addSeed(QStringLiteral("accounts_numasi"), seedEntrySeries);

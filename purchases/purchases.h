@@ -2,8 +2,9 @@
 
 namespace vuk {
 
-// The purchases subsystem: its tables (purchase documents, suppliers) and
-// the supplier picker.
+// The purchases subsystem: purchase documents (headers, lines, due dates,
+// types), suppliers and their picker, the purchase console, the viewer and
+// every document program they call.
 void register_purchases();
 
 }  // namespace vuk

@@ -80,16 +80,7 @@ ConsoleDef& ConsoleDef::right(const QString& var, int menu, int option) {
 }
 
 ConsoleDef& ConsoleDef::arrange(const QStringList& names) {
-    std::vector<Button> ordered;
-    for (const QString& n : names) {
-        auto it = std::find_if(buttons.begin(), buttons.end(),
-                               [&](const Button& b) { return b.name == n; });
-        if (it == buttons.end()) continue;
-        ordered.push_back(*it);
-        buttons.erase(it);
-    }
-    ordered.insert(ordered.end(), buttons.begin(), buttons.end());
-    buttons = std::move(ordered);
+    ScreenDef::arrange(names);
     return *this;
 }
 

@@ -125,6 +125,19 @@ ListDef& ListDef::option(QChar code, const QString& text, ListFn act, int reload
     return *this;
 }
 
+ListDef& ListDef::displayOnly() {
+    pattern(Pattern::None);
+    without({QStringLiteral("Agregar"), QStringLiteral("Eliminar"), QStringLiteral("Editar"),
+             QStringLiteral("Visualizar"), QStringLiteral("Elegir"), QStringLiteral("Imprimir"),
+             QStringLiteral("Confirmar")});
+    tooltip(QStringLiteral("Salir"), QStringLiteral("Vuelve al Dialogo Anterior"));
+    tooltip(QStringLiteral("Renovar"), QStringLiteral("Refrescar Pantalla"));
+    tooltip(QStringLiteral("Ayuda"), QStringLiteral("Ayuda sobre este Dialogo"));
+    noEnter();
+    for (Key k : {Key::F3, Key::F4, Key::F6}) key(k, KeyAction::none());
+    return *this;
+}
+
 ListDef& ListDef::on(const QString& event, ListFn body) {
     declareEvent(events, event, std::move(body));
     return *this;
@@ -173,7 +186,10 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
         QStringLiteral("START"), [this] { start(); }, false);
     if (d.hasEnter) {
         ListFn enter = own(QStringLiteral("ENTER"));
-        if (enter || !d.enterWalks)
+        if (!enter && !d.chosenValues.isEmpty())
+            addEvent(
+                QStringLiteral("ENTER"), [this] { chooseRow(); }, false);
+        else if (enter || !d.enterWalks)
             addEvent(QStringLiteral("ENTER"), self(enter), false);
         else
             addEvent(
@@ -196,6 +212,23 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
             continue;
         addEvent(e.name, self(e.body), e.menu, e.caption);
     }
+    // A cell's right click runs as an event of its own, off the menu: one at
+    // a time, refused in "DSP", the reload code applied when it ends.
+    for (const Column& c : columns_) {
+        if (!c.rightClick) continue;
+        const ListFn fn = c.rightClick;
+        addEvent(
+            rightClickEvent(c),
+            [this, fn] {
+                fn(*this);
+                saveTemp();
+            },
+            false);
+    }
+}
+
+QString ListScreen::rightClickEvent(const Column& c) {
+    return QStringLiteral("CLIC DERECHO ") + c.var.toUpper();
 }
 
 ListScreen::~ListScreen() = default;
@@ -477,6 +510,18 @@ void ListScreen::start() {
     applyStartButtons();
     for (size_t i = 0; i < links_.size(); ++i) links_[i].tooltip = def_->links[i].tooltip;
     if (!links_.empty()) linkPointer_ = QString::fromUtf8(kLinkPointer);
+    if (launcherArgs_) {
+        const Args& a = *launcherArgs_;
+        for (int i = 0; i < def_->argFields.size() && size_t(i) < a.size(); ++i) {
+            Field* f = field(def_->argFields[i]);
+            if (!f) continue;
+            const Value& from = a[size_t(i)];
+            f->value = f->value.isText()   ? Value(Text(f->value.text().width(), from.str()))
+                       : f->value.isDate() ? Value(from.date())
+                                           : Value(Num(from.toInt()));
+            f->old = f->value;
+        }
+    }
     for (const auto& e : def_->events) {
         if (e.name == "START" && e.body) {
             e.body(*this);
@@ -547,6 +592,9 @@ void ListScreen::enterKey() {
 
 void ListScreen::unload() {
     Screen::unload();
+    if (chosen_ && launcherArgs_)
+        for (size_t i = 0; i < chosenRow_.size() && i < launcherArgs_->size(); ++i)
+            (*launcherArgs_)[i].receive(chosenRow_[i]);
     if (Context::instance().hasDb())
         if (data::Statement* st = db().find(statementName())) st->close();
 }
@@ -645,6 +693,25 @@ bool ListScreen::typeAhead(const QString& text) {
         setCursor(row);
     }
     return true;
+}
+
+void ListScreen::chooseRow() {
+    if (cursor_ < 0 || cursor_ >= rows_) return;
+    saveTemp();
+    chosenRow_.clear();
+    for (const QString& v : def_->chosenValues) chosenRow_.push_back(cell(cursor_, v));
+    chosen_ = true;
+    release();
+}
+
+void ListScreen::rightClick(int row, int column) {
+    if (busy() || column < 0 || column >= int(columns_.size()) || row < 0 || row >= rows_) return;
+    focusGrid(column);
+    if (focus_.kind != Focus::Grid || busy()) return;
+    moveTo(row);
+    if (cursor_ != row || busy() || closed_) return;
+    const Column& c = columns_[size_t(column)];
+    if (c.rightClick) wrapper(rightClickEvent(c));
 }
 
 void ListScreen::dblClick(int row) {

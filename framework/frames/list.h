@@ -62,6 +62,9 @@ struct Column {
     QString clickEvent;  // a click on one of its cells runs this event on that row
     int colour = -1;     // the cells' text colour, 0xRRGGBB; -1 the grid's
     QString tooltip;     // the cells' tooltip
+    // A right click on a cell of the column, once the click has made its
+    // row current; what it leaves in the row values goes into the row.
+    ListFn rightClick;
     int displayWidth() const;
     QString shown(const Value& v) const;
 };
@@ -82,6 +85,7 @@ class ColumnDef {
     ColumnDef& onClick(const QString& event) { return c_.clickEvent = event, *this; }
     ColumnDef& colour(int rgb) { return c_.colour = rgb, *this; }
     ColumnDef& tooltip(const QString& text) { return c_.tooltip = text, *this; }
+    ColumnDef& onRightClick(ListFn fn) { return c_.rightClick = std::move(fn), *this; }
 
   private:
     Column& c_;
@@ -148,6 +152,10 @@ struct ListDef : ScreenDef {
     QString typeAheadVar;
     // A fixed text beside the buttons ("R/D=Afectar").
     QString buttonsNote;
+    // Fields that take the launcher's arguments, by position, at START.
+    QStringList argFields;
+    // A search list's row values handed back when a row is chosen.
+    QStringList chosenValues;
     struct Ev {
         QString name;
         ListFn body;
@@ -175,6 +183,20 @@ struct ListDef : ScreenDef {
     // row whose `var` begins with what was typed so far.
     ListDef& typeAhead(const QString& var) { return typeAheadVar = var, *this; }
     ListDef& noteBesideButtons(const QString& text) { return buttonsNote = text, *this; }
+    // A display list (a document's lines, its due dates): no option column,
+    // no buttons but Salir, Renovar and Ayuda, nothing on F3, F4 and F6, no
+    // ENTER.
+    ListDef& displayOnly();
+    // The launcher's arguments, by position, go into these fields at START
+    // before the screen's own part (a text cut to the field's width, a
+    // number as a whole number) and count as unchanged; they are not
+    // handed back.
+    ListDef& argumentsInto(QStringList names) { return argFields = std::move(names), *this; }
+    // A search list: ENTER (Enter, a double click, Confirmar) chooses the
+    // current row, whose values named here go back into the launcher's
+    // arguments by position, and closes; closed any other way, the
+    // arguments go back as they came.
+    ListDef& choosing(QStringList rowVars) { return chosenValues = std::move(rowVars), *this; }
     // The menu pads of the common form (an enquiry's): "Acciones" ends with
     // "Panel Id On/Off" and then `entries`, the captions of the screen's
     // events it offers ("Elegir"). Other list screens have no menu bar.
@@ -234,6 +256,9 @@ class ListScreen : public Screen {
     void saveTemp();  // the row variables into the cursor row
     // A known option that did not act (so the walk sets no reload for it).
     void notActed() { acted_ = false; }
+    // A search list's choice of the current row (see ListDef::choosing).
+    void chooseRow();
+    bool rowChosen() const { return chosen_; }
 
     // ---- grid inputs
     void focusGrid(int column = -1);
@@ -259,6 +284,10 @@ class ListScreen : public Screen {
     const QString& linkPointer() const { return linkPointer_; }
     void clickLink(int index);
 
+    // A right click on a cell: its row becomes current as by a click, then
+    // the column's right-click handler runs.
+    void rightClick(int row, int column);
+
   protected:
     void firstActivation() override;
     void reloadNow(bool keep) override;
@@ -283,6 +312,7 @@ class ListScreen : public Screen {
     void setCursor(int row);
     bool leaveRow();  // the discard question for a modified row
     Value* rowVar(const QString& name);
+    static QString rightClickEvent(const Column& c);
 
     std::shared_ptr<const ListDef> def_;
     std::vector<Column> columns_;
@@ -302,6 +332,8 @@ class ListScreen : public Screen {
     bool acted_ = false;
     bool rowModified_ = false;
     bool gridEntered_ = false;
+    bool chosen_ = false;
+    std::vector<Value> chosenRow_;
     QString typed_;  // type-ahead so far
     std::vector<Link> links_;
     QString linkPointer_;

@@ -341,7 +341,8 @@ void RecordScreen::firstActivation() {
     if (closed_) return;
     setCurrent(top());
     lastSection_ = 0;
-    if (Context::instance().hasDb() && d.exactKey && !top().def->fixedRow) {
+    // Display-only, the key handed is sought as a look takes it: no lock.
+    if (Context::instance().hasDb() && d.exactKey && !top().def->fixedRow && !dsp_) {
         if (!validKey(top())) {
             release();
             return;

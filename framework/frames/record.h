@@ -248,6 +248,10 @@ class RecordScreen : public Screen {
     void closeBox();
 
     // ---- what declarations use
+    // From START: the record opens display-only ("DSP"), as a record that may
+    // no longer change (a confirmed document) does, whatever mode it was
+    // handed.
+    void setDisplayOnly() { dsp_ = true; }
     // Shows "Campo <title> fuera de rango" and fails.
     bool outOfRange(const QString& field);
     // Runs a look-up of the section by its display variable; false when the

@@ -1,6 +1,7 @@
 #include "framework/frames/screen.h"
 
 #include <QDir>
+#include <algorithm>
 #include <exception>
 
 #include "framework/core/services.h"
@@ -250,6 +251,20 @@ ScreenDef& ScreenDef::row(const QStringList& names) {
     }
     for (const Button& b : buttons)
         if (!names.contains(b.name)) ordered.push_back(b);
+    buttons = std::move(ordered);
+    return *this;
+}
+
+ScreenDef& ScreenDef::arrange(const QStringList& names) {
+    std::vector<Button> ordered;
+    for (const QString& n : names) {
+        auto it = std::find_if(buttons.begin(), buttons.end(),
+                               [&](const Button& b) { return b.name == n; });
+        if (it == buttons.end()) continue;
+        ordered.push_back(*it);
+        buttons.erase(it);
+    }
+    ordered.insert(ordered.end(), buttons.begin(), buttons.end());
     buttons = std::move(ordered);
     return *this;
 }

@@ -189,6 +189,8 @@ struct ScreenDef {
     // order, before the other buttons.
     ScreenDef& row(const QStringList& buttons);
     ScreenDef& pattern(Pattern p);  // START's tooltips of the standard buttons
+    // The buttons in this order (by name); those not named follow.
+    ScreenDef& arrange(const QStringList& names);
     ScreenDef& key(Key k, KeyAction a) { return keys[k] = std::move(a), *this; }
     ScreenDef& key(Key k, const QString& event) { return key(k, KeyAction::run({event})); }
     ScreenDef& argument() { return takesArgument = true, *this; }

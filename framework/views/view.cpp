@@ -152,8 +152,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                 return int(Qt::AlignCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
-            if (s_.def().systemColours) return {};
             if (c.colour >= 0) return QColor(QRgb(c.colour));
+            if (s_.def().systemColours) return {};
             if (c.editable && !s_.cell(index.row(), c.var).str().isEmpty())
                 return QColor(0xb0, 0x2a, 0x1a);
             return {};
@@ -370,6 +370,13 @@ void ListView::build() {
         if (syncing_ || !i.isValid()) return;
         s_->clickCell(i.row(), i.column());
         if (!s_->isClosed()) sync();
+    });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex i = grid_->indexAt(at);
+        if (syncing_ || !i.isValid()) return;
+        s_->rightClick(i.row(), i.column());
+        sync();
     });
 
     auto* column = new QVBoxLayout;

@@ -111,6 +111,8 @@ const std::map<QString, Picture>& pictures() {
         // The viewer's.
         {"verlinea", {"view-list-text", QColor(0x2f, 0x6f, 0xb2), Lines}},
         {"vencimientos", {"x-office-calendar", QColor(0xc8, 0x3a, 0x2e), Calendar}},
+        // The purchase viewer's.
+        {"linea", {"view-list-text", QColor(0x1f, 0x8a, 0xa8), Lines}},
         // The customers' screens.
         {"cuenta", {"accessories-dictionary", QColor(0x1f, 0x8a, 0xa8), Ledger}},
         {"visitas", {"mark-location", QColor(0xc8, 0x3a, 0x2e), Pin}},

@@ -1,0 +1,56 @@
+#pragma once
+// What sales and purchase documents share, below both subsystems: the kinds
+// their types tell, the exact totals of their lines by VAT rate, an amount
+// applied to open due dates, the documents related to one, the exchange
+// rate of a day and the printer an area prints on.
+
+#include <QString>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+#include "framework/values/values.h"
+
+namespace vuk::documents {
+
+// A type's kind is told by its first characters: "FCRE" is an invoice
+// ("FC"), "ORDC 01" a purchase order ("ORDC").
+bool beginsWith(const QString& tip, std::initializer_list<const char*> prefixes);
+
+// The seven-character stored form of a type.
+inline QString type7(const QString& tip) {
+    return tip.left(7).leftJustified(7, QLatin1Char(' '));
+}
+
+struct Line {
+    Num prod = Num::fromRaw(0, 0);
+    Num qty = Num::fromRaw(0, 4);
+    Num price = Num::fromRaw(0, 5);
+    Num rate = Num::fromRaw(0, 2);   // VAT percent
+    Num bonus = Num::fromRaw(0, 2);  // line discount, an amount
+    int orden = 0;
+};
+
+struct RateTotal {
+    Num base = Num::fromRaw(0, 2);
+    Num vat = Num::fromRaw(0, 2);
+};
+
+struct Totals {
+    Num net = Num::fromRaw(0, 2);  // after every discount, before VAT
+    Num vat = Num::fromRaw(0, 2);
+    Num total = Num::fromRaw(0, 2);
+    std::map<Num, RateTotal> byRate;
+};
+
+// Each line is quantity x price rounded to cents, less its discount; the
+// lines of one rate are summed, the document's two discounts applied one
+// after the other to that sum and rounded once, and the VAT of the rate
+// computed on that base.
+Totals totals(const std::vector<Line>& lines, const Num& dto1 = Num::fromRaw(0, 2),
+              const Num& dto2 = Num::fromRaw(0, 2));
+
+// A line's amount before VAT: quantity x price to the cent, less its discount.
+Num lineAmount(const Line& l);
+
+}  // namespace vuk::documents

@@ -1,0 +1,251 @@
+// What happened to a purchase document: its history (pochist), what a
+// payment, a credit note, a payment order or a withholding was applied to
+// (rochist2), the audit lines that name a purchase order (waudiordc) and
+// the explorer of the document, its lines and its related documents
+// (pcexplorar). All of them only read.
+
+#include <algorithm>
+
+#include "data/database.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/field.h"
+#include "framework/frames/list.h"
+#include "framework/output/report.h"
+#include "purchases/document.h"
+#include "purchases/parts.h"
+
+namespace vuk::purchases {
+
+using namespace vuk::ui;
+using documents::Relation;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value arg(const Args& a, size_t i) {
+    return i < a.size() ? a[i] : Value();
+}
+
+QString amountText(const Num& n) {
+    return n.rounded(2).toString();
+}
+
+QString statusText(int status) {
+    return status >= 0 ? q("Confirmado") : q("Sin confirmar");
+}
+
+bool readOrSay(const Key& k, Stored* d) {
+    if (!Context::instance().hasDb()) return false;
+    QString error;
+    if (readStored(db(), k, false, d, &error) == data::kRow) return true;
+    services().error(error);
+    return false;
+}
+
+// The header lines every history shows.
+void describe(Report& r, const Stored& d) {
+    r.param(q("Comprobante"), QStringLiteral("%1 %2").arg(d.key.tip).arg(d.key.nro))
+        .param(q("Proveedor"), QStringLiteral("%1 %2")
+                                   .arg(d.key.acreed)
+                                   .arg(supplierName(db(), d.key.acreed).trimmed()))
+        .param(q("Estado"), statusText(d.status))
+        .param(q("Total"), amountText(d.total))
+        .param(q("Pendiente"), amountText(pendingOf(db(), d.key)));
+}
+
+// pochist: type, number, supplier. What happened to the document, in order:
+// its issue, its state, the documents it affects and those that affect it
+// with what they applied, its accounting entry and what is still pending.
+void pochist(Args& a) {
+    Stored d;
+    if (!readOrSay(keyOf(a), &d)) return;
+    std::vector<report::Row> rows;
+    auto row = [&](const Date& day, const QString& what, const QString& tip, int nro,
+                   const QString& amount) {
+        rows.push_back({Value(day), Value(Text::of(what)), Value(Text::of(tip)),
+                        Value(Text::of(nro ? QString::number(nro) : QString())),
+                        Value(Text::of(amount))});
+    };
+    row(d.emi, q("Emisión"), d.key.tip, d.key.nro, amountText(d.total));
+    row(Date(), statusText(d.status), {}, 0, {});
+    std::vector<Relation> rel = relations(db(), d);
+    std::stable_sort(rel.begin(), rel.end(), [](const Relation& x, const Relation& y) {
+        if (x.kind != y.kind) return x.kind < y.kind;
+        return x.emi < y.emi;
+    });
+    for (const Relation& r : rel) {
+        QString what = documents::kindText(r.kind);
+        if (r.status < 0) what += q(" (sin confirmar)");
+        row(r.emi, what, r.tip, r.nro, r.applied.isZero() ? QString() : amountText(r.applied));
+    }
+    if (d.nasie > 0) row(Date(), q("Asiento contable"), {}, d.nasie, {});
+    row(Date(), q("Pendiente"), {}, 0, amountText(pendingOf(db(), d.key)));
+
+    Report r(q("Historia del Comprobante de Compra"));
+    describe(r, d);
+    r.rows(std::move(rows))
+        .column(q("Fecha"), 10, q("99/99/9999"), 0)
+        .column(q("Suceso"), 28, QString(), 1)
+        .column(q("Tipo"), 7, QString(), 2)
+        .column(q("Número"), 7, QString(), 3)
+        .align(report::Align::Right)
+        .column(q("Importe"), 14, QString(), 4)
+        .align(report::Align::Right)
+        .noGrandTotal();
+    r.run(Output::screen());
+}
+
+// rochist2: type, number, supplier, destination. A payment, deposit or
+// credit note: the due dates it was applied to, with the amounts; a payment
+// order the document it orders to pay, a withholding the one it applies
+// to, with what is pending of it.
+void rochist2(Args& a) {
+    Stored d;
+    if (!readOrSay(keyOf(a), &d)) return;
+    const Output out = Output::fromCode(arg(a, 3).str().trimmed());
+    if (out.isNone()) {
+        if (!out.message.isEmpty()) services().error(out.message);
+        return;
+    }
+    if (isPaymentOrder(d.key.tip) || documents::beginsWith(d.key.tip, {"RESG"})) {
+        Report r(isPaymentOrder(d.key.tip) ? q("Documentos de la Orden de Pago")
+                                           : q("Documento del Resguardo"));
+        describe(r, d);
+        std::vector<report::Row> rows;
+        Stored to;
+        if (!d.afcTip.isEmpty() &&
+            readStored(db(), {d.afcTip, d.afcNro, d.key.acreed}, false, &to) == data::kRow)
+            rows.push_back({Value(Text(7, to.key.tip)), Value(Num(to.key.nro)), Value(to.emi),
+                            Value(to.total), Value(pendingOf(db(), to.key))});
+        r.rows(std::move(rows))
+            .column(q("Tipo"), 7, QString(), 0)
+            .column(q("Número"), 7, q("9999999"), 1)
+            .column(q("Emisión"), 10, q("99/99/9999"), 2)
+            .column(q("Total"), 14, q("-99,999,999.99"), 3)
+            .sum()
+            .column(q("Pendiente"), 14, q("-99,999,999.99"), 4)
+            .sum()
+            .grandTotal(q("Total"));
+        r.run(out);
+        return;
+    }
+    Report r(q("Historia de Pagos de Compras"));
+    describe(r, d);
+    if (!d.afcTip.isEmpty() && d.afcNro != 0)
+        r.param(q("Afecta a"), QStringLiteral("%1 %2").arg(d.afcTip).arg(d.afcNro));
+    r.query(q("rochist2.rows"),
+            q("SELECT T1.[CDocuTip], T1.[CDocuNro], T2.[CDocuFchEm], T1.[CVenFch], "
+              "T2.[CDocuTotal], T1.[CVenMonto] FROM [CVENCI] T1 WITH (NOLOCK) LEFT JOIN [CDOCUM] "
+              "T2 WITH (NOLOCK) ON T2.[CDocuTip] = T1.[CDocuTip] AND T2.[CDocuNro] = "
+              "T1.[CDocuNro] AND T2.[Nro_acreed] = T1.[Nro_acreed] WHERE (T1.[Nro_acreed] = ?) "
+              "AND (T1.[CVenAsoTi] = ?) AND (T1.[CVenAsoNr] = ?) ORDER BY T1.[CDocuTip], "
+              "T1.[CDocuNro], T1.[CVenFch] "),
+            {Value(d.key.acreed), typeValue(d.key.tip), Value(d.key.nro)})
+        .column(q("Tipo"), 7, QString(), 0)
+        .column(q("Número"), 7, q("9999999"), 1)
+        .column(q("Emisión"), 10, q("99/99/9999"), 2)
+        .column(q("Vencimiento"), 11, q("99/99/9999"), 3)
+        .column(q("Total"), 14, q("-99,999,999.99"), 4)
+        .column(q("Aplicado"), 14, q("-99,999,999.99"),
+                [](const report::Row& row) { return Value((-row[5].num()).rounded(2)); })
+        .sum()
+        .grandTotal(q("Total Aplicado"));
+    r.run(out);
+}
+
+// waudiordc: type, number, supplier of a purchase order. The audit lines
+// that name it (they end with its name), newest first.
+void registerOrderAudit() {
+    ListDef d("waudiordc", "WAudiOrdc", q("Auditoría de la Orden de Compra"), 1025);
+    documentHead(d);
+    d.statement(
+        q("SELECT a.[AudiFecha], a.[AudiHora], a.[UsuaCod], u.[UsuaNom], a.[LogiWkSt], "
+          "a.[AudiTexto] FROM [AUDITO] a WITH (NOLOCK) LEFT JOIN [USUARI] u WITH "
+          "(NOLOCK) ON u.[UsuaCod] = a.[UsuaCod] WHERE (a.[AudiTexto] LIKE ?) ORDER BY "
+          "a.[AudiFecha] DESC, a.[AudiHora] DESC "),
+        {Param::of([](ListScreen& s) {
+            const Key k{s.str("Tip").trimmed(), int(s.integer("Nro")), int(s.integer("Acr"))};
+            return Value(Text::of(QLatin1Char('%') + nameOf(k)));
+        })});
+    d.column(q(" Fecha "), "AudiFecha", date(), Mask(q("99/99/9999")));
+    d.column(q(" Hora "), "AudiHora", txt(12), chars(8));
+    d.column(q(" Usuario "), "UsuaNom", txt(10), chars(10)).upper();
+    d.column(q(" Puesto "), "LogiWkSt", txt(10), chars(10));
+    d.column(q(" Texto "), "AudiTexto", txt(80), chars(60));
+    d.keep("UsuaCod", num());
+    registerList(d);
+}
+
+// pcexplorar: type, number, supplier. The document, its lines and the
+// documents related to it, display-only.
+void registerExplorer() {
+    ListDef d("pcexplorar", "PCExplorar", q("Explorar Comprobante de Compra"), 1026);
+    documentHead(d);
+    d.fillFromList();
+    d.column(q(" Clase "), "Clase", txt(20), chars(20));
+    d.column(q(" Tipo "), "RelTip", txt(7), chars(7));
+    d.column(q(" Número "), "RelNro", num(), Mask(q("9999999")));
+    d.column(q(" Fecha "), "RelFch", date(), Mask(q("99/99/9999")));
+    d.column(q(" Producto "), "Cod_prod", num(), Mask(q("999999999999999")));
+    d.column(q(" Cantidad "), "CLinCant", num(4), Mask(q("999999999.9999")));
+    d.column(q(" Precio "), "CLinPrec", num(5), Mask(q("-999999999.99999")));
+    d.column(q(" Importe "), "Importe", num(2), Mask(q("-999999999.99")));
+    d.onLoad([](ListScreen& s) {
+        if (!Context::instance().hasDb()) return 1;
+        const Key k{s.str("Tip").trimmed(), int(s.integer("Nro")), int(s.integer("Acr"))};
+        Stored doc;
+        QString error;
+        const int found = readStored(db(), k, false, &doc, &error);
+        if (found != data::kRow) {
+            if (found != data::kNoMoreRows) s.error(error);
+            return 1;
+        }
+        auto put = [&](const QString& clase, const QString& t, int n, const Date& day,
+                       const Num& amount) {
+            // Every value of the row is set: clearRow() would blank the row
+            // appended last.
+            s["Cod_prod"] = Value(Num(0));
+            s["CLinCant"] = Value(Num::fromRaw(0, 4));
+            s["CLinPrec"] = Value(Num::fromRaw(0, 5));
+            s["Clase"] = Value(Text(20, clase));
+            s["RelTip"] = Value(Text(7, t));
+            s["RelNro"] = Value(Num(n));
+            s["RelFch"] = Value(day);
+            s["Importe"] = Value(amount.rounded(2));
+        };
+        put(q("Comprobante"), doc.key.tip, doc.key.nro, doc.emi, doc.total);
+        if (s.append() == 2) return 2;
+        for (const StoredLine& sl : storedLines(db(), k)) {
+            put(sl.adjustment ? q("Ajuste") : q("Línea"), QString(), 0, Date(),
+                documents::lineAmount(sl.line));
+            s["Cod_prod"] = Value(sl.line.prod);
+            s["CLinCant"] = Value(sl.line.qty);
+            s["CLinPrec"] = Value(sl.line.price);
+            if (s.append() == 2) return 2;
+        }
+        for (const Relation& r : relations(db(), doc)) {
+            put(documents::kindText(r.kind), r.tip, r.nro, r.emi,
+                r.applied.isZero() ? r.total : r.applied);
+            if (s.append() == 2) return 2;
+        }
+        return 1;
+    });
+    registerList(d);
+}
+
+}  // namespace
+
+void registerHistory() {
+    Registry& r = Registry::instance();
+    r.add(q("pochist"), pochist, q("POCHist"));
+    r.add(q("rochist2"), rochist2, q("ROCHist2"));
+    registerOrderAudit();
+    registerExplorer();
+}
+
+}  // namespace vuk::purchases

@@ -1,0 +1,209 @@
+#pragma once
+// A database with suppliers, currencies and purchase documents, every
+// program registered; helpers to enter documents as a workstation does and
+// to read what was written.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <vector>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/driver.h"
+#include "purchases/entry.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::purchases::test {
+
+using namespace vuk::ui;
+using docs::Header;
+using docs::Line;
+
+// The workstation's date of the scripted services.
+inline const Date kToday{2026, 12, 27};
+
+inline Num n(const char* s, int decimals) {
+    return *Num::parse(QString::fromLatin1(s), decimals);
+}
+
+// A line of product 1.
+inline Line line(const char* qty, const char* price, const char* rate, const char* bonus = "0") {
+    return {Num(1), n(qty, 4), n(price, 5), n(rate, 2), n(bonus, 2), 0};
+}
+
+// A purchase document header row as the console lists it.
+struct Doc {
+    QString tip{};
+    int nro = 0;
+    int acreed = 7;
+    int status = 0;
+    QString total = "100.00";
+    int moneda = 1;
+    QString coment{};
+    QString afcTip{};
+    int afcNro = 0;
+    QString carp{};
+    int carpNro = 0;
+    int nasie = 0;
+    Date emi = kToday;
+};
+
+class PurchasesTest : public vuk::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (!db) return;
+        setServices(&svc);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 7;
+        s.userName = "MARIA";
+        s.workstation = "CAJA1";
+        s.branch = 1;
+        s.company = "Empresa de Prueba";
+        Context::instance().setSession(s);
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
+        reg.intercept("paudit", [this](Args& a) {
+            audits << QString::number(a[0].toInt()) + " " + a[1].str();
+        });
+        addSupplier(7, "PROVEEDOR SIETE");
+        addSupplier(8, "PROVEEDOR OCHO");
+        addCurrency(1, "$");
+        addCurrency(2, "U$S");
+    }
+    void TearDown() override {
+        docs::setWriteFault({});
+        closeAllScreens();
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        Context::instance().setDb(nullptr);
+        setServices(nullptr);
+    }
+
+    int exec(const QString& sql, const std::vector<Value>& params = {},
+             data::Database* on = nullptr) {
+        data::Database& d = on ? *on : *db;
+        auto& st = d.prepare(sql, sql);
+        st.bindAll(params);
+        const int r = st.execute();
+        EXPECT_EQ(r, 0) << st.lastError().toStdString() << " " << sql.toStdString();
+        return r;
+    }
+    // The first column of the first row, as text ("" when none).
+    QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        QString out;
+        if (st.fetchFirst() == data::kRow) out = st.str(0);
+        st.close();
+        return out;
+    }
+    QString amount(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        QString out;
+        if (st.fetchFirst() == data::kRow) out = st.num(0, 2).toString();
+        st.close();
+        return out;
+    }
+    int count(const QString& sql, const std::vector<Value>& params = {}) {
+        return scalar(sql, params).toInt();
+    }
+
+    void addSupplier(int code, const QString& name, int list = 0) {
+        exec("DELETE FROM ACREED WHERE Nro_acreed = ?", {code});
+        exec(
+            "INSERT INTO ACREED (Nro_acreed, Nom_acreed, ProvApLst, ProvLst1, ProvLst2) VALUES "
+            "(?, ?, 'S', ?, 0)",
+            {code, Text(30, name), list});
+    }
+    void addCurrency(int code, const QString& symbol) {
+        exec("DELETE FROM MONEDA WHERE Cod_moneda = ?", {code});
+        exec("INSERT INTO MONEDA (Cod_moneda, Simbolo_mo) VALUES (?, ?)", {code, Text(5, symbol)});
+    }
+    void addDoc(const Doc& d, data::Database* on = nullptr) {
+        exec(
+            "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuMoned, "
+            "CDocuTotal, CDocuStatu, CDocuComen, CDocuAfcTi, CDocuAfcNr, CarpTipo, CarpNro, "
+            "C_NCRF_Nro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {Text(7, d.tip), d.nro, d.acreed, d.emi, d.moneda, *Num::parse(d.total), d.status,
+             Text(60, d.coment), Text(7, d.afcTip), d.afcNro, Text(4, d.carp), d.carpNro, d.nasie},
+            on);
+    }
+
+    // A document entered and, unless told, confirmed, as tcfactu leaves it.
+    Key enter(const QString& tip, int acreed, const std::vector<Line>& lines, bool confirmIt = true,
+              const QString& afcTip = {}, int afcNro = 0, int nro = 0) {
+        Header h;
+        h.tip = tip;
+        h.nro = nro;
+        h.acreed = acreed;
+        h.emi = kToday;
+        h.afcTip = afcTip;
+        h.afcNro = afcNro;
+        QString error;
+        EXPECT_TRUE(docs::saveNew(*db, h, lines, &error)) << error.toStdString();
+        const Key k{h.tip, h.nro, h.acreed};
+        if (confirmIt) {
+            EXPECT_TRUE(docs::confirm(*db, k, &error)) << error.toStdString();
+        }
+        return k;
+    }
+    QString pending(const Key& k) {
+        return amount(
+            "SELECT sum(CVenMonto) FROM CVENCI WHERE CDocuTip = ? AND CDocuNro = ? AND "
+            "Nro_acreed = ?",
+            {Text(7, k.tip), k.nro, k.acreed});
+    }
+    int status(const Key& k) {
+        return count(
+            "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND "
+            "Nro_acreed = ?",
+            {Text(7, k.tip), k.nro, k.acreed});
+    }
+    int entryOf(const Key& k) {
+        return count(
+            "SELECT C_NCRF_Nro FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND "
+            "Nro_acreed = ?",
+            {Text(7, k.tip), k.nro, k.acreed});
+    }
+    // Another workstation takes the document's row under lock, in the
+    // transaction the caller has opened on `other`.
+    static void hold(data::Database& other, const Key& k) {
+        auto& lock = other.prepare("hold_cdocum",
+                                   "SELECT CDocuNro FROM CDOCUM WITH (UPDLOCK) WHERE CDocuTip = ? "
+                                   "AND CDocuNro = ? AND Nro_acreed = ?");
+        lock.bindAll({Value(Text(7, k.tip)), Value(k.nro), Value(k.acreed)});
+        ASSERT_EQ(lock.fetchFirst(), 0) << lock.lastError().toStdString();
+        lock.close();
+    }
+    static std::vector<Arg> keyArgs(const Key& k) {
+        return {Value(Text(7, k.tip)), Value(Num(k.nro)), Value(Num(k.acreed))};
+    }
+    // A program called with literals.
+    static bool run(const QString& program, const Args& a) {
+        std::vector<Arg> args(a.begin(), a.end());
+        return call(program, std::move(args));
+    }
+
+    ScriptedServices svc;
+    ScriptedHost host;
+    Date lockDate{2026, 1, 1};
+    QStringList audits;  // "user text" of every audit line
+};
+
+}  // namespace vuk::purchases::test
