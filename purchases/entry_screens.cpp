@@ -246,24 +246,26 @@ void registerDocumentScreen() {
         .notNavigable()
         .lookup(q("ACREED"), q("Nro_acreed"), q("Nro_acreed"), q("Nom_acreed"), q("Nom_acreed"))
         .lookup(q("MONEDA"), q("Cod_moneda"), q("CDocuMoned"), q("Simbolo_mo"), q("Simbolo_mo"))
+        // The supplier is the key's last part, checked when the key is read;
+        // the type before it when the header is written.
         .keyRule([](RecordScreen& s) {
+            // A new document opens with nothing typed yet.
+            const bool blank = s.str(q("CDocuTip")).isEmpty() && s.integer(q("Nro_acreed")) == 0;
+            if (!blank && !supplierKnown(s)) return false;
             if (inserting(s)) {
                 newDefaults(s);
+                s.lookup(q("Simbolo_mo"));
                 return true;
             }
             if (s.integer(q("CDocuStatu")) >= 0) s.status(q(docs::kConfirmed));
             return true;
         })
         .confirmRule(headerWritable);
-    d.field(q("CDocuTip"), txt(7), caps(7), q("Tipo"))
-        .picker(q("wcseltdo"))
-        .handCurrent()
-        .check(typeKnown);
+    d.field(q("CDocuTip"), txt(7), caps(7), q("Tipo")).picker(q("wcseltdo")).handCurrent();
     d.field(q("CDocuNro"), num(), Mask(q("9999999")), q("Número"));
     d.key(q("Nro_acreed"), num(), Mask(q("999999")), q("Proveedor"))
         .picker(q("wselacre"))
-        .handCurrent()
-        .check(supplierKnown);
+        .handCurrent();
     d.readout(q("Nom_acreed"), txt(30), chars(30));
     d.header();
     d.field(q("CDocuFchEm"), date(), Mask(q("99/99/9999")), q("Fecha")).check(dateAllowed);
@@ -325,6 +327,12 @@ void registerDocumentScreen() {
 
 // ---------------------------------------------------------------- pcafecta, pceditar
 
+// Whatever the entry screen left uncommitted when it was released without
+// its closing commit is undone, so an abandoned document never half-exists.
+void endEntry() {
+    if (haveDb() && db().inTransaction()) db().rollback();
+}
+
 // The type a document entered against another is proposed: an invoice
 // against an order, a payment against an invoice, a debit note or a payment
 // order.
@@ -360,6 +368,7 @@ void affect(Args& a) {
                         Value(Num(affecting ? against.nro : 0)),
                         Value(Text(4, affecting ? affected.carpTipo : QString())),
                         Value(Num(affecting ? affected.carpNro : 0))});
+    endEntry();
     const Key made{tip.str().trimmed(), int(nro.toInt()), int(acreed.toInt())};
     Stored d;
     if (made.nro == 0 || !haveDb() || readStored(db(), made, false, &d) != data::kRow) return;
@@ -380,6 +389,7 @@ void edit(Args& a) {
     Value tip = Value(Text(7, k.tip)), nro = Value(Num(k.nro)), acreed = Value(Num(k.acreed));
     call(q("tcfactu"),
          {tip, nro, acreed, Value(Text(7)), Value(Num(0)), Value(Text(4)), Value(Num(0))});
+    endEntry();
     const Key now{tip.str().trimmed(), int(nro.toInt()), int(acreed.toInt())};
     Stored d;
     if (a.size() > 0) a[0] = tip;
@@ -405,7 +415,7 @@ void registerAdjustment() {
     d.field(q("Nro_acreed"), num(), Mask(q("999999")), q("Proveedor")).readOnly();
     d.field(q("Nom_acreed"), txt(30), chars(30), q("Nombre")).readOnly();
     d.field(q("LinTotal"), num(2), Mask(q("-999999999.99")), q("Total de las Líneas")).readOnly();
-    d.field(q("Papel"), num(2), Mask(q("-999999999.99")), q("Total del Proveedor"));
+    d.field(q("Papel"), num(2), Mask(q("999999999.99")), q("Total del Proveedor"));
     for (const char* v : {"AjPapel", "AjDif", "AjNeto", "AjIva", "AjTotal", "AjPend"})
         d.declareVar(q(v), num(2));
     d.declareVar(q("AjStat"), num());

@@ -167,7 +167,7 @@ void lineFields(RecordDef& d, std::function<bool(Screen&)> productCheck) {
     d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto"))
         .check(std::move(productCheck));
     d.field(q("CLinCant"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
-    d.field(q("CLinPrec"), num(5), Mask(q("-999999999.99999")), q("Precio"));
+    d.field(q("CLinPrec"), num(5), Mask(q("9999999999.99999")), q("Precio"));
     d.field(q("CLinIva"), num(2), Mask(q("99.99")), q("IVA %"));
     d.field(q("CLinBoni"), num(2), Mask(q("999999999.99")), q("Bonificación"));
     d.confirmField();

@@ -291,6 +291,14 @@ void RecordScreen::setCurrent(Sec& s) {
     showMode();
 }
 
+void RecordScreen::setDisplayOnly() {
+    dsp_ = true;
+    for (auto& b : buttons_)
+        if (b.name == "Confirmar" || b.name == "Eliminar") b.enabled = false;
+    showMode();
+    notify(Repaint);
+}
+
 void RecordScreen::showMode() {
     mode_ = dsp_ ? QStringLiteral("DSP") : cur().mode;
 }

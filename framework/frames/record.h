@@ -251,7 +251,7 @@ class RecordScreen : public Screen {
     // From START: the record opens display-only ("DSP"), as a record that may
     // no longer change (a confirmed document) does, whatever mode it was
     // handed.
-    void setDisplayOnly() { dsp_ = true; }
+    void setDisplayOnly();
     // Shows "Campo <title> fuera de rango" and fails.
     bool outOfRange(const QString& field);
     // Runs a look-up of the section by its display variable; false when the

@@ -194,6 +194,9 @@ class PurchasesTest : public vuk::test::DatabaseTest {
     static std::vector<Arg> keyArgs(const Key& k) {
         return {Value(Text(7, k.tip)), Value(Num(k.nro)), Value(Num(k.acreed))};
     }
+    static Args keyArgsOf(const Key& k) {
+        return {Value(Text(7, k.tip)), Value(Num(k.nro)), Value(Num(k.acreed))};
+    }
     // A program called with literals.
     static bool run(const QString& program, const Args& a) {
         std::vector<Arg> args(a.begin(), a.end());
