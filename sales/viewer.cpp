@@ -237,15 +237,57 @@ Param numberParam() {
         [](ListScreen& s) { return Value(Num(s.str("NroTxt").trimmed().toLongLong())); });
 }
 
+// Whether the payment-document views were handed a purchase document: no
+// sales document of that type and number belongs to the customer given, so
+// the number is a supplier's (the purchase console hands its documents so).
+bool purchaseDocument(ListScreen& s) {
+    if (!Context::instance().hasDb()) return false;
+    data::Statement& st = db().prepare(
+        QStringLiteral("pverdoc2015.sales"),
+        q("SELECT count(*) FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "
+          "AND ([Nro_deudor] = ?) "));
+    st.bind(0, Value(Text(7, s.str("Tip"))))
+        .bind(1, Value(Num(s.str("NroTxt").trimmed().toLongLong())))
+        .bind(2, v(s, "Cliente"));
+    const bool sales = st.fetchFirst() == data::kRow && st.integer(0) > 0;
+    st.close();
+    return !sales;
+}
+
 // pverdoc2015: type, number text, customer. The due dates of other
-// documents that the payment, deposit or return applied, with the amounts.
+// documents that the payment, deposit or return applied, with the amounts;
+// handed a purchase document (type, number, supplier), what it applied to
+// the supplier's documents.
 void registerApplications() {
     ListDef d("pverdoc2015", "PVerDoc2015", q("Aplicaciones del Comprobante"), 5306);
     paymentHead(d);
+    d.on("START", [](ListScreen& s) {
+        takeArguments(s, {"Tip", "NroTxt", "Cliente"});
+        const bool purchase = purchaseDocument(s);
+        s.declare(QStringLiteral("Compra"), num()) = Value(purchase ? 1 : 0);
+        if (!purchase) {
+            customerName(s);
+            return;
+        }
+        s.field(QStringLiteral("Cliente"))->label = q("Proveedor");
+        data::Statement& st = db().prepare(
+            QStringLiteral("pverdoc2015.acreed"),
+            q("SELECT [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE [Nro_acreed] = ? "));
+        st.bind(0, v(s, "Cliente"));
+        v(s, "Nom_deudor") = Value(Text(30));
+        if (st.fetchFirst() == data::kRow) v(s, "Nom_deudor") = Value(st.text(0, 30));
+        st.close();
+    });
+    const Param kind =
+        Param::of([](ListScreen& s) { return Value(Num(s.integer(QStringLiteral("Compra")))); });
     d.statement(q("SELECT [DocuTip] AS [AfcTip], [DocuNro] AS [AfcNro], [DocuFchVto], "
                   "[DocuMonto] FROM [VENCIM] WITH (NOLOCK) WHERE ([DocuAsoTip] = ?) AND "
-                  "([DocuAsoNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuFchVto] "),
-                {Param::field("Tip"), numberParam()});
+                  "([DocuAsoNro] = ?) AND (? = 0) UNION ALL SELECT [CDocuTip], [CDocuNro], "
+                  "[CVenFch], [CVenMonto] FROM [CVENCI] WITH (NOLOCK) WHERE ([Nro_acreed] = ?) "
+                  "AND ([CVenAsoTi] = ?) AND ([CVenAsoNr] = ?) AND (? = 1) ORDER BY [AfcTip], "
+                  "[AfcNro], [DocuFchVto] "),
+                {Param::field("Tip"), numberParam(), kind, Param::field("Cliente"),
+                 Param::field("Tip"), numberParam(), kind});
     d.column(" Tipo ", "AfcTip", txt(7), chars(7));
     d.column(q(" Número "), "AfcNro", num(), Mask(q("9999999")));
     d.column(" Vencimiento ", "DocuFchVto", date(), Mask(q("99/99/9999")));

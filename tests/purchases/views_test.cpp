@@ -113,6 +113,34 @@ TEST_F(ViewsTest, LinesDueDatesApplicationsAndDeliveries) {
     deliveries.close();
 }
 
+// The console's option "4" hands pverdoc2015 a purchase payment: no sales
+// document of that type and number belongs to the supplier's number as a
+// customer, so it shows the payment's purchase applications.
+TEST_F(ViewsTest, ThePaymentDocumentViewShowsAPurchasePaymentsApplications) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    // A sales payment of the same type and number, of another customer.
+    exec(
+        "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
+        "DocuPend, DocuStatus, DocuStatDG, DocuAfcTip, DocuAfcNro, DocuDto1, DocuDto2, "
+        "DocuComent, CarpTipo, SucuCod, PediFch, PediNro, DocuNAsie) VALUES ('PAGO', ?, ?, 42, "
+        "1, 10, 0, 0, 0, '', 0, 0, 0, '', '', 0, ?, 0, 0)",
+        {pago.nro, kToday, Date()});
+    run("pverdoc2015", {Value(Text(7, u"PAGO")),
+                        Value(Text(14, QString::number(pago.nro).rightJustified(14))), 7});
+    Driver d = Driver::of("pverdoc2015");
+    ASSERT_TRUE(d.open());
+    EXPECT_EQ(d.text("Nom_deudor"), "PROVEEDOR SIETE");
+    EXPECT_EQ(d.field("Cliente").label, "Proveedor");
+    EXPECT_EQ(shownRows(d), QStringList({QString("FCRE|%1|27/12/2026|-50.00").arg(fc.nro)}));
+    d.close();
+    // Handed the sales customer, the sales payment's own applications: none.
+    run("pverdoc2015", {Value(Text(7, u"PAGO")),
+                        Value(Text(14, QString::number(pago.nro).rightJustified(14))), 42});
+    Driver sales = Driver::of("pverdoc2015");
+    EXPECT_EQ(sales.rows(), 0);
+    EXPECT_EQ(sales.field("Cliente").label, "Cliente");
+}
+
 TEST_F(ViewsTest, TheHeaderOpensDisplayOnlyWithItsLines) {
     VUK_SKIP_WITHOUT_ENGINE();
     QStringList seen;
