@@ -34,22 +34,8 @@ Value tv(const QString& tip) {
 
 }  // namespace
 
-QString kindText(Relation::Kind k) {
-    return k == Relation::Affects ? q("Afecta a") : q("Afectado por");
-}
-
 std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
-    // (kind, type, number) -> applied, so each document shows once per kind.
-    std::map<std::tuple<int, QString, int>, Num> found;
-    auto add = [&](Relation::Kind k, const QString& tip, int nro, const Num& applied) {
-        if (tip.trimmed().isEmpty() || nro == 0) return;
-        auto key = std::make_tuple(int(k), tip.trimmed(), nro);
-        auto it = found.find(key);
-        if (it == found.end())
-            found.emplace(key, applied);
-        else
-            it->second += applied;
-    };
+    documents::RelationSet found;
     // What it applied to others; a due date that names its own document as
     // associated is one of its own, not an application.
     auto& by = db.prepare(q("docmore_applied_by"),
@@ -62,8 +48,8 @@ std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
     for (int r = by.fetchFirst(); r == kRow; r = by.fetchNext())
         rows.emplace_back(by.str(0), int(by.integer(1)), -by.num(2, 2));
     by.close();
-    add(Relation::Affects, d.afcTip, d.afcNro, Num::fromRaw(0, 2));
-    for (const auto& [tip, nro, amount] : rows) add(Relation::Affects, tip, nro, amount);
+    found.add(Relation::Affects, d.afcTip, d.afcNro);
+    for (const auto& [tip, nro, amount] : rows) found.add(Relation::Affects, tip, nro, amount);
 
     rows.clear();
     auto& to = db.prepare(q("docmore_applied_to"),
@@ -84,22 +70,16 @@ std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
     for (int r = naming.fetchFirst(); r == kRow; r = naming.fetchNext())
         rows.emplace_back(naming.str(0), int(naming.integer(1)), Num::fromRaw(0, 2));
     naming.close();
-    for (const auto& [tip, nro, amount] : rows) add(Relation::AffectedBy, tip, nro, amount);
+    for (const auto& [tip, nro, amount] : rows) found.add(Relation::AffectedBy, tip, nro, amount);
 
-    std::vector<Relation> out;
-    for (const auto& [key, applied] : found) {
-        Relation r;
-        r.kind = Relation::Kind(std::get<0>(key));
-        r.tip = std::get<1>(key);
-        r.nro = std::get<2>(key);
-        r.applied = applied.rounded(2);
+    std::vector<Relation> out = found.list();
+    for (Relation& r : out) {
         docs::Stored other;
         if (docs::readStored(db, r.tip, r.nro, docs::Lock::None, &other) == kRow) {
             r.emi = other.emi;
             r.status = other.status;
             r.total = other.total;
         }
-        out.push_back(r);
     }
     return out;
 }

@@ -110,17 +110,4 @@ Customer readCustomer(data::Database& db, int deudor) {
     return c;
 }
 
-Num rateOn(data::Database& db, int moneda, const Date& day) {
-    auto& st =
-        db.prepare(q("docs_cotiza"),
-                   q("SELECT [CotValor] FROM [COTIZA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) AND "
-                     "([CotFecha] <= ?) ORDER BY [Cod_moneda], [CotFecha] DESC"));
-    st.setRowLimit(1);
-    st.bind(0, Value(moneda)).bind(1, Value(day));
-    Num rate;
-    if (st.fetchFirst() == kRow) rate = st.num(0, 3);
-    st.close();
-    return rate;
-}
-
 }  // namespace vuk::sales::docs

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/database.h"
+#include "documents/lookups.h"
 #include "framework/values/values.h"
 #include "sales/entry.h"
 
@@ -63,8 +64,7 @@ struct Customer {
 };
 Customer readCustomer(data::Database& db, int deudor);
 
-// The rate of a currency in force on a day: the latest on or before it; 0
-// when there is none.
-Num rateOn(data::Database& db, int moneda, const Date& day);
+// The rate of a currency in force on a day (documents/lookups.h).
+using documents::rateOn;
 
 }  // namespace vuk::sales::docs

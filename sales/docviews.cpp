@@ -20,18 +20,10 @@ QString q(const char* s) {
 }
 
 // The type and number handed in become the list's filter.
-void takeDocument(ListScreen& s) {
-    const Args* a = s.launcherArguments();
-    if (!a) return;
-    if (a->size() > 0) s[q("Tip")] = Value(Text(7, (*a)[0].str()));
-    if (a->size() > 1) s[q("Nro")] = Value(Num((*a)[1].toInt()));
-    for (const char* f : {"Tip", "Nro"}) s.field(q(f))->old = s[q(f)];
-}
-
 void documentFilters(ListDef& d) {
     d.filter("Tip", txt(7), caps(7), q("Tipo ="));
     d.filter("Nro", num(), Mask(q("9999999")), q("Número ="));
-    d.on("START", takeDocument);
+    d.argumentsInto({q("Tip"), q("Nro")});
 }
 
 // wvvercab: type, number. The header and its lines, display-only.

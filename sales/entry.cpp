@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "documents/applications.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "sales/document.h"
@@ -43,11 +44,7 @@ Value tv(const QString& tip) {
     return Value(Text(7, tip.trimmed()));
 }
 
-bool beginsWith(const QString& tip, std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-        if (tip.startsWith(QString::fromUtf8(p))) return true;
-    return false;
-}
+using documents::beginsWith;
 
 bool fail(QString* error, const QString& text) {
     if (error) *error = text;
@@ -198,34 +195,25 @@ Num applyTo(Database& db, const Stored& by, const QString& toTip, int toNro, con
     }
     Num applied = std::min(amount, to.pend);
     if (applied.sign() <= 0) return kZero2;
-    struct Due {
-        QDate date;
-        Num open;
-    };
-    std::vector<Due> dues;
+    std::vector<documents::OpenDue> dues;
     auto& st = prep(db, "docs_due_open",
                     "SELECT [DocuFchVto], sum([DocuMonto]) FROM [VENCIM] WITH (NOLOCK) WHERE "
                     "([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY [DocuFchVto] ORDER BY "
                     "[DocuFchVto] ");
     st.bind(0, tv(toTip)).bind(1, Value(toNro));
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
-        dues.push_back({st.date(0).qdate(), st.num(1, 2)});
+        dues.push_back({st.date(0), st.num(1, 2)});
     st.close();
     auto& add = prep(db, "docs_apply_add",
                      "INSERT INTO [VENCIM] ([DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], "
                      "[DocuAsoNro], [VencTipo], [DocuMonto]) VALUES (?, ?, ?, ?, ?, 'APL', ?)");
-    Num rest = applied;
-    for (const Due& d : dues) {
-        if (rest.sign() <= 0) break;
-        const Num part = std::min(rest, d.open);
-        if (part.sign() <= 0) continue;
-        add.bindAll({tv(toTip), Value(toNro), Value(Date(d.date)), tv(by.tip), Value(by.nro),
-                     Value((-part).rounded(2))});
+    for (const documents::Applied& part : documents::allocate(applied, dues)) {
+        add.bindAll({tv(toTip), Value(toNro), Value(part.date), tv(by.tip), Value(by.nro),
+                     Value((-part.amount).rounded(2))});
         if (add.execute() != kRow) {
             fail(error, add.lastError());
             return Num(-1);
         }
-        rest -= part;
     }
     if (!setPending(db, toTip, toNro, to.pend - applied)) {
         fail(error, db.lastError());
@@ -250,30 +238,6 @@ bool hasDueDates(const QString& tip) {
 
 bool applies(const QString& tip) {
     return beginsWith(tip, {"PA", "SE", "CC", "OC", "NC"});
-}
-
-Totals totals(const std::vector<Line>& lines, const Num& dto1, const Num& dto2) {
-    Totals t;
-    std::map<Num, Num> sums;
-    for (const Line& l : lines) {
-        const Num gross = Num::multiply(l.qty, l.price, 2);
-        const Num rate = l.rate.rounded(2);
-        sums[rate] = (sums.count(rate) ? sums[rate] : kZero2) + gross - l.bonus.rounded(2);
-    }
-    const Num f1 = Num(100) - dto1.rounded(2);
-    const Num f2 = Num(100) - dto2.rounded(2);
-    for (const auto& [rate, sum] : sums) {
-        RateTotal r;
-        r.base = Num::divide(sum * f1 * f2, Num(10000), 2);
-        r.vat = Num::divide(r.base * rate, Num(100), 2);
-        t.byRate[rate] = r;
-        t.net += r.base;
-        t.vat += r.vat;
-    }
-    t.net = t.net.rounded(2);
-    t.vat = t.vat.rounded(2);
-    t.total = (t.net + t.vat).rounded(2);
-    return t;
 }
 
 bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* error) {

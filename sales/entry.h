@@ -11,36 +11,18 @@
 #include <vector>
 
 #include "data/database.h"
+#include "documents/totals.h"
 #include "framework/values/values.h"
 
 namespace vuk::sales::docs {
 
-struct Line {
-    Num prod = Num::fromRaw(0, 0);
-    Num qty = Num::fromRaw(0, 4);
-    Num price = Num::fromRaw(0, 5);
-    Num rate = Num::fromRaw(0, 2);   // VAT percent
-    Num bonus = Num::fromRaw(0, 2);  // line discount, an amount
-    int orden = 0;
-};
-
-struct RateTotal {
-    Num base = Num::fromRaw(0, 2);
-    Num vat = Num::fromRaw(0, 2);
-};
-
-struct Totals {
-    Num net = Num::fromRaw(0, 2);  // after every discount, before VAT
-    Num vat = Num::fromRaw(0, 2);
-    Num total = Num::fromRaw(0, 2);
-    std::map<Num, RateTotal> byRate;
-};
-
-// Each line is quantity x price rounded to cents, less its discount; the
-// lines of one rate are summed, the document's two discounts applied one
-// after the other to that sum and rounded once, and the VAT of the rate
-// computed on that base.
-Totals totals(const std::vector<Line>& lines, const Num& dto1, const Num& dto2);
+// The lines, their totals by VAT rate and the type's stored form are what
+// sales and purchase documents share (documents/totals.h).
+using documents::Line;
+using documents::RateTotal;
+using documents::totals;
+using documents::Totals;
+using documents::type7;
 
 struct Header {
     QString tip;  // up to 7 characters
@@ -95,10 +77,5 @@ Num retotal(data::Database& db, const QString& tip, int nro, QString* error);
 // Tests: called at each step of a posting; answering false makes the step
 // fail, as a lost connection would.
 void setPostingFault(std::function<bool(const QString& step)> fault);
-
-// The seven-character stored form of a type.
-inline QString type7(const QString& tip) {
-    return tip.left(7).leftJustified(7, QLatin1Char(' '));
-}
 
 }  // namespace vuk::sales::docs

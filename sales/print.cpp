@@ -146,10 +146,6 @@ QString rateText(const Num& r) {
     return quantity(r) + QStringLiteral("%");
 }
 
-Num lineAmount(const docs::Line& l) {
-    return (l.qty * l.price).rounded(2) - l.bonus;
-}
-
 QString kindName(const QString& tip) {
     struct Kind {
         const char* prefix;
@@ -231,7 +227,7 @@ Form invoiceForm(const Issuer& is, const Doc& d, int mode) {
         QStringList row{l.line.prod.toString(), l.name, quantity(l.line.qty), money(l.line.price),
                         l.line.bonus.isZero() ? QString() : money(l.line.bonus)};
         if (!exportForm) row << rateText(l.line.rate);
-        row << money(lineAmount(l.line));
+        row << money(documents::lineAmount(l.line));
         t.row(row);
         lines.push_back(l.line);
     }
@@ -374,7 +370,7 @@ Form ticket(const Issuer& is, const Doc& d) {
     std::vector<docs::Line> lines;
     for (const docs::StoredLine& l : d.lines) {
         t.row({l.name.isEmpty() ? l.line.prod.toString() : l.name, quantity(l.line.qty),
-               money(lineAmount(l.line))});
+               money(documents::lineAmount(l.line))});
         lines.push_back(l.line);
     }
     const docs::Totals tot = docs::totals(lines, d.dto1, d.dto2);
@@ -418,16 +414,7 @@ bool exportInvoice(const Doc& d) {
 // Printed on the sales printer of the workstation's branch; without one the
 // default printer, saying so.
 void toSalesPrinter(const Form& f) {
-    const int branch = Context::instance().session().branch;
-    const QString name = salesPrinter(db(), branch);
-    if (name.isEmpty()) {
-        services().messageBox(
-            QStringLiteral("No hay impresora de Ventas asignada a la sucursal %1: se imprime en la "
-                           "impresora predeterminada")
-                .arg(branch),
-            f.docTitle(), kMsgInfo);
-    }
-    docform::issue(f, Output::toPrinter(name));
+    documents::printOnSystemPrinter(f, QStringLiteral("VEN"), QStringLiteral("Ventas"));
 }
 
 // The form to the sales printer; no form, why there is none to the error
@@ -597,18 +584,6 @@ std::optional<Form> ticketForm(data::Database& db, const QString& tip, int nro, 
 
 QString sendError() {
     return lastSendLine();
-}
-
-QString salesPrinter(data::Database& db, int branch) {
-    auto& s = prep(db, "prt_sisuc",
-                   "SELECT i.[ImprComCap] FROM [SISUC] s WITH (NOLOCK) "
-                   "JOIN [IMPRES] i WITH (NOLOCK) ON i.[ImprCod] = s.[ImprCod] "
-                   "WHERE (s.[Global] = 0) AND (s.[SisCod] = 'VEN') AND (s.[SucuCod] = ?) ");
-    s.bind(0, Value(branch));
-    QString name;
-    if (s.fetchFirst() == data::kRow) name = s.str(0);
-    s.close();
-    return name;
 }
 
 }  // namespace print

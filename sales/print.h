@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+#include "documents/lookups.h"
 #include "framework/output/docform.h"
 
 namespace vuk::data {
@@ -37,7 +38,9 @@ std::optional<docform::Form> ticketForm(data::Database& db, const QString& tip, 
 
 // The printer the installation gives the sales system ("VEN") at a branch
 // (SISUC, IMPRES.ImprComCap); blank when none is set.
-QString salesPrinter(data::Database& db, int branch);
+inline QString salesPrinter(data::Database& db, int branch) {
+    return documents::systemPrinter(db, QStringLiteral("VEN"), branch);
+}
 
 // What pvsendpdf hands back as its error.
 enum SendError { kSent = 0, kNoDocument = 1, kNoAddress = 2, kNoPdf = 3, kMailFailed = 4 };

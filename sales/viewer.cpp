@@ -159,29 +159,6 @@ void registerDocumentViewer() {
 
 // ---------------------------------------------------------------- the views it calls
 
-// The document handed in, shown above the list and bound to its statement.
-void takeArguments(ListScreen& s, const QStringList& names) {
-    const Args* a = s.launcherArguments();
-    if (!a) return;
-    for (int i = 0; i < names.size() && i < int(a->size()); ++i) {
-        Value& to = s[names[i]];
-        const Value& from = (*a)[size_t(i)];
-        to = to.isText() ? Value(Text(to.text().width(), from.str())) : Value(Num(from.toInt()));
-    }
-}
-
-// A display list: no option column, no buttons but Salir, Renovar and Ayuda,
-// the grid loaded at once.
-void displayOnly(ListDef& d) {
-    d.pattern(Pattern::None);
-    d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir", "Confirmar"});
-    d.tooltip("Salir", q("Vuelve al Dialogo Anterior"));
-    d.tooltip("Renovar", q("Refrescar Pantalla"));
-    d.tooltip("Ayuda", q("Ayuda sobre este Dialogo"));
-    d.noEnter();
-    for (Key k : {Key::F3, Key::F4, Key::F6}) d.key(k, KeyAction::none());
-}
-
 // wvverlin: type, number. The document's lines in line order.
 void registerLines() {
     ListDef d("wvverlin", "WVVerLin", q("Líneas del Comprobante"), 5305);
@@ -200,8 +177,7 @@ void registerLines() {
     d.column(" Precio ", "Precio", num(5), Mask(q("9999999999.99999")));
     d.column(" IVA % ", "Por_iva", num(2), Mask(q("99.99")));
     d.column(q(" Bonificación "), "DocuBoniLi", num(2), Mask(q("999999999.99")));
-    displayOnly(d);
-    d.on("START", [](ListScreen& s) { takeArguments(s, {"Tip", "Nro"}); });
+    d.displayOnly().argumentsInto({"Tip", "Nro"});
     registerList(d);
 }
 
@@ -224,11 +200,8 @@ void paymentHead(ListDef& d) {
     d.field("NroTxt", txt(14), chars(14), q("Número")).readOnly();
     d.field("Cliente", num(), Mask(q("999,999")), q("Cliente")).readOnly();
     d.field("Nom_deudor", txt(30), chars(30)).readOnly();
-    displayOnly(d);
-    d.on("START", [](ListScreen& s) {
-        takeArguments(s, {"Tip", "NroTxt", "Cliente"});
-        customerName(s);
-    });
+    d.displayOnly().argumentsInto({"Tip", "NroTxt", "Cliente"});
+    d.on("START", customerName);
 }
 
 // The number the views were given as text.
@@ -262,7 +235,6 @@ void registerApplications() {
     ListDef d("pverdoc2015", "PVerDoc2015", q("Aplicaciones del Comprobante"), 5306);
     paymentHead(d);
     d.on("START", [](ListScreen& s) {
-        takeArguments(s, {"Tip", "NroTxt", "Cliente"});
         const bool purchase = purchaseDocument(s);
         s.declare(QStringLiteral("Compra"), num()) = Value(purchase ? 1 : 0);
         if (!purchase) {
