@@ -61,6 +61,9 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         // A new folder with its type still to ask, as the cost-centre list
         // adds one.
         {QStringLiteral("pnuevacarpeta"), {Value(Text(4))}},
+        // A new purchase document, as pcafecta opens one.
+        {QStringLiteral("tcfactu"),
+         {Value(Text(7)), Value(0), Value(0), Value(Text(7)), Value(0), Value(Text(4)), Value(0)}},
     };
     return m;
 }
