@@ -4,6 +4,8 @@
 // the explorer of the document, its lines and its related documents
 // (pcexplorar). All of them only read.
 
+#include "documents/history.h"
+
 #include <algorithm>
 
 #include "data/database.h"
@@ -19,7 +21,9 @@
 namespace vuk::purchases {
 
 using namespace vuk::ui;
+using documents::amountText;
 using documents::Relation;
+using documents::statusText;
 
 namespace {
 
@@ -29,14 +33,6 @@ QString q(const char* s) {
 
 Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
-}
-
-QString amountText(const Num& n) {
-    return n.rounded(2).toString();
-}
-
-QString statusText(int status) {
-    return status >= 0 ? q("Confirmado") : q("Sin confirmar");
 }
 
 bool readOrSay(const Key& k, Stored* d) {
@@ -64,40 +60,12 @@ void describe(Report& r, const Stored& d) {
 void pochist(Args& a) {
     Stored d;
     if (!readOrSay(keyOf(a), &d)) return;
-    std::vector<report::Row> rows;
-    auto row = [&](const Date& day, const QString& what, const QString& tip, int nro,
-                   const QString& amount) {
-        rows.push_back({Value(day), Value(Text::of(what)), Value(Text::of(tip)),
-                        Value(Text::of(nro ? QString::number(nro) : QString())),
-                        Value(Text::of(amount))});
-    };
-    row(d.emi, q("Emisión"), d.key.tip, d.key.nro, amountText(d.total));
-    row(Date(), statusText(d.status), {}, 0, {});
-    std::vector<Relation> rel = relations(db(), d);
-    std::stable_sort(rel.begin(), rel.end(), [](const Relation& x, const Relation& y) {
-        if (x.kind != y.kind) return x.kind < y.kind;
-        return x.emi < y.emi;
-    });
-    for (const Relation& r : rel) {
-        QString what = documents::kindText(r.kind);
-        if (r.status < 0) what += q(" (sin confirmar)");
-        row(r.emi, what, r.tip, r.nro, r.applied.isZero() ? QString() : amountText(r.applied));
-    }
-    if (d.nasie > 0) row(Date(), q("Asiento contable"), {}, d.nasie, {});
-    row(Date(), q("Pendiente"), {}, 0, amountText(pendingOf(db(), d.key)));
-
-    Report r(q("Historia del Comprobante de Compra"));
-    describe(r, d);
-    r.rows(std::move(rows))
-        .column(q("Fecha"), 10, q("99/99/9999"), 0)
-        .column(q("Suceso"), 28, QString(), 1)
-        .column(q("Tipo"), 7, QString(), 2)
-        .column(q("Número"), 7, QString(), 3)
-        .align(report::Align::Right)
-        .column(q("Importe"), 14, QString(), 4)
-        .align(report::Align::Right)
-        .noGrandTotal();
-    r.run(Output::screen());
+    const Num pending = pendingOf(db(), d.key);
+    documents::showHistory(
+        q("Historia del Comprobante de Compra"),
+        documents::historyRows({d.key.tip, d.key.nro, d.emi, d.status, d.total, d.nasie, pending},
+                               relations(db(), d)),
+        [&](Report& r) { describe(r, d); });
 }
 
 // rochist2: type, number, supplier, destination. A payment, deposit or

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "documents/history.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -89,6 +90,8 @@ std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
 namespace {
 
 using namespace vuk::ui;
+using documents::amountText;
+using documents::statusText;
 using more::Relation;
 
 QString q(const char* s) {
@@ -97,14 +100,6 @@ QString q(const char* s) {
 
 Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
-}
-
-QString amountText(const Num& n) {
-    return n.rounded(2).toString();
-}
-
-QString statusText(int status) {
-    return status >= 0 ? q("Confirmado") : q("Sin confirmar");
 }
 
 // The header lines every history shows.
@@ -130,41 +125,11 @@ bool readOrSay(const QString& tip, int nro, docs::Stored* d) {
 void ppdhist(Args& a) {
     docs::Stored d;
     if (!readOrSay(arg(a, 0).str(), int(arg(a, 1).toInt()), &d)) return;
-    std::vector<report::Row> rows;
-    auto row = [&](const Date& day, const QString& what, const QString& tip, int nro,
-                   const QString& amount) {
-        rows.push_back({Value(day), Value(Text::of(what)), Value(Text::of(tip)),
-                        Value(Text::of(nro ? QString::number(nro) : QString())),
-                        Value(Text::of(amount))});
-    };
-    row(d.emi, q("Emisión"), d.tip, d.nro, amountText(d.total));
-    row(Date(), statusText(d.status), {}, 0, {});
-    std::vector<Relation> rel = more::relations(db(), d);
-    // Those that affect it in the order they were issued.
-    std::stable_sort(rel.begin(), rel.end(), [](const Relation& x, const Relation& y) {
-        if (x.kind != y.kind) return x.kind < y.kind;
-        return x.emi < y.emi;
-    });
-    for (const Relation& r : rel) {
-        QString what = more::kindText(r.kind);
-        if (r.status < 0) what += q(" (sin confirmar)");
-        row(r.emi, what, r.tip, r.nro, r.applied.isZero() ? QString() : amountText(r.applied));
-    }
-    if (d.nasie > 0) row(Date(), q("Asiento contable"), {}, d.nasie, {});
-    row(Date(), q("Pendiente"), {}, 0, amountText(d.pend));
-
-    Report r(q("Historia del Comprobante"));
-    describe(r, d);
-    r.rows(std::move(rows))
-        .column(q("Fecha"), 10, q("99/99/9999"), 0)
-        .column(q("Suceso"), 28, QString(), 1)
-        .column(q("Tipo"), 7, QString(), 2)
-        .column(q("Número"), 7, QString(), 3)
-        .align(report::Align::Right)
-        .column(q("Importe"), 14, QString(), 4)
-        .align(report::Align::Right)
-        .noGrandTotal();
-    r.run(Output::screen());
+    documents::showHistory(
+        q("Historia del Comprobante"),
+        documents::historyRows({d.tip, d.nro, d.emi, d.status, d.total, d.nasie, d.pend},
+                               more::relations(db(), d)),
+        [&](Report& r) { describe(r, d); });
 }
 
 // rpdhist2: type, number. The due dates that a payment, deposit, cash
