@@ -35,13 +35,16 @@ QString noSuchDocument(const Key& k) {
     return QStringLiteral("No existe el comprobante %1").arg(nameOf(k));
 }
 
-int readStored(data::Database& db, const Key& k, bool lock, Stored* d, QString* error) {
+int readStored(data::Database& db, const Key& k, Lock lock, Stored* d, QString* error) {
     const QString cols =
         q("SELECT [CDocuFchEm], [CDocuMoned], [CDocuTotal], [CDocuStatu], [CDocuComen], "
           "[CDocuAfcTi], [CDocuAfcNr], [CarpTipo], [CarpNro], [C_NCRF_Nro] FROM [CDOCUM] ");
     const QString where = q(" WHERE ([CDocuTip] = ?) AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) ");
-    auto& st = lock ? db.prepare(q("cdocs_lock"), cols + q("WITH (UPDLOCK)") + where)
-                    : db.prepare(q("cdocs_read"), cols + q("WITH (NOLOCK)") + where);
+    auto& st =
+        lock == Lock::None ? db.prepare(q("cdocs_read"), cols + q("WITH (NOLOCK)") + where)
+        : lock == Lock::AtOnce
+            ? db.prepare(q("cdocs_lock"), cols + q("WITH (UPDLOCK)") + where)
+            : db.prepare(q("cdocs_lock_wait"), cols + q("WITH (UPDLOCK)") + where).waitForLock();
     st.bindAll(keyValues(k));
     const int r = st.fetchFirst();
     if (r == kRow) {
@@ -133,7 +136,7 @@ std::vector<documents::Relation> relations(data::Database& db, const Stored& d) 
     std::vector<Relation> out = found.list();
     for (Relation& r : out) {
         Stored other;
-        if (readStored(db, {r.tip, r.nro, k.acreed}, false, &other) == kRow) {
+        if (readStored(db, {r.tip, r.nro, k.acreed}, Lock::None, &other) == kRow) {
             r.emi = other.emi;
             r.status = other.status;
             r.total = other.total;

@@ -41,10 +41,15 @@ struct Stored {
     int nasie = 0;  // C_NCRF_Nro
 };
 
-// The stored header, under an update lock when `lock` (which opens the
-// transaction). Returns the fetch status: kRow, kNoMoreRows, kHeld or
+// How a stored header is read: without lock; under an update lock that a
+// person's screen takes, answering kHeld at once; or under one that a
+// writer takes, waiting a moment for another workstation.
+enum class Lock { None, AtOnce, Waiting };
+
+// The stored header, under an update lock unless Lock::None (which opens
+// the transaction). Returns the fetch status: kRow, kNoMoreRows, kHeld or
 // kFailed; for any but kRow, *error (when given) gets the message to show.
-int readStored(data::Database& db, const Key& k, bool lock, Stored* d, QString* error = nullptr);
+int readStored(data::Database& db, const Key& k, Lock lock, Stored* d, QString* error = nullptr);
 // "No existe el comprobante FCRE 15 prov. 7".
 QString noSuchDocument(const Key& k);
 

@@ -52,7 +52,7 @@ bool fail(QString* error, const QString& text) {
 // the message to show.
 QString readLocked(Database& db, const Key& k, Stored* s) {
     QString error;
-    return readStored(db, k, true, s, &error) == kRow ? QString() : error;
+    return readStored(db, k, Lock::Waiting, s, &error) == kRow ? QString() : error;
 }
 
 bool unconfirmed(int status) {
@@ -166,7 +166,8 @@ bool affectedExists(Database& db, const Header& h, QString* error) {
     if (h.afcTip.trimmed().isEmpty() && h.afcNro == 0) return true;
     Stored target;
     QString e;
-    const int r = readStored(db, {h.afcTip.trimmed(), h.afcNro, h.acreed}, true, &target, &e);
+    const int r =
+        readStored(db, {h.afcTip.trimmed(), h.afcNro, h.acreed}, Lock::Waiting, &target, &e);
     if (r == kRow) return true;
     if (r == kNoMoreRows)
         e = QStringLiteral("El proveedor %1 no tiene el comprobante %2 %3")
@@ -180,7 +181,8 @@ bool folderOpen(Database& db, const QString& carpTipo, int carpNro, QString* err
     if (carpTipo.trimmed().isEmpty()) return true;
     auto& st = prep(db, "cdocs_folder_lock",
                     "SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE ([CarpTipo] = ?) AND "
-                    "([CarpNro] = ?) ");
+                    "([CarpNro] = ?) ")
+                   .waitForLock();
     st.bind(0, Value(Text(4, carpTipo.trimmed()))).bind(1, Value(carpNro));
     const int r = st.fetchFirst();
     const int status = r == kRow ? int(st.integer(0)) : 0;
@@ -197,7 +199,8 @@ bool folderOpen(Database& db, const QString& carpTipo, int carpNro, QString* err
 int drawNumber(Database& db, const QString& tip, QString* error) {
     const QString t = tip.trimmed();
     auto& lock = prep(db, "cdocs_series_lock",
-                      "SELECT [CTipUlt] FROM [CTIPDO] WITH (UPDLOCK) WHERE ([CDocuTip] = ?) ");
+                      "SELECT [CTipUlt] FROM [CTIPDO] WITH (UPDLOCK) WHERE ([CDocuTip] = ?) ")
+                     .waitForLock();
     lock.bind(0, typeValue(t));
     int r = lock.fetchFirst();
     int64_t last = r == kRow ? lock.integer(0) : 0;

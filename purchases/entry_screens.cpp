@@ -45,7 +45,7 @@ void audit(const Value& user, const QString& line) {
 // Re-reads the screen's document under lock; refused, the message is shown.
 bool storedUnderLock(RecordScreen& s, Stored* d) {
     QString error;
-    if (readStored(db(), screenKey(s), true, d, &error) == data::kRow) return true;
+    if (readStored(db(), screenKey(s), Lock::AtOnce, d, &error) == data::kRow) return true;
     s.error(error);
     return false;
 }
@@ -126,7 +126,8 @@ bool affectedKnown(Screen& scr) {
     const docs::Header h = headerOf(s);
     if (h.afcTip.isEmpty() && h.afcNro == 0) return true;
     Stored other;
-    if (readStored(db(), {h.afcTip, h.afcNro, h.acreed}, false, &other) == data::kRow) return true;
+    if (readStored(db(), {h.afcTip, h.afcNro, h.acreed}, Lock::None, &other) == data::kRow)
+        return true;
     s.error(QStringLiteral("El proveedor %1 no tiene el comprobante %2 %3")
                 .arg(h.acreed)
                 .arg(h.afcTip)
@@ -298,7 +299,8 @@ void registerDocumentScreen() {
             s[q("CDocuTip")] = Value(Text(7, u"FCRE"));
         const Key k = screenKey(s);
         Stored d;
-        if (haveDb() && k.nro != 0 && readStored(db(), k, false, &d) == data::kRow && d.status >= 0)
+        if (haveDb() && k.nro != 0 && readStored(db(), k, Lock::None, &d) == data::kRow &&
+            d.status >= 0)
             s.setDisplayOnly();
     });
     // Confirming commits what is on screen first, so the stored document is
@@ -352,7 +354,7 @@ void affect(Args& a) {
     if (mode == QLatin1String("D")) {
         against = keyOf(a);
         QString error;
-        if (!haveDb() || readStored(db(), against, false, &affected, &error) != data::kRow) {
+        if (!haveDb() || readStored(db(), against, Lock::None, &affected, &error) != data::kRow) {
             if (haveDb()) services().error(error);
             return;
         }
@@ -371,7 +373,7 @@ void affect(Args& a) {
     endEntry();
     const Key made{tip.str().trimmed(), int(nro.toInt()), int(acreed.toInt())};
     Stored d;
-    if (made.nro == 0 || !haveDb() || readStored(db(), made, false, &d) != data::kRow) return;
+    if (made.nro == 0 || !haveDb() || readStored(db(), made, Lock::None, &d) != data::kRow) return;
     QString line = QStringLiteral("Ingresó %1").arg(nameOf(made));
     if (!d.afcTip.isEmpty())
         line += QStringLiteral(" contra %1").arg(nameOf({d.afcTip, d.afcNro, made.acreed}));
@@ -395,7 +397,7 @@ void edit(Args& a) {
     if (a.size() > 0) a[0] = tip;
     if (a.size() > 1) a[1] = nro;
     if (a.size() > 2) a[2] = acreed;
-    if (haveDb() && now.nro != 0 && readStored(db(), now, false, &d) == data::kRow) {
+    if (haveDb() && now.nro != 0 && readStored(db(), now, Lock::None, &d) == data::kRow) {
         if (a.size() > 3) a[3] = Value(Text(7, d.afcTip));
         if (a.size() > 4) a[4] = Value(Num(d.afcNro));
     }
@@ -432,7 +434,7 @@ void registerAdjustment() {
         }
         Stored d;
         QString error;
-        if (readStored(db(), k, false, &d, &error) != data::kRow) {
+        if (readStored(db(), k, Lock::None, &d, &error) != data::kRow) {
             s.error(error);
             s.close();
             return;
@@ -459,7 +461,7 @@ void registerAdjustment() {
             return;
         }
         Stored d;
-        readStored(db(), k, false, &d);
+        readStored(db(), k, Lock::None, &d);
         const documents::Totals t = documents::totals(linesOf(storedLines(db(), k)));
         s[q("AjPapel")] = Value(s[q("Papel")].num().rounded(2));
         s[q("AjDif")] = Value(kept);

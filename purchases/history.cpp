@@ -38,7 +38,7 @@ Value arg(const Args& a, size_t i) {
 bool readOrSay(const Key& k, Stored* d) {
     if (!Context::instance().hasDb()) return false;
     QString error;
-    if (readStored(db(), k, false, d, &error) == data::kRow) return true;
+    if (readStored(db(), k, Lock::None, d, &error) == data::kRow) return true;
     services().error(error);
     return false;
 }
@@ -87,7 +87,7 @@ void rochist2(Args& a) {
         std::vector<report::Row> rows;
         Stored to;
         if (!d.afcTip.isEmpty() &&
-            readStored(db(), {d.afcTip, d.afcNro, d.key.acreed}, false, &to) == data::kRow)
+            readStored(db(), {d.afcTip, d.afcNro, d.key.acreed}, Lock::None, &to) == data::kRow)
             rows.push_back({Value(Text(7, to.key.tip)), Value(Num(to.key.nro)), Value(to.emi),
                             Value(to.total), Value(pendingOf(db(), to.key))});
         r.rows(std::move(rows))
@@ -168,7 +168,7 @@ void registerExplorer() {
         const Key k{s.str("Tip").trimmed(), int(s.integer("Nro")), int(s.integer("Acr"))};
         Stored doc;
         QString error;
-        const int found = readStored(db(), k, false, &doc, &error);
+        const int found = readStored(db(), k, Lock::None, &doc, &error);
         if (found != data::kRow) {
             if (found != data::kNoMoreRows) s.error(error);
             return 1;

@@ -92,7 +92,7 @@ void headerBlocks(Form& f, const Stored& d, const QString& kind, bool copy) {
 // The document with its lines and its totals by VAT rate.
 std::optional<Form> documentForm(const Key& k, bool copy, QString* error) {
     Stored d;
-    if (readStored(db(), k, false, &d, error) != data::kRow) return std::nullopt;
+    if (readStored(db(), k, Lock::None, &d, error) != data::kRow) return std::nullopt;
     Form f;
     headerBlocks(f, d, kindName(d.key.tip), copy);
     auto& t = f.table(10, 66, 190, 190);
@@ -131,7 +131,7 @@ std::optional<Form> documentForm(const Key& k, bool copy, QString* error) {
 // it, and its total.
 std::optional<Form> paymentOrderForm(const Key& k, QString* error) {
     Stored d;
-    if (readStored(db(), k, false, &d, error) != data::kRow) return std::nullopt;
+    if (readStored(db(), k, Lock::None, &d, error) != data::kRow) return std::nullopt;
     Form f;
     headerBlocks(f, d, kindName(d.key.tip), false);
     auto& t = f.table(10, 66, 190, 190);
@@ -142,7 +142,7 @@ std::optional<Form> paymentOrderForm(const Key& k, QString* error) {
         .column(q("Pendiente"), 50, Align::Right);
     Stored to;
     if (!d.afcTip.isEmpty() &&
-        readStored(db(), {d.afcTip, d.afcNro, k.acreed}, false, &to) == data::kRow)
+        readStored(db(), {d.afcTip, d.afcNro, k.acreed}, Lock::None, &to) == data::kRow)
         t.row({to.key.tip, QString::number(to.key.nro), day(to.emi), money(to.total),
                money(pendingOf(db(), to.key))});
     f.text(110, 4, 60, 6, q("TOTAL A PAGAR"), {10, true}).after();

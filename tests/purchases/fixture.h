@@ -57,6 +57,14 @@ struct Doc {
     Date emi = kToday;
 };
 
+inline constexpr int kShortWaitMs = 100;
+
+// What a writer says when the row it waited for stayed held.
+inline QString busy(const QString& row) {
+    return QStringLiteral("%1 (%2); intente de nuevo en unos momentos")
+        .arg(QString::fromUtf8(data::kHeldMessage), row);
+}
+
 class PurchasesTest : public vuk::test::DatabaseTest {
   protected:
     void SetUp() override {
@@ -65,6 +73,9 @@ class PurchasesTest : public vuk::test::DatabaseTest {
         setServices(&svc);
         app::registerAll();
         ASSERT_EQ(data::ensureSchema(*db), QString());
+        // A row held on purpose by another workstation is waited for only
+        // a moment.
+        ASSERT_TRUE(db->setLockWait(kShortWaitMs));
         Context::instance().setDb(db.get());
         Session s;
         s.user = 7;

@@ -265,7 +265,7 @@ TEST_F(ViewerTest, TenThousandDocumentsLoadAndTheNextIsRefused) {
 TEST_F(ViewerTest, TheStatementReadsThroughTheCurrencyIndex) {
     Driver d = openOn();
     const QString text = vuk::test::planOf(*db, "wccmprbt", {"'1753-01-01'", "'%%%%%%%'", "1"},
-                                              {"seqscan", "bitmapscan"});
+                                           {"seqscan", "bitmapscan"});
     EXPECT_TRUE(text.contains("cdocum_mon", Qt::CaseInsensitive)) << text.toStdString();
 }
 

@@ -71,7 +71,7 @@ TEST_F(WritersTest, NumbersOfATypeAreDrawnOnceAndSkipThoseTaken) {
         o.acreed = 7;
         o.emi = kToday;
         EXPECT_FALSE(docs::saveNew(*db, o, {}, &error));
-        EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+        EXPECT_EQ(error, busy("CTIPDO ORDC"));
         EXPECT_EQ(o.nro, 0);
     }
     EXPECT_EQ(enter("ORDC", 8, {}, false).nro, 5);
@@ -314,7 +314,10 @@ TEST_F(WritersTest, TwoWorkstationsPostDeleteAndDissociateOnce) {
             ASSERT_NO_FATAL_FAILURE(hold(*other, c.key));
             QString error;
             EXPECT_FALSE(c.op(*db, c.key, &error));
-            EXPECT_EQ(error, QString::fromUtf8(data::kHeldMessage));
+            EXPECT_EQ(error, busy(QStringLiteral("CDOCUM %1, %2, %3")
+                                      .arg(c.key.tip.trimmed())
+                                      .arg(c.key.nro)
+                                      .arg(c.key.acreed)));
             ASSERT_TRUE(held.commit());
         }
         QString error;
