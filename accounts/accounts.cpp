@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/parts.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "framework/core/context.h"
@@ -103,7 +104,16 @@ void register_accounts() {
                   {integer("Nro_asient", 6), smallint("LAsiLin", 4), numeric("Cod_imputa", 7, 2),
                    numeric("LAsiDebe", 13, 2), numeric("LAsiHaber", 13, 2), text("LAsiConcep", 40),
                    text("CarpTipo", 4), integer("CarpNro", 9)},
-                  {"Nro_asient", "LAsiLin"}));
+                  {"Nro_asient", "LAsiLin"},
+                  // Every enquiry of an account reads its lines through this.
+                  {Index{"LINAST_IMPUTA", {"Cod_imputa", "Nro_asient"}}}));
+    // The account of a customer (or another holder of a kind) in each
+    // currency: "DXV", the customer, the currency.
+    cat.add(table("AUXRUB",
+                  {text("AuxTipo", 3), integer("AuxCodigo", 9), smallint("Cod_moneda", 2),
+                   numeric("Cod_imputa", 7, 2)},
+                  {"AuxTipo", "AuxCodigo", "Cod_moneda"},
+                  {Index{"AUXRUB_IMPUTA", {"Cod_imputa"}}}));
     // The journal types every entry header names, with their names: 2 cash,
     // 3 sales, 4 stock transfers, 5 purchases.
     cat.add(table("TDIARI", {smallint("Tipo_diari", 1), text("DiarNom", 20)}, {"Tipo_diari"}));
@@ -118,6 +128,12 @@ void register_accounts() {
         if (a.empty()) return;
         a[0] = Value(Context::instance().hasDb() ? drawEntryNumber(db()) : 0);
     });
+
+    accounts::registerChart();
+    accounts::registerEnquiry();
+    accounts::registerLedgers();
+    accounts::registerTaxCodes();
+    accounts::registerHolderAccounts();
 }
 
 }  // namespace vuk

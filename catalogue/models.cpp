@@ -19,29 +19,6 @@ namespace {
 
 constexpr const char* kPickModel = "Debe Seleccionar un Modelo";
 
-// text LIKE pattern, ignoring case as the engines' LIKE does: "%" any run
-// of characters, "_" any one.
-bool like(const QString& text, const QString& pattern) {
-    const QString t = text.toCaseFolded(), p = pattern.toCaseFolded();
-    qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
-    while (ti < t.size()) {
-        if (pi < p.size() && p[pi] == QLatin1Char('%')) {
-            starP = ++pi;
-            starT = ti;
-        } else if (pi < p.size() && (p[pi] == QLatin1Char('_') || p[pi] == t[ti])) {
-            ++pi;
-            ++ti;
-        } else if (starP >= 0) {
-            pi = starP;
-            ti = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == QLatin1Char('%')) ++pi;
-    return pi == p.size();
-}
-
 // The model programs act on the row's model code, whatever it holds.
 ListFn onModel(const char* program) {
     return [program](ListScreen& s) { s.call(QString::fromUtf8(program), {s["Cod_modelo"]}); };
@@ -76,8 +53,8 @@ ListDef models() {
     d.keep("MarkCod", txt(10));
     // Each fetched row is tested again on its code and the typed prefix.
     d.filterRows([](ListScreen& s) {
-        return like(s["Cod_modelo"].text().trimmed(),
-                    s["Model"].text().trimmed() + QLatin1Char('%'));
+        return likeMatch(s["Cod_modelo"].text().trimmed(),
+                         s["Model"].text().trimmed() + QLatin1Char('%'));
     });
     d.pattern(Pattern::Classic).hide({"Eliminar"});
     d.tooltip("Agregar", "Agregar modelos");

@@ -38,6 +38,27 @@ QString prefixPattern(const QString& typed, int width) {
     return s;
 }
 
+bool likeMatch(const QString& text, const QString& pattern) {
+    const QString t = text.toCaseFolded(), p = pattern.toCaseFolded();
+    qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == QLatin1Char('%')) {
+            starP = ++pi;
+            starT = ti;
+        } else if (pi < p.size() && (p[pi] == QLatin1Char('_') || p[pi] == t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (starP >= 0) {
+            pi = starP;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == QLatin1Char('%')) ++pi;
+    return pi == p.size();
+}
+
 int Column::displayWidth() const {
     if (width > 0) return width;
     if (!mask.isEmpty()) return mask.length();
@@ -51,7 +72,7 @@ QString Column::shown(const Value& v) const {
         const QString key = v.str();
         for (const auto& [value, text] : choices)
             if (value.trimmed() == key) return text;
-        return key;
+        return blankUnknown ? QString() : key;
     }
     QString s;
     if (v.isText())

@@ -47,6 +47,10 @@ struct Param {
     static Param of(std::function<Value(ListScreen&)> f) { return {Fn, {}, 0, {}, std::move(f)}; }
 };
 QString prefixPattern(const QString& typed, int width);
+// text LIKE pattern as the data layer compares it on every engine: "%" any
+// run of characters, "_" any one, letter case ignored. For screens that test
+// a fetched row again, so they never drop a row the statement returned.
+bool likeMatch(const QString& text, const QString& pattern);
 
 struct Column {
     QString title;
@@ -58,10 +62,11 @@ struct Column {
     bool upper = false;
     int helpContext = 0;
     std::vector<std::pair<QString, QString>> choices;  // a choice-box column shows the text
-    bool check = false;                                // a check-box column: "S" checked, "N" not
-    QString clickEvent;  // a click on one of its cells runs this event on that row
-    int colour = -1;     // the cells' text colour, 0xRRGGBB; -1 the grid's
-    QString tooltip;     // the cells' tooltip
+    bool blankUnknown = false;  // a value the choices lack shows blank, not itself
+    bool check = false;         // a check-box column: "S" checked, "N" not
+    QString clickEvent;         // a click on one of its cells runs this event on that row
+    int colour = -1;            // the cells' text colour, 0xRRGGBB; -1 the grid's
+    QString tooltip;            // the cells' tooltip
     // A right click on a cell of the column, once the click has made its
     // row current; what it leaves in the row values goes into the row.
     ListFn rightClick;
@@ -79,6 +84,8 @@ class ColumnDef {
     ColumnDef& choices(std::vector<std::pair<QString, QString>> p) {
         return c_.choices = std::move(p), *this;
     }
+    // A choice box shows nothing for a value its list lacks.
+    ColumnDef& blankWhenUnknown() { return c_.blankUnknown = true, *this; }
     ColumnDef& checkBox() { return c_.check = true, *this; }
     // A click on a cell makes its row current, then runs the event (as a
     // key would: not while another event runs, nothing in "DSP").
