@@ -123,6 +123,13 @@ ListDef enquiryList(const char* program, const char* display, const char* captio
     return d;
 }
 
+// A new row's values blank, without touching the row appended last (as
+// clearRow would).
+void blankRow(ListScreen& s) {
+    for (const Column& c : s.columns())
+        if (!c.var.isEmpty()) s[c.var] = blankOf(s[c.var]);
+}
+
 void amountColumns(ListDef& d, bool balance) {
     d.column(" Debe ", "Debe", num(2), Mask(kAmountMask));
     d.column(" Haber ", "Haber", num(2), Mask(kAmountMask));
@@ -176,13 +183,13 @@ ListDef ledgerScreen() {
     });
     d.onLoad([](ListScreen& s) {
         const Ledger g = ledgerOf(s["Cod_imputa"], s["Desde"].date(), s["Hasta"].date());
-        s.clearRow();
+        blankRow(s);
         s["Concepto"] = Value(Text(40, u8("Saldo Anterior")));
         s["Saldo"] = Value(g.opening);
         if (s.append() == 2) return 2;
         Num balance = g.opening;
         for (const Line& l : g.lines) {
-            s.clearRow();
+            blankRow(s);
             putLine(s, l);
             balance += l.debit - l.credit;
             s["Saldo"] = Value(balance);
@@ -271,7 +278,7 @@ ListDef linesScreen() {
         int stop = 1;
         forLines(s["Cod_imputa"], s["Desde"].date(), farFuture(), [&](const Line& l) {
             if (stop == 2) return;
-            s.clearRow();
+            blankRow(s);
             putLine(s, l);
             stop = s.append();
         });
@@ -298,14 +305,14 @@ template <class Key, class Put>
 int appendBreakdown(ListScreen& s, const std::map<Key, Sums>& by, Put&& put) {
     Sums total;
     for (const auto& [k, t] : by) {
-        s.clearRow();
+        blankRow(s);
         put(k, t);
         putSums(s, t);
         total.debit += t.debit;
         total.credit += t.credit;
         if (s.append() == 2) return 2;
     }
-    s.clearRow();
+    blankRow(s);
     s["Nombre"] = Value(Text(30, QStringLiteral("Total")));
     putSums(s, total);
     return s.append() == 2 ? 2 : 1;
@@ -376,7 +383,7 @@ ListDef monthScreen() {
             t.debit += l.debit;
             t.credit += l.credit;
         }
-        s.clearRow();
+        blankRow(s);
         s["Anterior"] = Value(g.opening);
         s["Debe"] = Value(t.debit);
         s["Haber"] = Value(t.credit);
