@@ -1,0 +1,75 @@
+// Where the clerk's hands are: the chart's filters typed into the real
+// views, the group code shown in its five segments, the tax item's
+// indicator as its text, and an account typed into its record screen.
+
+#include "tests/support/widgets.h"
+
+#include "framework/frames/list.h"
+#include "tests/accounts/fixture.h"
+
+namespace vuk::acctest {
+namespace {
+
+class Widgets : public AccountsTest {
+  protected:
+    QStringList intercepted() const override { return {"tpplan", "wveriva", "tivas"}; }
+    void SetUp() override {
+        AccountsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        group(123456789, "CAJA");
+        account("1111.01", 123456789);
+        account("1234.56", 123456789);
+        group(410101001, "VENTAS");
+        account("4111.00", 410101001);
+        taxCode(1, "IVA BASICO");
+        item(1, "01", "1111.01", 3);
+    }
+};
+
+TEST_F(Widgets, TheChartsFiltersAreTypedAsTheClerkTypes) {
+    for (const char* program : {"wplan", "wcuentas"}) {
+        SCOPED_TRACE(program);
+        Driver d = Driver::launch(program);
+        auto view = test::View::of(d.ptr());
+        view.click("Imputa");
+        view.retype("1234.56");
+        view.key(Qt::Key_Tab);
+        EXPECT_EQ(view.text("Imputa").trimmed(), "1234.56");
+        EXPECT_EQ(d.columnValues("Cod_imputa"), QStringList({"1234.56", "4111.00"}));
+        view.click("Rubro");
+        view.retype("410101001");
+        view.key(Qt::Key_Tab);
+        EXPECT_EQ(view.text("Rubro").trimmed(), "4,1,01,01,001");
+        EXPECT_EQ(d.columnValues("Cod_imputa"), QStringList{"4111.00"});
+        view.click("Rubro");
+        view.retype("0");
+        view.key(Qt::Key_Tab);
+        view.click("Nombre");
+        view.retype("caja");
+        EXPECT_EQ(view.text("Nombre").trimmed(), "CAJA");
+        view.key(Qt::Key_Tab);
+        EXPECT_EQ(d.columnValues("Cod_imputa"), QStringList{"1234.56"});
+        EXPECT_EQ(d.list().shownCell(0, 2), "1,2,34,56,789");
+        d.close();
+    }
+}
+
+TEST_F(Widgets, AnAccountTypedIntoItsRecordScreen) {
+    Driver d = Driver::launch("timputa", Value(0));
+    auto view = test::View::of(d.ptr());
+    view.click("Cod_imputa");
+    view.retype("2001.5");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(view.text("Cod_imputa").trimmed(), "2001.50");
+    view.click("Cod_rubro");
+    view.retype("7");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(svc.lastError(), QString::fromUtf8("No existe \"Rubro\".."));
+    view.retype("123456789");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(rows("SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = 2001.50"),
+              QStringList{"123456789"});
+}
+
+}  // namespace
+}  // namespace vuk::acctest
