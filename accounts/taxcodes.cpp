@@ -160,7 +160,10 @@ RecordDef taxCode(const char* program, const char* display, int number, bool vie
             return true;
         });
     d.readout("Nom_rubro", txt(30), chars(30)).upper();
-    d.field("IvaEqDGI", num(), Mask("99"), "Equivalente DGI (IndFact)").choices(indicatorChoices());
+    // A new item has no indicator until one is chosen.
+    d.field("IvaEqDGI", num(), Mask("99"), "Equivalente DGI (IndFact)")
+        .choices(indicatorChoices())
+        .start(Value(Num(0)));
 
     d.section(top + 2, "IVAPOR", top).title(" Porcentajes ").heading("Porcentajes por Fecha");
     d.key("IvaFchDes", date(), Mask("99/99/9999"), "Vigente desde");

@@ -178,3 +178,27 @@ TEST_F(Records, ACustomersAccountPerCurrency) {
 
 }  // namespace
 }  // namespace vuk::acctest
+
+namespace vuk::acctest {
+namespace {
+
+TEST_F(Records, ACodesPercentagesByDate) {
+    taxCode(1, "IVA BASICO");
+    item(1, "01", "1111.01", 3);
+    Driver d = Driver::launch("tivas", Value(Num(1)));
+    d.tab().tab();
+    d.type("ItemIVA", "01").tab();
+    d.tab().tab();
+    // Past the item's last field the percentages follow.
+    EXPECT_EQ(d.record().currentSection(), 121053);
+    d.type("IvaFchDes", "01/01/2024").tab();
+    d.type("IvaPorc", "22").tab();
+    d.close();
+    d.close();
+    d.close();
+    EXPECT_EQ(rows("SELECT convert(int, IvaPorc) FROM IVAPOR WHERE Cod_iva = 1"),
+              QStringList{"22"});
+}
+
+}  // namespace
+}  // namespace vuk::acctest

@@ -12,7 +12,7 @@ namespace {
 
 class Widgets : public AccountsTest {
   protected:
-    QStringList intercepted() const override { return {"tpplan", "wveriva", "tivas"}; }
+    QStringList intercepted() const override { return {"tpplan"}; }
     void SetUp() override {
         AccountsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -69,6 +69,31 @@ TEST_F(Widgets, AnAccountTypedIntoItsRecordScreen) {
     view.key(Qt::Key_Tab);
     EXPECT_EQ(rows("SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = 2001.50"),
               QStringList{"123456789"});
+}
+
+}  // namespace
+}  // namespace vuk::acctest
+
+namespace vuk::acctest {
+namespace {
+
+TEST_F(Widgets, AnItemsIndicatorShowsAsItsText) {
+    Driver d = Driver::launch("tivas", Value(Num(1)));
+    auto view = test::View::of(d.ptr());
+    d.tab().tab();
+    d.type("ItemIVA", "01").tab();
+    test::View::settle();
+    EXPECT_EQ(view.text("IvaEqDGI"), QString::fromUtf8("Gravado a Tasa Básica"));
+    d.close();
+    d.close();
+    // A new item has none until the clerk chooses one.
+    Driver n = Driver::launch("tivas", Value(0));
+    auto fresh = test::View::of(n.ptr());
+    n.type("Cod_iva", "4").tab().type("Des_res_iv", "NUEVO").tab();
+    n.type("ItemIVA", "01").tab();
+    test::View::settle();
+    EXPECT_EQ(n.text("IvaEqDGI"), "0");
+    EXPECT_EQ(fresh.text("IvaEqDGI"), "sin definir");
 }
 
 }  // namespace
