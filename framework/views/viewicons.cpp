@@ -45,6 +45,9 @@ enum Shape {
     Clock,
     Note,
     Ledger,
+    TAccount,
+    Scales,
+    MonthBalance,
     Pin,
     Receipt,
     People,
@@ -66,9 +69,6 @@ enum Shape {
     Star,
     Lock,
     Funnel,
-    TAccount,
-    Scales,
-    MonthBalance,
     Letter
 };
 
@@ -174,6 +174,18 @@ void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter)
         p.setFont(f);
         p.setPen(c);
         p.drawText(box, Qt::AlignCenter, text);
+    };
+    // A calendar leaf: its head in the picture's colour, the rings.
+    auto calendarLeaf = [&] {
+        p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.4));
+        p.setBrush(white);
+        p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 22 * u), 2.5 * u, 2.5 * u);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 7 * u), 2.5 * u, 2.5 * u);
+        p.setPen(pen(QColor(0x4a, 0x55, 0x63), 2.4));
+        p.drawLine(QPointF(10 * u, 3.5 * u), QPointF(10 * u, 8.5 * u));
+        p.drawLine(QPointF(22 * u, 3.5 * u), QPointF(22 * u, 8.5 * u));
     };
     // A coin with the money sign.
     auto coin = [&](const QPointF& at, const QColor& c) {
@@ -350,15 +362,7 @@ void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter)
             break;
         case Calendar:
             // A calendar leaf: its red head, the rings, the days.
-            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.4));
-            p.setBrush(white);
-            p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 22 * u), 2.5 * u, 2.5 * u);
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 7 * u), 2.5 * u, 2.5 * u);
-            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 2.4));
-            p.drawLine(QPointF(10 * u, 3.5 * u), QPointF(10 * u, 8.5 * u));
-            p.drawLine(QPointF(22 * u, 3.5 * u), QPointF(22 * u, 8.5 * u));
+            calendarLeaf();
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0x9a, 0xa5, 0xb1));
             for (int r = 0; r < 3; ++r)
@@ -421,6 +425,47 @@ void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter)
             p.drawRoundedRect(QRectF(12 * u, 8 * u, 12 * u, 12 * u), 1.5 * u, 1.5 * u);
             glyph(QRectF(12 * u, 8 * u, 12 * u, 12 * u), QStringLiteral("$"), color.darker(150),
                   11);
+            break;
+        case TAccount:
+            // The ledger: a page ruled as a T, debit and credit, with lines.
+            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.4));
+            p.setBrush(white);
+            p.drawRect(QRectF(4 * u, 3 * u, 24 * u, 26 * u));
+            p.setPen(pen(color, 2.2));
+            p.drawLine(QPointF(6 * u, 9 * u), QPointF(26 * u, 9 * u));
+            p.drawLine(QPointF(16 * u, 9 * u), QPointF(16 * u, 27 * u));
+            p.setPen(pen(QColor(0x9a, 0xa5, 0xb1), 1.1));
+            for (int i = 0; i < 4; ++i) {
+                p.drawLine(QPointF(7 * u, (13 + 3.5 * i) * u), QPointF(14 * u, (13 + 3.5 * i) * u));
+                p.drawLine(QPointF(18 * u, (13 + 3.5 * i) * u),
+                           QPointF(25 * u, (13 + 3.5 * i) * u));
+            }
+            glyph(QRectF(6 * u, 3 * u, 20 * u, 6 * u), QStringLiteral("D   H"), color.darker(130),
+                  7);
+            break;
+        case Scales:
+            // The balance: a beam on its post, a pan hanging from each end.
+            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.8));
+            p.drawLine(QPointF(16 * u, 6 * u), QPointF(16 * u, 26 * u));
+            p.drawLine(QPointF(10 * u, 27 * u), QPointF(22 * u, 27 * u));
+            p.drawLine(QPointF(5 * u, 9 * u), QPointF(27 * u, 9 * u));
+            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.1));
+            for (qreal x : {7.0, 25.0}) {
+                p.drawLine(QPointF(x * u, 9 * u), QPointF((x - 4) * u, 18 * u));
+                p.drawLine(QPointF(x * u, 9 * u), QPointF((x + 4) * u, 18 * u));
+            }
+            p.setPen(pen(color.darker(130), 1.2));
+            p.setBrush(color);
+            p.drawChord(QRectF(2 * u, 14 * u, 10 * u, 8 * u), 180 * 16, 180 * 16);
+            p.drawChord(QRectF(20 * u, 14 * u, 10 * u, 8 * u), 180 * 16, 180 * 16);
+            p.setBrush(QColor(0x4a, 0x55, 0x63));
+            p.drawEllipse(QPointF(16 * u, 6 * u), 1.8 * u, 1.8 * u);
+            break;
+        case MonthBalance:
+            // The month's balance: a calendar leaf with the money sign.
+            calendarLeaf();
+            glyph(QRectF(4 * u, 13 * u, 24 * u, 15 * u), QStringLiteral("$"), color.darker(140),
+                  13);
             break;
         case Pin:
             // The place visited: a map pin.
@@ -681,55 +726,6 @@ void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter)
                                      QPointF(13 * u, 29 * u), QPointF(13 * u, 16.5 * u)}));
             p.setPen(pen(color.lighter(160), 1.6));
             p.drawLine(QPointF(8 * u, 8 * u), QPointF(24 * u, 8 * u));
-            break;
-        case TAccount:
-            // The ledger: a page ruled as a T, debit and credit, with lines.
-            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.4));
-            p.setBrush(white);
-            p.drawRect(QRectF(4 * u, 3 * u, 24 * u, 26 * u));
-            p.setPen(pen(color, 2.2));
-            p.drawLine(QPointF(6 * u, 9 * u), QPointF(26 * u, 9 * u));
-            p.drawLine(QPointF(16 * u, 9 * u), QPointF(16 * u, 27 * u));
-            p.setPen(pen(QColor(0x9a, 0xa5, 0xb1), 1.1));
-            for (int i = 0; i < 4; ++i) {
-                p.drawLine(QPointF(7 * u, (13 + 3.5 * i) * u), QPointF(14 * u, (13 + 3.5 * i) * u));
-                p.drawLine(QPointF(18 * u, (13 + 3.5 * i) * u),
-                           QPointF(25 * u, (13 + 3.5 * i) * u));
-            }
-            glyph(QRectF(6 * u, 3 * u, 20 * u, 6 * u), QStringLiteral("D   H"), color.darker(130),
-                  7);
-            break;
-        case Scales:
-            // The balance: a beam on its post, a pan hanging from each end.
-            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.8));
-            p.drawLine(QPointF(16 * u, 6 * u), QPointF(16 * u, 26 * u));
-            p.drawLine(QPointF(10 * u, 27 * u), QPointF(22 * u, 27 * u));
-            p.drawLine(QPointF(5 * u, 9 * u), QPointF(27 * u, 9 * u));
-            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.1));
-            for (qreal x : {7.0, 25.0}) {
-                p.drawLine(QPointF(x * u, 9 * u), QPointF((x - 4) * u, 18 * u));
-                p.drawLine(QPointF(x * u, 9 * u), QPointF((x + 4) * u, 18 * u));
-            }
-            p.setPen(pen(color.darker(130), 1.2));
-            p.setBrush(color);
-            p.drawChord(QRectF(2 * u, 14 * u, 10 * u, 8 * u), 180 * 16, 180 * 16);
-            p.drawChord(QRectF(20 * u, 14 * u, 10 * u, 8 * u), 180 * 16, 180 * 16);
-            p.setBrush(QColor(0x4a, 0x55, 0x63));
-            p.drawEllipse(QPointF(16 * u, 6 * u), 1.8 * u, 1.8 * u);
-            break;
-        case MonthBalance:
-            // The month's balance: a calendar leaf with the money sign.
-            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.4));
-            p.setBrush(white);
-            p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 22 * u), 2.5 * u, 2.5 * u);
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            p.drawRoundedRect(QRectF(4 * u, 6 * u, 24 * u, 7 * u), 2.5 * u, 2.5 * u);
-            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 2.4));
-            p.drawLine(QPointF(10 * u, 3.5 * u), QPointF(10 * u, 8.5 * u));
-            p.drawLine(QPointF(22 * u, 3.5 * u), QPointF(22 * u, 8.5 * u));
-            glyph(QRectF(4 * u, 13 * u, 24 * u, 15 * u), QStringLiteral("$"), color.darker(140),
-                  13);
             break;
         default: {
             p.setPen(Qt::NoPen);

@@ -1,0 +1,255 @@
+// The account enquiries against the raw SQLite C API running the same
+// statement: a LINAST of 1,000,000 lines in 500,000 entries over two years,
+// of which a busy account holds 100,000 and a quiet one 1,000. The busy
+// account's ledger for one month (its opening balance read from every line
+// before it), the quiet account's for a year, and the busy account's
+// balances by branch for the month.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/register_all.h"
+#include "bench/ratio.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/driver.h"
+
+namespace {
+
+using namespace vuk;
+using namespace vuk::data;
+using namespace vuk::ui;
+
+constexpr int kEntries = 500'000;
+constexpr double kBusy = 1111.01, kQuiet = 4111.00;
+
+void exec(sqlite3* raw, const char* sql) {
+    sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+}
+
+// Entry e: dated day e % 730 from 2025-01-01, branch 1 + e % 5, journal
+// 2 + e % 4; line 1 on the busy account every fifth entry, on the quiet one
+// every 500th, else on one of a hundred others; line 2 its counterpart.
+void fill(sqlite3* raw) {
+    exec(raw, "BEGIN");
+    exec(raw, "INSERT INTO RUBROS (Cod_rubro, Nom_rubro, Cod_moneda) VALUES (1, 'CAJA', 1)");
+    exec(raw, "INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (1111.01, 1)");
+    exec(raw, "INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (4111.00, 1)");
+    sqlite3_stmt *head = nullptr, *line = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO CABAST (Nro_asient, Tipo_diari, Fecha_asie, CSucuCod, "
+                       "AsieConcep) VALUES (?1, ?2, ?3, ?4, 'ASIENTO')",
+                       -1, &head, nullptr);
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO LINAST (Nro_asient, LAsiLin, Cod_imputa, LAsiDebe, LAsiHaber, "
+                       "LAsiConcep, CarpTipo, CarpNro) VALUES (?1, ?2, ?3, ?4, ?5, 'LINEA', '', 0)",
+                       -1, &line, nullptr);
+    const QDate start(2025, 1, 1);
+    for (int e = 1; e <= kEntries; ++e) {
+        const QByteArray day = start.addDays(e % 730).toString(Qt::ISODate).toLatin1();
+        sqlite3_bind_int(head, 1, e);
+        sqlite3_bind_int(head, 2, 2 + e % 4);
+        sqlite3_bind_text(head, 3, day.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(head, 4, 1 + e % 5);
+        sqlite3_step(head);
+        sqlite3_reset(head);
+        const double account = e % 5 == 0 ? kBusy : e % 500 == 1 ? kQuiet : 2000.0 + e % 100;
+        const double amount = double(e % 10000) / 100.0 + 1.0;
+        for (int k = 1; k <= 2; ++k) {
+            sqlite3_bind_int(line, 1, e);
+            sqlite3_bind_int(line, 2, k);
+            sqlite3_bind_double(line, 3, k == 1 ? account : 9000.0);
+            sqlite3_bind_double(line, 4, k == 1 ? amount : 0.0);
+            sqlite3_bind_double(line, 5, k == 1 ? 0.0 : amount);
+            sqlite3_step(line);
+            sqlite3_reset(line);
+        }
+    }
+    sqlite3_finalize(head);
+    sqlite3_finalize(line);
+    exec(raw, "COMMIT");
+}
+
+struct Bench {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    sqlite3* raw = nullptr;
+    QString error;
+    ScriptedServices svc;
+    ScriptedHost host;
+    std::string lines;  // the enquiries' statement as rewritten for SQLite
+
+    Bench() {
+        app::registerAll();
+        db = Database::open("sqlite:" + dir.filePath("accounts.sqlite"), &error);
+        if (!db) return;
+        error = ensureSchema(*db);
+        if (!error.isEmpty()) return;
+        const QVariant h = db->qt().driver()->handle();
+        if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
+            !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
+            error = "no native handle";
+            return;
+        }
+        exec(raw, "DELETE FROM IMPUTA");
+        exec(raw, "DELETE FROM RUBROS");
+        fill(raw);
+        exec(raw, "ANALYZE");
+        setServices(&svc);
+        svc.fixedToday = QDate(2026, 3, 15);
+        Context::instance().setDb(db.get());
+        Registry::instance().setLogging(false);
+        Driver d = Driver::launch("wmayorpa", Value(Num::fromRaw(111101, 2)));
+        d.close();
+        Statement* st = db->find(QStringLiteral("accounts_lines"));
+        if (!st) {
+            error = QStringLiteral("not prepared");
+            return;
+        }
+        lines = st->rewritten().sql.toStdString();
+    }
+    ~Bench() {
+        closeAllScreens();
+        Context::instance().setDb(nullptr);
+        setServices(nullptr);
+        db.reset();
+    }
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+// The screen's F5 with the period as typed; `rows` the grid it must show.
+void screen(benchmark::State& state, const char* program, const Num& account, const char* from,
+            const char* to) {
+    Bench& b = bench();
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    Driver d = Driver::launch(QString::fromLatin1(program), Value(account));
+    d.type("Desde", QString::fromLatin1(from)).type("Hasta", QString::fromLatin1(to)).tab();
+    int shown = 0;
+    for (auto _ : state) {
+        d.key(Key::F5);
+        shown = d.rows();
+    }
+    if (shown < 2) state.SkipWithError("short load");
+    state.counters["rows"] = shown;
+    b.svc.clear();
+    d.close();
+}
+
+struct Sums {
+    int64_t debit = 0, credit = 0;
+};
+
+// The same statement, stepped: the opening balance and the period's rows
+// (ledger), or the period's sums by branch (balances), in exact cents.
+void raw(benchmark::State& state, double account, const char* from, const char* to, bool byBranch) {
+    Bench& b = bench();
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(b.raw, b.lines.c_str(), -1, &st, nullptr);
+    struct Row {
+        std::string day, about;
+        int entry, journal, branch;
+        int64_t debit, credit, balance;
+    };
+    std::vector<Row> rows;
+    std::map<int, Sums> branches;
+    size_t shown = 0;
+    for (auto _ : state) {
+        rows.clear();
+        branches.clear();
+        sqlite3_bind_double(st, 1, account);
+        sqlite3_bind_text(st, 2, byBranch ? from : "1753-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, to, -1, SQLITE_STATIC);
+        int64_t balance = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string day = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const int64_t debit = std::llround(sqlite3_column_double(st, 6) * 100);
+            const int64_t credit = std::llround(sqlite3_column_double(st, 7) * 100);
+            if (byBranch) {
+                Sums& s = branches[sqlite3_column_int(st, 3)];
+                s.debit += debit;
+                s.credit += credit;
+                continue;
+            }
+            balance += debit - credit;
+            if (day < from) continue;
+            std::string about = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+            if (about.empty()) about = reinterpret_cast<const char*>(sqlite3_column_text(st, 5));
+            rows.push_back({day, about, sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                            sqlite3_column_int(st, 3), debit, credit, balance});
+        }
+        sqlite3_reset(st);
+        shown = byBranch ? branches.size() + 1 : rows.size() + 1;
+        benchmark::DoNotOptimize(rows.data());
+    }
+    sqlite3_finalize(st);
+    if (shown < 2) state.SkipWithError("short read");
+    state.counters["rows"] = double(shown);
+}
+
+void busyMonth(benchmark::State& s) {
+    screen(s, "wmayorpa", Num::fromRaw(111101, 2), "01/03/2026", "31/03/2026");
+}
+void rawBusyMonth(benchmark::State& s) {
+    raw(s, kBusy, "2026-03-01", "2026-03-31", false);
+}
+void quietYear(benchmark::State& s) {
+    screen(s, "wmayorpa", Num::fromRaw(411100, 2), "01/01/2026", "31/12/2026");
+}
+void rawQuietYear(benchmark::State& s) {
+    raw(s, kQuiet, "2026-01-01", "2026-12-31", false);
+}
+void busyBranches(benchmark::State& s) {
+    screen(s, "wsaldos", Num::fromRaw(111101, 2), "01/03/2026", "31/03/2026");
+}
+void rawBusyBranches(benchmark::State& s) {
+    raw(s, kBusy, "2026-03-01", "2026-03-31", true);
+}
+
+BENCHMARK(busyMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawBusyMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(quietYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawQuietYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(busyBranches)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawBusyBranches)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    vuk::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ratio = [&](const char* label, const char* ours, const char* raw) {
+        const auto a = reporter.times.find(ours);
+        const auto b = reporter.times.find(raw);
+        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+            std::printf("ratio %s: %.2f (target <= 1.50)\n", label, a->second / b->second);
+    };
+    ratio("busy account's ledger for a month", "busyMonth", "rawBusyMonth");
+    ratio("quiet account's ledger for a year", "quietYear", "rawQuietYear");
+    ratio("busy account's balances by branch", "busyBranches", "rawBusyBranches");
+    benchmark::Shutdown();
+    return 0;
+}
