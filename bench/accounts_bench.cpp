@@ -38,7 +38,7 @@ void exec(sqlite3* raw, const char* sql) {
     sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
 }
 
-// Entry e: dated day e % 730 from 2025-01-01, branch 1 + e % 5, journal
+// Entry e: dated day e % 730 from 2025-01-01, branch 1 + (e / 5) % 5, journal
 // 2 + e % 4; line 1 on the busy account every fifth entry, on the quiet one
 // every 500th, else on one of a hundred others; line 2 its counterpart.
 void fill(sqlite3* raw) {
@@ -61,7 +61,7 @@ void fill(sqlite3* raw) {
         sqlite3_bind_int(head, 1, e);
         sqlite3_bind_int(head, 2, 2 + e % 4);
         sqlite3_bind_text(head, 3, day.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(head, 4, 1 + e % 5);
+        sqlite3_bind_int(head, 4, 1 + (e / 5) % 5);
         sqlite3_step(head);
         sqlite3_reset(head);
         const double account = e % 5 == 0 ? kBusy : e % 500 == 1 ? kQuiet : 2000.0 + e % 100;
