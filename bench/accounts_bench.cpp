@@ -3,16 +3,22 @@
 // of which a busy account holds 100,000 and a quiet one 1,000. The busy
 // account's ledger for one month (its opening balance read from every line
 // before it), the quiet account's for a year, and the busy account's
-// balances by branch for the month.
+// balances by branch for the month. SQLite by default; on PostgreSQL when
+// VUK_BENCH_PG names a server, e.g. postgresql://postgres@/postgres?host=/tmp/vukpg.x
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QVariant>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -81,31 +87,91 @@ void fill(sqlite3* raw) {
     exec(raw, "COMMIT");
 }
 
+// The same rows on PostgreSQL, written by the server itself.
+QString fillPg(PGconn* c) {
+    for (const char* sql :
+         {"DELETE FROM imputa", "DELETE FROM rubros",
+          "INSERT INTO rubros (cod_rubro, nom_rubro, cod_moneda) VALUES (1, 'CAJA', 1)",
+          "INSERT INTO imputa (cod_imputa, cod_rubro) VALUES (1111.01, 1), (4111.00, 1)",
+          "INSERT INTO cabast (nro_asient, tipo_diari, fecha_asie, csucucod, asieconcep) "
+          "SELECT e, 2 + e % 4, date '2025-01-01' + (e % 730), 1 + (e / 5) % 5, 'ASIENTO' "
+          "FROM generate_series(1, 500000) e",
+          "INSERT INTO linast (nro_asient, lasilin, cod_imputa, lasidebe, lasihaber, "
+          "lasiconcep, carptipo, carpnro) SELECT e, 1, CASE WHEN e % 5 = 0 THEN 1111.01 "
+          "WHEN e % 500 = 1 THEN 4111.00 ELSE 2000 + e % 100 END, (e % 10000) / 100.0 + 1, "
+          "0, 'LINEA', '', 0 FROM generate_series(1, 500000) e",
+          "INSERT INTO linast (nro_asient, lasilin, cod_imputa, lasidebe, lasihaber, "
+          "lasiconcep, carptipo, carpnro) SELECT e, 2, 9000, 0, (e % 10000) / 100.0 + 1, "
+          "'LINEA', '', 0 FROM generate_series(1, 500000) e",
+          "ANALYZE"}) {
+        PGresult* r = PQexec(c, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString e = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (!ok) return e;
+    }
+    return {};
+}
+
 struct Bench {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
+    bool pg = false;
     sqlite3* raw = nullptr;
+    PGconn* rawPg = nullptr;
+    PGconn* admin = nullptr;
+    QString pgName;
     QString error;
     ScriptedServices svc;
     ScriptedHost host;
-    std::string lines;  // the enquiries' statement as rewritten for SQLite
+    std::string lines;  // the enquiries' statement as rewritten for the engine
+    std::vector<int> params;
 
     Bench() {
         app::registerAll();
-        db = Database::open("sqlite:" + dir.filePath("accounts.sqlite"), &error);
+        const QString server = QString::fromLocal8Bit(qgetenv("VUK_BENCH_PG"));
+        pg = !server.isEmpty();
+        QString url = "sqlite:" + dir.filePath("accounts.sqlite");
+        if (pg) {
+            admin = PQconnectdb(server.toUtf8().constData());
+            if (PQstatus(admin) != CONNECTION_OK) {
+                error = QString::fromUtf8(PQerrorMessage(admin));
+                return;
+            }
+            pgName = QStringLiteral("vuk_bench_accounts_%1").arg(getpid());
+            PQclear(PQexec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING "
+                                                 "'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
+                                      .arg(pgName)
+                                      .toUtf8()
+                                      .constData()));
+            QUrl u(server);
+            u.setPath("/" + pgName);
+            url = u.toString();
+        }
+        db = Database::open(url, &error);
         if (!db) return;
         error = ensureSchema(*db);
         if (!error.isEmpty()) return;
-        const QVariant h = db->qt().driver()->handle();
-        if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-            !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
-            error = "no native handle";
-            return;
+        if (pg) {
+            rawPg = PQconnectdb(url.toUtf8().constData());
+            if (PQstatus(rawPg) != CONNECTION_OK) {
+                error = QString::fromUtf8(PQerrorMessage(rawPg));
+                return;
+            }
+            error = fillPg(rawPg);
+            if (!error.isEmpty()) return;
+        } else {
+            const QVariant h = db->qt().driver()->handle();
+            if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
+                !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
+                error = "no native handle";
+                return;
+            }
+            exec(raw, "DELETE FROM IMPUTA");
+            exec(raw, "DELETE FROM RUBROS");
+            fill(raw);
+            exec(raw, "ANALYZE");
         }
-        exec(raw, "DELETE FROM IMPUTA");
-        exec(raw, "DELETE FROM RUBROS");
-        fill(raw);
-        exec(raw, "ANALYZE");
         setServices(&svc);
         svc.fixedToday = QDate(2026, 3, 15);
         Context::instance().setDb(db.get());
@@ -118,12 +184,21 @@ struct Bench {
             return;
         }
         lines = st->rewritten().sql.toStdString();
+        params = st->rewritten().paramMap;
     }
     ~Bench() {
         closeAllScreens();
         Context::instance().setDb(nullptr);
         setServices(nullptr);
         db.reset();
+        if (rawPg) PQfinish(rawPg);
+        if (admin) {
+            PQclear(PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                      .arg(pgName)
+                                      .toUtf8()
+                                      .constData()));
+            PQfinish(admin);
+        }
     }
 };
 
@@ -165,8 +240,6 @@ void raw(benchmark::State& state, double account, const char* from, const char* 
         state.SkipWithError(b.error.toStdString().c_str());
         return;
     }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(b.raw, b.lines.c_str(), -1, &st, nullptr);
     struct Row {
         std::string day, about;
         int entry, journal, branch;
@@ -174,36 +247,75 @@ void raw(benchmark::State& state, double account, const char* from, const char* 
     };
     std::vector<Row> rows;
     std::map<int, Sums> branches;
+    int64_t balance = 0;
+    const char* start = byBranch ? from : "1753-01-01";
+    // One fetched line: day, entry, journal, branch, line's and entry's
+    // concept, debit, credit.
+    auto take = [&](const char* day, int entry, int journal, int branch, const char* about,
+                    const char* head, double debitAmount, double creditAmount) {
+        const int64_t debit = std::llround(debitAmount * 100);
+        const int64_t credit = std::llround(creditAmount * 100);
+        if (byBranch) {
+            Sums& s = branches[branch];
+            s.debit += debit;
+            s.credit += credit;
+            return;
+        }
+        balance += debit - credit;
+        if (std::strcmp(day, from) < 0) return;
+        rows.push_back(
+            {day, *about ? about : head, entry, journal, branch, debit, credit, balance});
+    };
+    sqlite3_stmt* st = nullptr;
+    if (b.pg) {
+        PGresult* prep = PQprepare(b.rawPg, "raw_lines", b.lines.c_str(), 0, nullptr);
+        const bool ok = PQresultStatus(prep) == PGRES_COMMAND_OK;
+        PQclear(prep);
+        if (!ok) {
+            state.SkipWithError(PQerrorMessage(b.rawPg));
+            return;
+        }
+    } else {
+        sqlite3_prepare_v2(b.raw, b.lines.c_str(), -1, &st, nullptr);
+    }
+    char accountText[16];
+    std::snprintf(accountText, sizeof accountText, "%.2f", account);
+    const char* values[] = {accountText, start, to};
+    std::vector<const char*> bound;
+    for (int p : b.params) bound.push_back(values[p]);
     size_t shown = 0;
     for (auto _ : state) {
         rows.clear();
         branches.clear();
-        sqlite3_bind_double(st, 1, account);
-        sqlite3_bind_text(st, 2, byBranch ? from : "1753-01-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, to, -1, SQLITE_STATIC);
-        int64_t balance = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const std::string day = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const int64_t debit = std::llround(sqlite3_column_double(st, 6) * 100);
-            const int64_t credit = std::llround(sqlite3_column_double(st, 7) * 100);
-            if (byBranch) {
-                Sums& s = branches[sqlite3_column_int(st, 3)];
-                s.debit += debit;
-                s.credit += credit;
-                continue;
-            }
-            balance += debit - credit;
-            if (day < from) continue;
-            std::string about = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
-            if (about.empty()) about = reinterpret_cast<const char*>(sqlite3_column_text(st, 5));
-            rows.push_back({day, about, sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
-                            sqlite3_column_int(st, 3), debit, credit, balance});
+        balance = 0;
+        if (b.pg) {
+            PGresult* r = PQexecPrepared(b.rawPg, "raw_lines", int(bound.size()), bound.data(),
+                                         nullptr, nullptr, 0);
+            for (int i = 0, n = PQntuples(r); i < n; ++i)
+                take(PQgetvalue(r, i, 0), std::atoi(PQgetvalue(r, i, 1)),
+                     std::atoi(PQgetvalue(r, i, 2)), std::atoi(PQgetvalue(r, i, 3)),
+                     PQgetvalue(r, i, 4), PQgetvalue(r, i, 5),
+                     std::strtod(PQgetvalue(r, i, 6), nullptr),
+                     std::strtod(PQgetvalue(r, i, 7), nullptr));
+            PQclear(r);
+        } else {
+            sqlite3_bind_double(st, 1, account);
+            sqlite3_bind_text(st, 2, start, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, to, -1, SQLITE_STATIC);
+            auto text = [&](int c) {
+                return reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            };
+            while (sqlite3_step(st) == SQLITE_ROW)
+                take(text(0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                     sqlite3_column_int(st, 3), text(4), text(5), sqlite3_column_double(st, 6),
+                     sqlite3_column_double(st, 7));
+            sqlite3_reset(st);
         }
-        sqlite3_reset(st);
         shown = byBranch ? branches.size() + 1 : rows.size() + 1;
         benchmark::DoNotOptimize(rows.data());
     }
-    sqlite3_finalize(st);
+    if (st) sqlite3_finalize(st);
+    if (b.pg) PQclear(PQexec(b.rawPg, "DEALLOCATE raw_lines"));
     if (shown < 2) state.SkipWithError("short read");
     state.counters["rows"] = double(shown);
 }

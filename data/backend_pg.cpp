@@ -67,8 +67,12 @@ class PgBackend final : public Backend {
         PQsetNoticeProcessor(c_, quiet, nullptr);
         // A plain write on a row another workstation holds waits a moment,
         // as on SQLite, then fails instead of hanging the screen.
+        // Statements are prepared once and run for ever after: a plan made
+        // for the values of each run, never the generic one the server
+        // switches to after five, which for a ledger scans every entry
+        // header instead of the account's lines.
         if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8") ||
-            !setLockWait(kLockWaitMs)) {
+            !exec("SET plan_cache_mode = force_custom_plan") || !setLockWait(kLockWaitMs)) {
             *error = error_;
             return false;
         }
