@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "accounts/accounts.h"
 #include "accounts/parts.h"
 #include "data/database.h"
 #include "framework/core/context.h"
@@ -435,18 +436,9 @@ ListDef costCentreScreen() {
 }  // namespace
 
 QString journalName(int type) {
-    switch (type) {
-        case 2:
-            return QStringLiteral("Caja");
-        case 3:
-            return QStringLiteral("Ventas");
-        case 4:
-            return QStringLiteral("Transferencias");
-        case 5:
-            return QStringLiteral("Compras");
-        default:
-            return QStringLiteral("Diario %1").arg(type);
-    }
+    for (const auto& [t, name] : journalTypes())
+        if (t == type) return name;
+    return QStringLiteral("Diario %1").arg(type);
 }
 
 void registerLedgers() {
