@@ -133,6 +133,7 @@ void register_accounts() {
     accounts::registerEnquiry();
     accounts::registerLedgers();
     accounts::registerTaxCodes();
+    accounts::registerExciseCodes();
     accounts::registerHolderAccounts();
 }
 

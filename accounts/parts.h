@@ -32,6 +32,7 @@ void registerChart();           // wplan, tplanct, tpplan, timputa, wplcuent
 void registerEnquiry();         // wcuentas
 void registerLedgers();         // wmayorpa, wcualmay, rcualmay, wpases, wsaldos, wsaldmen, wcualbal
 void registerTaxCodes();        // wtraiva, tivas, wveriva, rivas
+void registerExciseCodes();     // IMESI and CAPROF: wtraimes, wtracajp, timesi, tcajpro, ...
 void registerHolderAccounts();  // tauxrub
 
 }  // namespace vuk::accounts

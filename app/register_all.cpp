@@ -12,6 +12,7 @@
 #include "sales/sales.h"
 #include "salesref/salesref.h"
 #include "settings/settings.h"
+#include "stock/stock.h"
 #include "tools/tools.h"
 
 namespace vuk::app {
@@ -30,6 +31,7 @@ void registerAll() {
     register_accounts();
     register_purchases();
     register_folders();
+    register_stock();
 }
 
 }  // namespace vuk::app

@@ -16,9 +16,11 @@ void seedSettings(Database& db) {
         .bind(0, Value(1))
         .bind(1, Value(Text(25, u"CASA CENTRAL")))
         .execute();
-    db.prepare("seed_deposi", "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (?, ?)")
+    db.prepare("seed_deposi",
+               "INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (?, ?, ?)")
         .bind(0, Value(1))
         .bind(1, Value(Text(30, u"DEPOSITO CENTRAL")))
+        .bind(2, Value(1))
         .execute();
     db.prepare("seed_vukins",
                "INSERT INTO VUKINS ([Global], InsEmpNom, InsFecBlq, InsDirExp) "
@@ -58,7 +60,11 @@ void register_settings() {
                    text("ImprSerie", 3), integer("ImprFanfol", 8), text("ImprEmulaX", 5)},
                   {"ImprCod"}));
     cat.add(table("SUCU", {smallint("SucuCod", 3), text("SucuNom", 25)}, {"SucuCod"}));
-    cat.add(table("DEPOSI", {smallint("Cod_deposi", 3), text("Des_deposi", 30)}, {"Cod_deposi"}));
+    // A depot belongs to a branch (0: none), which the transfers' branch rule
+    // holds to.
+    cat.add(table("DEPOSI",
+                  {smallint("Cod_deposi", 3), text("Des_deposi", 30), smallint("SucuCod", 3)},
+                  {"Cod_deposi"}));
     cat.add(table("VTSUC",
                   {text("VDTiTip", 5), smallint("SucuCod", 3), smallint("VDTiImprEl", 2),
                    smallint("VDTiImprPa", 2), smallint("VDTiImprDi", 2), smallint("VDTiImprRe", 2)},

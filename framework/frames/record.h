@@ -163,6 +163,9 @@ struct RecordDef : ScreenDef {
         RecordFn body;
     };
     std::vector<Ev> events;
+    // Runs when the screen closes by its closing sequence, after the closing
+    // commit: work that needs what the screen wrote stored.
+    RecordFn closing;
 
     // A new section; the fields declared next belong to it. The parent is
     // the section declared before unless given.
@@ -205,6 +208,7 @@ struct RecordDef : ScreenDef {
     RecordDef& openOnKey() { return exactKey = true, *this; }
     // START (after the frame's part) and the screen's own events.
     RecordDef& on(const QString& event, RecordFn body);
+    RecordDef& onClosing(RecordFn fn) { return closing = std::move(fn), *this; }
 
   private:
     int line_ = 0;

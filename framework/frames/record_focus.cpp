@@ -375,6 +375,7 @@ bool RecordScreen::closeSequence() {
     if (!leaveCheck(current_, -1)) return false;
     // Committing also when nothing was written: no lock outlives the screen.
     if ((pending_ || locksHeld_) && !commitNow(true)) return false;
+    if (def_->closing) def_->closing(*this);
     release();
     return true;
 }
@@ -393,7 +394,9 @@ bool RecordScreen::canLeave() {
         return false;
     }
     if (!leaveCheck(current_, -1)) return false;
-    return !(pending_ || locksHeld_) || commitNow(true);
+    if ((pending_ || locksHeld_) && !commitNow(true)) return false;
+    if (def_->closing) def_->closing(*this);
+    return true;
 }
 
 }  // namespace vuk::ui

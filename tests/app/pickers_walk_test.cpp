@@ -64,6 +64,10 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         // A new purchase document, as pcafecta opens one.
         {QStringLiteral("tcfactu"),
          {Value(Text(7)), Value(0), Value(0), Value(Text(7)), Value(0), Value(Text(4)), Value(0)}},
+        // Transfers waiting for their lines.
+        {QStringLiteral("trasieg"),
+         {Value(Text(7, u"TING")), Value(1), Value(1), Value(Text(7)), Value(0)}},
+        {QStringLiteral("tasigna"), {Value(Text(7, u"TMOV")), Value(1)}},
     };
     return m;
 }
@@ -103,7 +107,12 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
           "INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDes) VALUES (1, 1, 'UNA')",
           "INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('CI01', 'IMPORTACION')",
           "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('CI01', 1)",
-          "INSERT INTO PRRUBR (CRubCod, CRubDesc) VALUES (1, 'FLETE')"})
+          "INSERT INTO PRRUBR (CRubCod, CRubDesc) VALUES (1, 'FLETE')",
+          "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (2, 'NORTE')",
+          "INSERT INTO TRASIE (RasiTip, RasiNro, RasiStatus, RasiMoneda, RasiDepoOr, RasiDepoDe) "
+          "VALUES ('TING', 1, -1, 1, 1, 2)",
+          "INSERT INTO TRASIE (RasiTip, RasiNro, RasiStatus, RasiMoneda, RasiDepoOr, RasiDepoDe) "
+          "VALUES ('TMOV', 1, -1, 1, 1, 2)"})
         ASSERT_LE(exec(*db, QString::fromLatin1(sql)), 1) << sql;  // 1: a starter row
     ASSERT_EQ(exec(*db,
                    QStringLiteral("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuStatus, "

@@ -1,0 +1,267 @@
+// The transfer console wtconsol: one day's transfers (the types beginning
+// "T"), from a type and a number on, and every action on a transfer: the
+// option walk of the option column and the events of the buttons, keys and
+// menu. The console judges the values of its last load; the programs it
+// calls write, each testing its rule again on the stored transfer.
+
+#include "framework/frames/console.h"
+
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "stock/parts.h"
+
+namespace vuk::stock {
+
+using namespace vuk::ui;
+
+namespace {
+
+const char* kGridSql =
+    "SELECT T1.[RasiMoneda], T1.[CarpTipo], T1.[RasiNAsie], T1.[RasiAfcNro], T1.[RasiAfcTip], "
+    "T1.[RasiStatus], T1.[RasiDepoDe], T1.[RasiDepoOr], T1.[RasiHora], T1.[RasiFch], "
+    "T2.[Simbolo_mo], T1.[RasiNro], T1.[RasiTip] FROM [TRASIE] T1 WITH (NOLOCK) "
+    "LEFT JOIN [MONEDA] T2 WITH (NOLOCK) ON T2.[Cod_moneda] = T1.[RasiMoneda] "
+    "WHERE (T1.[RasiFch] = ?) AND (T1.[RasiTip] >= ?) AND (T1.[RasiNro] >= ?) "
+    "ORDER BY T1.[RasiFch], T1.[RasiTip], T1.[RasiNro] ";
+
+const char* kConfirmedDelete = "No se Puede Eliminar un Trasiego confirmado";
+const char* kOtherBranch = "No se Puede Eliminar un Trasiego de Movimiento de otra Sucursal";
+const char* kQuestion = "Realmente Desea Eliminar este Trasiego?";
+const char* kTitle = "VUK Stock";
+constexpr int kQuestionStyle = 276;  // Yes and No, stop sign, No the default
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value& v(ListScreen& s, const char* var) {
+    return s[QString::fromUtf8(var)];
+}
+
+int64_t n(ListScreen& s, const char* var) {
+    return s[QString::fromUtf8(var)].toInt();
+}
+
+QString typeOf(ListScreen& s) {
+    return s[QStringLiteral("RasiTip")].text().padded().trimmed();
+}
+
+// Type and number of the row, by reference: what comes back goes into it.
+void callTN(ListScreen& s, const char* program) {
+    s.call(q(program), {v(s, "RasiTip"), v(s, "RasiNro")});
+}
+
+void edit(ListScreen& s, const Value& mode) {
+    s.call(QStringLiteral("ptafecta"),
+           {v(s, "RasiTip"), v(s, "RasiNro"), mode, v(s, "Ucod"), v(s, "Usuanom"), " "});
+}
+
+void printCopy(ListScreen& s) {
+    s.call(QStringLiteral("psprint"), {v(s, "RasiTip"), v(s, "RasiNro"), 5, v(s, "RasiStatus")});
+}
+
+}  // namespace
+
+// "Elimina: ", the type in 7, the number right-aligned in 6 (a seven-digit
+// number whole, one character longer) and " no Confirmado".
+QString deleteAuditText(const QString& tip, int64_t nro) {
+    return QStringLiteral("Elimina: ") + tip.left(7).leftJustified(7, QLatin1Char(' ')) +
+           QString::number(nro).rightJustified(6, QLatin1Char(' ')) +
+           QStringLiteral(" no Confirmado");
+}
+
+namespace {
+
+// Option "6" and 'ELIMINAR': the rules on the loaded values, the question,
+// then pdelrasi; the audit line only when a transfer was deleted (pdelrasi
+// hands back a blank type when it deleted nothing).
+void deleteTransfer(ListScreen& s) {
+    if (n(s, "RasiStatus") != -1) {
+        s.error(q(kConfirmedDelete));
+        return;
+    }
+    if (typeOf(s) == QLatin1String("TMOV") && n(s, "SucuOr") != n(s, "Scod")) {
+        s.error(q(kOtherBranch));
+        return;
+    }
+    if (services().messageBox(q(kQuestion), q(kTitle), kQuestionStyle) != kAnswerYes) return;
+    Value tip = Value(Text(7, typeOf(s)));
+    Value nro = v(s, "RasiNro");
+    s.call(QStringLiteral("pdelrasi"), {tip, nro});
+    if (tip.str().trimmed().isEmpty()) return;
+    s.call(QStringLiteral("paudit"),
+           {v(s, "Ucod"), Value(Text(80, deleteAuditText(tip.str(), nro.toInt())))});
+}
+
+void post(ListScreen& s) {
+    // An unconfirmed transfer is not posted, and nothing is said.
+    if (n(s, "RasiStatus") < 0) return;
+    if (v(s, "RasiFch").date() < v(s, "FPiso").date()) {
+        s.error(q("Feha de emisión menor que fecha de bloqueo de datos"));
+        return;
+    }
+    if (n(s, "RasiNAsie") > 0) {
+        s.error(q("La generación de asiento ya fue realizada"));
+        return;
+    }
+    s.status(q("Procesando generación de asiento de Stock"));
+    s.call(QStringLiteral("pasistok"), {v(s, "RasiTip"), v(s, "RasiNro"), "X"});
+}
+
+void reassociate(ListScreen& s) {
+    if (n(s, "RasiStatus") != -1) {
+        s.error(q("No se Puede Cambiar el Asociado a un Trasiego confirmado"));
+        return;
+    }
+    s.call(QStringLiteral("wcamdatr"), {v(s, "RasiTip"), v(s, "RasiNro"), v(s, "RasiAfcTip"),
+                                        v(s, "RasiAfcNro"), v(s, "AfcFlag")});
+}
+
+void folderLink(ListScreen& s) {
+    const QString c = s[QStringLiteral("CarpTipo")].text().padded().trimmed();
+    if (!c.isEmpty() && c != QLatin1String("ORDT") && c != QLatin1String("PETE")) {
+        s.error(q("Else tipo de carpeta tiene que ser ORDT o Nulo"));
+        return;
+    }
+    callTN(s, "ttrascarp");
+}
+
+void declareOptions(ConsoleDef& d) {
+    d.option('1', q("Editar"), [](ListScreen& s) { edit(s, Value(Text(1, u"E"))); });
+    d.option('2', q("Ver cabezal"), [](ListScreen& s) { callTN(s, "wrvercab"); });
+    d.option('3', q("Ver líneas"), [](ListScreen& s) { callTN(s, "wverlitr"); });
+    d.option('5', q("Imprimir copia"), printCopy);
+    d.option('6', q("Eliminar"), deleteTransfer);
+    for (QChar mode : {QLatin1Char('R'), QLatin1Char('D')})
+        d.option(mode, q("Afectar"), [](ListScreen& s) { edit(s, v(s, "Op")); });
+    d.option('V', q("Reporte del trasiego"), [](ListScreen& s) { callTN(s, "rtrasrep"); });
+    d.option('*', q("Generar asiento de stock"), post);
+    d.option('A', q("Cambiar el asociado"), reassociate);
+    d.option('C', q("Carpeta"), folderLink);
+    d.option('E', q("Explorar"), [](ListScreen& s) { callTN(s, "prexplorar"); });
+}
+
+void declareEvents(ConsoleDef& d) {
+    d.on("ELIMINAR", [](ListScreen& s) {
+        deleteTransfer(s);
+        s.setReload(2);
+    });
+    d.on("BUSCAR", [](ListScreen& s) {
+        s.call(QStringLiteral("wsbuscar"), {v(s, "Tip"), v(s, "Nro"), v(s, "Fecha")});
+        s.setReload(1);
+    });
+    for (const auto& [event, mode] : {std::pair{"INGRESAR T.R.", "A"}, {"INGRESAR DIF.", "B"}}) {
+        const QString m = q(mode);
+        d.on(q(event), [m](ListScreen& s) {
+            s.call(QStringLiteral("ptafecta"),
+                   {Value(Text(7, u"    ")), 0, m, v(s, "Ucod"), v(s, "Usuanom"), " "});
+            s.setReload(1);
+        });
+    }
+    d.on(q("INGRESAR ASIGNACIóN"), [](ListScreen& s) {
+        s.call(QStringLiteral("tasigna"), {"TMOV", 0});
+        s.setReload(1);
+    });
+    d.on("EDITAR", [](ListScreen& s) {
+        if (typeOf(s).isEmpty())
+            s.error(q("Debe seleccionar un Comprobante"));
+        else
+            edit(s, Value(Text(1, u"E")));
+        s.setReload(1);
+    });
+    d.on("VISUALIZAR", [](ListScreen& s) { callTN(s, "wrvercab"); });
+    d.on(q("VER LíNEAS"), [](ListScreen& s) {
+        callTN(s, "wverlitr");
+        s.setReload(1);
+    });
+    d.on("IMPRIMIR COPIA", printCopy);
+    d.on("EXPLORAR", [](ListScreen& s) {
+        if (n(s, "RasiNro") == 0)
+            s.error(q("Debe seleccionar un trasiego"));
+        else
+            callTN(s, "prexplorar");
+    });
+}
+
+void declareButtons(ConsoleDef& d) {
+    d.addButton(q("Ingresar T.R."), "Agrtreal", q("Ingresar Trasiegos en Tiempo Real"),
+                q("INGRESAR T.R."));
+    d.addButton(q("Ingresar Dif."), "Agrtdif", q("Ingresar Trasiegos en Diferido"),
+                q("INGRESAR DIF."));
+    d.addButton("Visualizar", "Ver", q("2=Ver Cabezal"), "VISUALIZAR");
+    d.addButton("Imprimir", "Imprimir", q("5=Imprime Copia de Trasiego"), "IMPRIMIR COPIA");
+    d.addButton("Eliminar", "Eliminar", q("6=Eliminar Trasiego"), "ELIMINAR");
+    d.addButton("Explorar", "explorar", q("Explorar (E)"), "EXPLORAR");
+    d.addButton("Editar", "Modifica", q("1=Editar Trasiego"), "EDITAR", true);
+    d.addButton(q("Ver Líneas"), "Verlinea", q("3=Ver Líneas de Trasiego"), q("VER LíNEAS"), true);
+    d.addButton("Buscar", "Buscar", q("Buscar Trasiego"), "BUSCAR", true);
+    d.tooltip("Salir", q("Vuelve al Dialogo Anterior"));
+    d.tooltip("Ayuda", q("Ayuda sobre este Dialogo"));
+    d.arrange({q("Ingresar T.R."), q("Ingresar Dif."), "Visualizar", "Confirmar", "Salir",
+               "Renovar", "Imprimir", "Eliminar", "Explorar", "Ayuda", "Anterior", "Siguiente",
+               "Editar", q("Ver Líneas"), "Buscar"});
+    d.button("Confirmar")->picture = QStringLiteral("Confirma");
+}
+
+// LOAD: the origin branch of every fetched row, then only the types
+// beginning "T" are kept (the others do not count towards the limit).
+int load(ListScreen& s) {
+    enum { Depot, Branch, Type, Count };
+    static const ListDef* def = nullptr;
+    static int at[Count];
+    if (def != &s.def()) {
+        const char* names[Count] = {"RasiDepoOr", "SucuOr", "RasiTip"};
+        for (int k = 0; k < Count; ++k) at[k] = s.rowVarIndex(QString::fromLatin1(names[k]));
+        def = &s.def();
+    }
+    Value& branch = s.rowVarAt(at[Branch]);
+    branch = Value(0);
+    s.call(QStringLiteral("pgetsude"), {s.rowVarAt(at[Depot]), branch});
+    if (!s.rowVarAt(at[Type]).text().padded().startsWith(QLatin1Char('T'))) return 0;
+    return s.append();
+}
+
+}  // namespace
+
+void registerTransferConsole() {
+    ConsoleDef d("wtconsol", "WTConsol", "Consola de Trasiegos", 262462);
+    d.day();
+    d.documentFilters();
+    d.lockDate("FPiso");
+    d.statement(q(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
+
+    d.optionColumn(" Op. ");
+    d.column(" Tipo ", "RasiTip", txt(7), chars(7)).upper();
+    d.column(" Nro. ", "RasiNro", num(), Mask("9999999"));
+    d.column(" Moneda ", "Simbolo_mo", txt(5), chars(5));
+    d.column(" Fecha ", "RasiFch", date(), Mask("99/99/9999"));
+    d.column(" Hora ", "RasiHora", txt(5), Mask("99:99"));
+    d.column(" Orig. ", "RasiDepoOr", num(), Mask("999"));
+    d.column(" Dest. ", "RasiDepoDe", num(), Mask("999"));
+    d.column(" Stat. ", "RasiStatus", num(), Mask("-9"));
+    d.column(" A.Tipo ", "RasiAfcTip", txt(7), chars(7)).upper();
+    d.column(" A.Nro ", "RasiAfcNro", num(), Mask("9999999"));
+    // Unseen, read by the actions: the origin branch, the entry, the folder.
+    d.keep("SucuOr", num()).keep("RasiNAsie", num()).keep("CarpTipo", txt(4));
+    d.keep("RasiMoneda", num());
+    d.onLoad(load);
+
+    declareButtons(d);
+    for (Key k : {Key::F3, Key::F9, Key::F10, Key::F11, Key::F12}) d.key(k, KeyAction::none());
+    d.key(Key::F4, "BUSCAR").key(Key::F6, "INGRESAR T.R.").key(Key::F7, "INGRESAR DIF.");
+    d.key(Key::F8, q("INGRESAR ASIGNACIóN"));
+    d.menuOrder = {"PANEL ID ON/OFF", "ELIMINAR",      "BUSCAR",
+                   "INGRESAR T.R.",   "INGRESAR DIF.", q("INGRESAR ASIGNACIóN"),
+                   "EDITAR",          "VISUALIZAR",    q("VER LíNEAS"),
+                   "IMPRIMIR COPIA",  "SIGUIENTE",     "ANTERIOR",
+                   "EXPLORAR"};
+
+    d.walkWith({q(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
+    declareOptions(d);
+    declareEvents(d);
+    d.on("START", [](ListScreen& s) { s.declare("AfcFlag", num()); });
+    ui::registerConsole(d);
+}
+
+}  // namespace vuk::stock

@@ -1,0 +1,165 @@
+#pragma once
+// Depots of two branches, products, currencies and accounts; transfers
+// written straight into the tables; the stock and accounting they leave
+// read back.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/driver.h"
+#include "stock/transfer.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::stock::test {
+
+using namespace vuk::ui;
+
+inline const Date kToday{2026, 12, 27};
+
+inline Num n(const char* s, int decimals) {
+    return Num::parse(QString::fromLatin1(s))->rounded(decimals);
+}
+
+struct Row {
+    QString tip;
+    int nro = 0;
+    int status = -1;
+    int depoOr = 1;
+    int depoDe = 2;
+    Date fch = kToday;
+    int moneda = 1;
+    int nasie = 0;
+    QString carp{};
+    QString afcTip{};
+    int afcNro = 0;
+};
+
+class StockTest : public vuk::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (!db) return;
+        setServices(&svc);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 7;
+        s.userName = "MARIA";
+        s.workstation = "CAJA1";
+        s.branch = 1;
+        s.company = "Empresa de Prueba";
+        Context::instance().setSession(s);
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        reg.intercept("puspusu", [this](Args& a) {
+            a[0] = 7;
+            a[1] = "MARIA";
+            a[2] = "CAJA1";
+            a[3] = branch;
+            a[4] = "CENTRO";
+            a[5] = "Empresa de Prueba";
+        });
+        reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
+        exec("DELETE FROM DEPOSI");
+        exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (1, 'CENTRAL', 1)");
+        exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (2, 'NORTE', 1)");
+        exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (3, 'SALTO', 2)");
+        exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (100, 'TORNILLO')");
+        exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (200, 'TUERCA')");
+        exec("DELETE FROM MONEDA");
+        exec("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (1, 'PESOS', '$')");
+        exec(
+            "INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (2, 'DOLARES', "
+            "'U$S')");
+        exec("INSERT INTO COTIZA (Cod_moneda, CotFecha, CotValor) VALUES (2, ?, ?)",
+             {kToday, n("40.1234", 4)});
+        for (int depot : {1, 2, 3})
+            exec("INSERT INTO STKCTA (Cod_deposi, Cod_imputa) VALUES (?, ?)",
+                 {depot, n(depot == 1   ? "1301.01"
+                           : depot == 2 ? "1301.02"
+                                        : "1301.03",
+                           2)});
+    }
+    void TearDown() override {
+        closeAllScreens();
+        setFault(nullptr);
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        Context::instance().setDb(nullptr);
+        setServices(nullptr);
+    }
+
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const int r = st.execute();
+        EXPECT_EQ(r, 0) << st.lastError().toStdString() << " " << sql.toStdString();
+        return r;
+    }
+    void add(const Row& r) {
+        exec(
+            "INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiHora, RasiMoneda, RasiDepoOr, "
+            "RasiDepoDe, RasiStatus, RasiAfcTip, RasiAfcNro, RasiNAsie, CarpTipo, CarpNro, "
+            "RasiComent) VALUES (?, ?, ?, '10:30', ?, ?, ?, ?, ?, ?, ?, ?, 0, '')",
+            {Text(7, r.tip), r.nro, r.fch, r.moneda, r.depoOr, r.depoDe, r.status,
+             Text(7, r.afcTip), r.afcNro, r.nasie, Text(4, r.carp)});
+    }
+    void addLine(const QString& tip, int nro, int lin, int prod, const char* qty,
+                 const char* price) {
+        exec(
+            "INSERT INTO TRALIN (RasiTip, RasiNro, TraLin, Cod_prod, TraCantid, TraPrecio) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {Text(7, tip), nro, lin, prod, n(qty, 4), n(price, 5)});
+    }
+    // One value of the first row, as text.
+    QString value(const QString& sql, const std::vector<Value>& params = {}, int decimals = 0) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        QString out;
+        if (st.fetchFirst() == data::kRow)
+            out = decimals > 0 ? st.num(0, decimals).toString() : st.str(0);
+        st.close();
+        return out;
+    }
+    // The stock of a product in a depot, 4 decimals; "" without a row.
+    QString stockOf(int depot, int prod) {
+        return value(
+            "SELECT ExisCant FROM EXISTE WHERE ExisTipo = 'D' AND ExisNro = ? AND "
+            "Cod_prod = ?",
+            {depot, prod}, 4);
+    }
+    int statusOf(const QString& tip, int nro) {
+        return value("SELECT RasiStatus FROM TRASIE WHERE RasiTip = ? AND RasiNro = ?",
+                     {Text(7, tip), nro})
+            .toInt();
+    }
+    int count(const QString& sql) { return value(sql).toInt(); }
+    void clearLog() {
+        Registry::instance().clearLog();
+        svc.errors.clear();
+        svc.boxes.clear();
+        svc.statuses.clear();
+    }
+
+    ScriptedServices svc;
+    ScriptedHost host;
+    int branch = 1;
+    Date lockDate;
+};
+
+}  // namespace vuk::stock::test
