@@ -90,11 +90,8 @@ bool typeValid(Screen& s) {
 }
 
 bool productExists(Screen& s) {
-    if (exists("trasieg_product",
-               "SELECT [Cod_prod] FROM [PRODUC] WITH (NOLOCK) WHERE ([Cod_prod] = ?) ",
-               Value(s["Cod_prod"].num().rounded(0))))
-        return true;
-    return static_cast<RecordScreen&>(s).missing(q("Producto"));
+    auto& r = static_cast<RecordScreen&>(s);
+    return r.lookup(q("Des_prod")) || r.missing(q("Producto"));
 }
 
 bool quantityPositive(Screen& s) {
@@ -118,6 +115,20 @@ void proposeFromAssociated(RecordScreen& s) {
     s["RasiDepoOr"] = Value(t.depoOr);
     s["RasiDepoDe"] = Value(t.depoDe);
     s["Proponer"] = Value(1);
+}
+
+void newDefaults(RecordScreen& s) {
+    const QString fixed = s.str("FixedTip");
+    if (!fixed.isEmpty()) s["RasiTip"] = Value(Text(7, fixed));
+    if (s["RasiFch"].date().isEmpty()) s["RasiFch"] = Value(Date(services().today()));
+    if (s.str("RasiHora").isEmpty()) s["RasiHora"] = Value(Text(5, timeNow()));
+    if (s.integer("RasiMoneda") == 0) s["RasiMoneda"] = Value(1);
+    if (!s.str("ArgAfcTip").isEmpty() && s.str("RasiAfcTip").isEmpty()) {
+        s["RasiAfcTip"] = Value(Text(7, s.str("ArgAfcTip")));
+        s["RasiAfcNro"] = s["ArgAfcNro"];
+        proposeFromAssociated(s);
+    }
+    for (const char* v : {"Nom_moneda", "DesOrigen", "DesDestino"}) s.lookup(q(v));
 }
 
 bool copyProposedLines(RecordScreen& s) {
@@ -280,6 +291,13 @@ void declareEntry(const char* program, const char* display, const char* caption,
     headerSection(d, number * 10 + 1)
         .cascade()
         .loaded([](RecordScreen& s) { s["StoredTip"] = Value(Text(7, s.str("RasiTip"))); })
+        .keyRule([](RecordScreen& s) {
+            // A new transfer shows its defaults, and what the transfer it
+            // is associated with proposes, once its key is read.
+            if (s.sectionMode(s.def().sections.front().number) == QLatin1String("INS"))
+                newDefaults(s);
+            return true;
+        })
         .confirmRule(headerRule)
         .writesAlso(copyProposedLines);
     headerFields(d, true);
@@ -299,14 +317,6 @@ void declareEntry(const char* program, const char* display, const char* caption,
         if (!launchArg(s, 0).isText()) s["ArgTip"] = Value(Text(7));
         const QString tip = s.str("FixedTip").isEmpty() ? s.str("ArgTip") : s.str("FixedTip");
         if (!tip.isEmpty()) s["RasiTip"] = Value(Text(7, tip));
-        if (s.integer("RasiNro") != 0) return;
-        s["RasiFch"] = Value(Date(services().today()));
-        s["RasiHora"] = Value(Text(5, timeNow()));
-        if (!s.str("ArgAfcTip").isEmpty()) {
-            s["RasiAfcTip"] = Value(Text(7, s.str("ArgAfcTip")));
-            s["RasiAfcNro"] = s["ArgAfcNro"];
-        }
-        proposeFromAssociated(s);
     });
     d.on(q(kConfirmEvent), [](RecordScreen& s) { confirmStored(s); });
     // Entered in real time, the transfer is confirmed as the clerk leaves
@@ -322,18 +332,25 @@ void declareEntry(const char* program, const char* display, const char* caption,
     registerRecord(d);
 }
 
+// A screen opened on a key that names no transfer says so and closes.
+void closeWithoutTransfer(RecordScreen& s) {
+    if (!Context::instance().hasDb()) return;
+    Transfer t;
+    const QString tip = s.str("RasiTip");
+    const int nro = int(s.integer("RasiNro"));
+    if (read(db(), tip, nro, false, &t) == data::kRow) return;
+    services().error(QString::fromUtf8(kNoTransfer).arg(tip).arg(nro));
+    s.release();
+}
+
 // wrvercab: type, number. The header, display-only.
 void declareHeaderViewer() {
     RecordDef d("wrvercab", "WRVerCab", q("Cabezal del Trasiego"), 13103);
     d.args({"RasiTip", "RasiNro"}).fixedMode("DSP").openOnKey();
     d.var("RasiTip", txt(7)).var("CarpTipo", txt(4)).var("CarpNro", num());
-    headerSection(d, 131031).keyRule([](RecordScreen& s) {
-        if (s.sectionMode(131031) != QLatin1String("INS")) return true;
-        services().error(
-            QString::fromUtf8(kNoTransfer).arg(s.str("RasiTip")).arg(s.integer("RasiNro")));
-        return false;
-    });
+    headerSection(d, 131031);
     headerFields(d, false);
+    d.on("START", closeWithoutTransfer);
     registerRecord(d);
 }
 
@@ -376,6 +393,7 @@ void declareFolderLink() {
     d.field("CarpTipo", txt(4), caps(4), "Tipo de Carpeta");
     d.field("CarpNro", num(), Mask("999999999"), "Carpeta");
     d.confirmField();
+    d.on("START", closeWithoutTransfer);
     registerRecord(d);
 }
 
