@@ -26,31 +26,18 @@ const char* kConfirmed = "No se puede modificar un Trasiego confirmado";
 const char* kNoLines = "El Trasiego no tiene líneas";
 const char* kConfirmEvent = "CONFIRMAR TRASIEGO";
 
-bool exists(const char* name, const char* sql, const Value& key) {
-    if (!Context::instance().hasDb()) return true;
-    auto& st = db().prepare(q(name), q(sql));
-    st.bind(0, key);
-    const bool found = st.fetchFirst() == data::kRow;
-    st.close();
-    return found;
-}
-
-bool depotExists(Screen& s, const char* var, const char* entity) {
-    const Value depot = s[q(var)];
-    if (exists("trasieg_depot",
-               "SELECT [Cod_deposi] FROM [DEPOSI] WITH (NOLOCK) WHERE "
-               "([Cod_deposi] = ?) ",
-               depot))
-        return true;
-    return static_cast<RecordScreen&>(s).missing(q(entity));
+// A depot that exists, its name shown beside it.
+bool depotExists(Screen& s, const char* display, const char* entity) {
+    auto& r = static_cast<RecordScreen&>(s);
+    return r.lookup(q(display)) || r.missing(q(entity));
 }
 
 bool originDepot(Screen& s) {
-    return depotExists(s, "RasiDepoOr", "Depósito de Origen");
+    return depotExists(s, "DesOrigen", "Depósito de Origen");
 }
 
 bool destinationDepot(Screen& s) {
-    return depotExists(s, "RasiDepoDe", "Depósito de Destino");
+    return depotExists(s, "DesDestino", "Depósito de Destino");
 }
 
 bool depotsDiffer(Screen& s) {
@@ -60,11 +47,8 @@ bool depotsDiffer(Screen& s) {
 }
 
 bool currencyExists(Screen& s) {
-    if (exists("trasieg_currency",
-               "SELECT [Cod_moneda] FROM [MONEDA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) ",
-               s["RasiMoneda"]))
-        return true;
-    return static_cast<RecordScreen&>(s).missing(q("Moneda"));
+    auto& r = static_cast<RecordScreen&>(s);
+    return r.lookup(q("Nom_moneda")) || r.missing(q("Moneda"));
 }
 
 bool typeRule(Screen& s, bool field) {

@@ -8,8 +8,8 @@
 #include "framework/frames/record.h"
 #include "framework/output/docform.h"
 #include "framework/output/report.h"
-#include "tests/print/app.h"
 #include "tests/stock/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::stock::test {
 
@@ -172,7 +172,7 @@ TEST_F(EntryTest, TheShowingProgramsSayOneLineForAKeyThatNamesNoTransfer) {
 
 TEST_F(EntryTest, ACopyGoesToTheTypesPrinterAndTheReportsShowTheLines) {
     VUK_SKIP_WITHOUT_ENGINE();
-    vuk::test::printApp();
+    vuk::test::widgetApp();
     svc.printerList = {"PDF", "REMITOS"};
     QTemporaryDir dir;
     QStringList printedOn;
