@@ -215,9 +215,10 @@ int load(ListScreen& s) {
         for (int k = 0; k < Count; ++k) at[k] = s.rowVarIndex(QString::fromLatin1(names[k]));
         def = &s.def();
     }
+    static const QString program = QStringLiteral("pgetsude");
     Value& branch = s.rowVarAt(at[Branch]);
     branch = Value(0);
-    s.call(QStringLiteral("pgetsude"), {s.rowVarAt(at[Depot]), branch});
+    s.call(program, {s.rowVarAt(at[Depot]), branch});
     if (!s.rowVarAt(at[Type]).text().padded().startsWith(QLatin1Char('T'))) return 0;
     return s.append();
 }

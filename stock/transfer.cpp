@@ -206,8 +206,11 @@ Num value(const std::vector<Line>& ls) {
 }
 
 int branchOf(Database& db, int depot) {
-    auto& st = prep(db, "pgetsude_read",
-                    "SELECT [SucuCod] FROM [DEPOSI] WITH (NOLOCK) WHERE ([Cod_deposi] = ?) ");
+    // Asked for every row a transfer list loads: the texts are made once.
+    static const QString name = QStringLiteral("pgetsude_read");
+    static const QString sql =
+        QStringLiteral("SELECT [SucuCod] FROM [DEPOSI] WITH (NOLOCK) WHERE ([Cod_deposi] = ?) ");
+    auto& st = db.prepare(name, sql);
     st.bind(0, Value(depot));
     const int branch = st.fetchFirst() == kRow ? int(st.integer(0)) : 0;
     st.close();
