@@ -277,15 +277,7 @@ TEST_F(ConsoleTest, NoToTheQuestionDeletesAndAuditsNothing) {
     VUK_SKIP_WITHOUT_ENGINE();
     add({.tip = "TING", .nro = 1});
     add({.tip = "TING", .nro = 2});
-    Registry::instance().clearIntercepts();
-    Registry::instance().intercept("puspusu", [](Args& a) {
-        a[0] = 7;
-        a[1] = "MARIA";
-        a[2] = "CAJA1";
-        a[3] = 1;
-        a[4] = "CENTRO";
-        a[5] = "Empresa de Prueba";
-    });
+    interceptSession();
     Driver d = openLoaded();
     d.row(1);
     svc.boxAnswers.push_back(kAnswerNo);
@@ -304,15 +296,7 @@ TEST_F(ConsoleTest, NoToTheQuestionDeletesAndAuditsNothing) {
 TEST_F(ConsoleTest, ARefusedDeletionAtTheSecondWorkstationWritesNoAuditLine) {
     VUK_SKIP_WITHOUT_ENGINE();
     add({.tip = "TING", .nro = 1});
-    Registry::instance().clearIntercepts();
-    Registry::instance().intercept("puspusu", [](Args& a) {
-        a[0] = 7;
-        a[1] = "MARIA";
-        a[2] = "CAJA1";
-        a[3] = 1;
-        a[4] = "CENTRO";
-        a[5] = "Empresa de Prueba";
-    });
+    interceptSession();
     Driver d = openLoaded();
     // Confirmed at another workstation after this load.
     auto other = vuk::test::openAgain(url);

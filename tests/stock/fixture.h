@@ -63,18 +63,8 @@ class StockTest : public vuk::test::DatabaseTest {
         s.branch = 1;
         s.company = "Empresa de Prueba";
         Context::instance().setSession(s);
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        reg.intercept("puspusu", [this](Args& a) {
-            a[0] = 7;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = branch;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
-        });
-        reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
+        Registry::instance().clearLog();
+        interceptSession();
         exec("DELETE FROM DEPOSI");
         exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (1, 'CENTRAL', 1)");
         exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (2, 'NORTE', 1)");
@@ -94,6 +84,21 @@ class StockTest : public vuk::test::DatabaseTest {
                            : depot == 2 ? "1301.02"
                                         : "1301.03",
                            2)});
+    }
+    // The session and lock date the screens ask for at START; every other
+    // program runs as built.
+    void interceptSession() {
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.intercept("puspusu", [this](Args& a) {
+            a[0] = 7;
+            a[1] = "MARIA";
+            a[2] = "CAJA1";
+            a[3] = branch;
+            a[4] = "CENTRO";
+            a[5] = "Empresa de Prueba";
+        });
+        reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
     }
     void TearDown() override {
         closeAllScreens();
