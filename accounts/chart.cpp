@@ -146,6 +146,8 @@ RecordDef accountRecord() {
         .check("LINAST", "Cod_imputa", {"Nro_asient"}, " Asientos ")
         .check("IVAS2", "Cod_imputa", {"Cod_iva"}, " Impuestos y Retenciones ")
         .check("AUXRUB", "Cod_imputa", {"AuxCodigo"}, u8(" Imputaciones por Moneda "))
+        .check("IMESI", "Cod_imputa", {"Cod_imesi"}, " IMESI ")
+        .check("CAPROF", "Cod_imputa", {"CodCaPro"}, " Caja de Profesionales ")
         .lookup("RUBROS", "Cod_rubro", "Cod_rubro", "Nom_rubro", "Nom_rubro")
         .keyRule([](RecordScreen& s) {
             if (s["Cod_imputa"].num() > Num(0)) return true;

@@ -439,7 +439,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     EXPECT_EQ(names,
               (QStringList{"100 Administración", "200 Geografía y Monedas", "300 Instalación",
                            "400 Clientes y Socios", "500 Ventas", "700 Carpetas", "900 Productos",
-                           "1000 Compras", "1200 Plan de Cuentas"}));
+                           "1000 Compras", "1200 Plan de Cuentas", "1300 Stock"}));
     QStringList programs;
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;

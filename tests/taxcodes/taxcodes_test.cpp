@@ -212,6 +212,31 @@ TEST_F(TaxCodesTest, TheRecordScreensRefuseAnAccountTheChartLacks) {
     }
 }
 
+TEST_F(TaxCodesTest, AnAccountACodeNamesIsNotDeleted) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    for (const Member& m : kMembers) {
+        SCOPED_TRACE(m.table);
+        closeAllScreens();
+        exec(QString("DELETE FROM IMESI"));
+        exec(QString("DELETE FROM CAPROF"));
+        fill(m);
+        svc.errors.clear();
+        svc.boxAnswers = {kAnswerYes, kAnswerYes};
+        call("timputa", {Value(n("1101.01"))});
+        Driver d = Driver::of("timputa");
+        ASSERT_TRUE(d.open());
+        d.record().remove();
+        ASSERT_FALSE(svc.errors.empty());
+        EXPECT_TRUE(svc.lastError().contains(m.unit ? "IMESI" : "Caja de Profesionales"))
+            << svc.lastError().toStdString();
+        d.close();
+    }
+    auto& st = db->prepare("imputa_left", "SELECT count(*) FROM IMPUTA");
+    ASSERT_EQ(st.fetchFirst(), 0);
+    EXPECT_EQ(st.integer(0), 2);
+    st.close();
+}
+
 TEST_F(TaxCodesTest, TheReportsListEveryCodeWithItsGroup) {
     VUK_SKIP_WITHOUT_ENGINE();
     for (const Member& m : kMembers) {
