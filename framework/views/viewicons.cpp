@@ -152,6 +152,11 @@ const std::map<QString, Picture>& pictures() {
         // The record screens': the selection panel and a field's picker.
         {"selecci1", {"view-filter", QColor(0x5a, 0x4f, 0xa8), Funnel}},
         {"prompt", {"edit-find", QColor(0x5a, 0x4f, 0xa8), Lens}},
+        // The payroll screens'.
+        {"aporte", {"view-financial-list", QColor(0x2e, 0x9d, 0x4f), Coins}},
+        {"param", {"document-properties", QColor(0xc8, 0x3a, 0x2e), Percent}},
+        {"old", {"x-office-calendar", QColor(0x5a, 0x4f, 0xa8), Calendar}},
+        {"horas1", {"document-open-recent", QColor(0x1f, 0x8a, 0xa8), Clock}},
     };
     return m;
 }

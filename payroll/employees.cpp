@@ -1,0 +1,31 @@
+// The employees' record screen tperson over PERSON: number, cédula and the
+// four parts of the name; an employee named by a run or by the hours worked
+// is not deleted.
+
+#include "framework/frames/record.h"
+#include "payroll/parts.h"
+
+namespace vuk::payroll {
+
+using namespace ui;
+
+void registerEmployees() {
+    RecordDef d("tperson", "TPerson", "Funcionarios", 262939);
+    d.number = 14201;
+    d.args({"Cod_per"}).openOnKey();
+    d.section(142011, "PERSON")
+        .title(" Funcionarios ")
+        .check("LIQMOV", "Cod_per", {"Cod_per"}, " Movimientos de Liquidación ")
+        .check("OBRHOR", "Cod_per", {"Cod_per"}, " Horas Trabajadas ");
+    d.key("Cod_per", num(), Mask("999999"), u("Número"));
+    d.header();
+    d.field("Cedula_per", num(), Mask("9,999,999"), u("Cédula"));
+    d.field("Priape_per", txt(16), caps(16), "Primer Apellido").upper();
+    d.field("Segape_per", txt(15), caps(15), "Segundo Apellido").upper();
+    d.field("Prinom_per", txt(15), caps(15), "Primer Nombre").upper();
+    d.field("Segnom_per", txt(15), caps(15), "Segundo Nombre").upper();
+    d.confirmField();
+    registerRecord(d);
+}
+
+}  // namespace vuk::payroll

@@ -1,0 +1,40 @@
+#pragma once
+// The payroll library's registration, by concern, and what its screens share.
+
+#include <QString>
+
+#include "framework/values/values.h"
+
+namespace vuk::payroll {
+
+inline constexpr const char* kNoRun = "Debe Seleccionar Liquidación";
+inline constexpr const char* kLocked = "El bloqueo no permite la operación";
+inline constexpr const char* kCheckOption = "Verificar Opción";
+inline constexpr const char* kNoMedium = "Debe Seleccionar Medio de Emisión";
+inline constexpr const char* kNoItem = "Debe Seleccionar un Haber o Descuento";
+inline constexpr const char* kNoRunStored = "No existe la liquidación";
+
+// A run type as stored: upper case, three characters padded with blanks.
+QString runType(const Value& v);
+// The run's key in the audit texts: the type without its blanks, a blank,
+// the date day/month/year with four digits (nothing for the empty date).
+QString auditKey(const Value& type, const Value& date);
+// "dd/mm/yyyy", nothing for the empty date.
+QString dayText(const Date& d);
+// The employee's name as the lists show it: surnames, then given names.
+QString fullName(const QString& priape, const QString& segape, const QString& prinom,
+                 const QString& segnom);
+QString u(const char* s);
+
+void registerTables();
+void registerPickers();
+void registerRunPrograms();
+void registerConsole();
+void registerMovementScreens();
+void registerRunReports();
+void registerItems();
+void registerItemPrograms();
+void registerWorks();
+void registerEmployees();
+
+}  // namespace vuk::payroll
