@@ -28,8 +28,8 @@ const std::vector<std::pair<QString, QString>>& kinds() {
 
 bool nextItemCode(RecordScreen& s) {
     auto& st =
-        db().prepare(u("thabyde_next"), u("SELECT MAX([Cod_hade]) FROM [HABYDE] WITH (UPDLOCK) "));
-    st.waitForLock();
+        db().prepare(u("thabyde_next"), u("SELECT MAX([Cod_hade]) FROM [HABYDE] WITH (NOLOCK) "));
+    // A code another workstation takes meanwhile is drawn again by the frame.
     const int64_t top = st.fetchFirst() == data::kRow ? st.integer(0) : 0;
     st.close();
     if (top >= 999) {

@@ -272,13 +272,13 @@ void registerItemTrace() {
     // The total counts every row the load appends, from 0 at its first.
     d.onLoad([](ListScreen& s) {
         Value& total = v(s, "Total");
-        if (s.rowCount() == 0) total = Value(Num(0));
+        if (s.rowCount() == 0) total = Value(Num::fromRaw(0, 2));
         const int r = s.append();
         if (r == 1) total = Value(total.num() + v(s, "LiqMovImp").num());
         return r;
     });
     d.filterRows([](ListScreen& s) {
-        if (s.rowCount() == 0) v(s, "Total") = Value(Num(0));
+        if (s.rowCount() == 0) v(s, "Total") = Value(Num::fromRaw(0, 2));
         return true;
     });
     registerList(d);

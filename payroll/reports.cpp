@@ -19,6 +19,11 @@ namespace {
 
 const char* kMoney = "-99,999,999.99";
 
+// Zero with the cents of an amount.
+Num zero() {
+    return Num::fromRaw(0, 2);
+}
+
 Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
 }
@@ -48,8 +53,8 @@ struct Movement {
 // The signed amount of a movement in a net: earnings add, deductions take.
 Num signedAmount(const QString& kind, const Num& amount) {
     if (kind == QLatin1String("HAB")) return amount;
-    if (kind == QLatin1String("DES")) return Num(0) - amount;
-    return Num(0);
+    if (kind == QLatin1String("DES")) return zero() - amount;
+    return zero();
 }
 
 std::vector<Movement> runMovements(const Value& type, const Value& date) {
@@ -74,7 +79,7 @@ struct Sheet {
 std::vector<Sheet> sheetOf(const std::vector<Movement>& ms) {
     std::vector<Sheet> out;
     for (const Movement& m : ms) {
-        if (out.empty() || out.back().per != m.per) out.push_back({m.per, m.name, Num(0), Num(0)});
+        if (out.empty() || out.back().per != m.per) out.push_back({m.per, m.name, zero(), zero()});
         if (m.kind == QLatin1String("HAB")) out.back().earnings = out.back().earnings + m.amount;
         if (m.kind == QLatin1String("DES"))
             out.back().deductions = out.back().deductions + m.amount;
@@ -210,7 +215,7 @@ void itemTotalsReport(Args& a) {
     }
     std::vector<report::Row> rows;
     for (const auto& [hade, t] : totals)
-        rows.push_back({Value(hade), Value(t.first), Value(t.second)});
+        rows.push_back({Value(hade), Value(t.first), Value(t.second + zero())});
     Report r(u("Haberes y Descuentos de la Liquidación"));
     runHeader(r, a);
     r.rows(std::move(rows))
@@ -326,8 +331,8 @@ void runTotalsReport(Args& a) {
     });
     std::vector<report::Row> rows;
     for (const auto& [k, x] : runs)
-        rows.push_back({Value(k.second), Value(k.first), Value(x.first), Value(x.second),
-                        Value(x.first - x.second)});
+        rows.push_back({Value(k.second), Value(k.first), Value(x.first + zero()),
+                        Value(x.second + zero()), Value(x.first - x.second + zero())});
     Report r(u("Planilla de Liquidaciones"));
     periodHeader(r, a);
     r.rows(std::move(rows))
@@ -354,7 +359,7 @@ void itemRunTotalsReport(Args& a) {
     std::vector<report::Row> rows;
     for (const auto& [k, x] : totals)
         rows.push_back({Value(std::get<0>(k)), Value(x.first), Value(std::get<2>(k)),
-                        Value(std::get<1>(k)), Value(x.second)});
+                        Value(std::get<1>(k)), Value(x.second + zero())});
     Report r(u("Haberes y Descuentos por Liquidación"));
     periodHeader(r, a);
     r.rows(std::move(rows))

@@ -85,8 +85,8 @@ void registerWorkList() {
 // A new work takes the code after the highest.
 bool nextWorkCode(RecordScreen& s) {
     auto& st =
-        db().prepare(u("tobras_next"), u("SELECT MAX([ObrCod]) FROM [OBRAS] WITH (UPDLOCK) "));
-    st.waitForLock();
+        db().prepare(u("tobras_next"), u("SELECT MAX([ObrCod]) FROM [OBRAS] WITH (NOLOCK) "));
+    // A code another workstation takes meanwhile is drawn again by the frame.
     const int64_t top = st.fetchFirst() == data::kRow ? st.integer(0) : 0;
     st.close();
     s[u("ObrCod")] = Value(Num(top + 1));
@@ -176,7 +176,7 @@ void registerHoursEntry() {
         // The next employee of the same work and day.
         s["Cod_per"] = Value(0);
         s["NomPer"] = Value(Text(40));
-        s["ObrHoras"] = Value(Num(0));
+        s["ObrHoras"] = Value(Num::fromRaw(0, 2));
         s.focusOn("Cod_per");
     });
     registerDialog(d);
@@ -191,7 +191,7 @@ void hoursReport(Args& a) {
         .param(u("Período"), dayText(a[2].date()) + u(" a ") + dayText(a[3].date()))
         .query("rcohoob.rows",
                "SELECT H.ObrCod, O.ObrNomIn, H.Cod_per, P.Priape_per, P.Prinom_per, "
-               "SUM(H.ObrHoras) AS Horas FROM OBRHOR H WITH (NOLOCK) JOIN OBRAS O WITH (NOLOCK) "
+               "SUM(H.ObrHoras) AS ObrHoras FROM OBRHOR H WITH (NOLOCK) JOIN OBRAS O WITH (NOLOCK) "
                "ON O.ObrCod = H.ObrCod LEFT JOIN PERSON P WITH (NOLOCK) ON P.Cod_per = H.Cod_per "
                "WHERE H.ObrCod BETWEEN ? AND ? AND H.ObrHorFch BETWEEN ? AND ? GROUP BY "
                "H.ObrCod, O.ObrNomIn, H.Cod_per, P.Priape_per, P.Prinom_per ORDER BY H.ObrCod, "
@@ -204,7 +204,7 @@ void hoursReport(Args& a) {
         .column("Funcionario", 6, "999999", "Cod_per")
         .column("Apellido", 16, "", "Priape_per")
         .column("Nombre", 15, "", "Prinom_per")
-        .column("Horas", 10, "99,999.99", "Horas")
+        .column("Horas", 10, "99,999.99", "ObrHoras")
         .sum()
         .group({0, 1});
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
