@@ -65,9 +65,9 @@ void registerRunEmployees() {
     d.column(" Func. ", "Cod_per", num(), Mask("999999"));
     d.column(" Apellido ", "Priape_per", txt(16), chars(16));
     d.column(" Nombre ", "Prinom_per", txt(15), chars(15));
-    d.column(" Haberes ", "Haberes", num(2), Mask("-99,999,999.99"));
-    d.column(" Descuentos ", "Descuentos", num(2), Mask("-99,999,999.99"));
-    d.column(u(" Líquido "), "Liquido", num(2), Mask("-99,999,999.99"));
+    d.column(" Haberes ", "Haberes", num(2), Mask("99,999,999.99"));
+    d.column(" Descuentos ", "Descuentos", num(2), Mask("99,999,999.99"));
+    d.column(u(" Líquido "), "Liquido", num(2), Mask("99,999,999.99"));
     registerList(d);
 }
 
@@ -88,8 +88,8 @@ void movementColumns(ListDef& d) {
     d.column(" Cod. ", "Cod_hade", num(), Mask("999"));
     d.column(" Detalle ", "Des_hade", txt(25), chars(25));
     d.column(" H/D ", "Tmo_hade", txt(3), chars(3));
-    d.column(" Cantidad ", "LiqMovCan", num(2), Mask("-9,999,999.99"));
-    d.column(" Importe ", "LiqMovImp", num(2), Mask("-9,999,999,999.99"));
+    d.column(" Cantidad ", "LiqMovCan", num(2), Mask("9,999,999.99"));
+    d.column(" Importe ", "LiqMovImp", num(2), Mask("9,999,999,999.99"));
 }
 
 void editMovement(ListScreen& s) {
@@ -205,8 +205,8 @@ void registerMovementDialog() {
     d.field("Cod_hade", num(), Mask("999"), "Haber o Descuento").picker("wselhade");
     d.field("Des_hade", txt(25), chars(25), "").readOnly();
     d.field("Tmo_hade", txt(3), chars(3), "").readOnly();
-    d.field("LiqMovCan", num(2), Mask("-9,999,999.99"), "Cantidad").negative();
-    d.field("LiqMovImp", num(2), Mask("-9,999,999,999.99"), "Importe").negative();
+    d.field("LiqMovCan", num(2), Mask("9,999,999.99"), "Cantidad").negative();
+    d.field("LiqMovImp", num(2), Mask("9,999,999,999.99"), "Importe").negative();
     d.on("START", [](DialogScreen& s) {
         if (!Context::instance().hasDb()) return;
         if (s["Cod_per"].toInt() == 0 || s["Cod_hade"].toInt() == 0) {
@@ -257,7 +257,7 @@ void registerItemTrace() {
     ListDef d("wrascon", "WRasCon", "Rastreo de Conceptos", 262935);
     readOnlyRunList(d);
     d.filter("Cod_hadeF", num(), Mask("999"), "Haber o Descuento").picker("wselhade");
-    d.field("Total", num(2), Mask("-9,999,999,999.99"), "Total").readOnly();
+    d.field("Total", num(2), Mask("9,999,999,999.99"), "Total").readOnly();
     d.statement("W14117",
                 "SELECT M.[Cod_per], P.[Priape_per], P.[Prinom_per], M.[LiqMovCan], "
                 "M.[LiqMovImp] FROM [LIQMOV] M WITH (NOLOCK) LEFT JOIN [PERSON] P WITH (NOLOCK) "
@@ -267,8 +267,8 @@ void registerItemTrace() {
     d.column(" Func. ", "Cod_per", num(), Mask("999999"));
     d.column(" Apellido ", "Priape_per", txt(16), chars(16));
     d.column(" Nombre ", "Prinom_per", txt(15), chars(15));
-    d.column(" Cantidad ", "LiqMovCan", num(2), Mask("-9,999,999.99"));
-    d.column(" Importe ", "LiqMovImp", num(2), Mask("-9,999,999,999.99"));
+    d.column(" Cantidad ", "LiqMovCan", num(2), Mask("9,999,999.99"));
+    d.column(" Importe ", "LiqMovImp", num(2), Mask("9,999,999,999.99"));
     // The total counts every row the load appends, from 0 at its first.
     d.onLoad([](ListScreen& s) {
         Value& total = v(s, "Total");
@@ -305,8 +305,8 @@ void exportRun(Args& a) {
         .column(u("Código"), 3, "999", "Cod_hade")
         .column("Detalle", 25, "", "Des_hade")
         .column("H/D", 3, "", "Tmo_hade")
-        .column("Cantidad", 13, "-9,999,999.99", "LiqMovCan")
-        .column("Importe", 17, "-9,999,999,999.99", "LiqMovImp");
+        .column("Cantidad", 13, "9,999,999.99", "LiqMovCan")
+        .column("Importe", 17, "9,999,999,999.99", "LiqMovImp");
     r.run(
         outputFromArgs({file[0], file[1], Value(QStringLiteral("FIL"))}, TailForm::FileFormatDest));
 }

@@ -17,7 +17,7 @@ using namespace ui;
 
 namespace {
 
-const char* kMoney = "-99,999,999.99";
+const char* kMoney = "99,999,999.99";
 
 // Zero with the cents of an amount.
 Num zero() {
@@ -61,7 +61,6 @@ std::vector<Movement> runMovements(const Value& type, const Value& date) {
     std::vector<Movement> out;
     if (!Context::instance().hasDb()) return out;
     auto& st = db().prepare(QStringLiteral("payroll_run_movements"), u(kRunMovements));
-    st.setFetchSize(500);
     st.bind(0, type).bind(1, date);
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
         out.push_back({int(st.integer(0)), fullName(st.str(1), st.str(2), st.str(3), st.str(4)),
@@ -76,14 +75,26 @@ struct Sheet {
     Num earnings, deductions;
 };
 
-std::vector<Sheet> sheetOf(const std::vector<Movement>& ms) {
+// One line per employee of the run, summed as the movements are read: the
+// name is read once per employee and nothing else is kept per movement.
+std::vector<Sheet> sheetOf(const Value& type, const Value& date) {
     std::vector<Sheet> out;
-    for (const Movement& m : ms) {
-        if (out.empty() || out.back().per != m.per) out.push_back({m.per, m.name, zero(), zero()});
-        if (m.kind == QLatin1String("HAB")) out.back().earnings = out.back().earnings + m.amount;
-        if (m.kind == QLatin1String("DES"))
-            out.back().deductions = out.back().deductions + m.amount;
+    if (!Context::instance().hasDb()) return out;
+    // One run's movements are bounded: read in one round trip.
+    auto& st = db().prepare(QStringLiteral("payroll_run_movements"), u(kRunMovements));
+    st.bind(0, type).bind(1, date);
+    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
+        const int per = int(st.integer(0));
+        if (out.empty() || out.back().per != per)
+            out.push_back(
+                {per, fullName(st.str(1), st.str(2), st.str(3), st.str(4)), zero(), zero()});
+        const QString kind = st.str(7);
+        if (kind == QLatin1String("HAB"))
+            out.back().earnings = out.back().earnings + st.num(9, 2);
+        else if (kind == QLatin1String("DES"))
+            out.back().deductions = out.back().deductions + st.num(9, 2);
     }
+    st.close();
     return out;
 }
 
@@ -96,7 +107,7 @@ void runHeader(Report& r, const Args& a) {
 // rpplaliq: type, date, file, format, destination. One line per employee.
 void sheetReport(Args& a) {
     std::vector<report::Row> rows;
-    for (const Sheet& s : sheetOf(runMovements(typeArg(a), arg(a, 1))))
+    for (const Sheet& s : sheetOf(typeArg(a), arg(a, 1)))
         rows.push_back({Value(s.per), Value(s.name), Value(s.earnings), Value(s.deductions),
                         Value(s.earnings - s.deductions)});
     Report r(u("Planilla de la Liquidación"));
@@ -117,7 +128,7 @@ void sheetReport(Args& a) {
 // the total.
 void netReport(Args& a) {
     std::vector<report::Row> rows;
-    for (const Sheet& s : sheetOf(runMovements(typeArg(a), arg(a, 1))))
+    for (const Sheet& s : sheetOf(typeArg(a), arg(a, 1)))
         rows.push_back({Value(s.per), Value(s.name), Value(s.earnings - s.deductions)});
     Report r(u("Importes Líquidos a Cobrar"));
     runHeader(r, a);
@@ -149,7 +160,7 @@ void byEmployeeReport(Args& a) {
         .column(u("Código"), 3, "999", 2)
         .column("Detalle", 25, "", 3)
         .column("H/D", 3, "", 4)
-        .column("Cantidad", 13, "-9,999,999.99", 5)
+        .column("Cantidad", 13, "9,999,999.99", 5)
         .column("Importe", 14, kMoney, 6)
         .column(u("Líquido"), 14, kMoney, 7)
         .sum()
@@ -175,7 +186,7 @@ void byItemReport(Args& a) {
         .hidden()
         .column("Funcionario", 6, "999999", 2)
         .column("Nombre", 40, "", 3)
-        .column("Cantidad", 13, "-9,999,999.99", 4)
+        .column("Cantidad", 13, "9,999,999.99", 4)
         .sum()
         .column("Importe", 14, kMoney, 5)
         .sum()
@@ -196,7 +207,7 @@ void receiptsReport(Args& a) {
         .column(u("Código"), 3, "999", 2)
         .column("Detalle", 25, "", 3)
         .column("H/D", 3, "", 4)
-        .column("Cantidad", 13, "-9,999,999.99", 5)
+        .column("Cantidad", 13, "9,999,999.99", 5)
         .column("Importe", 14, kMoney, 6)
         .column(u("Líquido"), 14, kMoney, 7)
         .sum()
@@ -239,7 +250,7 @@ void oneItemReport(Args& a) {
         .rows(std::move(rows))
         .column("Funcionario", 6, "999999", 0)
         .column("Nombre", 40, "", 1)
-        .column("Cantidad", 13, "-9,999,999.99", 2)
+        .column("Cantidad", 13, "9,999,999.99", 2)
         .sum()
         .column("Importe", 14, kMoney, 3)
         .sum();
@@ -406,7 +417,7 @@ void historyReport(Args& a) {
         .column(u("Código"), 3, "999", 2)
         .column("Detalle", 25, "", 3)
         .column("H/D", 3, "", 4)
-        .column("Cantidad", 13, "-9,999,999.99", 5)
+        .column("Cantidad", 13, "9,999,999.99", 5)
         .column(u("Líquido"), 14, kMoney, 6)
         .sum()
         .group({0, 1})

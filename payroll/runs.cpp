@@ -54,23 +54,11 @@ QString runTypesStatement() {
 }
 
 void registerRunTypePicker() {
-    auto pick = std::make_shared<PickerDef>(QStringLiteral("wtiliq"), QStringLiteral("WTiLiq"),
-                                            u("Seleccionar Tipo de Liquidación"));
-    pick->code(QStringLiteral("Liq_tipo"), txt(3), caps(3), QStringLiteral(" Tipo "))
+    PickerDef pick(QStringLiteral("wtiliq"), QStringLiteral("WTiLiq"),
+                   u("Seleccionar Tipo de Liquidación"));
+    pick.code(QStringLiteral("Liq_tipo"), txt(3), caps(3), QStringLiteral(" Tipo "))
         .name(QStringLiteral("TLiqDes"), 30);
-    auto list = std::make_shared<ListDef>(*pick->listDef());
-    list->statement(runTypesStatement(),
-                    {Param::field(QString::fromLatin1(kPickCodeFilter)),
-                     Param::prefix(QString::fromLatin1(kPickNameFilter), pick->nameWidth)});
-    std::shared_ptr<const PickerDef> def = pick;
-    std::shared_ptr<const ListDef> shown = list;
-    Registry::instance().add(
-        def->program,
-        [def, shown](Args& args) {
-            Screen::launch(def->program, args,
-                           [&] { return std::make_shared<PickerScreen>(shown, def, args); });
-        },
-        def->display);
+    registerPicker(pick, runTypesStatement());
 }
 
 // ---------------------------------------------------------------- tlitife

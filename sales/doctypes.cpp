@@ -48,24 +48,12 @@ QString describedTypes() {
 }  // namespace
 
 void registerDocumentTypePicker() {
-    auto pick = std::make_shared<PickerDef>(QStringLiteral("wseltdoc"), QStringLiteral("WSelTDoc"),
-                                            QStringLiteral("Seleccionar Tipo de Comprobante"));
-    pick->code(QStringLiteral("DocuTip"), txt(7), caps(7), QStringLiteral(" Tipo "))
+    PickerDef pick(QStringLiteral("wseltdoc"), QStringLiteral("WSelTDoc"),
+                   QStringLiteral("Seleccionar Tipo de Comprobante"));
+    pick.code(QStringLiteral("DocuTip"), txt(7), caps(7), QStringLiteral(" Tipo "))
         .name(QStringLiteral("TDocDes"), 40);
     // The picker frame over a list of the three tables rather than one.
-    auto list = std::make_shared<ListDef>(*pick->listDef());
-    list->statement(describedTypes(),
-                    {Param::field(QString::fromLatin1(kPickCodeFilter)),
-                     Param::prefix(QString::fromLatin1(kPickNameFilter), pick->nameWidth)});
-    std::shared_ptr<const PickerDef> def = pick;
-    std::shared_ptr<const ListDef> shown = list;
-    Registry::instance().add(
-        def->program,
-        [def, shown](Args& args) {
-            Screen::launch(def->program, args,
-                           [&] { return std::make_shared<PickerScreen>(shown, def, args); });
-        },
-        def->display);
+    registerPicker(pick, describedTypes());
 }
 
 }  // namespace vuk::sales

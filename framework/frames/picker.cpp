@@ -198,6 +198,22 @@ void registerPicker(const PickerDef& def) {
         pick->display);
 }
 
+void registerPicker(const PickerDef& def, const QString& statement) {
+    auto pick = std::make_shared<const PickerDef>(def);
+    auto own = std::make_shared<ListDef>(*pick->listDef());
+    own->statement(statement,
+                   {Param::field(QString::fromLatin1(kPickCodeFilter)),
+                    Param::prefix(QString::fromLatin1(kPickNameFilter), pick->nameWidth)});
+    std::shared_ptr<const ListDef> list = own;
+    Registry::instance().add(
+        pick->program,
+        [pick, list](Args& args) {
+            Screen::launch(pick->program, args,
+                           [&] { return std::make_shared<PickerScreen>(list, pick, args); });
+        },
+        pick->display);
+}
+
 PickerDef codeAndName(const QString& program, const QString& display, const QString& caption,
                       const QString& table, const QString& codeColumn, const QString& mask,
                       const QString& nameColumn, int nameWidth) {

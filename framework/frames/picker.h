@@ -106,6 +106,11 @@ class PickerScreen : public ListScreen {
 };
 
 void registerPicker(const PickerDef& def);
+// A picker whose rows come from a statement of its own (a union of the
+// tables that hold the codes in use) instead of one table: its code and
+// name columns as declared, its two filters bound to the statement's two
+// "?" (code at or after, name like).
+void registerPicker(const PickerDef& def, const QString& statement);
 
 // The usual picker: a table's numeric code, shown with its mask ("999"),
 // and its name column at a width. What it returns can take more (extraArgs).

@@ -20,18 +20,18 @@ TEST_F(PayrollTest, AMovementTypedIntoItsWindowKeepsItsCents) {
     host.script("tliqmov", [&](Driver& d) {
         View v = View::of(d.ptr());
         v.click("Cod_per");
-        v.keys("1");
+        v.retype("1");
         v.key(Qt::Key_Tab);
         v.click("Cod_hade");
-        v.keys("10");
+        v.retype("10");
         v.key(Qt::Key_Tab);
         v.click("LiqMovCan");
-        v.keys("2.5");
+        v.retype("2.5");
         v.click("LiqMovImp");
-        v.keys("1234.56");
-        v.key(Qt::Key_Tab);
+        v.retype("1234.56");
         EXPECT_EQ(d.value("LiqMovImp").num(), *Num::parse(u"1234.56", 2));
-        v.press("Confirmar");
+        // Tab out of the last field confirms the movement.
+        v.key(Qt::Key_Tab);
         if (d.open()) d.close();
     });
     call("tliqmov", {Value(Text(3, u"ME ")), Value(Date(2026, 11, 30)), Value(0), Value(0)});
