@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QSqlDriver>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include <string>
 
 #include "app/register_all.h"
+#include "bench/engines.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "data/database.h"
@@ -47,41 +47,23 @@ std::string runDate(int r) {
 }
 
 struct Bench {
+    vuk::bench::ScratchDb scratch;
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
     bool pg = false;
     sqlite3* raw = nullptr;
     PGconn* rawPg = nullptr;
-    PGconn* admin = nullptr;
-    QString pgName;
     QString error;
     ScriptedServices svc;
     std::unique_ptr<ui::ScriptedHost> host;
+    vuk::bench::RawStatement sheet;
 
     Bench() {
         setServices(&svc);
         app::registerAll();
-        const QString server = QString::fromLocal8Bit(qgetenv("VUK_BENCH_PG"));
-        pg = !server.isEmpty();
-        QString url;
-        if (pg) {
-            admin = PQconnectdb(server.toUtf8().constData());
-            if (PQstatus(admin) != CONNECTION_OK) {
-                error = QString::fromUtf8(PQerrorMessage(admin));
-                return;
-            }
-            pgName = QStringLiteral("vuk_bench_payroll_%1").arg(getpid());
-            PQclear(PQexec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING "
-                                                 "'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
-                                      .arg(pgName)
-                                      .toUtf8()
-                                      .constData()));
-            QUrl u(server);
-            u.setPath("/" + pgName);
-            url = u.toString();
-        } else {
-            url = "sqlite:" + dir.filePath("payroll.sqlite");
-        }
+        const QString url = scratch.url("payroll", &error);
+        if (url.isEmpty()) return;
+        pg = scratch.pg();
         db = Database::open(url, &error);
         if (!db) return;
         error = ensureSchema(*db);
@@ -114,13 +96,6 @@ struct Bench {
         Context::instance().setDb(nullptr);
         db.reset();
         if (rawPg) PQfinish(rawPg);
-        if (admin) {
-            PQclear(PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                      .arg(pgName)
-                                      .toUtf8()
-                                      .constData()));
-            PQfinish(admin);
-        }
         setServices(nullptr);
     }
 
@@ -189,21 +164,9 @@ Bench& bench() {
     return b;
 }
 
-// The sheet's statement as the raw engine runs it: its rewritten text and
-// the values of its two placeholders.
-struct Raw {
-    const char* name;
-    std::vector<std::string> values;
-    std::vector<bool> text;
-    int rows;
-    std::string sql;
-    std::vector<int> paramMap;
-    bool prepared = false;
-};
-
-Raw& sheetRaw() {
-    static Raw r{"payroll_run_movements", {"ME", kRun}, {true, true}, kRead, {}, {}, false};
-    return r;
+// The sheet's two values: the run's type and date.
+std::string sheetValue(int param) {
+    return param == 0 ? "ME" : kRun;
 }
 
 // The sheet of the run to a CSV file, as the report dialog issues it.
@@ -218,91 +181,27 @@ void sheetReadsTheRun(benchmark::State& state) {
         call("rpplaliq", {Value(Text(3, u"ME ")), Value(*Date::fromIso(u"2026-06-30")), Value(file),
                           Value(QStringLiteral("CSV")), Value(QStringLiteral("FIL"))});
     }
-    if (Statement* st = b.db->find(sheetRaw().name)) {
-        sheetRaw().sql = st->rewritten().sql.toStdString();
-        sheetRaw().paramMap = st->rewritten().paramMap;
+    if (Statement* st = b.db->find(QStringLiteral("payroll_run_movements"))) {
+        b.sheet.sql = st->rewritten().sql.toStdString();
+        b.sheet.paramMap = st->rewritten().paramMap;
+        b.sheet.value = sheetValue;
+        b.sheet.textParams = {0, 1};
+        b.sheet.rows = kRead;
     }
     state.SetItemsProcessed(state.iterations() * kRead);
 }
 
-void rawSqlite(benchmark::State& state, Bench& b, const Raw& raw) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(b.raw, raw.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(b.raw));
-        return;
-    }
-    const int columns = sqlite3_column_count(st);
-    for (auto _ : state) {
-        for (size_t k = 0; k < raw.paramMap.size(); ++k) {
-            const size_t p = size_t(raw.paramMap[k]);
-            if (raw.text[p])
-                sqlite3_bind_text(st, int(k) + 1, raw.values[p].c_str(), -1, SQLITE_STATIC);
-            else
-                sqlite3_bind_int(st, int(k) + 1, std::stoi(raw.values[p]));
-        }
-        int n = 0;
-        int64_t sum = 0;
-        qsizetype chars = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    chars += QString::fromUtf8(p, sqlite3_column_bytes(st, c)).size();
-                } else {
-                    sum += sqlite3_column_int64(st, c);
-                }
-            }
-            ++n;
-        }
-        sqlite3_reset(st);
-        if (n != raw.rows) state.SkipWithError("short read");
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
-    sqlite3_finalize(st);
-}
-
-void rawPostgres(benchmark::State& state, Bench& b, Raw& raw) {
-    std::vector<const char*> ptrs;
-    for (int p : raw.paramMap) ptrs.push_back(raw.values[size_t(p)].c_str());
-    const std::string name = std::string("raw_") + raw.name;
-    if (!raw.prepared) {
-        PGresult* prep =
-            PQprepare(b.rawPg, name.c_str(), raw.sql.c_str(), int(ptrs.size()), nullptr);
-        raw.prepared = PQresultStatus(prep) == PGRES_COMMAND_OK;
-        if (!raw.prepared) state.SkipWithError(PQresultErrorMessage(prep));
-        PQclear(prep);
-        if (!raw.prepared) return;
-    }
-    for (auto _ : state) {
-        PGresult* r = PQexecPrepared(b.rawPg, name.c_str(), int(ptrs.size()), ptrs.data(), nullptr,
-                                     nullptr, 0);
-        const int rows = PQntuples(r), columns = PQnfields(r);
-        qsizetype chars = 0;
-        for (int i = 0; i < rows; ++i)
-            for (int c = 0; c < columns; ++c)
-                chars += QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c)).size();
-        PQclear(r);
-        if (rows != raw.rows) state.SkipWithError("short read");
-        benchmark::DoNotOptimize(chars);
-    }
-}
-
-void rawEngineReads(benchmark::State& state, Raw& raw) {
+void rawEngineReadsTheRun(benchmark::State& state) {
     Bench& b = bench();
-    if (!b.error.isEmpty() || raw.sql.empty()) {
-        state.SkipWithError("the screen's statement is not known yet");
+    if (!b.error.isEmpty() || b.sheet.sql.empty()) {
+        state.SkipWithError("the sheet's statement is not known yet");
         return;
     }
     if (b.pg)
-        rawPostgres(state, b, raw);
+        vuk::bench::rawPostgres(state, b.rawPg, b.sheet, "raw_payroll_run_movements");
     else
-        rawSqlite(state, b, raw);
-    state.SetItemsProcessed(state.iterations() * raw.rows);
-}
-
-void rawEngineReadsTheRun(benchmark::State& state) {
-    rawEngineReads(state, sheetRaw());
+        vuk::bench::rawSqlite(state, b.raw, b.sheet);
+    state.SetItemsProcessed(state.iterations() * kRead);
 }
 
 BENCHMARK(sheetReadsTheRun)->Unit(benchmark::kMillisecond);

@@ -80,8 +80,10 @@ struct Sheet {
 std::vector<Sheet> sheetOf(const Value& type, const Value& date) {
     std::vector<Sheet> out;
     if (!Context::instance().hasDb()) return out;
-    // One run's movements are bounded: read in one round trip.
+    // A run's movements read in a few large blocks: few round trips, and
+    // no copy of the whole result first.
     auto& st = db().prepare(QStringLiteral("payroll_run_movements"), u(kRunMovements));
+    st.setFetchSize(5000);
     st.bind(0, type).bind(1, date);
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         const int per = int(st.integer(0));
