@@ -56,8 +56,9 @@ TEST_F(ItemsTest, TheFiveFilters) {
         EXPECT_EQ(codes(d).size(), 7);
         d.type(c.field, c.value).tab();
         EXPECT_EQ(codes(d), c.codes);
-        if (c.codes.isEmpty())
+        if (c.codes.isEmpty()) {
             EXPECT_EQ(d.statusLine(), "No hay registros que cumplan la condición");
+        }
         d.close();
     }
 }
