@@ -207,7 +207,9 @@ void declareGrid(ListDef& d) {
         return s.append();
     });
     d.describeRow([](ListScreen& s) {
-        return v(s, "EntrDir").text().padded() + v(s, "EntrEntre").text().padded();
+        QString text = v(s, "EntrDir").text().padded() + v(s, "EntrEntre").text().padded();
+        while (text.endsWith(u' ')) text.chop(1);
+        return text;
     });
 }
 

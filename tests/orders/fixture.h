@@ -53,9 +53,9 @@ struct Delivery {
 };
 
 // Every program the order book calls that another part of the system owns.
-inline const char* const kOrderBookPrograms[] = {
-    "tfrontp", "tpedabr",  "wpdlin",  "wpdentr",  "wvervenc", "ppdhist",  "wdelpedi",
-    "pvprint", "wreparto", "welabwks"};
+inline const char* const kOrderBookPrograms[] = {"tfrontp",  "tpedabr", "wpdlin",   "wpdentr",
+                                                 "wvervenc", "ppdhist", "wdelpedi", "pvprint",
+                                                 "wreparto", "welabwks"};
 
 class OrdersTest : public vuk::test::DatabaseTest {
   protected:

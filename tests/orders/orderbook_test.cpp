@@ -120,6 +120,8 @@ TEST_F(OrderBookTest, TheStatementListsTheOrdersOfTheBranchAndDate) {
     // The row description follows the current row in the status line.
     d.row(1);
     EXPECT_EQ(d.statusLine(), QString("RIVERA 1234").leftJustified(30) + "Y SORIANO");
+    d.row(2);
+    EXPECT_EQ(d.statusLine(), "");
 
     d.type("VNro", "5").tab();
     EXPECT_EQ(column(d, "PediNro"), QStringList({"5", "6"}));
@@ -143,20 +145,24 @@ TEST_F(OrderBookTest, ThePreferencesChooseTheOrderEntry) {
         const char* pref;  // nullptr: no row
         const char* program;
     };
-    const Case cases[] = {{nullptr, "tpedabr"}, {"N", "tpedabr"}, {" ", "tpedabr"},
-                          {"s", "tpedabr"},     {"S", "tfrontp"}};
+    const Case cases[] = {{nullptr, "tpedabr"},
+                          {"N", "tpedabr"},
+                          {" ", "tpedabr"},
+                          {"s", "tpedabr"},
+                          {"S", "tfrontp"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pref ? c.pref : "none");
         exec("DELETE FROM [PREFVE]");
+        exec("DELETE FROM [PEDNUM]");
         if (c.pref) setPreference(c.pref);
         Driver d = openLoaded();
         const QString p = c.program;
         d.option(0, '1').enter();
         d.click("Editar");
         d.click("Agregar");
-        EXPECT_EQ(calls(), QStringList({p + "(7|28/12/2026|1|   |0)", p + "(7|28/12/2026|1|   |0)",
+        EXPECT_EQ(calls(), QStringList({p + "(7|28/12/2026|1||0)", p + "(7|28/12/2026|1||0)",
                                         "pestasucu(7|0)", "pgetpedi(7|28/12/2026|READ|0)",
-                                        p + "(7|28/12/2026|2|    |0)"}));
+                                        p + "(7|28/12/2026|2||0)"}));
         EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
         d.close();
     }
@@ -172,7 +178,7 @@ TEST_F(OrderBookTest, ANewOrderChecksDateBranchAndNumberInThatOrder) {
         QString error;
         QStringList calls;
     };
-    const QString entry = "tpedabr(2|28/12/2026|42|    |0)";
+    const QString entry = "tpedabr(2|28/12/2026|42||0)";
     const Case cases[] = {
         {"0", "", false, "Tiene que digitar una fecha de entrega", {}},
         {"0", "28/12/2026", false, "La sucursal no puede ser nula", {}},
@@ -182,11 +188,7 @@ TEST_F(OrderBookTest, ANewOrderChecksDateBranchAndNumberInThatOrder) {
          true,
          QString::fromUtf8("No se pudo adjudicar el número de día"),
          {"pestasucu(2|0)", "pgetpedi(2|28/12/2026|READ|0)"}},
-        {"2",
-         "28/12/2026",
-         false,
-         {},
-         {"pestasucu(2|0)", "pgetpedi(2|28/12/2026|READ|0)", entry}},
+        {"2", "28/12/2026", false, {}, {"pestasucu(2|0)", "pgetpedi(2|28/12/2026|READ|0)", entry}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.sucu, c.fent).toStdString());
@@ -194,13 +196,15 @@ TEST_F(OrderBookTest, ANewOrderChecksDateBranchAndNumberInThatOrder) {
         Driver d = Driver::launch("wfrontp");
         d.type("Sucu1", c.sucu).type("FEnt", c.fent);
         clearLog();
-        int loads = 0;
-        Registry::instance().intercept("tpedabr", [&](Args&) { ++loads; });
+        // The entry saves an order: the grid shows it, read again.
+        Registry::instance().intercept(
+            "tpedabr", [&](Args&) { addOrder({.nro = 142, .pedi = 42, .sucu = 2}); });
         d.click("Agregar");
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(errors(), c.error.isEmpty() ? QStringList() : QStringList{c.error});
-        // Reloaded from the first row once the entry was called.
-        EXPECT_EQ(d.rows(), c.error.isEmpty() ? 1 : 0);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(column(d, "PediNro"), QStringList({"41", "42"}));
+        }
         d.close();
         Registry::instance().clearIntercepts();
         interceptOrderBook();
@@ -211,21 +215,27 @@ TEST_F(OrderBookTest, TheWalkWorksTheRowsInOrderAndReloads) {
     VUK_SKIP_WITHOUT_ENGINE();
     Registry::instance().intercept("pikventa", [](Args&) {});
     Registry::instance().intercept("pikvent1", [](Args&) {});
-    for (int i = 1; i <= 4; ++i) addOrderWithDelivery({.nro = 100 + i, .pedi = i, .status = 0});
-
-    // Enter before any load found an order does nothing.
+    // Enter while no load has found a document does nothing: no walk, no
+    // reload.
     Driver d = Driver::launch("wfrontp");
-    d.focusGrid().enter();
+    d.focus("Sucu1").tab();
+    clearLog();
+    d.focusGrid();
+    addOrderWithDelivery({.nro = 110, .pedi = 10, .status = 0});
+    d.enter();
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_TRUE(errors().isEmpty());
     EXPECT_EQ(d.rows(), 0);
     d.close();
+    exec("DELETE FROM [SPED]");
+    exec("DELETE FROM [DOCUME]");
+    for (int i = 1; i <= 4; ++i) addOrderWithDelivery({.nro = 100 + i, .pedi = i, .status = 0});
 
     d = openLoaded();
     d.option(0, '2').option(1, 'c').option(2, '9').option(3, '7');
     d.enter();
     EXPECT_EQ(calls(), QStringList({"wpdlin(PEDI|101)",
-                                    "pikventa(PEDI  |102|0|0|0||||  |CAJA-NORTE|1||  |0|0.00|0|7)"}));
+                                    "pikventa(PEDI|102|0|0|0|||||CAJA-NORTE|1|||0|0.00|0|7)"}));
     EXPECT_EQ(errors(), QStringList({QString::fromUtf8("Opción Desconocida"),
                                      QString::fromUtf8("Opción Desconocida")}));
     for (int r = 0; r < d.rows(); ++r) EXPECT_EQ(d.cell(r, "Op"), "") << r;
@@ -237,9 +247,9 @@ TEST_F(OrderBookTest, TheWalkWorksTheRowsInOrderAndReloads) {
         QString call;
     };
     const Case cases[] = {
-        {'1', "tpedabr(7|28/12/2026|2|   |0)"}, {'3', "wpdentr(PEDI|102|1)"},
-        {'4', "wvervenc(PEDI|102)"},            {'5', "ppdhist(PEDI|102)"},
-        {'6', "wdelpedi(7|28/12/2026|2|0| )"},
+        {'1', "tpedabr(7|28/12/2026|2||0)"},  {'3', "wpdentr(PEDI|102|1)"},
+        {'4', "wvervenc(PEDI|102)"},          {'5', "ppdhist(PEDI|102)"},
+        {'6', "wdelpedi(7|28/12/2026|2|0|)"},
     };
     for (const Case& c : cases) {
         clearLog();
@@ -254,17 +264,24 @@ TEST_F(OrderBookTest, AnOrderGoesToThePointOfSaleOnlyWhenItIsOk) {
     const Order nc{.nro = 101, .pedi = 1, .status = -1, .sucu = 2};
     const Order tf{.nro = 102, .pedi = 2, .status = 2, .sucu = 2};
     const Order bare{.nro = 103, .pedi = 3, .status = 0, .sucu = 2};
-    const Order pesos{.nro = 104, .pedi = 4, .status = 0, .sucu = 2, .deudor = 42,
-                      .total = "350.25"};
-    const Order dollars{.tip = "PEDIE", .nro = 105, .pedi = 5, .status = 1, .sucu = 2,
-                        .moneda = 2, .deudor = 43, .total = "99.50"};
+    const Order pesos{
+        .nro = 104, .pedi = 4, .status = 0, .sucu = 2, .deudor = 42, .total = "350.25"};
+    const Order dollars{.tip = "PEDIE",
+                        .nro = 105,
+                        .pedi = 5,
+                        .status = 1,
+                        .sucu = 2,
+                        .moneda = 2,
+                        .deudor = 43,
+                        .total = "99.50"};
     addOrderWithDelivery(nc);
     addOrderWithDelivery(tf);
     addOrder(bare);
     addOrderWithDelivery(pesos, {.familia = "FAMILIA PEREZ"});
     addOrderWithDelivery(dollars);
     for (const Order& o : {pesos, dollars})
-        for (int lin : {3, 1, 2}) addLine(o.tip, o.nro, lin, 10 + lin, QString("%1.5").arg(lin), "10");
+        for (int lin : {3, 1, 2})
+            addLine(o.tip, o.nro, lin, 10 + lin, QString("%1.5").arg(lin), "10");
 
     Driver d = Driver::launch("wfrontp");
     d.type("Sucu1", "2").tab();
@@ -279,8 +296,7 @@ TEST_F(OrderBookTest, AnOrderGoesToThePointOfSaleOnlyWhenItIsOk) {
     d.option(3, 'C').option(4, 'C').enter();
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
     // Pesos in the fifteenth place, any other currency in the sixteenth.
-    EXPECT_EQ(queued("PEDI  ", 104),
-              QStringList({"42", "CAJA-NORTE", "1", "350.25", "0.00", "7"}));
+    EXPECT_EQ(queued("PEDI  ", 104), QStringList({"42", "CAJA-NORTE", "1", "350.25", "0.00", "7"}));
     EXPECT_EQ(queued("PEDI  ", 105), QStringList({"43", "CAJA-NORTE", "2", "0.00", "99.50", "7"}));
     const QStringList lines = queuedLines("PEDI  ", 104);
     ASSERT_EQ(lines.size(), 3);
@@ -316,12 +332,12 @@ TEST_F(OrderBookTest, TheButtonsOnAnEmptyGridAndOnARow) {
         bool reloads;
     };
     const Case cases[] = {
-        {"Editar", {}, {none}, {"tpedabr(7|28/12/2026|1|   |0)"}, false},
+        {"Editar", {}, {none}, {"tpedabr(7|28/12/2026|1||0)"}, false},
         {"Visualizar", {}, {none}, {"wpdlin(PEDI|100)"}, false},
         {"Entregas", {}, {none}, {"wpdentr(PEDI|100|1)"}, false},
         {"Ver Vencimientos", {}, {none}, {"wvervenc(PEDI|100)"}, false},
         {"Historia", {}, {none}, {"ppdhist(PEDI|100)"}, false},
-        {"Eliminar", {}, {none}, {"wdelpedi(7|28/12/2026|1|0| )"}, true},
+        {"Eliminar", {}, {none}, {"wdelpedi(7|28/12/2026|1|0|)"}, true},
         {"Imprimir", {"pvprint(|0|5|0|)"}, {}, {"pvprint(PEDI|100|5|-1|)"}, false},
         {"Reparto", {"wreparto()"}, {}, {"wreparto()"}, false},
         {"Elaboración", {"welabwks()"}, {}, {"welabwks()"}, false},

@@ -25,10 +25,10 @@ class ProgramsTest : public OrdersTest {
     // pgetpedi as the workstation of `on` calls it.
     int draw(data::Database& on, int branch, const Date& day) {
         Context::instance().setDb(&on);
-        Args a{Value(branch), Value(day), Value("READ"), Value(0)};
-        call("pgetpedi", a);
+        Value n = Value(0);
+        call("pgetpedi", {Value(branch), Value(day), "READ", n});
         Context::instance().setDb(db.get());
-        return int(a[3].toInt());
+        return int(n.toInt());
     }
 
     std::unique_ptr<data::Database> other;
@@ -64,9 +64,9 @@ TEST_F(ProgramsTest, TwoWorkstationsDrawingOrderNumbersNeverShareOne) {
 TEST_F(ProgramsTest, TheBranchFlagAndTheSalesPreferences) {
     VUK_SKIP_WITHOUT_ENGINE();
     for (const auto& [branch, flag] : {std::pair{7, 1}, {2, 1}, {9, 0}, {0, 0}}) {
-        Args a{Value(branch), Value(5)};
-        call("pestasucu", a);
-        EXPECT_EQ(a[1].toInt(), flag) << branch;
+        Value f = Value(5);
+        call("pestasucu", {Value(branch), f});
+        EXPECT_EQ(f.toInt(), flag) << branch;
     }
     EXPECT_EQ(salesPreference(*db, "PrefCCteMs"), "");
     exec(
