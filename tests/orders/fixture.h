@@ -110,6 +110,14 @@ class OrdersTest : public vuk::test::DatabaseTest {
         st.close();
         return out;
     }
+    // A money column of the first row, to the cent.
+    QString amount(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const QString out = st.fetchFirst() == data::kRow ? st.num(0, 2).toString() : "<none>";
+        st.close();
+        return out;
+    }
     int count(const QString& sql, const std::vector<Value>& params = {}) {
         return scalar(sql, params).toInt();
     }
