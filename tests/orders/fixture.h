@@ -80,6 +80,10 @@ class OrdersTest : public vuk::test::DatabaseTest {
         reg.intercept("paudit", [](Args&) {});
         exec("INSERT INTO [SUCU] ([SucuCod], [SucuNom]) VALUES (7, 'NORTE')");
         exec("INSERT INTO [SUCU] ([SucuCod], [SucuNom]) VALUES (2, 'SUR')");
+        // The products the entries' lines name.
+        for (int prod : {7, 8})
+            exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod]) VALUES (?, ?)",
+                 {Num(prod), Text(40, QString("PRODUCTO %1").arg(prod))});
     }
     void TearDown() override {
         closeAllScreens();

@@ -149,7 +149,7 @@ TEST_F(ReturnsTest, AReturnIsEnteredForTheCustomerOrForOneTyped) {
     clearLog();
     customer = Value(0);
     call("wdevolux", {customer});
-    EXPECT_EQ(seen, QStringList({"0", "Debe indicar el cliente", "DEVO", "2"}));
+    EXPECT_EQ(seen, QStringList({"0", "Debe indicar el Cliente del Comprobante", "DEVO", "2"}));
     EXPECT_EQ(customer.toInt(), 120);
     EXPECT_EQ(
         scalar("SELECT [Nro_deudor] FROM [DOCUME] WHERE [DocuTip] = 'DEVO' AND [DocuNro] = 2"),
