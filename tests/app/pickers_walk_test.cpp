@@ -64,6 +64,11 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         // A new purchase document, as pcafecta opens one.
         {QStringLiteral("tcfactu"),
          {Value(Text(7)), Value(0), Value(0), Value(Text(7)), Value(0), Value(Text(4)), Value(0)}},
+        // A new order, as the order book opens one on the number it drew.
+        {QStringLiteral("tfrontp"),
+         {Value(1), Value(Date(2026, 12, 28)), Value(1), Value(Text(4)), Value(0)}},
+        {QStringLiteral("tpedabr"),
+         {Value(1), Value(Date(2026, 12, 28)), Value(1), Value(Text(4)), Value(0)}},
     };
     return m;
 }
