@@ -204,4 +204,16 @@ class OrdersTest : public vuk::test::DatabaseTest {
     ScriptedHost host;
 };
 
+// Two workstations on the same database: the other one's connection.
+class TwoWorkstationsTest : public OrdersTest {
+  protected:
+    void SetUp() override {
+        OrdersTest::SetUp();
+        if (!db) return;
+        other = vuk::test::openAgain(url);
+        ASSERT_TRUE(other);
+    }
+    std::unique_ptr<data::Database> other;
+};
+
 }  // namespace vuk::orders::test

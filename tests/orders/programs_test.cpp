@@ -4,24 +4,13 @@
 
 #include "orders/numbers.h"
 #include "orders/preferences.h"
-#include "sales/entry_kinds.h"
 #include "tests/orders/fixture.h"
 
 namespace vuk::orders::test {
 namespace {
 
-class ProgramsTest : public OrdersTest {
+class ProgramsTest : public TwoWorkstationsTest {
   protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        if (!db) return;
-        other = vuk::test::openAgain(url);
-        ASSERT_TRUE(other);
-    }
-    void TearDown() override {
-        sales::entry::setEntryFault({});
-        OrdersTest::TearDown();
-    }
     // pgetpedi as the workstation of `on` calls it.
     int draw(data::Database& on, int branch, const Date& day) {
         Context::instance().setDb(&on);
@@ -30,8 +19,6 @@ class ProgramsTest : public OrdersTest {
         Context::instance().setDb(db.get());
         return int(n.toInt());
     }
-
-    std::unique_ptr<data::Database> other;
 };
 
 TEST_F(ProgramsTest, TwoWorkstationsDrawingOrderNumbersNeverShareOne) {

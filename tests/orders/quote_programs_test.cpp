@@ -8,13 +8,11 @@
 namespace vuk::orders::test {
 namespace {
 
-class QuoteProgramsTest : public OrdersTest {
+class QuoteProgramsTest : public TwoWorkstationsTest {
   protected:
     void SetUp() override {
-        OrdersTest::SetUp();
+        TwoWorkstationsTest::SetUp();
         if (!db) return;
-        other = vuk::test::openAgain(url);
-        ASSERT_TRUE(other);
         addCustomer(42, "CLIENTE CUARENTA Y DOS");
     }
     // A new quote entered on the workstation of `on`: its number.
@@ -51,8 +49,6 @@ class QuoteProgramsTest : public OrdersTest {
                           "[DocuNro] = ?",
                       {nro});
     }
-
-    std::unique_ptr<data::Database> other;
 };
 
 TEST_F(QuoteProgramsTest, TwoWorkstationsAddingQuotesGetTwoNumbers) {
