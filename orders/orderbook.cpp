@@ -196,14 +196,20 @@ void declareGrid(ListDef& d) {
     d.keep("DocuTip", txt(7)).keep("DocuNro", num()).keep("SucuCod", num());
     d.keep("PediFch", date());
     // Documents of other types may carry the order's key: they are neither
-    // listed nor counted. Any fetched document lets ENTER walk.
+    // listed nor counted. Any fetched document lets ENTER walk. Once a row,
+    // so the names and texts are made once.
     d.filterRows([](ListScreen& s) {
-        v(s, "Found") = Value(1);
-        return v(s, "DocuTip").text().padded().startsWith(QLatin1String("PEDI"));
+        static const QString found = QStringLiteral("Found"), tip = QStringLiteral("DocuTip");
+        Value& f = s[found];
+        if (f.toInt() == 0) f = Value(1);
+        return s[tip].text().padded().startsWith(QLatin1String("PEDI"));
     });
     d.onLoad([](ListScreen& s) {
-        const int64_t status = n(s, "DocuStatus");
-        v(s, "Stat") = Value(Text(2, status == -1 ? u"NC" : status == 2 ? u"TF" : u"OK"));
+        static const QString status = QStringLiteral("DocuStatus"), stat = QStringLiteral("Stat");
+        static const Value nc = Value(Text(2, u"NC")), tf = Value(Text(2, u"TF")),
+                           ok = Value(Text(2, u"OK"));
+        const int64_t st = s[status].toInt();
+        s[stat] = st == -1 ? nc : st == 2 ? tf : ok;
         return s.append();
     });
     d.describeRow([](ListScreen& s) {
