@@ -201,8 +201,7 @@ void registerDeliveryNotes() {
     d.column(" Cliente ", "Nro_deudor", num(), Mask(q("999,999")));
     d.column(" Total ", "DocuTotal", num(2), Mask(q("999999999.99")));
     d.column(" Stat ", "DocuStatus", num(), Mask(q("-9")));
-    displayOnly(d);
-    d.on("START", [](ListScreen& s) { takeArguments(s, {"Tip", "Nro"}); });
+    d.displayOnly().argumentsInto({"Tip", "Nro"});
     registerList(d);
 }
 
