@@ -7,6 +7,7 @@
 #include "customers/customers.h"
 #include "folders/folders.h"
 #include "framework/core/session.h"
+#include "orders/orders.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "sales/sales.h"
@@ -32,6 +33,7 @@ void registerAll() {
     register_purchases();
     register_folders();
     register_stock();
+    register_orders();
 }
 
 }  // namespace vuk::app
