@@ -8,6 +8,7 @@
 #include "folders/folders.h"
 #include "framework/core/session.h"
 #include "payroll/payroll.h"
+#include "orders/orders.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "sales/sales.h"
@@ -34,6 +35,7 @@ void registerAll() {
     register_folders();
     register_stock();
     register_payroll();
+    register_orders();
 }
 
 }  // namespace vuk::app

@@ -1,8 +1,9 @@
 // The document-entry screens: one record screen, a header section over
 // DOCUME and a lines sub-section over DOCULI, declared once per document
-// kind (invoices, payments, debit notes, delivery notes, resguardos), and
-// the programs that open them: peditar and pafectar (the menu launchers are
-// in launchers.cpp).
+// kind (invoices, payments, debit notes, delivery notes, resguardos), the
+// parts every kind shares (entry_kinds.h), and the programs that open them:
+// peditar and pafectar (the menu launchers are in launchers.cpp; the
+// orders, quotes and returns in entry_orders.cpp).
 
 #include "data/database.h"
 #include "framework/core/context.h"
@@ -13,6 +14,7 @@
 #include "sales/docparts.h"
 #include "sales/document.h"
 #include "sales/entry.h"
+#include "sales/entry_kinds.h"
 
 namespace vuk::sales {
 
@@ -44,38 +46,6 @@ const Kind kKinds[] = {
     {"tresgua", "TResgua", "Ingreso de Resguardos", 5206, "RESG"},
     {"tncredi", "TNCredi", "Ingreso de Notas de Crédito", 5207, "NC"},
 };
-
-docs::Line lineOf(RecordScreen& s) {
-    return {s[q("Cod_prod")].num().rounded(0),   s[q("DocuCantid")].num().rounded(4),
-            s[q("Precio")].num().rounded(5),     s[q("Por_iva")].num().rounded(2),
-            s[q("DocuBoniLi")].num().rounded(2), int(s[q("DocuORDEN")].toInt())};
-}
-
-// The stored lines with the one on screen in its place: the total the
-// document will have once the line is written.
-Num totalWith(RecordScreen& s, data::Database& d) {
-    const QString tip = s.str(q("DocuTip"));
-    const int nro = int(s.integer(q("DocuNro")));
-    std::vector<docs::Line> lines;
-    const int mine = int(s.integer(q("DocuNroLin")));
-    for (const docs::StoredLine& l : docs::storedLines(d, tip, nro))
-        if (l.lin != mine) lines.push_back(l.line);
-    lines.push_back(lineOf(s));
-    return docs::totals(lines, s[q("DocuDto1")].num(), s[q("DocuDto2")].num()).total;
-}
-
-bool setTotal(RecordScreen& s, data::Database& d, const Num& total) {
-    auto& st = d.prepare(q("tfactur_total"),
-                         q("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND "
-                           "([DocuNro] = ?) "));
-    st.bindAll({Value(total), Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")]});
-    if (st.execute() != data::kRow) {
-        services().error(st.lastError());
-        return false;
-    }
-    s[q("DocuTotal")] = Value(total);
-    return true;
-}
 
 // A product typed on a new line brings its price in force in list 1 on the
 // document's date, and the VAT percentage of its code.
@@ -128,6 +98,49 @@ bool customerNamed(RecordScreen& s) {
     return s.lookup(q("Nom_deudor")) || s.missing(q("Cliente"));
 }
 
+bool retotal(RecordScreen& s);
+
+// The lines of another document copied into the screen's new one, its
+// total following them.
+bool copyLines(RecordScreen& s, const QString& fromTip, int fromNro) {
+    std::vector<docs::Line> lines;
+    for (const docs::StoredLine& l : docs::storedLines(db(), fromTip, fromNro))
+        lines.push_back(l.line);
+    auto& add = db().prepare(q("entry_copy_line"),
+                             q("INSERT INTO [DOCULI] ([DocuTip], [DocuNro], [DocuNroLin], "
+                               "[Cod_prod], [DocuCantid], [Precio], [Por_iva], [DocuBoniLi], "
+                               "[DocuORDEN]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int n = 0;
+    for (const docs::Line& l : lines) {
+        add.bindAll({Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")], Value(++n),
+                     Value(l.prod), Value(l.qty), Value(l.price), Value(l.rate), Value(l.bonus),
+                     Value(l.orden)});
+        if (add.execute() != data::kRow) {
+            services().error(add.lastError());
+            return false;
+        }
+    }
+    return retotal(s);
+}
+
+// The document's total from its stored lines, in the writing transaction.
+bool retotal(RecordScreen& s) {
+    QString error;
+    const Num total =
+        docs::retotal(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))), &error);
+    if (!error.isEmpty()) {
+        services().error(error);
+        return false;
+    }
+    s[q("DocuTotal")] = Value(total);
+    return true;
+}
+
+std::function<bool(const QString&)>& faultHook() {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
 void declare(const Kind& k) {
     RecordDef d(QString::fromLatin1(k.program), QString::fromLatin1(k.display), q(k.caption),
                 k.number);
@@ -138,30 +151,16 @@ void declare(const Kind& k) {
     d.var(q("ArgTip"), txt(7))
         .var(q("Variante"), num())
         .var(q("ArgAfcTip"), txt(7))
-        .var(q("ArgAfcNro"), num())
-        .var(q("DocuTip"), Value(Text(7, QString::fromLatin1(k.type))))
-        .var(q("DocuPend"), num(2))
-        .var(q("DocuStatus"), Value(-1))
-        .var(q("DocuStatDG"), num())
-        .var(q("CarpTipo"), txt(4))
-        .var(q("SucuCod"), num())
-        .var(q("PediFch"), date())
-        .var(q("PediNro"), num())
-        .var(q("DocuNAsie"), num())
-        .var(q("DocuORDEN"), num());
+        .var(q("ArgAfcNro"), num());
+    entry::documentVars(d, QString::fromLatin1(k.type));
 
     d.section(k.number * 10 + 1, q("DOCUME"))
         .title(q(" Comprobante "))
         .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
         .confirmRule([](RecordScreen& s) {
             if (!customerNamed(s)) return false;
-            if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) {
-                if (s.integer(q("DocuStatus")) >= 0) {
-                    services().error(q("No se puede modificar un Comprobante Confirmado"));
-                    return false;
-                }
-                return true;
-            }
+            if (s.sectionMode(s.currentSection()) != QLatin1String("INS"))
+                return entry::storedUnconfirmed(s);
             // A new document opens blank: the date is today's and the
             // affected document the one handed by the caller, unless typed.
             if (s[q("DocuFchEmi")].date().isEmpty())
@@ -183,15 +182,18 @@ void declare(const Kind& k) {
             s[q("DocuStatus")] =
                 Value(docs::isElectronic(docs::type7(s.str(q("DocuTip")))) ? -8 : -1);
             return true;
+        })
+        // A new document that affects a quote starts with the quote's lines.
+        .writesAlso([](RecordScreen& s) {
+            if (!s.inserted(s.currentSection()) ||
+                s.str(q("DocuAfcTip")) != QLatin1String("PRESUP"))
+                return true;
+            return copyLines(s, s.str(q("DocuAfcTip")), int(s.integer(q("DocuAfcNro"))));
         });
     d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
     d.header();
     d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
-    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente"))
-        .picker(q("wseldeud"))
-        .check([](Screen& scr) { return customerNamed(static_cast<RecordScreen&>(scr)); });
-    d.prompt(q("Nro_deudor"));
-    d.readout(q("Nom_deudor"), txt(30), chars(30));
+    entry::customerField(d);
     d.field(q("DocuMoneda"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
     d.field(q("DocuDto1"), num(2), Mask(q("99.99")), q("Descuento 1"));
     d.beside(q("DocuDto2"), num(2), Mask(q("99.99")), q("Descuento 2"));
@@ -201,20 +203,8 @@ void declare(const Kind& k) {
     d.readout(q("DocuTotal"), num(2), Mask(q("999999999.99")));
     d.confirmField();
 
-    d.section(k.number * 10 + 2, q("DOCULI"))
-        .title(q(" Líneas "))
-        .heading(q("Líneas del Comprobante"))
-        .confirmRule([](RecordScreen& s) {
-            if (s.integer(q("DocuStatus")) >= 0) {
-                services().error(q("No se puede modificar un Comprobante Confirmado"));
-                return false;
-            }
-            return setTotal(s, db(), totalWith(s, db()));
-        });
-    lineFields(d, productChosen);
-
-    d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar el Comprobante"),
-                q("CONFIRMAR COMPROBANTE"));
+    entry::linesSection(d, k.number * 10 + 2);
+    entry::confirmButton(d);
     d.on(q("START"), [](RecordScreen& s) {
         if (!s.str(q("ArgTip")).isEmpty()) s[q("DocuTip")] = Value(Text(7, s.str(q("ArgTip"))));
         if (s[q("DocuFchEmi")].date().isEmpty())
@@ -223,31 +213,6 @@ void declare(const Kind& k) {
             s[q("DocuAfcTip")] = Value(Text(7, s.str(q("ArgAfcTip"))));
             s[q("DocuAfcNro")] = s[q("ArgAfcNro")];
         }
-    });
-    // Confirming commits what is on screen first, so the stored document is
-    // the one confirmed.
-    d.on(q("CONFIRMAR COMPROBANTE"), [](RecordScreen& s) {
-        const QString tip = s.str(q("DocuTip"));
-        const int nro = int(s.integer(q("DocuNro")));
-        if (nro == 0) {
-            services().error(q("Debe seleccionar un comprobante"));
-            return;
-        }
-        if (db().inTransaction() && !db().commit()) {
-            services().error(db().lastError());
-            return;
-        }
-        if (docs::storedLines(db(), tip, nro).empty()) {
-            services().error(q(kNoLines));
-            return;
-        }
-        QString error;
-        if (!docs::confirm(db(), tip, nro, &error)) {
-            services().error(error);
-            return;
-        }
-        s[q("DocuStatus")] = Value(0);
-        services().status(q("Comprobante confirmado"));
     });
     registerRecord(d);
 }
@@ -279,21 +244,140 @@ void editDocument(Args& a) {
 
 // pafectar: type, number, mode, user code, user name. "A" and "B" enter a
 // new invoice; "R" and "D" a credit note affecting the row's document (a
-// payment against it when the row is itself a payment-kind document's).
+// payment against it when the row is itself a payment-kind document's),
+// or for a quote its delivery note, which starts with the quote's lines.
 void affectDocument(Args& a) {
     const QString mode = arg(a, 2).str();
+    const int variant = mode == QLatin1String("B") || mode == QLatin1String("D") ? 1 : 0;
     if (mode == QLatin1String("A") || mode == QLatin1String("B")) {
-        call(q("tfactur"),
-             {Value(Text(7)), 0, mode == QLatin1String("B") ? 1 : 0, Value(Text(7)), 0});
+        call(q("tfactur"), {Value(Text(7)), 0, variant, Value(Text(7)), 0});
+    } else if (arg(a, 0).str() == QLatin1String("PRESUP")) {
+        call(q("tremito"), {Value(Text(7, u"REMI")), 0, variant, Value(Text(7, u"PRESUP")),
+                            Value(Num(arg(a, 1).toInt()))});
     } else {
         const QString tip = arg(a, 0).str();
-        call(q("tncredi"), {Value(Text(7, u"NC")), 0, mode == QLatin1String("D") ? 1 : 0,
-                            Value(Text(7, tip)), Value(Num(arg(a, 1).toInt()))});
+        call(q("tncredi"), {Value(Text(7, u"NC")), 0, variant, Value(Text(7, tip)),
+                            Value(Num(arg(a, 1).toInt()))});
     }
     call(q("preservar"), {Value(Text(6)), 0});
 }
 
 }  // namespace
+
+namespace entry {
+
+void documentVars(RecordDef& d, const QString& type) {
+    d.var(q("DocuTip"), Value(Text(7, type)))
+        .var(q("DocuPend"), num(2))
+        .var(q("DocuStatus"), Value(-1))
+        .var(q("DocuStatDG"), num())
+        .var(q("CarpTipo"), txt(4))
+        .var(q("SucuCod"), num())
+        .var(q("PediFch"), date())
+        .var(q("PediNro"), num())
+        .var(q("DocuNAsie"), num())
+        .var(q("DocuORDEN"), num());
+}
+
+void customerField(RecordDef& d) {
+    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente"))
+        .picker(q("wseldeud"))
+        .check([](Screen& scr) { return customerNamed(static_cast<RecordScreen&>(scr)); });
+    d.prompt(q("Nro_deudor"));
+    d.readout(q("Nom_deudor"), txt(30), chars(30));
+}
+
+bool customerGiven(RecordScreen& s) {
+    return customerNamed(s);
+}
+
+bool storedUnconfirmed(RecordScreen& s) {
+    docs::Stored doc;
+    QString error;
+    if (docs::readStored(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))),
+                         docs::Lock::AtOnce, &doc, &error) != data::kRow) {
+        services().error(error);
+        return false;
+    }
+    if (doc.status >= 0) {
+        services().error(q(kConfirmed));
+        return false;
+    }
+    return true;
+}
+
+void linesSection(RecordDef& d, int number) {
+    d.section(number, q("DOCULI"))
+        .title(q(" Líneas "))
+        .heading(q("Líneas del Comprobante"))
+        .confirmRule([](RecordScreen& s) {
+            if (!storedUnconfirmed(s)) return false;
+            if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) return true;
+            // The line goes: the total without it.
+            const QString tip = s.str(q("DocuTip"));
+            const int nro = int(s.integer(q("DocuNro")));
+            const int mine = int(s.integer(q("DocuNroLin")));
+            std::vector<docs::Line> rest;
+            for (const docs::StoredLine& l : docs::storedLines(db(), tip, nro))
+                if (l.lin != mine) rest.push_back(l.line);
+            const Num total =
+                docs::totals(rest, s[q("DocuDto1")].num(), s[q("DocuDto2")].num()).total;
+            auto& st = db().prepare(q("tfactur_total"),
+                                    q("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = "
+                                      "?) AND ([DocuNro] = ?) "));
+            st.bindAll({Value(total), Value(Text(7, tip)), Value(nro)});
+            if (st.execute() != data::kRow) {
+                services().error(st.lastError());
+                return false;
+            }
+            s[q("DocuTotal")] = Value(total);
+            return true;
+        })
+        .writesAlso(retotal);
+    lineFields(d, productChosen);
+}
+
+void confirmButton(RecordDef& d, ConfirmAlso also) {
+    d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar el Comprobante"),
+                q("CONFIRMAR COMPROBANTE"));
+    // What is on screen is committed first, so the stored document is the
+    // one confirmed.
+    d.on(q("CONFIRMAR COMPROBANTE"), [also](RecordScreen& s) {
+        const QString tip = s.str(q("DocuTip"));
+        const int nro = int(s.integer(q("DocuNro")));
+        if (nro == 0) {
+            services().error(q("Debe seleccionar un comprobante"));
+            return;
+        }
+        if (db().inTransaction() && !db().commit()) {
+            services().error(db().lastError());
+            return;
+        }
+        if (docs::storedLines(db(), tip, nro).empty()) {
+            services().error(q(kNoLines));
+            return;
+        }
+        QString error;
+        data::Transaction tx(db());
+        if (!docs::confirm(db(), tip, nro, &error) || (also && !also(s, &error)) || !tx.commit()) {
+            services().error(error.isEmpty() ? db().lastError() : error);
+            return;
+        }
+        s[q("DocuStatus")] = Value(0);
+        services().status(q("Comprobante confirmado"));
+    });
+}
+
+void setEntryFault(std::function<bool(const QString&)> fault) {
+    faultHook() = std::move(fault);
+}
+
+bool entryStep(const char* step) {
+    const auto& f = faultHook();
+    return !f || f(QString::fromLatin1(step));
+}
+
+}  // namespace entry
 
 void registerEntryScreens() {
     for (const Kind& k : kKinds) declare(k);

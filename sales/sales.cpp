@@ -12,6 +12,7 @@ void register_sales() {
     sales::registerEntryTables();
     sales::registerDocumentPrograms();
     sales::registerEntryScreens();
+    sales::registerOrderEntry();
     sales::registerDocumentViews();
     sales::registerLaunchers();
     sales::registerDialogs();

@@ -179,6 +179,30 @@ void registerLines() {
     d.column(q(" Bonificación "), "DocuBoniLi", num(2), Mask(q("999999999.99")));
     d.displayOnly().argumentsInto({"Tip", "Nro"});
     registerList(d);
+    // The order book's lines view is the same screen.
+    d.program = QStringLiteral("wpdlin");
+    d.display = QStringLiteral("WPDLin");
+    registerList(d);
+}
+
+// wverremi: type, number. The delivery notes made against the document.
+void registerDeliveryNotes() {
+    ListDef d("wverremi", "WVerRemi", q("Remitos del Comprobante"), 5308);
+    d.field("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo")).readOnly();
+    d.field("Nro", num(), Mask(q("9999999")), q("Número")).readOnly();
+    d.statement(q("SELECT [DocuTip], [DocuNro], [DocuFchEmi], [Nro_deudor], [DocuTotal], "
+                  "[DocuStatus] FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuAfcTip] = ?) AND "
+                  "([DocuAfcNro] = ?) AND ([DocuTip] LIKE 'REMI%') ORDER BY [DocuTip], "
+                  "[DocuNro] "),
+                {Param::field("Tip"), Param::field("Nro")});
+    d.column(" Tipo ", "DocuTip", txt(7), chars(7));
+    d.column(q(" Número "), "DocuNro", num(), Mask(q("9999999")));
+    d.column(" Fecha ", "DocuFchEmi", date(), Mask(q("99/99/9999")));
+    d.column(" Cliente ", "Nro_deudor", num(), Mask(q("999,999")));
+    d.column(" Total ", "DocuTotal", num(2), Mask(q("999999999.99")));
+    d.column(" Stat ", "DocuStatus", num(), Mask(q("-9")));
+    d.displayOnly().argumentsInto({"Tip", "Nro"});
+    registerList(d);
 }
 
 // The customer's name beside its number.
@@ -340,6 +364,7 @@ void wvrcmprb(Args& a) {
 void registerViewer() {
     registerDocumentViewer();
     registerLines();
+    registerDeliveryNotes();
     registerApplications();
     registerPaymentDueDates();
     Registry::instance().add(QStringLiteral("wvrcmprb"), &wvrcmprb, QStringLiteral("WVRCmprb"));

@@ -335,6 +335,7 @@ void ListScreen::setCursor(int row) {
     if (cursor_ >= 0)
         rowBefore_.assign(cells_.begin() + ptrdiff_t(size_t(cursor_) * nvars_),
                           cells_.begin() + ptrdiff_t(size_t(cursor_ + 1) * nvars_));
+    if (cursor_ >= 0 && def_->rowDescription) status(def_->rowDescription(*this));
     notify(Cursor);
 }
 
@@ -552,6 +553,7 @@ void ListScreen::start() {
 }
 
 void ListScreen::walkOptions() {
+    if (def_->walkGuard && !def_->walkGuard(*this)) return;
     const Walk& w = def_->walk;
     const int remembered = (cursor_ >= 0 && cursor_ < rows_) ? cursor_ : -1;
     for (int r = 0; r < rows_ && !userCancelled(); ++r) {

@@ -155,6 +155,12 @@ struct ListDef : ScreenDef {
     int background = -1;  // the window's colour, 0xRRGGBB; -1 the frame's
     // The row hint: a text built from a row's values, shown as the row's tip.
     std::function<QString(const ListScreen&, int row)> rowHint;
+    // The row description: a text built from the current row's values,
+    // shown in the status line whenever another row becomes current.
+    std::function<QString(ListScreen&)> rowDescription;
+    // ENTER walks only while this answers true; otherwise it does nothing,
+    // not even a reload.
+    std::function<bool(ListScreen&)> walkGuard;
     // Typing in a read-only grid seeks the row whose value begins so.
     QString typeAheadVar;
     // A fixed text beside the buttons ("R/D=Afectar").
@@ -209,6 +215,12 @@ struct ListDef : ScreenDef {
     // events it offers ("Elegir"). Other list screens have no menu bar.
     ListDef& menuPads(const QStringList& entries = {});
     ListDef& walkWith(Walk w) { return walk = std::move(w), *this; }
+    ListDef& walkWhen(std::function<bool(ListScreen&)> fn) {
+        return walkGuard = std::move(fn), *this;
+    }
+    ListDef& describeRow(std::function<QString(ListScreen&)> fn) {
+        return rowDescription = std::move(fn), *this;
+    }
     // The screen's events: START (after the frame's part), LOAD, ENTER (in
     // place of the walk), REFRESH, 'AGREGAR'... and its own.
     ListDef& on(const QString& event, ListFn body);

@@ -149,6 +149,12 @@ const std::map<QString, Picture>& pictures() {
         {"password", {"dialog-password", QColor(0xd0, 0xa2, 0x1c), KeyShape}},
         {"favorito", {"emblem-favorite", QColor(0xf2, 0xc1, 0x4e), Star}},
         {"permisos", {"security-high", QColor(0x4a, 0x55, 0x63), Lock}},
+        // The orders': the delivery round, the elaboration report, a quote's
+        // status and the goods returns.
+        {"reparto", {"mail-send-receive", QColor(0x1f, 0x8a, 0xa8), Truck}},
+        {"elabora", {"applications-engineering", QColor(0x8b, 0x4a, 0x2b), Box}},
+        {"cambiar", {"emblem-synchronizing", QColor(0xe0, 0x8a, 0x1e), Refresh}},
+        {"devoluci", {"edit-undo", QColor(0xc8, 0x3a, 0x2e), Left}},
         // The record screens': the selection panel and a field's picker.
         {"selecci1", {"view-filter", QColor(0x5a, 0x4f, 0xa8), Funnel}},
         {"prompt", {"edit-find", QColor(0x5a, 0x4f, 0xa8), Lens}},

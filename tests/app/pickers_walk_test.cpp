@@ -68,6 +68,11 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         {QStringLiteral("trasieg"),
          {Value(Text(7, u"TING")), Value(1), Value(1), Value(Text(7)), Value(0)}},
         {QStringLiteral("tasigna"), {Value(Text(7, u"TMOV")), Value(1)}},
+        // A new order, as the order book opens one on the number it drew.
+        {QStringLiteral("tfrontp"),
+         {Value(1), Value(Date(2026, 12, 28)), Value(1), Value(Text(4)), Value(0)}},
+        {QStringLiteral("tpedabr"),
+         {Value(1), Value(Date(2026, 12, 28)), Value(1), Value(Text(4)), Value(0)}},
     };
     return m;
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The parts every kind of the document-entry screen is made of: the
+// variables of a document, the customer with its name, the lines over DOCULI
+// with the price in force and the total that follows them, and the button
+// that confirms the document. entry_screens.cpp declares the invoices and
+// their kin from them; entry_orders.cpp the orders, quotes and returns.
+
+#include <QString>
+#include <functional>
+
+#include "framework/frames/record.h"
+
+namespace vuk::sales::entry {
+
+inline constexpr const char* kConfirmed = "No se puede modificar un Comprobante Confirmado";
+
+// The document's own variables beside its columns, a new one of `type`.
+void documentVars(ui::RecordDef& d, const QString& type);
+
+// The customer field, its picker and the name beside it: every document
+// is some existing customer's, the affected document's when none is typed.
+void customerField(ui::RecordDef& d);
+// The same test for a section's confirm rule (false, having said why).
+bool customerGiven(ui::RecordScreen& s);
+
+// The lines sub-section over DOCULI: a line of a confirmed document is
+// refused, as the document is stored; a product brings its price in force;
+// the document's total follows every line written or deleted.
+void linesSection(ui::RecordDef& d, int number);
+
+// The "Confirmar Comprobante" button: what is on screen is committed, then
+// the document confirmed; `also` runs in the confirming transaction (false,
+// having said why, undoes it).
+using ConfirmAlso = std::function<bool(ui::RecordScreen&, QString* error)>;
+void confirmButton(ui::RecordDef& d, ConfirmAlso also = {});
+
+// The stored document under lock: false (having said why) when it is gone
+// or confirmed.
+bool storedUnconfirmed(ui::RecordScreen& s);
+
+// Tests: a step named here ("sped", "folder") that answers false fails as
+// the database would.
+void setEntryFault(std::function<bool(const QString& step)> fault);
+bool entryStep(const char* step);
+
+}  // namespace vuk::sales::entry
