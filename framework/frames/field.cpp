@@ -12,6 +12,8 @@ Value blankOf(const Value& shape) {
             return Value(Date());
         case Value::Kind::Bool:
             return Value(false);
+        case Value::Kind::Array:
+            return Value(Array());
     }
     return {};
 }
