@@ -15,7 +15,9 @@ void registerEntryTables();  // NUMDOC, PLAZVT, VTASIE, KCOLA, KCOLALI
 void registerDocumentPrograms();
 void registerDocumentViews();         // wvvercab, wvervenc, wvervafc, wpdentr
 void registerMoreDocumentPrograms();  // history, due dates, adjustments, notes ...
-void registerDeliveryPrograms();      // packing, labels, elaboration, deliveries
+// pgetdnum, pvfixit, pnewdocu, pvencim, pnewocob, pdeldocu
+void registerCollectionWriters();
+void registerDeliveryPrograms();  // packing, labels, elaboration, deliveries
 void registerEntryScreens();  // tfactur and its kin, peditar, pafectar, the launchers  // pasiven2,
                               // wdeldocu, pvdesven, pikventa, ...
 

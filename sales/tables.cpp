@@ -9,7 +9,9 @@ void registerTables() {
     Catalogue& cat = Catalogue::instance();
 
     // Document headers. The console reads one issue date in type and number
-    // order, the order book one order key, the viewer a type from a date on.
+    // order, the order book one order key, the viewer a type from a date on,
+    // the collections and the statements a customer's documents in a
+    // currency by date.
     cat.add(table(
         "DOCUME",
         {text("DocuTip", 7), integer("DocuNro", 7), date("DocuFchEmi"), integer("Nro_deudor", 6),
@@ -22,7 +24,9 @@ void registerTables() {
         {Index{"DOCUME_DIA", {"DocuFchEmi", "DocuTip", "DocuNro"}},
          Index{"DOCUME_PEDI", {"SucuCod", "PediFch", "PediNro"}},
          Index{"DOCUME_TIPFCH", {"DocuTip", "DocuFchEmi"}},
-         Index{"DOCUME_CARP", {"DocuTip", "CarpTipo", "DocuNro"}}}));
+         Index{"DOCUME_CARP", {"DocuTip", "CarpTipo", "DocuNro"}},
+         Index{"DOCUME_CLIMON",
+               {"Nro_deudor", "DocuMoneda", "DocuFchEmi", "DocuTip", "DocuNro"}}}));
 
     // Lines, numbered within their document.
     cat.add(

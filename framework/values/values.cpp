@@ -130,6 +130,17 @@ void Array::resize(int rows, int columns) {
     rows = std::max(0, rows);
     columns = std::max(0, columns);
     if (rows == rows_ && columns == cols_) return;
+    if (columns == cols_ && rows_ > 0) {
+        // Rows added or taken away at the end: a list grows row by row.
+        if (rows < rows_) {
+            cells_.resize(size_t(rows) * size_t(cols_));
+        } else {
+            for (int r = rows_; r < rows; ++r)
+                for (int c = 0; c < cols_; ++c) cells_.push_back(blankLike(cells_[size_t(c)]));
+        }
+        rows_ = rows;
+        return;
+    }
     std::vector<Value> cells;
     cells.reserve(size_t(rows) * size_t(columns));
     for (int r = 1; r <= rows; ++r) {

@@ -202,11 +202,7 @@ TEST_F(LoaderTest, RecordsOfTheFile) {
          {"5|1|d|p|h", "5|98|a|p|h", "5|99|b|p|h"},
          {"5|1|1", "5|98|1", "5|99|1"},
          1},
-        {"control characters separate",
-         {"5 A\x01 1 a h\x02p"},
-         {"5|A"},
-         {"5|1|a|p|h"},
-         {"5|1|1"}},
+        {"control characters separate", {"5 A\x01 1 a h\x02p"}, {"5|A"}, {"5|1|a|p|h"}, {"5|1|1"}},
         {"a binary file loads nothing", {QByteArray("5 A\x00\x01 1 a h p", 14)}, {}, {}, {}, 1},
         {"bytes that are not UTF-8 load nothing", {"5 A 1 a h p\n6 B 1 b\xff h p"}, {}, {}, {}, 1},
         {"UTF-16 with its mark loads",
@@ -442,14 +438,15 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     for (const auto& m : tree) names << QStringLiteral("%1 %2").arg(m.code).arg(m.name);
     EXPECT_EQ(names,
               (QStringList{"100 Administración", "200 Geografía y Monedas", "300 Instalación",
-                           "400 Clientes y Socios", "500 Ventas", "700 Carpetas",
+                           "400 Clientes y Socios", "500 Ventas", "600 Cobranzas", "700 Carpetas",
                            "900 Productos", "1000 Compras"}));
     QStringList programs;
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;
-    for (const char* p : {"wusuarios", "wpuestos", "wmenus", "wpropaga", "pcargamenu", "wpaises",
-                          "wmonedas", "timpres", "tsisimp", "wdeudores", "wupdwind", "wvconsol",
-                          "pfactur", "pfactrl", "wwprod7", "wfamilia", "wtraempa", "wcimp", "wcconsol", "wccmprbt"})
+    for (const char* p :
+         {"wusuarios", "wpuestos", "wmenus",    "wpropaga", "pcargamenu", "wpaises",  "wmonedas",
+          "timpres",   "tsisimp",  "wdeudores", "wupdwind", "wvconsol",   "pfactur",  "pfactrl",
+          "wwprod7",   "wfamilia", "wtraempa",  "wcimp",    "wcconsol",   "wccmprbt", "wcobran2"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option
