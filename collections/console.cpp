@@ -15,23 +15,12 @@
 namespace vuk::collections {
 
 using namespace vuk::ui;
+using namespace console;
 
 namespace {
 
 constexpr int kHelp = 263230;
 const char* kMoneyMask = "999999999.99";
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromUtf8(name)];
-}
-
-Num amount(ListScreen& s, const char* name) {
-    return v(s, name).num();
-}
 
 // START: the series, the VAT factor and the three dates of the list.
 void start(ListScreen& s) {

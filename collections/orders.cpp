@@ -17,23 +17,12 @@
 namespace vuk::collections {
 
 using namespace vuk::ui;
+using namespace console;
 
 namespace {
 
 const char* kNotMade = "No se ha Podido Generar la Orden de Cobro";
 const Num kZero = Num::fromRaw(0, 2);
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromUtf8(name)];
-}
-
-Num amount(ListScreen& s, const char* name) {
-    return v(s, name).num();
-}
 
 QString number7(int64_t n) {
     return QString::number(n).rightJustified(7);

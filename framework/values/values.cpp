@@ -105,27 +105,6 @@ const Value& Array::at(int row, int column) const {
     return cells_[size_t(row - 1) * cols_ + size_t(column - 1)];
 }
 
-namespace {
-
-// A cell of the same kind and shape, blank: 0, blanks, the empty date.
-Value blankLike(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Text:
-            return Value(Text(v.text().width()));
-        case Value::Kind::Num:
-            return Value(Num::fromRaw(0, v.num().decimals()));
-        case Value::Kind::Date:
-            return Value(Date());
-        case Value::Kind::Bool:
-            return Value(false);
-        case Value::Kind::Array:
-            return Value(Array());
-    }
-    return {};
-}
-
-}  // namespace
-
 void Array::resize(int rows, int columns) {
     rows = std::max(0, rows);
     columns = std::max(0, columns);
@@ -136,7 +115,7 @@ void Array::resize(int rows, int columns) {
             cells_.resize(size_t(rows) * size_t(cols_));
         } else {
             for (int r = rows_; r < rows; ++r)
-                for (int c = 0; c < cols_; ++c) cells_.push_back(blankLike(cells_[size_t(c)]));
+                for (int c = 0; c < cols_; ++c) cells_.push_back(cells_[size_t(c)].blank());
         }
         rows_ = rows;
         return;
@@ -148,7 +127,7 @@ void Array::resize(int rows, int columns) {
             if (r <= rows_ && c <= cols_)
                 cells.push_back(cells_[size_t(r - 1) * cols_ + size_t(c - 1)]);
             else if (rows_ > 0 && c <= cols_)
-                cells.push_back(blankLike(cells_[size_t(c - 1)]));  // the column's shape
+                cells.push_back(cells_[size_t(c - 1)].blank());  // the column's shape
             else
                 cells.push_back(Value());
         }
@@ -284,6 +263,29 @@ void Value::receive(const Value& v) {
             if (v.isArray()) v_ = v.array();
             break;
     }
+}
+
+void Value::receive(Value&& v) {
+    if (isArray() && v.isArray())
+        v_ = std::move(std::get<Array>(v.v_));
+    else
+        receive(static_cast<const Value&>(v));
+}
+
+Value Value::blank() const {
+    switch (kind()) {
+        case Kind::Text:
+            return Value(Text(std::get<Text>(v_).width()));
+        case Kind::Num:
+            return Value(Num::fromRaw(0, std::get<Num>(v_).decimals()));
+        case Kind::Date:
+            return Value(Date());
+        case Kind::Bool:
+            return Value(false);
+        case Kind::Array:
+            return Value(Array());
+    }
+    return {};
 }
 
 const Array& Value::array() const {

@@ -198,11 +198,15 @@ class Value {
     // A Num not zero, a Text "S"/"SI"/"Y"/"T"/"1" (any case), a date not empty.
     bool toBool() const;
 
+    // The blank of this value's kind and shape: 0, blanks, the empty date,
+    // an empty array.
+    Value blank() const;
     // Converts `v` into this value's own kind and shape (width, decimals):
     // how a caller's variable receives what a called program gave back. A Text
     // of width 0 was never given a width: it takes the text as it comes. A
     // table takes the table that comes back whole, as the callee left it.
     void receive(const Value& v);
+    void receive(Value&& v);  // the same, taking an array over rather than copying it
 
     friend bool operator==(const Value& a, const Value& b);
 

@@ -2,6 +2,7 @@
 // a customer, a currency and a criterion, the totals and the line
 // activation, the customer check, 'IMPRIMIR' and the Real cell.
 
+#include "app/launch.h"
 #include "tests/collections/fixture.h"
 
 namespace vuk::collections::test {
@@ -101,6 +102,14 @@ TEST_F(ConsoleTest, OpensAtOnceOnCustomerZeroWithItsHeaderButtonsAndKeys) {
     EXPECT_TRUE(d.calls("pvcarga").empty());
     d.key(Key::F6);
     EXPECT_EQ(d.calls("pvcarga").size(), 1u);
+}
+
+TEST_F(ConsoleTest, FromTheMenuTheConsoleOpens) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    EXPECT_EQ(app::startProgram(*db, 1, "wcobran2", nullptr), app::StartResult::Started);
+    Driver d = Driver::of("wcobran2");
+    ASSERT_TRUE(d.open());
+    EXPECT_EQ(d.screen().caption(), "Cobranza por Vencimientos");
 }
 
 TEST_F(ConsoleTest, TheListOfACustomerByCriterionCurrencyAndSecondDate) {

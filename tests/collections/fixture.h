@@ -185,7 +185,7 @@ class CollectionsTest : public vuk::test::DatabaseTest {
         EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'DCDOT'"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM [DOCULI]"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM [VENCIM] WHERE [DocuAsoTip] <> ''"), 0);
-        EXPECT_EQ(count("SELECT count(*) FROM [KVENTA]"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM [KCOLA]"), 0);
         EXPECT_EQ(scalar("SELECT [NDocUlt] FROM [NUMDOC] WHERE [DocuTip] = 'OCOB 01'"), "0");
         EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuPend] <> [DocuTotal]"), 0);
     }

@@ -8,6 +8,10 @@ namespace vuk::collections::test {
 namespace {
 
 const char* kNotMade = "No se ha Podido Generar la Orden de Cobro";
+// The refusal when the first due date is no longer as the grid loaded it.
+const QString kFirstChanged = QString::fromUtf8(kNotMade) +
+                              ": el vencimiento FC 1 del 18/09/2026 cambió; renueve la pantalla "
+                              "(F5)";
 
 class OrdersTest : public CollectionsTest {
   protected:
@@ -165,7 +169,7 @@ TEST_F(OrdersTest, AnOrderWithItsArrearsNoteAndTheQueue) {
             exec("DELETE FROM [VENCIM]");
             exec("DELETE FROM [DOCUME]");
             exec("DELETE FROM [DOCULI]");
-            exec("DELETE FROM [KVENTA]");
+            exec("DELETE FROM [KCOLA]");
             exec("UPDATE [NUMDOC] SET [NDocUlt] = 0");
             exec(
                 "INSERT INTO [POLITE] ([PoliCod], [PoliMoneda], [Cod_famili], [SFamCod], "
@@ -238,11 +242,19 @@ TEST_F(OrdersTest, AnOrderWithItsArrearsNoteAndTheQueue) {
         EXPECT_EQ(q[14].str(), mon == 1 ? "150.00" : "0.00");
         EXPECT_EQ(q[15].str(), mon == 1 ? "0.00" : "150.00");
         EXPECT_EQ(q[16].str(), "1");
-        EXPECT_EQ(count("SELECT count(*) FROM [KVENTA]"), 1);
-        EXPECT_EQ(scalar("SELECT [KNro] FROM [KVENTA]"), "1");
-        EXPECT_EQ(
-            money(mon == 1 ? "SELECT [KTotal] FROM [KVENTA]" : "SELECT [KTotalME] FROM [KVENTA]"),
-            "150.00");
+        // The queue's row as it was handed over.
+        EXPECT_EQ(count("SELECT count(*) FROM [KCOLA]"), 1);
+        EXPECT_EQ(scalar("SELECT [KTip] FROM [KCOLA]"), "OCOB 01");
+        EXPECT_EQ(scalar("SELECT [KNro] FROM [KCOLA]"), "1");
+        EXPECT_EQ(scalar("SELECT [KClaDoc] FROM [KCOLA]"), "-4");
+        EXPECT_EQ(scalar("SELECT [Nro_deudor] FROM [KCOLA]"), "10");
+        EXPECT_EQ(scalar("SELECT [KPuesto] FROM [KCOLA]"), "CAJA1");
+        EXPECT_EQ(scalar("SELECT [KMoneda] FROM [KCOLA]"), QString::number(mon));
+        EXPECT_EQ(scalar("SELECT [KRefe] FROM [KCOLA]"),
+                  " RECIBO contra OCOB 01      1FC           1/FC           2/");
+        EXPECT_EQ(money("SELECT [KTotal] FROM [KCOLA]"), mon == 1 ? "150.00" : "0.00");
+        EXPECT_EQ(money("SELECT [KTotalME] FROM [KCOLA]"), mon == 1 ? "0.00" : "150.00");
+        EXPECT_EQ(scalar("SELECT [SucuCod] FROM [KCOLA]"), "1");
         // The grid is not reloaded and keeps its amounts.
         EXPECT_EQ(column(d, "Real"), QStringList({"110.00", "40.00", "0.00"}));
         EXPECT_EQ(d.text("Acum"), "150.00");
@@ -262,7 +274,7 @@ TEST_F(OrdersTest, WithoutThePointOfSaleTheNumberIsShownAndRowsWithoutArrearsMak
     process(d);
     EXPECT_EQ(svc.errors, std::vector<QString>({"Se ha generado la Orden de Cobro Nro.       1"}));
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'DCDOT'"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM [KVENTA]"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM [KCOLA]"), 0);
     EXPECT_TRUE(d.calls("rkordenvuk").empty());
     EXPECT_EQ(money("SELECT [DocuTotal] FROM [DOCUME] WHERE [DocuTip] = 'OCOB 01'"), "50.00");
     EXPECT_EQ(openOn("FC", 3, Date(2027, 1, 10)), "0.00");
@@ -291,14 +303,11 @@ TEST_F(OrdersTest, ASecondF9IsRefusedAndLeavesOneOrderAndOneNote) {
     ASSERT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'OCOB 01'"), 1);
     svc.errors.clear();
     process(d);
-    EXPECT_EQ(svc.errors,
-              std::vector<QString>({QString::fromUtf8(kNotMade) +
-                                    ": el vencimiento FC 1 del 18/09/2026 cambió; renueve la "
-                                    "pantalla (F5)"}));
+    EXPECT_EQ(svc.errors, std::vector<QString>({kFirstChanged}));
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'OCOB 01'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'DCDOT'"), 1);
     EXPECT_EQ(pending("FC", 2), "63.64");
-    EXPECT_EQ(count("SELECT count(*) FROM [KVENTA]"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM [KCOLA]"), 1);
     // After F5 the list shows what is left, without the arrears paid.
     d.key(Key::F5);
     EXPECT_EQ(column(d, "Tip"), QStringList({"FC", "FC"}));
@@ -331,10 +340,7 @@ TEST_F(OrdersTest, TwoWorkstationsCollectingTheSameDueDateMakeOneOrder) {
     EXPECT_EQ(count("SELECT count(*) FROM [VENCIM] WHERE [DocuAsoTip] <> ''"), 1);
     svc.errors.clear();
     process(d);
-    EXPECT_EQ(svc.errors,
-              std::vector<QString>({QString::fromUtf8(kNotMade) +
-                                    ": el vencimiento FC 1 del 18/09/2026 cambió; renueve la "
-                                    "pantalla (F5)"}));
+    EXPECT_EQ(svc.errors, std::vector<QString>({kFirstChanged}));
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] LIKE 'OCOB%'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'DCDOT'"), 0);
 }
