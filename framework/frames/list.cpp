@@ -732,13 +732,9 @@ void ListScreen::moveBy(int n) {
 }
 
 void ListScreen::rightClick(int row, int column) {
-    if (busy() || column < 0 || column >= int(columns_.size()) || row < 0 || row >= rows_) return;
-    focusGrid(column);
-    if (focus_.kind != Focus::Grid || busy()) return;
-    moveTo(row);
-    if (cursor_ != row || busy() || closed_) return;
-    const Column& c = columns_[size_t(column)];
-    if (c.rightClick) wrapper(rightClickEvent(c));
+    const bool known = column >= 0 && column < int(columns_.size());
+    const Column* c = known ? &columns_[size_t(column)] : nullptr;
+    clickedCell(row, column, c && c->rightClick ? rightClickEvent(*c) : QString());
 }
 
 void ListScreen::typeCell(const QString& text) {
@@ -830,11 +826,15 @@ void ListScreen::dblClick(int row) {
 }
 
 void ListScreen::clickCell(int row, int column) {
+    const bool known = column >= 0 && column < int(columns_.size());
+    clickedCell(row, column, known ? columns_[size_t(column)].clickEvent : QString());
+}
+
+void ListScreen::clickedCell(int row, int column, const QString& event) {
     if (busy()) return;
     focusGrid(column);
     moveTo(row);
     if (busy() || column < 0 || column >= int(columns_.size()) || cursor_ != row) return;
-    const QString& event = columns_[size_t(column)].clickEvent;
     if (event.isEmpty() || !keysRunning_.empty()) return;
     saveTemp();
     wrapper(event);

@@ -343,6 +343,9 @@ class ListScreen : public Screen {
     bool rowDiffers() const;
     void activateLine();
     static QString rightClickEvent(const Column& c);
+    // A click of either button on a cell: the row becomes current, then
+    // the event (none when empty) runs on it.
+    void clickedCell(int row, int column, const QString& event);
     static QString validateEvent(const Column& c);
 
     std::shared_ptr<const ListDef> def_;
