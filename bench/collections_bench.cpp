@@ -16,6 +16,7 @@
 
 #include "app/register_all.h"
 #include "bench/ratio.h"
+#include "bench/session.h"
 #include "collections/dues.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -31,6 +32,7 @@ using namespace vuk::data;
 
 constexpr int kDocuments = 300'000;
 constexpr int kOpenDues = 2'000;
+constexpr int kCustomers = 3'001;
 const QDate kBenchDay(2026, 12, 27);
 const char* kUntil = "2027-01-27";  // the console's second date
 
@@ -50,7 +52,7 @@ struct Rows {
         };
         for (int nro = 1; nro <= kDocuments; ++nro) {
             const bool mine = nro <= 1300;
-            const int customer = mine ? 1 : 2 + nro % 3000;
+            const int customer = mine ? 1 : 2 + nro % (kCustomers - 1);
             const int currency = (mine && nro > 1100) || (!mine && nro % 7 == 0) ? 2 : 1;
             const int emi = nro % 150;
             const int dues = mine ? 2 : 3;
@@ -136,6 +138,7 @@ struct Engine {
     std::string rawSql;
     sqlite3* lite = nullptr;
     PGconn* pg = nullptr;
+    bool rawPrepared = false;
     PGconn* admin = nullptr;
     QString pgName;
     QTemporaryDir dir;
@@ -176,6 +179,27 @@ struct Engine {
         if (!db) return;
         error = ensureSchema(*db);
         if (!error.isEmpty()) return;
+        // The customers go in through the system's connection: a customer's
+        // name sorts in the system's own collation, which a raw SQLite
+        // connection does not have.
+        {
+            Transaction tx(*db);
+            Statement& ins =
+                db->prepare(QStringLiteral("bench_customer"),
+                            QStringLiteral("INSERT INTO [DEUDOR] ([Nro_deudor], "
+                                           "[Nom_deudor], [PlazCod]) VALUES (?, ?, 1)"));
+            for (int c = 1; c <= kCustomers; ++c) {
+                ins.bindAll({Value(c), Value(QStringLiteral("CLIENTE %1").arg(c))});
+                if (ins.execute() == kFailed) {
+                    error = ins.lastError();
+                    return;
+                }
+            }
+            if (!tx.commit()) {
+                error = db->lastError();
+                return;
+            }
+        }
         if (!postgres) {
             const QString file = dir.filePath("collections.sqlite");
             sqlite3_open_v2(file.toUtf8().constData(), &lite, SQLITE_OPEN_READWRITE, nullptr);
@@ -205,14 +229,7 @@ struct Bench {
         svc.fixedToday = kBenchDay;
         app::registerAll();
         Registry::instance().setLogging(false);  // as the program runs
-        Session s;
-        s.user = 1;
-        s.userName = "BENCH";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "EMPRESA";
-        Context::instance().setSession(s);
+        vuk::bench::startSession();
         host = std::make_unique<ui::ScriptedHost>();
         sqlite.open(false);
         pg.open(true);
@@ -296,12 +313,13 @@ void rawPg(benchmark::State& state) {
         state.SkipWithError(e.error.isEmpty() ? "no statement" : e.error.toStdString().c_str());
         return;
     }
-    PGresult* prep = PQprepare(e.pg, "bench_dues", e.rawSql.c_str(), 3, nullptr);
-    const bool prepared = PQresultStatus(prep) == PGRES_COMMAND_OK;
-    PQclear(prep);
-    if (!prepared) {
-        state.SkipWithError(PQerrorMessage(e.pg));
-        return;
+    // Prepared once: every repetition runs this function again.
+    if (!e.rawPrepared) {
+        PGresult* prep = PQprepare(e.pg, "bench_dues", e.rawSql.c_str(), 3, nullptr);
+        e.rawPrepared = PQresultStatus(prep) == PGRES_COMMAND_OK;
+        if (!e.rawPrepared) state.SkipWithError(PQresultErrorMessage(prep));
+        PQclear(prep);
+        if (!e.rawPrepared) return;
     }
     const char* values[] = {"1", "1", kUntil};
     for (auto _ : state) {
