@@ -96,6 +96,31 @@ std::vector<OpenDue> openDueDates(data::Database& db, int deudor, int moneda, co
     return out;
 }
 
+std::optional<Date> oldestOpenDueBefore(data::Database& db, int deudor, const Date& before,
+                                        QString* error) {
+    // Grouped on the due date's key alone, so the engine hands back one date
+    // and never the customer's whole account.
+    const QString t2 = QStringLiteral("T2.");
+    auto& st = db.prepare(
+        QStringLiteral("collections_oldest_open"),
+        QStringLiteral("SELECT min(T4.[DocuFchVto]) FROM (SELECT T2.[DocuFchVto] AS [DocuFchVto] "
+                       "FROM [DOCUME] T1 WITH (NOLOCK) "
+                       "INNER JOIN [VENCIM] T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND "
+                       "T2.[DocuNro] = T1.[DocuNro] "
+                       "WHERE (T1.[Nro_deudor] = ?) AND (T1.[DocuStatus] >= 0) AND "
+                       "(T2.[DocuFchVto] < ?) "
+                       "GROUP BY T2.[DocuTip], T2.[DocuNro], T2.[DocuFchVto] "
+                       "HAVING sum(%1) - sum(%2) > 0) T4 ")
+            .arg(ownAmount(t2), applied(t2)));
+    st.bindAll({Value(deudor), Value(before)});
+    std::optional<Date> oldest;
+    const int r = st.fetchFirst();
+    if (r == kRow && !st.isNull(0)) oldest = st.date(0);
+    if (r == data::kFailed && error) *error = st.lastError();
+    st.close();
+    return oldest;
+}
+
 QString recheckDueDates(data::Database& db, int deudor, int moneda,
                         const std::vector<LoadedDue>& dues) {
     auto& head = db.prepare(QStringLiteral("collections_recheck_head"),

@@ -3,6 +3,7 @@
 // under lock of the due dates an order or a renegotiation is about to pay.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "data/database.h"
@@ -37,6 +38,11 @@ std::vector<OpenDue> openDueDates(data::Database& db, int deudor, int moneda, co
 // the customer, the currency and the last due date.
 extern const char* const kOpenDuesName;
 QString openDuesSql();
+
+// The oldest due date still open of the customer's confirmed documents, in
+// any currency, that fell due before `before`; none when none did.
+std::optional<Date> oldestOpenDueBefore(data::Database& db, int deudor, const Date& before,
+                                        QString* error = nullptr);
 
 // A due date the caller loaded and is about to pay.
 struct LoadedDue {

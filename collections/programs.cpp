@@ -159,11 +159,13 @@ void psitcli(Args& a) {
     bool upToDate = true;
     if (haveDb()) {
         const QDate today = services().today();
-        for (const OpenDue& d : openDueDates(db(), int(arg(a, 0).toInt()), 0, kNoEnd)) {
-            if (d.due.qdate() >= today) continue;
-            status = QStringLiteral("ATRASO DE %1 DIAS").arg(d.due.qdate().daysTo(today));
+        QString error;
+        const std::optional<Date> oldest =
+            oldestOpenDueBefore(db(), int(arg(a, 0).toInt()), Date(today), &error);
+        if (!error.isEmpty()) services().error(error);
+        if (oldest) {
+            status = QStringLiteral("ATRASO DE %1 DIAS").arg(oldest->qdate().daysTo(today));
             upToDate = false;
-            break;
         }
     }
     a[1] = Value(Text(25, status));
