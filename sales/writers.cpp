@@ -75,7 +75,7 @@ int drawWaiting(data::Database& db, const QString& tip, int sucu, QString* error
 // The document's header under lock: kRow, kNoMoreRows, or a failure shown.
 int lockDocument(data::Database& db, const QString& tip, int nro, docs::Stored* s) {
     QString error;
-    const int r = docs::readStored(db, tip, nro, true, s, &error);
+    const int r = docs::readStored(db, tip, nro, docs::Lock::Waiting, s, &error);
     if (r != kRow && r != kNoMoreRows) failed(error);
     return r;
 }

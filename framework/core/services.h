@@ -106,6 +106,9 @@ class HeldErrors : public Services {
     bool openWithDesktop(const QString& path) override { return inner_.openWithDesktop(path); }
     QDate today() override { return inner_.today(); }
     QDateTime now() override { return inner_.now(); }
+    bool toolbarShown() const override { return inner_.toolbarShown(); }
+    void showToolbar(bool on) override { inner_.showToolbar(on); }
+    void pause(int ms) override { inner_.pause(ms); }
 
   private:
     Services& inner_;
