@@ -272,6 +272,9 @@ class PgCursor final : public Cursor {
                 case Value::Kind::Bool:
                     values_.push_back(v->toBool() ? "1" : "0");
                     break;
+                case Value::Kind::Array:  // no column holds one: an empty text
+                    values_.push_back(QByteArray());
+                    break;
             }
         }
         ptrs_.clear();

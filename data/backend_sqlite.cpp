@@ -523,6 +523,9 @@ class SqliteCursor final : public Cursor {
                 case Value::Kind::Bool:
                     rc = sqlite3_bind_int(stmt_, k, v.toBool() ? 1 : 0);
                     break;
+                case Value::Kind::Array:  // no column holds one: an empty text
+                    rc = sqlite3_bind_text(stmt_, k, "", 0, SQLITE_STATIC);
+                    break;
             }
             if (rc != SQLITE_OK) {
                 error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));

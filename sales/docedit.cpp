@@ -111,9 +111,10 @@ void documentVars(RecordDef& d) {
 // ---------------------------------------------------------------- tkvencim
 
 Num dueSum(data::Database& d, const QString& tip, int nro) {
-    auto& st =
-        d.prepare(q("tkvencim_sum"), q("SELECT sum([DocuMonto]) FROM [VENCIM] WITH (NOLOCK) WHERE "
-                                       "([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    auto& st = d.prepare(q("tkvencim_sum"),
+                         QStringLiteral("SELECT sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
+                                        "([DocuTip] = ?) AND ([DocuNro] = ?) ")
+                             .arg(docs::openPart()));
     st.bind(0, tv(tip)).bind(1, Value(nro));
     Num sum = Num::fromRaw(0, 2);
     if (st.fetchFirst() == data::kRow && !st.isNull(0)) sum = st.num(0, 2);
@@ -154,8 +155,9 @@ void registerDueDates() {
     RecordDef d(q("tkvencim"), q("TKVencim"), q("Vencimientos del Comprobante"), 5661);
     documentVars(d);
     d.var(q("VencSuma"), num(2)).var(q("VencCambio"), num());
-    // A due date of the document's own: no associated document.
-    d.var(q("VencTipo"), Value(Text(3, u"VTO")));
+    // A due date of the document's own: no associated document; its due
+    // type the customer's ordinary one.
+    d.var(q("VencTipo"), txt(3));
     d.section(56611, q("DOCUME"))
         .title(q(" Comprobante "))
         .notNavigable()
@@ -188,7 +190,8 @@ void registerDueDates() {
                     s.error(q("El importe del vencimiento debe ser mayor que cero"));
                     return false;
                 }
-                if (s.str(q("VencTipo")).isEmpty()) s[q("VencTipo")] = Value(Text(3, u"VTO"));
+                if (s.str(q("VencTipo")).isEmpty())
+                    s[q("VencTipo")] = Value(Text(3, docs::ordinaryDueType(db(), doc.deudor)));
             }
             s[q("VencCambio")] = Value(1);
             return true;

@@ -40,28 +40,29 @@ std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
     // What it applied to others; a due date that names its own document as
     // associated is one of its own, not an application.
     auto& by = db.prepare(q("docmore_applied_by"),
-                          q("SELECT [DocuTip], [DocuNro], sum([DocuMonto]) FROM [VENCIM] WITH "
-                            "(NOLOCK) WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) AND NOT "
-                            "(([DocuTip] = ?) AND ([DocuNro] = ?)) GROUP BY [DocuTip], [DocuNro] "
-                            "ORDER BY [DocuTip], [DocuNro] "));
-    by.bindAll({tv(d.tip), Value(d.nro), tv(d.tip), Value(d.nro)});
+                          QStringLiteral("SELECT [DocuTip], [DocuNro], sum(%1) FROM [VENCIM] WITH "
+                                         "(NOLOCK) WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "
+                                         "AND NOT %2 GROUP BY [DocuTip], [DocuNro] ORDER BY "
+                                         "[DocuTip], [DocuNro] ")
+                              .arg(docs::appliedAmount(), docs::ownDueRow()));
+    by.bindAll({tv(d.tip), Value(d.nro)});
     std::vector<std::tuple<QString, int, Num>> rows;
     for (int r = by.fetchFirst(); r == kRow; r = by.fetchNext())
-        rows.emplace_back(by.str(0), int(by.integer(1)), -by.num(2, 2));
+        rows.emplace_back(by.str(0), int(by.integer(1)), by.num(2, 2));
     by.close();
     found.add(Relation::Affects, d.afcTip, d.afcNro);
     for (const auto& [tip, nro, amount] : rows) found.add(Relation::Affects, tip, nro, amount);
 
     rows.clear();
     auto& to = db.prepare(q("docmore_applied_to"),
-                          q("SELECT [DocuAsoTip], [DocuAsoNro], sum([DocuMonto]) FROM [VENCIM] "
-                            "WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND "
-                            "([DocuAsoTip] <> '') AND NOT (([DocuAsoTip] = ?) AND ([DocuAsoNro] "
-                            "= ?)) GROUP BY [DocuAsoTip], [DocuAsoNro] ORDER BY [DocuAsoTip], "
-                            "[DocuAsoNro] "));
-    to.bindAll({tv(d.tip), Value(d.nro), tv(d.tip), Value(d.nro)});
+                          QStringLiteral("SELECT [DocuAsoTip], [DocuAsoNro], sum(%1) FROM [VENCIM] "
+                                         "WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "
+                                         "AND NOT %2 GROUP BY [DocuAsoTip], [DocuAsoNro] ORDER BY "
+                                         "[DocuAsoTip], [DocuAsoNro] ")
+                              .arg(docs::appliedAmount(), docs::ownDueRow()));
+    to.bindAll({tv(d.tip), Value(d.nro)});
     for (int r = to.fetchFirst(); r == kRow; r = to.fetchNext())
-        rows.emplace_back(to.str(0), int(to.integer(1)), -to.num(2, 2));
+        rows.emplace_back(to.str(0), int(to.integer(1)), to.num(2, 2));
     to.close();
     auto& naming = db.prepare(q("docmore_naming"),
                               q("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
@@ -143,13 +144,14 @@ void rpdhist2(Args& a) {
         r.param(q("Afecta a"), QStringLiteral("%1 %2").arg(d.afcTip).arg(d.afcNro));
     const Value t = Value(Text(7, d.tip));
     r.query(q("rpdhist2.rows"),
-            q("SELECT T1.[DocuTip], T1.[DocuNro], T2.[DocuFchEmi], T1.[DocuFchVto], "
-              "T2.[DocuTotal], T1.[DocuMonto] FROM [VENCIM] T1 WITH (NOLOCK) LEFT JOIN [DOCUME] "
-              "T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND T2.[DocuNro] = T1.[DocuNro] "
-              "WHERE (T1.[DocuAsoTip] = ?) AND (T1.[DocuAsoNro] = ?) AND NOT ((T1.[DocuTip] = "
-              "?) AND (T1.[DocuNro] = ?)) ORDER BY T1.[DocuTip], T1.[DocuNro], "
-              "T1.[DocuFchVto] "),
-            {t, Value(d.nro), t, Value(d.nro)})
+            QStringLiteral(
+                "SELECT T1.[DocuTip], T1.[DocuNro], T2.[DocuFchEmi], T1.[DocuFchVto], "
+                "T2.[DocuTotal], -(%1) FROM [VENCIM] T1 WITH (NOLOCK) LEFT JOIN [DOCUME] "
+                "T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND T2.[DocuNro] = T1.[DocuNro] "
+                "WHERE (T1.[DocuAsoTip] = ?) AND (T1.[DocuAsoNro] = ?) AND NOT %2 ORDER BY "
+                "T1.[DocuTip], T1.[DocuNro], T1.[DocuFchVto] ")
+                .arg(docs::appliedAmount(q("T1.")), docs::ownDueRow(q("T1."))),
+            {t, Value(d.nro)})
         .column(q("Tipo"), 7, QString(), 0)
         .column(q("Número"), 7, q("9999999"), 1)
         .column(q("Emisión"), 10, q("99/99/9999"), 2)

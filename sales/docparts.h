@@ -15,9 +15,11 @@ void registerEntryTables();  // NUMDOC, PLAZVT, VTASIE, KCOLA, KCOLALI
 void registerDocumentPrograms();
 void registerDocumentViews();         // wvvercab, wvervenc, wvervafc, wpdentr
 void registerMoreDocumentPrograms();  // history, due dates, adjustments, notes ...
-void registerDeliveryPrograms();      // packing, labels, elaboration, deliveries
-void registerEntryScreens();          // tfactur and its kin, peditar, pafectar
-void registerOrderEntry();            // tfrontp, tpedabr, tcarpre, wdevolux
+// pgetdnum, pvfixit, pnewdocu, pvencim, pnewocob, pdeldocu
+void registerCollectionWriters();
+void registerDeliveryPrograms();  // packing, labels, elaboration, deliveries
+void registerEntryScreens();      // tfactur and its kin, peditar, pafectar
+void registerOrderEntry();        // tfrontp, tpedabr, tcarpre, wdevolux
 
 // The fields of a document's line, keyed by its number, closed by the
 // confirm field: the same on every screen that shows or enters lines.

@@ -20,6 +20,53 @@ Value tv(const QString& tip) {
 
 }  // namespace
 
+QString ownDueRow(const QString& a) {
+    return QStringLiteral(
+               "((%1[DocuAsoTip] = '') OR ((%1[DocuAsoTip] = %1[DocuTip]) AND "
+               "(%1[DocuAsoNro] = %1[DocuNro])))")
+        .arg(a);
+}
+
+QString appliedAmount(const QString& a) {
+    return QStringLiteral("abs(%1[DocuMonto])").arg(a);
+}
+
+QString openPart(const QString& a) {
+    return QStringLiteral("CASE WHEN %2 THEN %1[DocuMonto] ELSE -abs(%1[DocuMonto]) END")
+        .arg(a, ownDueRow(a));
+}
+
+QString appliedByStatement() {
+    return QStringLiteral(
+               "SELECT [DocuTip] AS [AfcTip], [DocuNro] AS [AfcNro], [DocuFchVto], "
+               "-(%1) AS [DocuMonto] FROM [VENCIM] WITH (NOLOCK) WHERE ([DocuAsoTip] = "
+               "?) AND ([DocuAsoNro] = ?) AND NOT %2 ORDER BY [DocuTip], [DocuNro], "
+               "[DocuFchVto] ")
+        .arg(appliedAmount(), ownDueRow());
+}
+
+QString openByDueDateStatement() {
+    return QStringLiteral(
+               "SELECT [DocuFchVto], sum(%1) AS [VencPend] FROM [VENCIM] WITH (NOLOCK) "
+               "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY [DocuFchVto] ORDER BY "
+               "[DocuFchVto] ")
+        .arg(openPart());
+}
+
+QString ordinaryDueType(data::Database& db, int deudor) {
+    auto& st = db.prepare(q("docs_due_class"),
+                          q("SELECT T3.[MPagClase] FROM [DEUDOR] T1 WITH (NOLOCK) INNER JOIN "
+                            "[PERFIL] T2 WITH (NOLOCK) ON T2.[PlazCod] = T1.[PlazCod] INNER JOIN "
+                            "[KMPAG] T3 WITH (NOLOCK) ON T3.[MPagCod] = T2.[MPagCod] WHERE "
+                            "(T1.[Nro_deudor] = ?) "));
+    st.bind(0, Value(deudor));
+    QString cls;
+    if (st.fetchFirst() == kRow) cls = st.str(0);
+    st.close();
+    if (cls != QLatin1String("P") && cls != QLatin1String("R")) cls = QStringLiteral("N");
+    return QStringLiteral("  ") + cls;
+}
+
 QString noSuchDocument(const QString& tip, int nro) {
     return QStringLiteral("No existe el comprobante %1 %2").arg(tip.trimmed()).arg(nro);
 }

@@ -67,4 +67,26 @@ Customer readCustomer(data::Database& db, int deudor);
 // The rate of a currency in force on a day (documents/lookups.h).
 using documents::rateOn;
 
+// A VENCIM row is one of its document's own due dates (no associated
+// document, or the document itself) or an application to one by another
+// document: stored negative with the type 'APL' by the sales operations and
+// the collection orders, positive with the due type it applied to by the
+// collections' writer, so what it paid is its amount without the sign. The
+// SQL of each, for a table alias ("" or "T1."):
+QString ownDueRow(const QString& alias = {});      // a condition
+QString appliedAmount(const QString& alias = {});  // what an application paid, above 0
+// What the row adds to its due date's open amount: an own amount, less
+// what was applied.
+QString openPart(const QString& alias = {});
+// The statements of the viewers, two parameters each (type, number): the
+// due dates a document applied to, with the amount shown as paid (negative)
+// in the columns AfcTip, AfcNro, DocuFchVto and DocuMonto; a document's own
+// due dates with what is open on each, DocuFchVto and VencPend.
+QString appliedByStatement();
+QString openByDueDateStatement();
+// The due type of a customer's ordinary due dates: two blanks and his
+// payment class (the profile's payment mode's) when it is "P", "N" or "R",
+// "  N" otherwise.
+QString ordinaryDueType(data::Database& db, int deudor);
+
 }  // namespace vuk::sales::docs

@@ -8,6 +8,7 @@
 #include "framework/frames/list.h"
 #include "framework/frames/record.h"
 #include "sales/docparts.h"
+#include "sales/document.h"
 
 namespace vuk::sales {
 
@@ -65,10 +66,7 @@ void registerHeaderViewer() {
 void registerDueDates() {
     ListDef d("wvervenc", "WVerVenc", q("Vencimientos del Comprobante"), 5302);
     documentFilters(d);
-    d.statement(q("SELECT [DocuFchVto], sum([DocuMonto]) AS [VencPend] FROM [VENCIM] WITH "
-                  "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY [DocuFchVto] "
-                  "ORDER BY [DocuFchVto] "),
-                {Param::field("Tip"), Param::field("Nro")});
+    d.statement(docs::openByDueDateStatement(), {Param::field("Tip"), Param::field("Nro")});
     d.column(q(" Vencimiento "), "DocuFchVto", date(), Mask(q("99/99/9999")));
     d.column(q(" Pendiente "), "VencPend", num(2), Mask(q("999999999.99")));
     d.pattern(Pattern::None);
@@ -80,10 +78,7 @@ void registerDueDates() {
 void registerApplied() {
     ListDef d("wvervafc", "WVerVAfc", q("Documentos Afectados"), 5303);
     documentFilters(d);
-    d.statement(q("SELECT [DocuTip] AS [AfcTip], [DocuNro] AS [AfcNro], [DocuFchVto], "
-                  "[DocuMonto] FROM [VENCIM] WITH (NOLOCK) WHERE ([DocuAsoTip] = ?) AND "
-                  "([DocuAsoNro] = ?) ORDER BY [DocuTip], [DocuNro], [DocuFchVto] "),
-                {Param::field("Tip"), Param::field("Nro")});
+    d.statement(docs::appliedByStatement(), {Param::field("Tip"), Param::field("Nro")});
     d.column(q(" Tipo "), "AfcTip", txt(7), chars(7));
     d.column(q(" Número "), "AfcNro", num(), Mask(q("9999999")));
     d.column(q(" Vencimiento "), "DocuFchVto", date(), Mask(q("99/99/9999")));

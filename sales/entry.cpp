@@ -13,6 +13,7 @@ namespace vuk::sales::docs {
 
 using data::Database;
 using data::kDuplicate;
+using data::kFailed;
 using data::kHeld;
 using data::kNoMoreRows;
 using data::kRow;
@@ -28,8 +29,7 @@ std::function<bool(const QString&)>& faultHook() {
 }
 
 bool ask(const char* step) {
-    const auto& f = faultHook();
-    return !f || f(QString::fromUtf8(step));
+    return stepAllowed(step);
 }
 
 QString u(const char* s) {
@@ -62,11 +62,14 @@ std::vector<Line> readLines(Database& db, const QString& tip, int nro) {
     return linesOf(storedLines(db, tip, nro));
 }
 
-bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Line>& lines) {
+}  // namespace
+
+bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Line>& lines,
+                QString* error) {
     auto& del = prep(db, "docs_lines_del",
                      "DELETE FROM [DOCULI] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
     del.bind(0, tv(tip)).bind(1, Value(nro));
-    if (del.execute() != kRow) return false;
+    if (del.execute() != kRow) return fail(error, del.lastError());
     auto& add = prep(db, "docs_lines_add",
                      "INSERT INTO [DOCULI] ([DocuTip], [DocuNro], [DocuNroLin], [Cod_prod], "
                      "[DocuCantid], [Precio], [Por_iva], [DocuBoniLi], [DocuORDEN]) VALUES (?, ?, "
@@ -76,10 +79,12 @@ bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Lin
         add.bindAll({tv(tip), Value(nro), Value(++n), Value(l.prod.rounded(0)),
                      Value(l.qty.rounded(4)), Value(l.price.rounded(5)), Value(l.rate.rounded(2)),
                      Value(l.bonus.rounded(2)), Value(l.orden)});
-        if (add.execute() != kRow) return false;
+        if (add.execute() != kRow) return fail(error, add.lastError());
     }
     return true;
 }
+
+namespace {
 
 // The last number of the series of a type and branch, read under lock; the
 // series starts after the highest number of the type already stored.
@@ -116,22 +121,6 @@ int lockSeries(Database& db, const QString& tip, int sucu, int64_t* last) {
     }
 }
 
-bool insertHeader(Database& db, const Header& h, int status, const Totals& t, int* result) {
-    auto& st = prep(db, "docs_head_add",
-                    "INSERT INTO [DOCUME] ([DocuTip], [DocuNro], [DocuFchEmi], [Nro_deudor], "
-                    "[DocuMoneda], [DocuTotal], [DocuPend], [DocuStatus], [DocuStatDG], "
-                    "[DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
-                    "[CarpTipo], [SucuCod], [PediFch], [PediNro], [DocuNAsie]) VALUES (?, ?, ?, "
-                    "?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, '', ?, convert(DATETIME, '17530101', 112), "
-                    "0, 0)");
-    st.bindAll({tv(h.tip), Value(h.nro), Value(h.emi), Value(h.deudor), Value(h.moneda),
-                Value(t.total), Value(status), tv(h.afcTip), Value(h.afcNro),
-                Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)), Value(Text(60, h.coment)),
-                Value(h.sucu)});
-    *result = st.execute();
-    return *result == kRow;
-}
-
 // The due dates of a confirmed document: the customer's profile gives each
 // instalment's days and share; the last one takes what the shares leave, so
 // the due dates add up to the total to the cent. No profile: one due date on
@@ -153,7 +142,8 @@ bool writeDueDates(Database& db, const Stored& s) {
     if (parts.empty()) parts.push_back({0, Num::fromRaw(10000, 2)});
     auto& add = prep(db, "docs_due_add",
                      "INSERT INTO [VENCIM] ([DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], "
-                     "[DocuAsoNro], [VencTipo], [DocuMonto]) VALUES (?, ?, ?, '', 0, 'VTO', ?)");
+                     "[DocuAsoNro], [VencTipo], [DocuMonto]) VALUES (?, ?, ?, '', 0, ?, ?)");
+    const Value dueType = Value(Text(3, ordinaryDueType(db, s.deudor)));
     Num left = s.total;
     std::map<QDate, Num> byDate;  // two instalments on one day make one due date
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -164,7 +154,7 @@ bool writeDueDates(Database& db, const Stored& s) {
         byDate[d] = (byDate.count(d) ? byDate[d] : kZero2) + amount;
     }
     for (const auto& [d, amount] : byDate) {
-        add.bindAll({tv(s.tip), Value(s.nro), Value(Date(d)), Value(amount.rounded(2))});
+        add.bindAll({tv(s.tip), Value(s.nro), Value(Date(d)), dueType, Value(amount.rounded(2))});
         if (add.execute() != kRow) return false;
     }
     return true;
@@ -196,10 +186,11 @@ Num applyTo(Database& db, const Stored& by, const QString& toTip, int toNro, con
     Num applied = std::min(amount, to.pend);
     if (applied.sign() <= 0) return kZero2;
     std::vector<documents::OpenDue> dues;
-    auto& st = prep(db, "docs_due_open",
-                    "SELECT [DocuFchVto], sum([DocuMonto]) FROM [VENCIM] WITH (NOLOCK) WHERE "
-                    "([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY [DocuFchVto] ORDER BY "
-                    "[DocuFchVto] ");
+    auto& st = db.prepare(QStringLiteral("docs_due_open"),
+                          QStringLiteral("SELECT [DocuFchVto], sum(%1) FROM [VENCIM] WITH (NOLOCK) "
+                                         "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY "
+                                         "[DocuFchVto] ORDER BY [DocuFchVto] ")
+                              .arg(openPart()));
     st.bind(0, tv(toTip)).bind(1, Value(toNro));
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
         dues.push_back({st.date(0), st.num(1, 2)});
@@ -224,8 +215,31 @@ Num applyTo(Database& db, const Stored& by, const QString& toTip, int toNro, con
 
 }  // namespace
 
+int insertHeader(Database& db, const Header& h, int status, const Num& total, const Num& pend,
+                 QString* error) {
+    auto& st = prep(db, "docs_head_add",
+                    "INSERT INTO [DOCUME] ([DocuTip], [DocuNro], [DocuFchEmi], [Nro_deudor], "
+                    "[DocuMoneda], [DocuTotal], [DocuPend], [DocuStatus], [DocuStatDG], "
+                    "[DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
+                    "[CarpTipo], [SucuCod], [PediFch], [PediNro], [DocuNAsie]) VALUES (?, ?, ?, "
+                    "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, '', ?, convert(DATETIME, '17530101', 112), "
+                    "0, 0)");
+    st.bindAll({tv(h.tip), Value(h.nro), Value(h.emi), Value(h.deudor), Value(h.moneda),
+                Value(total.rounded(2)), Value(pend.rounded(2)), Value(status), tv(h.afcTip),
+                Value(h.afcNro), Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)),
+                Value(Text(60, h.coment)), Value(h.sucu)});
+    const int r = st.execute();
+    if (r == kFailed) fail(error, st.lastError());
+    return r;
+}
+
 void setPostingFault(std::function<bool(const QString& step)> fault) {
     faultHook() = std::move(fault);
+}
+
+bool stepAllowed(const char* step) {
+    const auto& f = faultHook();
+    return !f || f(QString::fromUtf8(step));
 }
 
 bool isElectronic(const QString& tip) {
@@ -238,6 +252,12 @@ bool hasDueDates(const QString& tip) {
 
 bool applies(const QString& tip) {
     return beginsWith(tip, {"PA", "SE", "CC", "OC", "NC"});
+}
+
+bool writtenByCollections(const QString& tip) {
+    const QString t = type7(tip).trimmed();
+    return t == QLatin1String("DCDOT") || t == QLatin1String("NCRF") ||
+           t == QLatin1String("DCRE") || t.startsWith(QLatin1String("OCOB"));
 }
 
 bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* error) {
@@ -253,7 +273,7 @@ bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* e
     int result = kDuplicate;
     for (int tries = 0; tries < 1000 && result == kDuplicate; ++tries) {
         h.nro = int(++last);
-        insertHeader(db, h, status, t, &result);
+        result = insertHeader(db, h, status, t.total, kZero2);
     }
     if (result != kRow) {
         h.nro = 0;
@@ -384,6 +404,18 @@ bool saveConfirmed(Database& db, Header& h, const std::vector<Line>& lines, QStr
 
 namespace {
 
+// Whether another document applied anything to this one's due dates.
+bool paidBy(Database& db, const QString& tip, int nro) {
+    auto& st = db.prepare(QStringLiteral("docs_paid_by"),
+                          QStringLiteral("SELECT count(*) FROM [VENCIM] WITH (NOLOCK) WHERE "
+                                         "([DocuTip] = ?) AND ([DocuNro] = ?) AND NOT %1")
+                              .arg(ownDueRow()));
+    st.bind(0, tv(tip)).bind(1, Value(nro));
+    const bool paid = st.fetchFirst() == kRow && st.integer(0) > 0;
+    st.close();
+    return paid;
+}
+
 bool dissociateIn(Database& db, const Stored& s, QString* error) {
     struct Applied {
         QString tip;
@@ -391,13 +423,17 @@ bool dissociateIn(Database& db, const Stored& s, QString* error) {
         Num amount;
     };
     std::vector<Applied> done;
-    auto& st = prep(db, "docs_applied",
-                    "SELECT [DocuTip], [DocuNro], sum([DocuMonto]) FROM [VENCIM] WITH (NOLOCK) "
-                    "WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) GROUP BY [DocuTip], "
-                    "[DocuNro] ORDER BY [DocuTip], [DocuNro] ");
+    // A document's own due dates may name it as associated: they are no
+    // application.
+    auto& st = db.prepare(QStringLiteral("docs_applied"),
+                          QStringLiteral("SELECT [DocuTip], [DocuNro], sum(%1) FROM [VENCIM] WITH "
+                                         "(NOLOCK) WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "
+                                         "AND NOT %2 GROUP BY [DocuTip], [DocuNro] ORDER BY "
+                                         "[DocuTip], [DocuNro] ")
+                              .arg(appliedAmount(), ownDueRow()));
     st.bind(0, tv(s.tip)).bind(1, Value(s.nro));
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
-        done.push_back({st.str(0), int(st.integer(1)), -st.num(2, 2)});
+        done.push_back({st.str(0), int(st.integer(1)), st.num(2, 2)});
     st.close();
     Num back = kZero2;
     for (const Applied& a : done) {
@@ -407,8 +443,10 @@ bool dissociateIn(Database& db, const Stored& s, QString* error) {
         if (!setPending(db, a.tip, a.nro, to.pend + a.amount)) return fail(error, db.lastError());
         back += a.amount;
     }
-    auto& del = prep(db, "docs_applied_del",
-                     "DELETE FROM [VENCIM] WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) ");
+    auto& del = db.prepare(QStringLiteral("docs_applied_del"),
+                           QStringLiteral("DELETE FROM [VENCIM] WHERE ([DocuAsoTip] = ?) AND "
+                                          "([DocuAsoNro] = ?) AND NOT %1")
+                               .arg(ownDueRow()));
     del.bind(0, tv(s.tip)).bind(1, Value(s.nro));
     if (del.execute() != kRow) return fail(error, del.lastError());
     return setPending(db, s.tip, s.nro, std::min(s.total, s.pend + back)) ||
@@ -434,10 +472,13 @@ bool remove(Database& db, const QString& tip, int nro, QString* error) {
     const QString e = readLocked(db, tip, nro, &s);
     if (!e.isEmpty()) return fail(error, e);
     const bool order = type7(tip).startsWith(QLatin1String("OCOB"));
-    if (!(s.status == -1 || s.status == -8 || (s.status == 0 && order)))
+    const bool collections = s.status >= 0 && writtenByCollections(tip);
+    if (!(s.status == -1 || s.status == -8 || (s.status == 0 && order) || collections))
         return fail(error, u("No se puede Eliminar un Comprobante Confirmado"));
     if (s.nasie > 0) return fail(error, u("El comprobante tiene asiento contable"));
-    if (s.status == 0 && !dissociateIn(db, s, error)) return false;
+    if (collections && paidBy(db, s.tip, s.nro))
+        return fail(error, u("No se puede Eliminar un Comprobante con pagos aplicados"));
+    if (s.status >= 0 && !dissociateIn(db, s, error)) return false;
     auto& lines = prep(db, "docs_del_lines",
                        "DELETE FROM [DOCULI] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
     auto& dues = prep(db, "docs_del_dues",

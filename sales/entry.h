@@ -44,6 +44,10 @@ bool isElectronic(const QString& tip);
 // debit notes), and whether it applies itself to the document it affects.
 bool hasDueDates(const QString& tip);
 bool applies(const QString& tip);
+// The types that only collections write: the collection orders ("OCOB"
+// and a series), the arrears and surcharge notes ("DCDOT") and the notes of
+// a renegotiation ("NCRF", "DCRE").
+bool writtenByCollections(const QString& tip);
 
 // Saves a new document unconfirmed (-1, or -8 for an electronic type) with
 // its lines and totals; its number is drawn from the series of its type and
@@ -60,7 +64,9 @@ bool saveConfirmed(data::Database& db, Header& h, const std::vector<Line>& lines
 // amounts and due dates come back.
 bool dissociate(data::Database& db, const QString& tip, int nro, QString* error);
 // Deletes the document with its lines and due dates when its stored status
-// allows it: -1, -8, or 0 for a collection order.
+// allows it: -1, -8, or 0 for a collection order; a confirmed document of a
+// type that collections write, unposted, when nothing has paid it. What a
+// confirmed one paid is given back.
 bool remove(data::Database& db, const QString& tip, int nro, QString* error);
 // The accounting entry of a confirmed invoice, credit or debit note; the
 // entry number is set on the document in the same transaction.
@@ -74,8 +80,20 @@ int drawNumber(data::Database& db, const QString& tip, int sucu, QString* error)
 // caller's transaction; hands it back.
 Num retotal(data::Database& db, const QString& tip, int nro, QString* error);
 
-// Tests: called at each step of a posting; answering false makes the step
-// fail, as a lost connection would.
+// A new header as handed over, its number already drawn, with the status,
+// total and pending amount given, in the caller's transaction; the insert's
+// answer (kRow, kDuplicate or kFailed, with *error). Its lines, replacing
+// any it had.
+int insertHeader(data::Database& db, const Header& h, int status, const Num& total, const Num& pend,
+                 QString* error = nullptr);
+bool writeLines(data::Database& db, const QString& tip, int nro, const std::vector<Line>& lines,
+                QString* error = nullptr);
+
+// Tests: called at each step of a posting, and of the writers that
+// collections call; answering false makes the step fail, as a lost
+// connection would.
 void setPostingFault(std::function<bool(const QString& step)> fault);
+// Whether the step may go on (no fault injected for it).
+bool stepAllowed(const char* step);
 
 }  // namespace vuk::sales::docs

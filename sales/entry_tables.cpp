@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "sales/docparts.h"
+#include "sales/document.h"
 
 namespace vuk::sales {
 
@@ -99,6 +100,32 @@ void copyOldQueue(Database& d) {
     }
 }
 
+// Ordinary due dates were once written with the type 'VTO', which no
+// criterion selects: they take the customer's ordinary due type.
+void seedDueTypes(Database& d) {
+    auto& st =
+        d.prepare(QStringLiteral("docs_seed_vto"),
+                  QStringLiteral("SELECT DISTINCT T1.[DocuTip], T1.[DocuNro], T2.[Nro_deudor] "
+                                 "FROM [VENCIM] T1 WITH (NOLOCK) LEFT JOIN [DOCUME] T2 WITH "
+                                 "(NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND T2.[DocuNro] = "
+                                 "T1.[DocuNro] WHERE (T1.[VencTipo] = 'VTO') "));
+    struct Owner {
+        QString tip;
+        int nro;
+        int deudor;
+    };
+    std::vector<Owner> owners;
+    for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
+        owners.push_back({st.str(0), int(st.integer(1)), int(st.integer(2))});
+    st.close();
+    for (const Owner& o : owners)
+        run(d, "docs_seed_vto_set",
+            "UPDATE [VENCIM] SET [VencTipo] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND "
+            "([VencTipo] = 'VTO')",
+            {Value(Text(3, docs::ordinaryDueType(d, o.deudor))), Value(Text(7, o.tip)),
+             Value(o.nro)});
+}
+
 }  // namespace
 
 void registerEntryTables() {
@@ -134,6 +161,7 @@ void registerEntryTables() {
         {"KTip", "KNro", "KLin"}));
     cat.addSeed(QStringLiteral("sales_posting"), seedPosting);
     cat.addSeed(QStringLiteral("sales_queue_kcola"), copyOldQueue);
+    cat.addSeed(QStringLiteral("sales_due_types"), seedDueTypes);
 }
 
 }  // namespace vuk::sales

@@ -287,16 +287,18 @@ struct Applied {
 // affects for its whole total.
 std::vector<Applied> appliedBy(data::Database& db, const Doc& d) {
     std::vector<Applied> out;
-    auto& a = prep(db, "prt_applied",
-                   "SELECT v.[DocuTip], v.[DocuNro], sum(v.[DocuMonto]), max(d.[DocuFchEmi]) "
-                   "FROM [VENCIM] v WITH (NOLOCK) "
-                   "LEFT JOIN [DOCUME] d WITH (NOLOCK) ON d.[DocuTip] = v.[DocuTip] AND "
-                   "d.[DocuNro] = v.[DocuNro] "
-                   "WHERE (v.[DocuAsoTip] = ?) AND (v.[DocuAsoNro] = ?) AND (v.[VencTipo] = 'APL') "
-                   "GROUP BY v.[DocuTip], v.[DocuNro] ORDER BY v.[DocuTip], v.[DocuNro] ");
+    auto& a = db.prepare(
+        QStringLiteral("prt_applied"),
+        QStringLiteral("SELECT v.[DocuTip], v.[DocuNro], sum(%1), max(d.[DocuFchEmi]) "
+                       "FROM [VENCIM] v WITH (NOLOCK) "
+                       "LEFT JOIN [DOCUME] d WITH (NOLOCK) ON d.[DocuTip] = v.[DocuTip] AND "
+                       "d.[DocuNro] = v.[DocuNro] "
+                       "WHERE (v.[DocuAsoTip] = ?) AND (v.[DocuAsoNro] = ?) AND NOT %2 "
+                       "GROUP BY v.[DocuTip], v.[DocuNro] ORDER BY v.[DocuTip], v.[DocuNro] ")
+            .arg(docs::appliedAmount(QStringLiteral("v.")), docs::ownDueRow(QStringLiteral("v."))));
     a.bind(0, typeValue(d.tip)).bind(1, Value(d.nro));
     for (int r = a.fetchFirst(); r == data::kRow; r = a.fetchNext())
-        out.push_back({a.str(0), int(a.integer(1)), a.date(3), -a.num(2, 2)});
+        out.push_back({a.str(0), int(a.integer(1)), a.date(3), a.num(2, 2)});
     a.close();
     if (out.empty() && !d.afcTip.isEmpty() && d.afcNro != 0) {
         auto& e = prep(db, "prt_affected",

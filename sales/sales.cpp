@@ -20,6 +20,7 @@ void register_sales() {
     sales::registerCfeTables();
     sales::registerElectronicDocuments();
     sales::registerMoreDocumentPrograms();
+    sales::registerCollectionWriters();
     sales::registerDeliveryPrograms();
     sales::registerCfePrint();
     sales::registerPrintPrograms();

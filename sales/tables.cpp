@@ -10,7 +10,8 @@ void registerTables() {
 
     // Document headers. The console reads one issue date in type and number
     // order, the order book one order key, the viewer a type from a date on,
-    // a quote's delivery notes the document they affect.
+    // a quote's delivery notes the document they affect, the collections and
+    // the statements a customer's documents in a currency by date.
     cat.add(table(
         "DOCUME",
         {text("DocuTip", 7), integer("DocuNro", 7), date("DocuFchEmi"), integer("Nro_deudor", 6),
@@ -24,7 +25,9 @@ void registerTables() {
          Index{"DOCUME_PEDI", {"SucuCod", "PediFch", "PediNro"}},
          Index{"DOCUME_TIPFCH", {"DocuTip", "DocuFchEmi"}},
          Index{"DOCUME_CARP", {"DocuTip", "CarpTipo", "DocuNro"}},
-         Index{"DOCUME_AFC", {"DocuAfcTip", "DocuAfcNro"}}}));
+         Index{"DOCUME_AFC", {"DocuAfcTip", "DocuAfcNro"}},
+         Index{"DOCUME_CLIMON",
+               {"Nro_deudor", "DocuMoneda", "DocuFchEmi", "DocuTip", "DocuNro"}}}));
 
     // Lines, numbered within their document.
     cat.add(

@@ -13,6 +13,7 @@
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 #include "framework/values/mask.h"
+#include "sales/document.h"
 #include "sales/parts.h"
 #include "sales/printrule.h"
 
@@ -276,12 +277,15 @@ void registerApplications() {
     });
     const Param kind =
         Param::of([](ListScreen& s) { return Value(Num(s.integer(QStringLiteral("Compra")))); });
+    // A sales document's applications in either stored form, its own due
+    // dates passed over.
     d.statement(q("SELECT [DocuTip] AS [AfcTip], [DocuNro] AS [AfcNro], [DocuFchVto], "
-                  "[DocuMonto] FROM [VENCIM] WITH (NOLOCK) WHERE ([DocuAsoTip] = ?) AND "
-                  "([DocuAsoNro] = ?) AND (? = 0) UNION ALL SELECT [CDocuTip], [CDocuNro], "
-                  "[CVenFch], [CVenMonto] FROM [CVENCI] WITH (NOLOCK) WHERE ([Nro_acreed] = ?) "
-                  "AND ([CVenAsoTi] = ?) AND ([CVenAsoNr] = ?) AND (? = 1) ORDER BY [AfcTip], "
-                  "[AfcNro], [DocuFchVto] "),
+                  "-(%1) AS [DocuMonto] FROM [VENCIM] WITH (NOLOCK) WHERE ([DocuAsoTip] = ?) "
+                  "AND ([DocuAsoNro] = ?) AND NOT %2 AND (? = 0) UNION ALL SELECT [CDocuTip], "
+                  "[CDocuNro], [CVenFch], [CVenMonto] FROM [CVENCI] WITH (NOLOCK) WHERE "
+                  "([Nro_acreed] = ?) AND ([CVenAsoTi] = ?) AND ([CVenAsoNr] = ?) AND (? = 1) "
+                  "ORDER BY [AfcTip], [AfcNro], [DocuFchVto] ")
+                    .arg(docs::appliedAmount(), docs::ownDueRow()),
                 {Param::field("Tip"), numberParam(), kind, Param::field("Cliente"),
                  Param::field("Tip"), numberParam(), kind});
     d.column(" Tipo ", "AfcTip", txt(7), chars(7));
@@ -296,10 +300,7 @@ void registerApplications() {
 void registerPaymentDueDates() {
     ListDef d("wverdoc2", "WVerDoc2", q("Vencimientos del Comprobante"), 5307);
     paymentHead(d);
-    d.statement(q("SELECT [DocuFchVto], sum([DocuMonto]) AS [VencPend] FROM [VENCIM] WITH "
-                  "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY [DocuFchVto] "
-                  "ORDER BY [DocuFchVto] "),
-                {Param::field("Tip"), numberParam()});
+    d.statement(docs::openByDueDateStatement(), {Param::field("Tip"), numberParam()});
     d.column(" Vencimiento ", "DocuFchVto", date(), Mask(q("99/99/9999")));
     d.column(" Pendiente ", "VencPend", num(2), Mask(q("-999999999.99")));
     registerList(d);

@@ -67,7 +67,7 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
 
     if (entry < log_.size()) log_[entry].out = temps;
     for (size_t i = 0; i < args.size() && i < temps.size(); ++i) {
-        if (Value* var = args[i].ref()) var->receive(temps[i]);
+        if (Value* var = args[i].ref()) var->receive(std::move(temps[i]));
     }
     return true;
 }

@@ -21,6 +21,14 @@ void setServices(Services* s) {
     current = s;
 }
 
+HeldErrors::HeldErrors() : inner_(services()), installed_(current) {
+    current = this;
+}
+
+HeldErrors::~HeldErrors() {
+    current = installed_;
+}
+
 std::vector<int> messageBoxButtons(int style) {
     switch (style & 0xF) {
         case 1:

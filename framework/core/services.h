@@ -69,6 +69,53 @@ class Services {
 Services& services();
 void setServices(Services* s);  // not owned
 
+// While it lives, the lines meant for the error window are held instead of
+// shown: a caller that works through other programs shows their failure as
+// one line of its own. Everything else goes on to the services in force.
+class HeldErrors : public Services {
+  public:
+    HeldErrors();
+    ~HeldErrors() override;
+    HeldErrors(const HeldErrors&) = delete;
+    HeldErrors& operator=(const HeldErrors&) = delete;
+
+    const std::vector<QString>& lines() const { return lines_; }
+    bool any() const { return !lines_.empty(); }
+    QString first() const { return lines_.empty() ? QString() : lines_.front(); }
+
+    void error(const QString& line) override { lines_.push_back(line); }
+    void status(const QString& line) override { inner_.status(line); }
+    QString statusLine() const override { return inner_.statusLine(); }
+    int messageBox(const QString& text, const QString& title, int style) override {
+        return inner_.messageBox(text, title, style);
+    }
+    bool cancelCheck() override { return inner_.cancelCheck(); }
+    bool interruptRequested() override { return inner_.interruptRequested(); }
+    QString openFile(const QString& title, const QString& dir, const QString& filter) override {
+        return inner_.openFile(title, dir, filter);
+    }
+    QString saveFile(const QString& title, const QString& suggested,
+                     const QString& filter) override {
+        return inner_.saveFile(title, suggested, filter);
+    }
+    QStringList printers() override { return inner_.printers(); }
+    QString choosePrinter(const QString& current) override { return inner_.choosePrinter(current); }
+    void help(int context, const QString& topic, const QString& page) override {
+        inner_.help(context, topic, page);
+    }
+    bool openWithDesktop(const QString& path) override { return inner_.openWithDesktop(path); }
+    QDate today() override { return inner_.today(); }
+    QDateTime now() override { return inner_.now(); }
+    bool toolbarShown() const override { return inner_.toolbarShown(); }
+    void showToolbar(bool on) override { inner_.showToolbar(on); }
+    void pause(int ms) override { inner_.pause(ms); }
+
+  private:
+    Services& inner_;
+    Services* installed_;
+    std::vector<QString> lines_;
+};
+
 // The scripted implementation: answers are queued by the test; everything
 // shown is recorded.
 class ScriptedServices : public Services {

@@ -3,17 +3,7 @@
 namespace vuk::ui {
 
 Value blankOf(const Value& shape) {
-    switch (shape.kind()) {
-        case Value::Kind::Text:
-            return Value(Text(shape.text().width()));
-        case Value::Kind::Num:
-            return Value(Num::fromRaw(0, shape.num().decimals()));
-        case Value::Kind::Date:
-            return Value(Date());
-        case Value::Kind::Bool:
-            return Value(false);
-    }
-    return {};
+    return shape.blank();
 }
 
 QString Field::shown() const {

@@ -74,9 +74,10 @@ struct Field {
     bool header = false;                               // session header: read-only, never focused
     bool readOnly = false;
     bool visible = true;
-    bool upper = false;     // shows its letters as capitals
-    bool negative = false;  // a number may be typed below zero
-    int row = 0;            // line of the filter area (0: the first)
+    bool upper = false;      // shows its letters as capitals
+    bool negative = false;   // a number may be typed below zero
+    int row = 0;             // line of the filter area (0: the first)
+    bool belowGrid = false;  // a list screen draws it under the grid (its totals)
     Picker picker;
     std::function<bool(Screen&)> check;  // the field's own validity check
     // Record screens: whether the field takes the focus for the record on
@@ -114,6 +115,7 @@ class FieldDef {
     FieldDef& upper() { return f_.upper = true, *this; }
     FieldDef& negative() { return f_.negative = true, *this; }
     FieldDef& line(int n) { return f_.row = n, *this; }
+    FieldDef& belowGrid() { return f_.belowGrid = true, *this; }
     FieldDef& start(const Value& v);
     FieldDef& picker(const QString& program, std::vector<PickArg> args = {});
     FieldDef& handCurrent() { return f_.picker.handCurrent = true, *this; }

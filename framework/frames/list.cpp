@@ -16,6 +16,7 @@ enum class Read : unsigned char { Text, Num, Date, Bool };
 Read readOf(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Text:
+        case Value::Kind::Array:
             return Read::Text;
         case Value::Kind::Num:
             return Read::Num;
@@ -233,9 +234,11 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
             continue;
         addEvent(e.name, self(e.body), e.menu, e.caption);
     }
-    // A cell's right click runs as an event of its own, off the menu: one at
-    // a time, refused in "DSP", the reload code applied when it ends.
+    // A cell's right click and validation run as events of their own, off
+    // the menu: one at a time, refused in "DSP", the reload code applied when
+    // they end.
     for (const Column& c : columns_) {
+        if (c.validate) addEvent(validateEvent(c), self(c.validate), false);
         if (!c.rightClick) continue;
         const ListFn fn = c.rightClick;
         addEvent(
@@ -250,6 +253,10 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
 
 QString ListScreen::rightClickEvent(const Column& c) {
     return QStringLiteral("CLIC DERECHO ") + c.var.toUpper();
+}
+
+QString ListScreen::validateEvent(const Column& c) {
+    return QStringLiteral("VALIDAR ") + c.var.toUpper();
 }
 
 ListScreen::~ListScreen() = default;
@@ -332,11 +339,79 @@ void ListScreen::setCursor(int row) {
         loadVar();
     }
     rowModified_ = false;
+    editRow_ = -1;
+    cellText_.clear();
     if (cursor_ >= 0)
         rowBefore_.assign(cells_.begin() + ptrdiff_t(size_t(cursor_) * nvars_),
                           cells_.begin() + ptrdiff_t(size_t(cursor_ + 1) * nvars_));
     if (cursor_ >= 0 && def_->rowDescription) status(def_->rowDescription(*this));
     notify(Cursor);
+    if (cursor_ >= 0) activateLine();
+}
+
+void ListScreen::activateLine() {
+    if (!def_->lineActivation || walking_ || activating_ || inLoad_ || closed_) return;
+    activating_ = true;
+    def_->lineActivation(*this);
+    activating_ = false;
+    notify(Repaint);
+}
+
+void ListScreen::walkRows(const ListFn& step) {
+    if (rows_ == 0 || !step) return;
+    saveTemp();
+    const int remembered = cursor_;
+    const bool was = walking_;
+    walking_ = true;
+    for (int r = 0; r < rows_ && !userCancelled() && !closed_; ++r) {
+        cursor_ = r;
+        loadVar();
+        step(*this);
+        if (r < rows_) {
+            cursor_ = r;
+            saveTemp();
+        }
+    }
+    walking_ = was;
+    cursor_ = rows_ == 0 ? -1 : std::clamp(remembered, 0, rows_ - 1);
+    if (cursor_ >= 0) loadVar();
+    notify(Repaint);
+}
+
+void ListScreen::goToRow(int row) {
+    if (rows_ == 0) return;
+    saveTemp();
+    setCursor(row);
+}
+
+bool ListScreen::rowDiffers() const {
+    if (rowBefore_.size() != nvars_) return false;
+    for (size_t v = 0; v < nvars_; ++v)
+        if (int(v) != opVar_ && !(vars_[v] == rowBefore_[v])) return true;
+    return false;
+}
+
+void ListScreen::storeCell() {
+    if (cursor_ < 0 || gridCol_ < 0 || gridCol_ >= int(columns_.size())) return;
+    saveTemp();
+    const int v = rowVarIndex(columns_[size_t(gridCol_)].var);
+    if (v >= 0 && rowBefore_.size() == nvars_) rowBefore_[size_t(v)] = vars_[size_t(v)];
+    rowModified_ = rowDiffers();
+    editRow_ = -1;
+    cellText_.clear();
+}
+
+bool ListScreen::validateCell() {
+    if (cursor_ < 0 || gridCol_ < 0 || gridCol_ >= int(columns_.size())) return false;
+    const Column& c = columns_[size_t(gridCol_)];
+    const int v = rowVarIndex(c.var);
+    if (!c.validate || v < 0 || rowBefore_.size() != nvars_ ||
+        vars_[size_t(v)] == rowBefore_[size_t(v)])
+        return false;
+    storeCell();
+    const int before = cursor_;
+    runEvent(validateEvent(c));
+    return cursor_ != before;
 }
 
 bool ListScreen::leaveRow() {
@@ -634,9 +709,13 @@ std::vector<Focus> ListScreen::focusChain() const {
 
 void ListScreen::gotFocus(const Focus& f) {
     if (f.kind != Focus::Grid) {
+        // Leaving the grid leaves its cell.
+        if (std::exchange(inGrid_, false) && !walking_) validateCell();
         Screen::gotFocus(f);
         return;
     }
+    inGrid_ = true;
+    if (f.index != gridCol_ && !walking_) validateCell();
     gridCol_ = std::clamp(f.index, 0, std::max(0, int(columns_.size()) - 1));
     focus_ = {Focus::Grid, gridCol_};
     // Entering the grid applies a pending reload.
@@ -661,6 +740,8 @@ void ListScreen::moveTo(int row) {
     if (busy()) return;
     if (focus_.kind != Focus::Grid) focusGrid();
     if (focus_.kind != Focus::Grid) return;
+    if (row != cursor_) validateCell();
+    if (busy() || closed_) return;
     if (row != cursor_ && !leaveRow()) return;
     if (row != cursor_) setCursor(row);
     formRefresh();  // a click applies a pending reload
@@ -668,8 +749,15 @@ void ListScreen::moveTo(int row) {
 
 void ListScreen::moveBy(int n) {
     if (busy() || rows_ == 0) return;
+    if (validateCell() || closed_) return;  // its handler moved the cursor
     if (!leaveRow()) return;
     setCursor(cursor_ + n);
+}
+
+void ListScreen::rightClick(int row, int column) {
+    const bool known = column >= 0 && column < int(columns_.size());
+    const Column* c = known ? &columns_[size_t(column)] : nullptr;
+    clickedCell(row, column, c && c->rightClick ? rightClickEvent(*c) : QString());
 }
 
 void ListScreen::typeCell(const QString& text) {
@@ -684,7 +772,30 @@ void ListScreen::typeCell(const QString& text) {
     tmp.value = vars_[size_t(v)];
     tmp.mask = c.mask;
     tmp.upper = c.upper;
-    if (!tmp.take(text)) return;
+    if (c.displayWidth() <= 1) {
+        if (!tmp.take(text)) return;  // an option code: each key replaces it
+    } else {
+        // What was typed since the cell was entered, one key at a time ("\b"
+        // takes the last one back); the first key replaces what it held. The
+        // value follows whenever the text reads as one.
+        if (editRow_ != cursor_ || editCol_ != gridCol_) {
+            cellText_.clear();
+            editRow_ = cursor_;
+            editCol_ = gridCol_;
+        }
+        QString typed = cellText_;
+        if (text == QLatin1String("\b")) {
+            typed.chop(1);
+        } else {
+            if (tmp.value.isNum())
+                for (QChar ch : text)
+                    if (!ch.isDigit() && !QStringLiteral(".,-+ ").contains(ch)) return;
+            typed += text;
+        }
+        cellText_ = typed;
+        if (!tmp.take(typed) && !(typed.endsWith(QLatin1Char('.')) && tmp.take(typed + u'0')))
+            return;
+    }
     vars_[size_t(v)] = tmp.value;
     cells_[size_t(cursor_) * nvars_ + size_t(v)] = tmp.value;
     if (v != opVar_) rowModified_ = true;
@@ -727,16 +838,6 @@ void ListScreen::chooseRow() {
     release();
 }
 
-void ListScreen::rightClick(int row, int column) {
-    if (busy() || column < 0 || column >= int(columns_.size()) || row < 0 || row >= rows_) return;
-    focusGrid(column);
-    if (focus_.kind != Focus::Grid || busy()) return;
-    moveTo(row);
-    if (cursor_ != row || busy() || closed_) return;
-    const Column& c = columns_[size_t(column)];
-    if (c.rightClick) wrapper(rightClickEvent(c));
-}
-
 void ListScreen::dblClick(int row) {
     if (busy()) return;
     moveTo(row);
@@ -748,11 +849,15 @@ void ListScreen::dblClick(int row) {
 }
 
 void ListScreen::clickCell(int row, int column) {
+    const bool known = column >= 0 && column < int(columns_.size());
+    clickedCell(row, column, known ? columns_[size_t(column)].clickEvent : QString());
+}
+
+void ListScreen::clickedCell(int row, int column, const QString& event) {
     if (busy()) return;
     focusGrid(column);
     moveTo(row);
     if (busy() || column < 0 || column >= int(columns_.size()) || cursor_ != row) return;
-    const QString& event = columns_[size_t(column)].clickEvent;
     if (event.isEmpty() || !keysRunning_.empty()) return;
     saveTemp();
     wrapper(event);
@@ -765,16 +870,16 @@ void ListScreen::clickLink(int index) {
 }
 
 void ListScreen::doFirst() {
-    if (rows_ && leaveRow()) setCursor(0);
+    if (rows_ && !validateCell() && leaveRow()) setCursor(0);
 }
 void ListScreen::doLast() {
-    if (rows_ && leaveRow()) setCursor(rows_ - 1);
+    if (rows_ && !validateCell() && leaveRow()) setCursor(rows_ - 1);
 }
 void ListScreen::doPrevious() {
-    if (rows_ && leaveRow()) setCursor(cursor_ - pageRows_);
+    if (rows_ && !validateCell() && leaveRow()) setCursor(cursor_ - pageRows_);
 }
 void ListScreen::doNext() {
-    if (rows_ && leaveRow()) setCursor(cursor_ + pageRows_);
+    if (rows_ && !validateCell() && leaveRow()) setCursor(cursor_ + pageRows_);
 }
 
 void ListScreen::navigate(Key k) {
@@ -788,8 +893,18 @@ void ListScreen::navigate(Key k) {
             if (columns_[size_t(c)].editable) return c;
         return -1;
     };
+    const bool stores =
+        gridCol_ >= 0 && gridCol_ < int(columns_.size()) && columns_[size_t(gridCol_)].enterStores;
     switch (k) {
         case Key::Enter:
+            if (stores) {
+                // The typed value is the row's; unless its validation moved
+                // the cursor, on to the next row.
+                if (validateCell() || closed_) return;
+                storeCell();
+                if (cursor_ >= 0 && cursor_ + 1 < rows_ && leaveRow()) setCursor(cursor_ + 1);
+                return;
+            }
             if (confirming < 0 || gridCol_ == confirming) {
                 if (gridCol_ == confirming) rowModified_ = false;
                 enterKey();
@@ -801,6 +916,7 @@ void ListScreen::navigate(Key k) {
             return;
         case Key::Tab:
         case Key::BackTab: {
+            if (validateCell() || closed_) return;
             const int step = k == Key::Tab ? +1 : -1;
             if (gridCol_ == confirming && step > 0) rowModified_ = false;
             if (int c = nextEditable(gridCol_, step); c >= 0) {
@@ -826,6 +942,7 @@ void ListScreen::navigate(Key k) {
             return;
         case Key::Left:
         case Key::Right: {
+            if (validateCell() || closed_) return;
             const int c = gridCol_ + (k == Key::Left ? -1 : +1);
             if (c >= 0 && c < int(columns_.size())) {
                 gridCol_ = c;

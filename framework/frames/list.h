@@ -70,6 +70,13 @@ struct Column {
     // A right click on a cell of the column, once the click has made its
     // row current; what it leaves in the row values goes into the row.
     ListFn rightClick;
+    // Runs when a cell of the column that was changed is left (Enter, Tab,
+    // an arrow, a click elsewhere); the value is then the row's, and the
+    // handler may move the cursor (goToRow).
+    ListFn validate;
+    // Enter in the cell stores the typed value into the row and moves on to
+    // the next row, without running ENTER.
+    bool enterStores = false;
     int displayWidth() const;
     QString shown(const Value& v) const;
 };
@@ -93,6 +100,8 @@ class ColumnDef {
     ColumnDef& colour(int rgb) { return c_.colour = rgb, *this; }
     ColumnDef& tooltip(const QString& text) { return c_.tooltip = text, *this; }
     ColumnDef& onRightClick(ListFn fn) { return c_.rightClick = std::move(fn), *this; }
+    ColumnDef& onValidate(ListFn fn) { return c_.validate = std::move(fn), *this; }
+    ColumnDef& enterStores() { return c_.enterStores = true, *this; }
 
   private:
     Column& c_;
@@ -169,6 +178,9 @@ struct ListDef : ScreenDef {
     QStringList argFields;
     // A search list's row values handed back when a row is chosen.
     QStringList chosenValues;
+    // Runs each time a row becomes the current row; it may walk the rows
+    // (walkRows), and the cursor is back on that row afterwards.
+    ListFn lineActivation;
     struct Ev {
         QString name;
         ListFn body;
@@ -229,6 +241,7 @@ struct ListDef : ScreenDef {
         return rowFilter = std::move(fn), *this;
     }
     ListDef& noEnter() { return hasEnter = false, enterWalks = false, *this; }
+    ListDef& onLineActivation(ListFn fn) { return lineActivation = std::move(fn), *this; }
     // An event that no menu entry reaches.
     ListDef& onQuiet(const QString& event, ListFn body);
     ListDef& link(const QString& caption, const QString& tooltip, const QString& event);
@@ -278,6 +291,16 @@ class ListScreen : public Screen {
     // A search list's choice of the current row (see ListDef::choosing).
     void chooseRow();
     bool rowChosen() const { return chosen_; }
+    // The row walk of an event: each row in turn becomes current with its
+    // values in the row variables, `step` runs and what it changed goes back
+    // into the row; afterwards the row current before is current again. It
+    // ends at once while the user-cancel flag is set, and makes no line
+    // activation of its own.
+    void walkRows(const ListFn& step);
+    bool walking() const { return walking_; }
+    // Makes a row current from an event or a handler (a cell's validation):
+    // no discard question, the line activation runs.
+    void goToRow(int row);
 
     // ---- grid inputs
     void focusGrid(int column = -1);
@@ -302,7 +325,6 @@ class ListScreen : public Screen {
     const std::vector<Link>& links() const { return links_; }
     const QString& linkPointer() const { return linkPointer_; }
     void clickLink(int index);
-
     // A right click on a cell: its row becomes current as by a click, then
     // the column's right-click handler runs.
     void rightClick(int row, int column);
@@ -331,7 +353,19 @@ class ListScreen : public Screen {
     void setCursor(int row);
     bool leaveRow();  // the discard question for a modified row
     Value* rowVar(const QString& name);
+    // A changed cell of a column with a validation handler, left: the value
+    // becomes the row's and the handler runs. True when it moved the cursor.
+    bool validateCell();
+    // The typed value of the cell under the cursor becomes the row's: a
+    // later discard of the row keeps it.
+    void storeCell();
+    bool rowDiffers() const;
+    void activateLine();
     static QString rightClickEvent(const Column& c);
+    // A click of either button on a cell: the row becomes current, then
+    // the event (none when empty) runs on it.
+    void clickedCell(int row, int column, const QString& event);
+    static QString validateEvent(const Column& c);
 
     std::shared_ptr<const ListDef> def_;
     std::vector<Column> columns_;
@@ -353,6 +387,14 @@ class ListScreen : public Screen {
     bool gridEntered_ = false;
     bool chosen_ = false;
     std::vector<Value> chosenRow_;
+    bool inGrid_ = false;  // the focus is in the grid
+    bool walking_ = false;
+    bool activating_ = false;
+    // What was typed into the cell at (editRow_, editCol_) since it was
+    // entered: a value of several characters is typed one key at a time.
+    QString cellText_;
+    int editRow_ = -1;
+    int editCol_ = -1;
     QString typed_;  // type-ahead so far
     std::vector<Link> links_;
     QString linkPointer_;

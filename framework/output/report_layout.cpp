@@ -92,6 +92,7 @@ QString Layout::cellText(int c, const Value& v) const {
         case Value::Kind::Bool:
             return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");
         case Value::Kind::Text:
+        case Value::Kind::Array:
             break;
     }
     return v.str();

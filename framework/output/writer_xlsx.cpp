@@ -194,6 +194,7 @@ class XlsxWriter : public Sink {
             }
             case Value::Kind::Text:
             case Value::Kind::Bool:
+            case Value::Kind::Array:
                 string(p, lay_.cellText(c, v), nullptr);
                 return;
         }

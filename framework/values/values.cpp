@@ -92,6 +92,66 @@ int Date::expandYear(int twoDigits) {
     return twoDigits < 40 ? 2000 + twoDigits : 1900 + twoDigits;
 }
 
+// ---- Array
+
+Array::Array(int rows, int columns, const Value& shape)
+    : rows_(std::max(0, rows)), cols_(std::max(0, columns)), cells_(size_t(rows_) * cols_, shape) {}
+
+Array::Array(int rows, int columns) : Array(rows, columns, Value()) {}
+
+const Value& Array::at(int row, int column) const {
+    static const Value none;
+    if (row < 1 || row > rows_ || column < 1 || column > cols_) return none;
+    return cells_[size_t(row - 1) * cols_ + size_t(column - 1)];
+}
+
+void Array::resize(int rows, int columns) {
+    rows = std::max(0, rows);
+    columns = std::max(0, columns);
+    if (rows == rows_ && columns == cols_) return;
+    if (columns == cols_ && rows_ > 0) {
+        // Rows added or taken away at the end: a list grows row by row.
+        if (rows < rows_) {
+            cells_.resize(size_t(rows) * size_t(cols_));
+        } else {
+            for (int r = rows_; r < rows; ++r)
+                for (int c = 0; c < cols_; ++c) cells_.push_back(cells_[size_t(c)].blank());
+        }
+        rows_ = rows;
+        return;
+    }
+    std::vector<Value> cells;
+    cells.reserve(size_t(rows) * size_t(columns));
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            if (r <= rows_ && c <= cols_)
+                cells.push_back(cells_[size_t(r - 1) * cols_ + size_t(c - 1)]);
+            else if (rows_ > 0 && c <= cols_)
+                cells.push_back(cells_[size_t(c - 1)].blank());  // the column's shape
+            else
+                cells.push_back(Value());
+        }
+    }
+    cells_ = std::move(cells);
+    rows_ = rows;
+    cols_ = columns;
+}
+
+void Array::set(int row, int column, const Value& v) {
+    if (row < 1 || column < 1) return;
+    const bool newColumn = column > cols_ || rows_ == 0;
+    if (row > rows_ || column > cols_) resize(std::max(row, rows_), std::max(column, cols_));
+    Value& cell = cells_[size_t(row - 1) * cols_ + size_t(column - 1)];
+    if (newColumn)
+        cell = v;  // the first value of a column gives its shape
+    else
+        cell.receive(v);
+}
+
+bool operator==(const Array& a, const Array& b) {
+    return a.rows_ == b.rows_ && a.cols_ == b.cols_ && a.cells_ == b.cells_;
+}
+
 // ---- Value
 
 Text Value::text() const {
@@ -104,6 +164,8 @@ Text Value::text() const {
             return Text(10, formatDate(std::get<Date>(v_)));
         case Kind::Bool:
             return Text(1, std::get<bool>(v_) ? u"S" : u"N");
+        case Kind::Array:
+            return Text();
     }
     return {};
 }
@@ -123,6 +185,8 @@ Num Value::num() const {
         }
         case Kind::Bool:
             return Num(std::get<bool>(v_) ? 1 : 0);
+        case Kind::Array:
+            return Num();
     }
     return {};
 }
@@ -146,6 +210,7 @@ Date Value::date() const {
         case Kind::Date:
             return std::get<Date>(v_);
         case Kind::Bool:
+        case Kind::Array:
             return Date();
     }
     return {};
@@ -167,6 +232,8 @@ bool Value::toBool() const {
         }
         case Kind::Bool:
             return std::get<bool>(v_);
+        case Kind::Array:
+            return false;
     }
     return false;
 }
@@ -192,7 +259,43 @@ void Value::receive(const Value& v) {
         case Kind::Bool:
             v_ = v.toBool();
             break;
+        case Kind::Array:
+            if (v.isArray()) v_ = v.array();
+            break;
     }
+}
+
+void Value::receive(Value&& v) {
+    if (isArray() && v.isArray())
+        v_ = std::move(std::get<Array>(v.v_));
+    else
+        receive(static_cast<const Value&>(v));
+}
+
+Value Value::blank() const {
+    switch (kind()) {
+        case Kind::Text:
+            return Value(Text(std::get<Text>(v_).width()));
+        case Kind::Num:
+            return Value(Num::fromRaw(0, std::get<Num>(v_).decimals()));
+        case Kind::Date:
+            return Value(Date());
+        case Kind::Bool:
+            return Value(false);
+        case Kind::Array:
+            return Value(Array());
+    }
+    return {};
+}
+
+const Array& Value::array() const {
+    static const Array none;
+    return isArray() ? std::get<Array>(v_) : none;
+}
+
+Array& Value::array() {
+    if (!isArray()) v_ = Array();
+    return std::get<Array>(v_);
 }
 
 bool operator==(const Value& a, const Value& b) {

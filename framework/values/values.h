@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace vuk {
 
@@ -131,10 +132,40 @@ class Date {
     QDate d_ = QDate(1753, 1, 1);
 };
 
+class Value;
+
+// Rows x columns of values, counted from 1 as the programs count them: an
+// array argument, handed whole to the called program and back, like any
+// other argument. Each cell keeps the kind and shape it was made with.
+class Array {
+  public:
+    Array() = default;
+    // Every cell starts as `shape` (0 when none is given).
+    Array(int rows, int columns, const Value& shape);
+    Array(int rows, int columns);
+
+    int rows() const { return rows_; }
+    int columns() const { return cols_; }
+    // A cell; outside the table, a blank 0.
+    const Value& at(int row, int column) const;
+    // Puts a value into a cell in the cell's own shape; a cell outside the
+    // table makes it grow, new cells taking the shape of their column's
+    // first cell (or the value's own, in a new column).
+    void set(int row, int column, const Value& v);
+    void resize(int rows, int columns);
+
+    friend bool operator==(const Array& a, const Array& b);
+
+  private:
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<Value> cells_;  // row after row
+};
+
 // A program argument or field value.
 class Value {
   public:
-    enum class Kind { Text, Num, Date, Bool };
+    enum class Kind { Text, Num, Date, Bool, Array };
     Value() : v_(Num()) {}
     Value(Num n) : v_(n) {}                                       // NOLINT
     Value(int n) : v_(Num(n)) {}                                  // NOLINT
@@ -143,6 +174,7 @@ class Value {
     Value(Text t) : v_(std::move(t)) {}                           // NOLINT
     Value(Date d) : v_(d) {}                                      // NOLINT
     Value(bool b) : v_(b) {}                                      // NOLINT
+    Value(Array t) : v_(std::move(t)) {}                          // NOLINT
     Value(const char* s) : v_(Text::of(QString::fromUtf8(s))) {}  // NOLINT
     Value(const QString& s) : v_(Text::of(s)) {}                  // NOLINT
 
@@ -151,6 +183,11 @@ class Value {
     bool isNum() const { return kind() == Kind::Num; }
     bool isDate() const { return kind() == Kind::Date; }
     bool isBool() const { return kind() == Kind::Bool; }
+    bool isArray() const { return kind() == Kind::Array; }
+    // The table of an array argument; any other kind has none (an empty one).
+    const Array& array() const;
+    // The same to fill: a value of another kind becomes an empty table first.
+    Array& array();
 
     // Each accessor converts from the other kinds as the callee's variable would.
     Text text() const;  // a Num as its plain string, a Date as dd/mm/yyyy, a Bool "S"/"N"
@@ -161,15 +198,20 @@ class Value {
     // A Num not zero, a Text "S"/"SI"/"Y"/"T"/"1" (any case), a date not empty.
     bool toBool() const;
 
+    // The blank of this value's kind and shape: 0, blanks, the empty date,
+    // an empty array.
+    Value blank() const;
     // Converts `v` into this value's own kind and shape (width, decimals):
     // how a caller's variable receives what a called program gave back. A Text
-    // of width 0 was never given a width: it takes the text as it comes.
+    // of width 0 was never given a width: it takes the text as it comes. A
+    // table takes the table that comes back whole, as the callee left it.
     void receive(const Value& v);
+    void receive(Value&& v);  // the same, taking an array over rather than copying it
 
     friend bool operator==(const Value& a, const Value& b);
 
   private:
-    std::variant<Text, Num, Date, bool> v_;
+    std::variant<Text, Num, Date, bool, Array> v_;
 };
 
 }  // namespace vuk

@@ -265,16 +265,16 @@ QHBoxLayout* ListView::buildLinks() {
     return line;
 }
 
-QWidget* ListView::buildFilters() {
+QWidget* ListView::buildFilters(bool below) {
     auto* box = new QFrame;
-    box->setObjectName(QStringLiteral("filters"));
+    box->setObjectName(below ? QStringLiteral("belowGrid") : QStringLiteral("filters"));
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(10, 6, 10, 6);
     std::map<int, QHBoxLayout*> lines;
     bool any = false;
     for (size_t i = 0; i < s_->fields().size(); ++i) {
         const Field& f = s_->fields()[i];
-        if (f.header) continue;
+        if (f.header || f.belowGrid != below) continue;
         any = true;
         QHBoxLayout*& line = lines[f.row];
         if (!line) {
@@ -314,7 +314,7 @@ void ListView::build() {
     if (const auto pads = s_->menuPads(); !pads.empty()) addMenuBar(top, pads);
     if (!s_->def().banner.isEmpty()) top->addWidget(buildBanner());
     top->addWidget(buildHeader());
-    top->addWidget(buildFilters());
+    top->addWidget(buildFilters(false));
     if (!s_->links().empty()) top->addLayout(buildLinks());
 
     auto* middle = new QHBoxLayout;
@@ -367,7 +367,7 @@ void ListView::build() {
         sync();
     });
     connect(grid_, &QTableView::pressed, this, [this](const QModelIndex& i) {
-        if (syncing_ || !i.isValid()) return;
+        if (syncing_ || !i.isValid() || QApplication::mouseButtons() == Qt::RightButton) return;
         s_->clickCell(i.row(), i.column());
         if (!s_->isClosed()) sync();
     });
@@ -379,6 +379,8 @@ void ListView::build() {
         sync();
     });
 
+    // The fields under the grid first, so that a button can stand beside one.
+    QWidget* underGrid = buildFilters(true);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* below = new QHBoxLayout;
@@ -420,6 +422,7 @@ void ListView::build() {
         left->addLayout(below);
     else
         delete below;  // a layout nobody holds would outlive the window
+    left->addWidget(underGrid);
     middle->addLayout(left);
     middle->addLayout(column);
     top->addLayout(middle);
@@ -545,6 +548,11 @@ bool ListView::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool ListView::otherKey(QObject* o, QKeyEvent* k) {
+    if (inGrid(o) && k->key() == Qt::Key_Backspace) {
+        s_->typeCell(QStringLiteral("\b"));
+        sync();
+        return true;
+    }
     if (inGrid(o) && !k->text().isEmpty() && k->text().at(0).isPrint() &&
         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         // Type-ahead starts again after a pause.

@@ -74,9 +74,9 @@ class ListView : public ScreenView {
   private:
     void build();
     QWidget* buildHeader();
-    QWidget* buildFilters();
     QWidget* buildBanner();
     QHBoxLayout* buildLinks();
+    QWidget* buildFilters(bool below);  // the fields above the grid, or those under it
     bool inGrid(QObject* o) const;
 
     std::shared_ptr<ListScreen> s_;

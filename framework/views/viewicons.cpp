@@ -116,6 +116,11 @@ const std::map<QString, Picture>& pictures() {
         {"vencimientos", {"x-office-calendar", QColor(0xc8, 0x3a, 0x2e), Calendar}},
         // The purchase viewer's.
         {"linea", {"view-list-text", QColor(0x1f, 0x8a, 0xa8), Lines}},
+        // The collection console's.
+        {"aplicar", {"view-sort-ascending", QColor(0x2e, 0x9d, 0x4f), Allocate}},
+        {"negociar", {"view-calendar-day", QColor(0xe0, 0x8a, 0x1e), RateDay}},
+        {"procesar", {"document-save", QColor(0x2e, 0x9d, 0x4f), Receipt}},
+        {"vercred", {"payment-card", QColor(0x2e, 0x9d, 0x4f), Card}},
         // The customers' screens.
         {"cuenta", {"accessories-dictionary", QColor(0x1f, 0x8a, 0xa8), Ledger}},
         {"visitas", {"mark-location", QColor(0xc8, 0x3a, 0x2e), Pin}},

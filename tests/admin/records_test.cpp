@@ -132,7 +132,7 @@ TEST_F(RecordsTest, TpuestoChangesAWorkstationAndItsBranch) {
 TEST_F(RecordsTest, AMenuWithItsOptions) {
     Driver d = Driver::launch(QStringLiteral("tmenus2"), Value(0));
     ASSERT_TRUE(d.open());
-    d.type("MenuCod", "600").tab();
+    d.type("MenuCod", "990").tab();
     EXPECT_EQ(d.screen().mode(), QStringLiteral("INS"));
     d.type("MenuNom", "Pruebas").tab();
     ASSERT_EQ(d.record().currentSection(), 71042) << svc.lastError().toStdString();
@@ -142,15 +142,15 @@ TEST_F(RecordsTest, AMenuWithItsOptions) {
     d.close();  // to the menu: the commit point
     d.close();
     EXPECT_FALSE(d.open());
-    EXPECT_EQ(committed(QStringLiteral("SELECT MenuNom FROM VUKMEN WHERE MenuCod = 600")),
+    EXPECT_EQ(committed(QStringLiteral("SELECT MenuNom FROM VUKMEN WHERE MenuCod = 990")),
               QStringList{"Pruebas"});
     EXPECT_EQ(committed(QStringLiteral("SELECT MenuOptNom, MenuOptPrg, MenuOptHlp FROM OPCION "
-                                       "WHERE MenuCod = 600")),
+                                       "WHERE MenuCod = 990")),
               QStringList{"Uno|wpaises|La primera"});
 
     // Deleting the option takes its rights along.
-    grant(5, 600, 1);
-    Driver edit = Driver::launch(QStringLiteral("tmenus3"), Value(600));
+    grant(5, 990, 1);
+    Driver edit = Driver::launch(QStringLiteral("tmenus3"), Value(990));
     ASSERT_TRUE(edit.open());
     EXPECT_EQ(edit.text("MenuNom"), QStringLiteral("Pruebas"));
     edit.tab().tab();
@@ -163,9 +163,9 @@ TEST_F(RecordsTest, AMenuWithItsOptions) {
     edit.close();
     EXPECT_FALSE(edit.open());
     EXPECT_TRUE(
-        committed(QStringLiteral("SELECT MenuOpt FROM OPCION WHERE MenuCod = 600")).isEmpty());
+        committed(QStringLiteral("SELECT MenuOpt FROM OPCION WHERE MenuCod = 990")).isEmpty());
     EXPECT_TRUE(
-        committed(QStringLiteral("SELECT UsuaCod FROM RIGHTS WHERE MenuCod = 600")).isEmpty());
+        committed(QStringLiteral("SELECT UsuaCod FROM RIGHTS WHERE MenuCod = 990")).isEmpty());
 }
 
 }  // namespace

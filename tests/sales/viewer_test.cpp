@@ -301,6 +301,16 @@ TEST_F(ViewerTest, TheGridTakesOnlyTheOptionAndTheHeaderDateFollowsTheClock) {
 
 TEST_F(ViewerTest, TheQueryFollowsTheTypeAndDateIndexWithoutASort) {
     Driver d = openOn();
+    // A table of some size, so that PostgreSQL weighs its indexes as it
+    // would on a real one: the index by customer and currency serves the
+    // currency only by a scan of all of it and a sort.
+    if (vuk::test::usingPg()) {
+        ASSERT_TRUE(db->execRaw(
+            "INSERT INTO docume (docutip, docunro, docufchemi, nro_deudor, documoneda) SELECT "
+            "'FC', 10000 + g, DATE '2026-01-01' + g % 300, g % 500, 1 + g % 2 FROM "
+            "generate_series(1, 5000) g"));
+        ASSERT_TRUE(db->execRaw("ANALYZE docume"));
+    }
     // The statement as the engine runs it, with the first load's values.
     const QString text = planOf("wvcmprbt", {"''", "'1753-01-01'", "1"}, {"seqscan", "bitmapscan"});
     EXPECT_TRUE(text.contains("docume_tipfch", Qt::CaseInsensitive)) << text.toStdString();

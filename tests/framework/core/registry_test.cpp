@@ -33,6 +33,50 @@ struct CopyBack {
     int width;  // of a text variable afterwards; decimals of a number
 };
 
+TEST_F(RegistryTest, ATableGoesInWholeAndComesBackAsTheCalleeLeftIt) {
+    // The callee reads the caller's table, changes a cell, grows it and fills
+    // a list of its own; the caller sees both afterwards, and a table passed
+    // as a literal stays as it was.
+    reg().add("ptesttab", [](Args& a) {
+        Array& vat = a[0].array();
+        a[2] = vat.at(21, 10);
+        vat.set(21, 10, Value(*Num::parse(u"22.004")));  // the cell keeps its two decimals
+        Array& list = a[1].array();
+        for (int r = 1; r <= 3; ++r) {
+            list.set(r, 1, Value(Text(7, r == 2 ? u"DCDOT" : u"FC")));
+            list.set(r, 2, Value(Num::fromRaw(r * 1000, 2)));
+        }
+    });
+    Value vat = Value(Array(23, 10, Value(Num::fromRaw(0, 2))));
+    vat.array().set(21, 10, Value(Num::fromRaw(1000, 2)));
+    Value list = Value(Array());
+    Value before = Value(Num::fromRaw(0, 2));
+    ASSERT_TRUE(call("ptesttab", {vat, list, before}));
+    EXPECT_EQ(before.str(), "10.00");
+    EXPECT_EQ(vat.array().rows(), 23);
+    EXPECT_EQ(vat.array().at(21, 10).str(), "22.00");
+    EXPECT_EQ(vat.array().at(1, 1).str(), "0.00");
+    ASSERT_EQ(list.array().rows(), 3);
+    ASSERT_EQ(list.array().columns(), 2);
+    EXPECT_EQ(list.array().at(2, 1).str(), "DCDOT");
+    EXPECT_EQ(list.array().at(2, 1).text().width(), 7);
+    EXPECT_EQ(list.array().at(3, 2).str(), "30.00");
+    // Outside the table: a blank 0.
+    EXPECT_EQ(list.array().at(4, 1).str(), "0");
+    EXPECT_EQ(reg().calls("ptesttab").back().out[1].array().rows(), 3);
+
+    Value kept = Value(Array(2, 2, Value(Num::fromRaw(0, 2))));
+    ASSERT_TRUE(call("ptesttab", {Arg::byValue(kept), list, before}));
+    EXPECT_EQ(kept.array().rows(), 2);
+    EXPECT_EQ(kept.array().at(1, 1).str(), "0.00");
+    // A table into a variable of another kind, and the other way round.
+    Value number = Value(7);
+    reg().add("ptestgive", [](Args& a) { a[0] = Value(Array(1, 1)); });
+    ASSERT_TRUE(call("ptestgive", {number}));
+    EXPECT_TRUE(number.isNum());
+    EXPECT_EQ(number.str(), "0");
+}
+
 TEST_F(RegistryTest, VariablesReceiveConvertedToTheirOwnKindAndShape) {
     const std::vector<CopyBack> cases = {
         {"longer text is cut", Text(5), Text::of(u"ABCDEFGH"), Text(5, u"ABCDE"), 5},

@@ -78,6 +78,33 @@ TEST(ScriptedServices, RecordsWhatIsShownAndClearForgetsIt) {
     EXPECT_EQ(s.statusLine(), "");
 }
 
+TEST(Services, HeldErrorsKeepTheLinesAndPassEverythingElseOn) {
+    ScriptedServices svc;
+    setServices(&svc);
+    {
+        HeldErrors held;
+        services().error("No se pudo grabar el comprobante");
+        services().status("Procesando...Por Favor Espere");
+        svc.boxAnswers.push_back(kAnswerNo);
+        EXPECT_EQ(services().messageBox("¿Sigue?", "VUK", kMsgYesNo), kAnswerNo);
+        {
+            HeldErrors inner;  // one inside another holds its own
+            services().error("interior");
+            EXPECT_EQ(inner.lines().size(), 1u);
+        }
+        services().error("segunda");
+        EXPECT_TRUE(held.any());
+        EXPECT_EQ(held.first(), "No se pudo grabar el comprobante");
+        EXPECT_EQ(held.lines().size(), 2u);
+        EXPECT_TRUE(svc.errors.empty());
+        EXPECT_EQ(svc.statusLine(), "Procesando...Por Favor Espere");
+        EXPECT_EQ(svc.boxes.size(), 1u);
+    }
+    services().error("después");
+    EXPECT_EQ(svc.errors, std::vector<QString>({"después"}));
+    setServices(nullptr);
+}
+
 TEST(Services, FallBackToAQuietScriptedSet) {
     setServices(nullptr);
     EXPECT_EQ(services().messageBox("x", "y", kMsgYesNoDefNo), kAnswerNo);

@@ -65,6 +65,41 @@ inline ListDef fixtureDef(const QString& program = QStringLiteral("wtstlst")) {
     return d;
 }
 
+// Three rows of an amount to type, filled by LOAD; Total follows the
+// activation, the amount's validation moves the cursor as a collection
+// console's does (down, or up from the last row).
+inline ListDef cellsDef(std::vector<int>* activations) {
+    ListDef d("wtstcel", "WTstCel", "Celdas de Prueba", 4243);
+    d.field("Total", num(2), Mask("999999999.99"), "Total").readOnly().belowGrid();
+    d.fillFromList();
+    d.noEnter();
+    d.column(" Código ", "Cod", num(), Mask("999"));
+    d.column(" Fecha ", "Fch", date(), Mask("99/99/9999")).editable();
+    d.column(" Importe ", "Imp", num(2), Mask("999999999.99"))
+        .editable()
+        .enterStores()
+        .onValidate([](ListScreen& s) {
+            s.goToRow(s.cursor() == s.rowCount() - 1 ? s.cursor() - 1 : s.cursor() + 1);
+        })
+        .onRightClick([](ListScreen& s) { s.call("wtstver", {s["Cod"]}); });
+    d.onLoad([](ListScreen& s) {
+        for (int c : {10, 20, 30}) {
+            s["Cod"] = Value(c);
+            s["Fch"] = Value(Date(2026, 12, c / 10));
+            s["Imp"] = Value(Num::fromRaw(0, 2));
+            s.append();
+        }
+        return 1;
+    });
+    d.onLineActivation([activations](ListScreen& s) {
+        activations->push_back(s.cursor());
+        Num sum = Num::fromRaw(0, 2);
+        s.walkRows([&sum](ListScreen& r) { sum += r["Imp"].num(); });
+        s["Total"] = Value(sum);
+    });
+    return d;
+}
+
 class ListTest : public vuk::test::DatabaseTest {
   protected:
     void SetUp() override {

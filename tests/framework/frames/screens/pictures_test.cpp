@@ -43,11 +43,11 @@ TEST(OwnPictures, AreDrawnNotLettered) {
     ensureApp();
     // As the screens spell them.
     for (const char* picture :
-         {"Verlinea", "Venci",    "Vencimientos", "Entregas", "Historia",   "OBSERVAS",
-          "Cuenta",   "Visitas",  "Vcomprbt",     "Subclien", "Imputacion", "Imagen",
-          "credito",  "verCot",   "Ver3",         "Ventasx",  "retencion",  "Producto",
-          "Masinfo",  "importar", "ficha",        "cotiza",   "Carpetas",   "Copiar",
-          "password", "favorito", "permisos",     "Selecci1", "prompt",     "graficar"}) {
+         {"Verlinea", "Venci",    "Vencimientos", "Entregas",   "Historia", "OBSERVAS", "Cuenta",
+          "Visitas",  "Vcomprbt", "Subclien",     "Imputacion", "Imagen",   "credito",  "verCot",
+          "Ver3",     "Ventasx",  "retencion",    "Producto",   "Masinfo",  "importar", "ficha",
+          "cotiza",   "Carpetas", "Copiar",       "password",   "favorito", "permisos", "Selecci1",
+          "prompt",   "graficar", "aplicar",      "negociar",   "procesar", "VerCred"}) {
         EXPECT_EQ(notDrawn(QString::fromUtf8(picture)), QString()) << picture;
     }
 }

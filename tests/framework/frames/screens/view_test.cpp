@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "tests/framework/frames/screens/fixture.h"
@@ -195,6 +196,43 @@ TEST_F(ListTest, FiltersAreTypedAKeystrokeAtATime) {
     typeInto(code, QStringLiteral("7x"));
     EXPECT_EQ(code->text(), "7");
     d.close();
+}
+
+TEST_F(ListTest, AnAmountTypedIntoTheGridAndARightClickReachTheEngine) {
+    app();
+    std::vector<int> activations;
+    std::vector<int> seen;
+    Registry::instance().intercept("wtstver",
+                                   [&seen](Args& a) { seen.push_back(int(a[0].toInt())); });
+    Driver d = open(cellsDef(&activations));
+    d.focusGrid(2);
+    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
+    view->show();
+    QCoreApplication::processEvents();
+    auto* grid = view->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    // The clerk types an amount, mends a key and leaves with Enter.
+    QTest::keyClicks(grid, "1507");
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    QTest::keyClicks(grid, ".5");
+    EXPECT_EQ(d.cell(0, "Imp"), "150.50");
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 2)).toString().trimmed(), "150.50");
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(d.cursor(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    // The total under the grid shows the activation's sum.
+    auto* totals = view->findChild<QFrame*>("belowGrid");
+    ASSERT_NE(totals, nullptr);
+    bool shown = false;
+    for (auto* e : totals->findChildren<QLineEdit*>()) shown |= e->text().trimmed() == "150.50";
+    EXPECT_TRUE(shown);
+    // A right click on a cell of the last row.
+    const QRect cell = grid->visualRect(grid->model()->index(2, 2));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cell.center());
+    emit grid->customContextMenuRequested(cell.center());
+    EXPECT_EQ(d.cursor(), 2);
+    EXPECT_EQ(seen, std::vector<int>({30}));
 }
 
 TEST(PictureIcons, EveryStandardPictureHasOne) {

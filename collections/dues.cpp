@@ -1,0 +1,164 @@
+#include "collections/dues.h"
+
+#include "framework/values/mask.h"
+
+namespace vuk::collections {
+
+using data::kHeld;
+using data::kRow;
+
+namespace {
+
+// A due date's own row names no associated document, or its document
+// itself; any other row is an application to it: stored negative with the
+// type 'APL' by the sales operations and the collection orders, positive
+// with the due type applied to by the renegotiation, so what it paid is its
+// amount without the sign.
+QString own(const QString& a) {
+    return QStringLiteral(
+               "((%1[DocuAsoTip] = '') OR ((%1[DocuAsoTip] = %1[DocuTip]) AND "
+               "(%1[DocuAsoNro] = %1[DocuNro])))")
+        .arg(a);
+}
+
+QString applied(const QString& a) {
+    return QStringLiteral("CASE WHEN %2 THEN 0 ELSE abs(%1[DocuMonto]) END").arg(a, own(a));
+}
+
+QString ownAmount(const QString& a) {
+    return QStringLiteral("CASE WHEN %2 THEN %1[DocuMonto] ELSE 0 END").arg(a, own(a));
+}
+
+// Customer and last due date, with or without the currency.
+QString openDuesText(bool oneCurrency) {
+    const QString t2 = QStringLiteral("T2.");
+    return QStringLiteral(
+               "SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T1.[DocuMoneda], "
+               "T3.[Simbolo_mo], T1.[DocuAfcTip], T1.[DocuAfcNro], T1.[DocuComent], "
+               "T2.[DocuFchVto], max(CASE WHEN %1 THEN T2.[VencTipo] ELSE '' END) AS [VencTipo], "
+               "sum(%2) AS [VencPropio], sum(%3) AS [VencAplic] "
+               "FROM [DOCUME] T1 WITH (NOLOCK) "
+               "INNER JOIN [VENCIM] T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND "
+               "T2.[DocuNro] = T1.[DocuNro] "
+               "LEFT JOIN [MONEDA] T3 WITH (NOLOCK) ON T3.[Cod_moneda] = T1.[DocuMoneda] "
+               "WHERE (T1.[Nro_deudor] = ?) AND %4(T1.[DocuStatus] >= 0) AND "
+               "(T2.[DocuFchVto] <= ?) "
+               "GROUP BY T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T1.[DocuMoneda], "
+               "T3.[Simbolo_mo], T1.[DocuAfcTip], T1.[DocuAfcNro], T1.[DocuComent], "
+               "T2.[DocuFchVto] "
+               "HAVING sum(%2) - sum(%3) > 0 "
+               "ORDER BY T2.[DocuFchVto], T1.[DocuTip], T1.[DocuNro] ")
+        .arg(own(t2), ownAmount(t2), applied(t2),
+             oneCurrency ? QStringLiteral("(T1.[DocuMoneda] = ?) AND ") : QString());
+}
+
+Value tv(const QString& tip) {
+    return Value(Text(7, tip.trimmed()));
+}
+
+}  // namespace
+
+const char* const kOpenDuesName = "pvcarga_dues";
+
+QString openDuesSql() {
+    return openDuesText(true);
+}
+
+std::vector<OpenDue> openDueDates(data::Database& db, int deudor, int moneda, const Date& until,
+                                  QString* error) {
+    std::vector<OpenDue> out;
+    data::Statement& st =
+        moneda != 0 ? db.prepare(QString::fromLatin1(kOpenDuesName), openDuesText(true))
+                    : db.prepare(QStringLiteral("collections_dues_all"), openDuesText(false));
+    if (moneda != 0)
+        st.bindAll({Value(deudor), Value(moneda), Value(until)});
+    else
+        st.bindAll({Value(deudor), Value(until)});
+    int r = st.fetchFirst();
+    for (; r == kRow; r = st.fetchNext()) {
+        OpenDue d;
+        d.tip = st.str(0);
+        d.nro = int(st.integer(1));
+        d.emi = st.date(2);
+        d.moneda = int(st.integer(3));
+        d.symbol = st.str(4);
+        d.afcTip = st.str(5);
+        d.afcNro = int(st.integer(6));
+        d.coment = st.str(7);
+        d.due = st.date(8);
+        d.dueType = st.text(9, 3).padded();
+        d.own = st.num(10, 2);
+        d.applied = st.num(11, 2);
+        out.push_back(std::move(d));
+    }
+    if (r == data::kFailed && error) *error = st.lastError();
+    st.close();
+    return out;
+}
+
+std::optional<Date> oldestOpenDueBefore(data::Database& db, int deudor, const Date& before,
+                                        QString* error) {
+    // Grouped on the due date's key alone, so the engine hands back one date
+    // and never the customer's whole account.
+    const QString t2 = QStringLiteral("T2.");
+    auto& st = db.prepare(
+        QStringLiteral("collections_oldest_open"),
+        QStringLiteral("SELECT min(T4.[DocuFchVto]) FROM (SELECT T2.[DocuFchVto] AS [DocuFchVto] "
+                       "FROM [DOCUME] T1 WITH (NOLOCK) "
+                       "INNER JOIN [VENCIM] T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND "
+                       "T2.[DocuNro] = T1.[DocuNro] "
+                       "WHERE (T1.[Nro_deudor] = ?) AND (T1.[DocuStatus] >= 0) AND "
+                       "(T2.[DocuFchVto] < ?) "
+                       "GROUP BY T2.[DocuTip], T2.[DocuNro], T2.[DocuFchVto] "
+                       "HAVING sum(%1) - sum(%2) > 0) T4 ")
+            .arg(ownAmount(t2), applied(t2)));
+    st.bindAll({Value(deudor), Value(before)});
+    std::optional<Date> oldest;
+    const int r = st.fetchFirst();
+    if (r == kRow && !st.isNull(0)) oldest = st.date(0);
+    if (r == data::kFailed && error) *error = st.lastError();
+    st.close();
+    return oldest;
+}
+
+QString recheckDueDates(data::Database& db, int deudor, int moneda,
+                        const std::vector<LoadedDue>& dues) {
+    auto& head = db.prepare(QStringLiteral("collections_recheck_head"),
+                            QStringLiteral("SELECT [Nro_deudor], [DocuMoneda], [DocuStatus] FROM "
+                                           "[DOCUME] WITH (UPDLOCK) WHERE ([DocuTip] = ?) AND "
+                                           "([DocuNro] = ?) "));
+    auto& due = db.prepare(QStringLiteral("collections_recheck_due"),
+                           QStringLiteral("SELECT sum(%1), sum(%2) FROM [VENCIM] WITH (NOLOCK) "
+                                          "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND "
+                                          "([DocuFchVto] = ?) ")
+                               .arg(ownAmount(QString()), applied(QString())));
+    for (const LoadedDue& d : dues) {
+        const QString changed = QStringLiteral(
+                                    "el vencimiento %1 %2 del %3 cambió; renueve la "
+                                    "pantalla (F5)")
+                                    .arg(d.tip.trimmed())
+                                    .arg(d.nro)
+                                    .arg(formatDate(d.due));
+        head.bind(0, tv(d.tip)).bind(1, Value(d.nro));
+        const int r = head.fetchFirst();
+        const bool same = r == kRow && head.integer(0) == deudor && head.integer(1) == moneda &&
+                          head.integer(2) >= 0;
+        head.close();
+        if (r == kHeld)
+            return QStringLiteral("el comprobante %1 %2 está reservado por otro puesto")
+                .arg(d.tip.trimmed())
+                .arg(d.nro);
+        if (r != kRow && r != data::kNoMoreRows) return head.lastError();
+        if (!same) return changed;
+        due.bind(0, tv(d.tip)).bind(1, Value(d.nro)).bind(2, Value(d.due));
+        const int f = due.fetchFirst();
+        const bool open = f == kRow && !due.isNull(0) &&
+                          (due.num(0, 2) - due.num(1, 2)).rounded(2) == d.pend.rounded(2);
+        due.close();
+        if (f == data::kFailed) return due.lastError();
+        if (!open) return changed;
+    }
+    return {};
+}
+
+}  // namespace vuk::collections

@@ -1,0 +1,11 @@
+#pragma once
+// The parts of the collections subsystem, registered by register_collections().
+
+namespace vuk::collections {
+
+// pvcarga, pgetseri, pcargar2, psitcli, pwarning, wctasoc, wcreditos,
+// wcalcasg, rkordenvuk
+void registerPrograms();
+void registerConsole();  // wcobran2
+
+}  // namespace vuk::collections
