@@ -76,6 +76,7 @@ struct Field {
     bool visible = true;
     bool upper = false;     // shows its letters as capitals
     bool negative = false;  // a number may be typed below zero
+    bool secret = false;    // a password: never shown, blanked when the screen goes
     int row = 0;            // line of the filter area (0: the first)
     Picker picker;
     std::function<bool(Screen&)> check;  // the field's own validity check
@@ -113,6 +114,7 @@ class FieldDef {
     FieldDef& hidden() { return f_.visible = false, *this; }
     FieldDef& upper() { return f_.upper = true, *this; }
     FieldDef& negative() { return f_.negative = true, *this; }
+    FieldDef& secret() { return f_.secret = true, *this; }
     FieldDef& line(int n) { return f_.row = n, *this; }
     FieldDef& start(const Value& v);
     FieldDef& picker(const QString& program, std::vector<PickArg> args = {});

@@ -166,12 +166,17 @@ Report& Report::hidden() {
 }
 
 Report& Report::group(std::vector<int> columns, Label header, Label footer) {
-    groups_.push_back(Group{std::move(columns), std::move(header), std::move(footer), false});
+    groups_.push_back(Group{std::move(columns), std::move(header), std::move(footer), false, true});
     return *this;
 }
 
 Report& Report::newPage() {
     if (!groups_.empty()) groups_.back().newPage = true;
+    return *this;
+}
+
+Report& Report::headerOnly() {
+    if (!groups_.empty()) groups_.back().subtotal = false;
     return *this;
 }
 
@@ -373,7 +378,7 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     rows_ = 0;
 
     const auto closeGroup = [&](int l) {
-        if (footers || groups[l].footer) {
+        if ((footers || groups[l].footer) && groups[l].subtotal) {
             Band b{Band::Kind::GroupFooter, l};
             b.label = groups[l].footer ? groups[l].footer(firsts[l])
                                        : QStringLiteral("Total ") + headers[l];
