@@ -326,7 +326,7 @@ void sheetOfOneDay(benchmark::State& state) {
     }
     int pages = 0;
     setPreviewHook([&](Preview& p) { pages = int(p.report().pageTexts(60).size()); });
-    const Value day(Date(kToday));
+    const Value day{Date(kToday)};
     for (auto _ : state) {
         pages = 0;
         call("riplacaj", {day, day, 1, 999, 1, 99, 1, 999, "S", "SCR"});

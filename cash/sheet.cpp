@@ -155,18 +155,17 @@ void sheet(Args& a, bool twoColumns) {
     }
     dayGroups(r);
     if (detail) {
+        // Each currency of a cashier's day totals its lines; each entry
+        // heads its own.
         r.group({4, 5}, currencyText,
                 [](const report::Row& v) { return u("Total ") + currencyText(v); })
-            .group(
-                {6, 7},
-                [](const report::Row& v) {
-                    QString head = QStringLiteral("Asiento %1").arg(v[6].toInt());
-                    if (!v[7].str().isEmpty()) head += QStringLiteral("  ") + v[7].str();
-                    return head;
-                },
-                [](const report::Row& v) {
-                    return QStringLiteral("Total del Asiento %1").arg(v[6].toInt());
-                });
+            .group({6, 7},
+                   [](const report::Row& v) {
+                       QString head = QStringLiteral("Asiento %1").arg(v[6].toInt());
+                       if (!v[7].str().isEmpty()) head += QStringLiteral("  ") + v[7].str();
+                       return head;
+                   })
+            .headerOnly();
     }
     r.run(outputFromArgs(a, TailForm::Dest));
 }

@@ -106,7 +106,9 @@ TEST_F(ReportsTest, TheTwoColumnSheetTotalsEachCurrencyOfEachCashiersDay) {
     EXPECT_EQ(matching("Total Moneda"), (QStringList{"Total Moneda 1 PESOS 100.00 120.50",
                                                      "Total Moneda 2 DOLARES 20.50 0.00",
                                                      "Total Moneda 1 PESOS 30.25 30.25"}));
-    EXPECT_EQ(matching("Total del Asiento").size(), 4);  // entry 2 once in each currency
+    // Entry 2 heads its lines in each of its currencies.
+    EXPECT_EQ(matching("Asiento 2").size(), 2);
+    EXPECT_TRUE(matching("Total del Asiento").isEmpty());
     // Nothing of another day, journal or an account outside the chart; no
     // total across currencies.
     for (const char* absent : {"7.00", "50.00", "9999.99", "Total General", "Total Fecha"})
