@@ -156,7 +156,10 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
             return {
                 TextLine{TextLine::Kind::Text, oneLine(indent + b.label).left(lineWidth_), true}};
         case Band::Kind::Detail: {
+            // Each cell is written into the line in place: fit to its
+            // column, right-aligned cells against its right edge.
             QString line(width_, QLatin1Char(' '));
+            QChar* out = line.data();
             for (int c : visible_) {
                 const Column& col = column(c);
                 const Value& v = (*b.values)[c];
@@ -164,7 +167,18 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
                 if (col.align == Align::Center && s.size() < col.width) {
                     s = QString((col.width - s.size()) / 2, QLatin1Char(' ')) + s;
                 }
-                line = place(std::move(line), start_[c], fit(s, col.width, rightAligned(c, &v)));
+                const int w = col.width;
+                const bool right = rightAligned(c, &v);
+                QChar* at = out + start_[c];
+                if (s.size() > w) {
+                    if (right)
+                        std::fill(at, at + w, QLatin1Char('*'));
+                    else
+                        std::copy(s.constData(), s.constData() + w, at);
+                } else {
+                    std::copy(s.constData(), s.constData() + s.size(),
+                              right ? at + (w - s.size()) : at);
+                }
             }
             return {TextLine{TextLine::Kind::Text, rtrim(line), false}};
         }
@@ -269,7 +283,8 @@ Paginator::Paginator(const Layout& layout, int linesPerPage, int pageTotal, Targ
       lines_(linesPerPage),
       pageTotal_(pageTotal),
       t_(target),
-      headerLines_(int(layout.pageHeader(1, 1).size())),
+      header_(layout.pageHeader(1, 1)),
+      headerLines_(int(header_.size())),
       footerLines_(int(layout.pageFooter(1, 1).size())),
       carry_(layout.report().carried()),
       running_(layout.report().columns().size()) {
@@ -283,7 +298,7 @@ void Paginator::openPage() {
     used_ = 0;
     lastWasFooter_ = false;
     t_.startPage(page_);
-    for (const TextLine& l : lay_.pageHeader(page_, pageTotal_)) t_.line(row_++, l);
+    for (const TextLine& l : header_) t_.line(row_++, l);
     if (carry_ && page_ > 1) put(lay_.totalLine(QStringLiteral("Viene de"), running_, true));
 }
 

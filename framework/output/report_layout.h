@@ -122,6 +122,8 @@ class Paginator {
     int lines_;
     int pageTotal_;
     Target& t_;
+    // The page header is the same on every page: laid out once.
+    std::vector<TextLine> header_;
     int headerLines_;
     int footerLines_;
     int capacity_;  // body lines, less the carried line
