@@ -4,6 +4,7 @@
 
 #include "framework/frames/record.h"
 #include "tests/cash/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::cashtest {
 namespace {
@@ -99,6 +100,50 @@ TEST_F(EditorTest, EachLineKeepsTheHeadersTotals) {
     EXPECT_EQ(column("SELECT AsieConcep FROM CABAST WHERE Nro_asient = 1"),
               QStringList{"Caja del sábado"});
     EXPECT_FALSE(db->inTransaction());
+}
+
+// The clerk's hands on the real view: the header's concept and a line typed
+// key by key, Tab from field to field; the group's name and the totals read
+// from the widgets.
+TEST_F(EditorTest, ALineTypedIntoTheEditorsView) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    QStringList focus, shown;
+    host.script("tasicaj", [&](Driver& d) {
+        vuk::test::View view = vuk::test::View::of(d.ptr());
+        const auto at = [&] { focus << view.focused()->objectName(); };
+        view.click("AsieConcep");
+        view.retype("Caja");
+        view.key(Qt::Key_Tab);  // the header is written: on to its lines
+        shown << QString::number(d.record().currentSection());
+        at();
+        view.keys("1");
+        view.key(Qt::Key_Tab);
+        at();
+        view.keys("1111.01");
+        view.key(Qt::Key_Tab);
+        shown << view.text("Nom_rubro");
+        at();
+        view.keys("150");
+        view.key(Qt::Key_Tab);
+        at();
+        view.key(Qt::Key_Tab);
+        at();
+        view.keys("Cobros");
+        view.key(Qt::Key_Tab);
+        at();
+        view.key(Qt::Key_Tab);
+        view.key(Qt::Key_Tab);  // out of the last field: the line is written
+        shown << view.text("Tmn_debe") << view.text("Tmn_haber") << view.text("AsieDifer");
+        d.record().back();
+    });
+    call("wcaja", {Value(1)});
+    EXPECT_EQ(focus, (QStringList{"LAsiLin", "Cod_imputa", "LAsiDebe", "LAsiHaber", "LAsiConcep",
+                                  "CarpTipo"}));
+    EXPECT_EQ(shown, (QStringList{"11012", "CAJA MONEDA NACIONAL", "150.00", "0.00", "150.00"}));
+    EXPECT_EQ(lines(1), QStringList{"1 1111.01 150.00 0.00"});
+    EXPECT_EQ(totals(1), "150.00 0.00");
+    EXPECT_EQ(column("SELECT AsieConcep FROM CABAST WHERE Nro_asient = 1"), QStringList{"Caja"});
+    EXPECT_EQ(column("SELECT LAsiConcep FROM LINAST WHERE Nro_asient = 1"), QStringList{"Cobros"});
 }
 
 TEST_F(EditorTest, ALineWhoseTotalsCannotBeKeptIsNotWrittenEither) {
