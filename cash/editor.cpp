@@ -17,10 +17,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 const char* const kEditor = "tasicaj";
 const char* const kViewer = "tasiver";
 const char* const kLocked = "La fecha del asiento es anterior a la fecha de bloqueo de datos";
@@ -167,10 +163,6 @@ void openCashEntry(const Value& number) {
         return;
     }
     call(u(e.date < lockDate() ? kViewer : kEditor), {Value(n)});
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
 }
 
 }  // namespace

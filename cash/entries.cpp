@@ -1,5 +1,6 @@
 #include "cash/entries.h"
 
+#include "cash/parts.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/values/mask.h"
@@ -12,10 +13,6 @@ using data::kNoMoreRows;
 using data::kRow;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 std::function<bool(const QString&)>& faultHook() {
     static std::function<bool(const QString&)> f;

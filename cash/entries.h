@@ -50,8 +50,8 @@ bool writeHeader(data::Database& db, const Entry& e, QString* error);
 // when `make`, a new one numbered from the series with `memo` as its concept. The
 // series' lock is taken before looking, so two workstations never make two.
 // 0 with *error set when there is none.
-int cashEntryOf(data::Database& db, const Date& day, int branch, int cashier,
-                const QString& memo, bool make, QString* error);
+int cashEntryOf(data::Database& db, const Date& day, int branch, int cashier, const QString& memo,
+                bool make, QString* error);
 
 // The header's totals from its lines, in the caller's transaction.
 bool keepTotals(data::Database& db, int number, Num* debit, Num* credit, QString* error);

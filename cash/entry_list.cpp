@@ -15,10 +15,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 const char* const kEntrySql =
     "SELECT [CABAST].[UsuaCod], [CABAST].[Tipo_diari], [USUARI].[UsuaNom], [CABAST].[Tmn_haber], "
     "[CABAST].[Tmn_debe], [CABAST].[CSucuCod], [CABAST].[Fecha_asie], [CABAST].[Nro_asient] "

@@ -10,14 +10,6 @@ namespace vuk::cash {
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 const char* const kEntriesSql =
     "SELECT c.[Nro_asient], c.[Fecha_asie], c.[CSucuCod], c.[UsuaCod], s.[UsuaNom], "
     "c.[AsieConcep], l.[LAsiLin], l.[Cod_imputa], r.[Nom_rubro], l.[LAsiConcep], l.[LAsiDebe], "

@@ -15,14 +15,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 // A line whose account is missing from the chart still counts, under group
 // 0 and currency 0, so the flow adds up to the journal's lines.
 const char* const kFlowSql =

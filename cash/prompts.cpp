@@ -14,10 +14,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 const QString kCode = QStringLiteral("UCod");
 const QString kName = QStringLiteral("UNom");
 const QString kResult = QStringLiteral("Result");

@@ -15,14 +15,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 // The cash lines the eight range arguments name; `select` and `tail` (its
 // GROUP BY and ORDER BY) complete the statement. The entries come through
 // CABAST_FECHA, the lines through their key.
@@ -39,6 +31,12 @@ const char* const kFrom =
 
 const char* const kKeys =
     "c.[Fecha_asie], c.[CSucuCod], c.[UsuaCod], s.[UsuaNom], r.[Cod_moneda], m.[Nom_moneda]";
+
+// The lines in the order the sheet heads them: day, branch, cashier,
+// currency, entry.
+const char* const kLineOrder =
+    "ORDER BY c.[Fecha_asie], c.[CSucuCod], c.[UsuaCod], r.[Cod_moneda], c.[Nro_asient], "
+    "l.[LAsiLin] ";
 
 QString sql(const char* select, const char* tail) {
     return u("SELECT ") + u(kKeys) + u(", ") + u(select) + u(kFrom) + u(tail);
@@ -118,8 +116,7 @@ void sheet(Args& a, bool twoColumns) {
         r.query(name,
                 sql("c.[Nro_asient], c.[AsieConcep], l.[LAsiLin], l.[Cod_imputa], r.[Nom_rubro], "
                     "l.[LAsiConcep], l.[LAsiDebe], l.[LAsiHaber]",
-                    "ORDER BY c.[Fecha_asie], c.[CSucuCod], c.[UsuaCod], r.[Cod_moneda], "
-                    "c.[Nro_asient], l.[LAsiLin] "),
+                    kLineOrder),
                 ranges(a));
         keyColumns(r);
         r.column(u("Asiento"), 6, "999999", "Nro_asient")
@@ -180,8 +177,7 @@ void exportSheet(Args& a) {
         r.query(name,
                 sql("c.[Nro_asient], l.[LAsiLin], l.[Cod_imputa], r.[Nom_rubro], l.[LAsiConcep], "
                     "l.[LAsiDebe] AS Debe, l.[LAsiHaber] AS Haber",
-                    "ORDER BY c.[Fecha_asie], c.[CSucuCod], c.[UsuaCod], r.[Cod_moneda], "
-                    "c.[Nro_asient], l.[LAsiLin] "),
+                    kLineOrder),
                 ranges(a));
     } else {
         r.query(name,

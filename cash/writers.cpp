@@ -11,10 +11,6 @@ namespace vuk::cash {
 
 namespace {
 
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 bool haveDb() {
     return Context::instance().hasDb();
 }
