@@ -2,6 +2,9 @@
 // loading its entries from today minus 3 days, and the two-column daily
 // cash sheet of one day, each beside the raw engine running the same
 // statement with the same values and reading every column of every row.
+// The sheet is measured twice: laid out in its pages, and its statement
+// alone read through the data layer, which tells the reading from the
+// report's layout.
 // SQLite by default; on PostgreSQL when VUK_BENCH_PG names a server, e.g.
 // postgresql://postgres@/postgres?host=/tmp/vukpg.x
 //
@@ -10,25 +13,14 @@
 // branches.
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <QSqlDriver>
-#include <QTemporaryDir>
-#include <QUrl>
-#include <QVariant>
+#include <QDate>
 #include <cstdio>
 #include <string>
 
-#include "app/register_all.h"
+#include "bench/program_db.h"
 #include "bench/ratio.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
 #include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
 #include "framework/output/report.h"
 
 namespace {
@@ -68,88 +60,14 @@ int sheetLines() {
     return n;
 }
 
-struct Bench {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    bool pg = false;
-    sqlite3* raw = nullptr;
-    PGconn* rawPg = nullptr;
-    PGconn* admin = nullptr;
-    QString pgName;
-    QString error;
-    ScriptedServices svc;
-    std::unique_ptr<ui::ScriptedHost> host;
-
+struct Bench : vuk::bench::ProgramDb {
     Bench() {
-        setServices(&svc);
-        app::registerAll();
-        const QString server = QString::fromLocal8Bit(qgetenv("VUK_BENCH_PG"));
-        pg = !server.isEmpty();
-        QString url;
-        if (pg) {
-            admin = PQconnectdb(server.toUtf8().constData());
-            if (PQstatus(admin) != CONNECTION_OK) {
-                error = QString::fromUtf8(PQerrorMessage(admin));
-                return;
-            }
-            pgName = QStringLiteral("vuk_bench_cash_%1").arg(getpid());
-            PQclear(PQexec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING "
-                                                 "'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
-                                      .arg(pgName)
-                                      .toUtf8()
-                                      .constData()));
-            QUrl u(server);
-            u.setPath("/" + pgName);
-            url = u.toString();
-        } else {
-            url = "sqlite:" + dir.filePath("cash.sqlite");
-        }
-        db = Database::open(url, &error);
-        if (!db) return;
-        error = ensureSchema(*db);
-        if (!error.isEmpty()) return;
-        if (pg) {
-            rawPg = PQconnectdb(url.toUtf8().constData());
-            if (PQstatus(rawPg) != CONNECTION_OK) {
-                error = QString::fromUtf8(PQerrorMessage(rawPg));
-                return;
-            }
+        if (!open("cash")) return;
+        if (pg)
             fillPg();
-        } else {
-            // The data layer's own connection: it knows the functions and the
-            // collation the rewritten statements use.
-            const QVariant h = db->qt().driver()->handle();
-            if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-                !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
-                error = "no native handle";
-                return;
-            }
+        else
             fillSqlite();
-        }
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.userName = "BENCH";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.company = "EMPRESA";
-        Context::instance().setSession(s);
-        host = std::make_unique<ui::ScriptedHost>();
-    }
-    ~Bench() {
-        ui::closeAllScreens();
-        host.reset();
-        Context::instance().setDb(nullptr);
-        db.reset();
-        if (rawPg) PQfinish(rawPg);
-        if (admin) {
-            PQclear(PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                      .arg(pgName)
-                                      .toUtf8()
-                                      .constData()));
-            PQfinish(admin);
-        }
-        setServices(nullptr);
+        start();
     }
 
     void fillSqlite() {
@@ -346,10 +264,34 @@ void rawEngineReadsTheSheet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * sheetLines());
 }
 
+// The sheet's statement as the report reads it, every value of every row,
+// with no layout.
+void sheetStatementThroughTheDataLayer(benchmark::State& state) {
+    Bench& b = bench();
+    Statement* st = b.db ? b.db->find("riplacaj.S") : nullptr;
+    if (!st) {
+        state.SkipWithError("the statement is not prepared yet");
+        return;
+    }
+    const Value day{Date(kToday)};
+    for (auto _ : state) {
+        st->bindAll({day, day, Value(Num(1)), Value(Num(999)), Value(Num(1)), Value(Num(999)),
+                     Value(Num(1)), Value(Num(99))})
+            .setFetchSize(500);
+        int rows = 0;
+        for (int r = st->fetchFirst(); r == kRow; r = st->fetchNext(), ++rows)
+            for (int c = 0; c < st->columnCount(); ++c) benchmark::DoNotOptimize(st->value(c));
+        st->close();
+        if (rows != sheetLines()) state.SkipWithError("short read");
+    }
+    state.SetItemsProcessed(state.iterations() * sheetLines());
+}
+
 BENCHMARK(listLoadsTheEntries)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawEngineReadsTheList)->Unit(benchmark::kMillisecond);
 BENCHMARK(sheetOfOneDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawEngineReadsTheSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(sheetStatementThroughTheDataLayer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -357,5 +299,7 @@ int main(int argc, char** argv) {
     return vuk::bench::runWithRatios(
         argc, argv,
         {{"cash list/raw", "listLoadsTheEntries", "rawEngineReadsTheList"},
-         {"daily cash sheet/raw", "sheetOfOneDay", "rawEngineReadsTheSheet"}});
+         {"daily cash sheet/raw", "sheetOfOneDay", "rawEngineReadsTheSheet"},
+         {"daily cash sheet's statement/raw", "sheetStatementThroughTheDataLayer",
+          "rawEngineReadsTheSheet"}});
 }
