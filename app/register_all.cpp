@@ -2,6 +2,7 @@
 
 #include "accounts/accounts.h"
 #include "admin/admin.h"
+#include "cash/cash.h"
 #include "catalogue/catalogue.h"
 #include "collections/collections.h"
 #include "customers/customers.h"
@@ -36,6 +37,7 @@ void registerAll() {
     register_stock();
     register_payroll();
     register_orders();
+    register_cash();
 }
 
 }  // namespace vuk::app

@@ -12,26 +12,14 @@
 // 180 days, 3,750 of three types, read through the key from XX03 on.
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <QSqlDriver>
-#include <QTemporaryDir>
-#include <QUrl>
-#include <QVariant>
+#include <QDate>
 #include <cstdio>
 #include <string>
 
-#include "app/register_all.h"
+#include "bench/program_db.h"
 #include "bench/ratio.h"
-#include "bench/session.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
 #include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
 
 namespace {
 
@@ -70,82 +58,14 @@ const char* startOf(int n) {
     return n % 8 < 4 ? kToday : kLongAgo;
 }
 
-struct Bench {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    bool pg = false;
-    sqlite3* raw = nullptr;
-    PGconn* rawPg = nullptr;
-    PGconn* admin = nullptr;
-    QString pgName;
-    QString error;
-    ScriptedServices svc;
-    std::unique_ptr<ui::ScriptedHost> host;
-
+struct Bench : vuk::bench::ProgramDb {
     Bench() {
-        setServices(&svc);
-        app::registerAll();
-        const QString server = QString::fromLocal8Bit(qgetenv("VUK_BENCH_PG"));
-        pg = !server.isEmpty();
-        QString url;
-        if (pg) {
-            admin = PQconnectdb(server.toUtf8().constData());
-            if (PQstatus(admin) != CONNECTION_OK) {
-                error = QString::fromUtf8(PQerrorMessage(admin));
-                return;
-            }
-            pgName = QStringLiteral("vuk_bench_folders_%1").arg(getpid());
-            PQclear(PQexec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING "
-                                                 "'UTF8' LC_COLLATE 'C' LC_CTYPE 'C.UTF-8'")
-                                      .arg(pgName)
-                                      .toUtf8()
-                                      .constData()));
-            QUrl u(server);
-            u.setPath("/" + pgName);
-            url = u.toString();
-        } else {
-            url = "sqlite:" + dir.filePath("folders.sqlite");
-        }
-        db = Database::open(url, &error);
-        if (!db) return;
-        error = ensureSchema(*db);
-        if (!error.isEmpty()) return;
-        if (pg) {
-            rawPg = PQconnectdb(QString(url).toUtf8().constData());
-            if (PQstatus(rawPg) != CONNECTION_OK) {
-                error = QString::fromUtf8(PQerrorMessage(rawPg));
-                return;
-            }
+        if (!open("folders")) return;
+        if (pg)
             fillPg();
-        } else {
-            // The data layer's own connection: it knows the functions and the
-            // collation the rewritten statement uses.
-            const QVariant h = db->qt().driver()->handle();
-            if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-                !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
-                error = "no native handle";
-                return;
-            }
+        else
             fillSqlite();
-        }
-        Context::instance().setDb(db.get());
-        vuk::bench::startSession();
-        host = std::make_unique<ui::ScriptedHost>();
-    }
-    ~Bench() {
-        ui::closeAllScreens();
-        host.reset();
-        Context::instance().setDb(nullptr);
-        db.reset();
-        if (rawPg) PQfinish(rawPg);
-        if (admin) {
-            PQclear(PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                      .arg(pgName)
-                                      .toUtf8()
-                                      .constData()));
-            PQfinish(admin);
-        }
-        setServices(nullptr);
+        start();
     }
 
     void fillSqlite() {

@@ -211,6 +211,7 @@ int Statement::failed(const QString& error) {
 }
 
 int Statement::run() {
+    readings_.clear();
     hasResult_ = false;
     fetched_ = 0;
     rowsAffected_ = 0;
@@ -412,12 +413,23 @@ Date Statement::date(int c) const {
 }
 
 Value Statement::value(int c) const {
-    if (!cursor_) return Value();
-    const Column* col = Catalogue::instance().anyColumn(columnName(c));
-    const ColType t = col ? col->type : cursor_->arrivedType(c);
+    if (!cursor_ || c < 0) return Value();
+    if (size_t(c) >= readings_.size()) readings_.resize(size_t(c) + 1);
+    Reading& r = readings_[size_t(c)];
+    if (!r.known) {
+        r.known = true;
+        if (const Column* col = Catalogue::instance().anyColumn(columnName(c))) {
+            r.declared = true;
+            r.type = col->type;
+            r.digits = col->digits;
+            r.scale = col->scale;
+        }
+    }
+    const bool declared = r.declared;
+    const ColType t = declared ? r.type : cursor_->arrivedType(c);
     switch (t) {
         case ColType::Text:
-            return col ? Value(text(c, col->digits)) : Value(Text::of(str(c)));
+            return declared ? Value(text(c, r.digits)) : Value(Text::of(str(c)));
         case ColType::Memo:
         case ColType::DateTime:
             return Value(Text::of(str(c)));
@@ -426,7 +438,7 @@ Value Statement::value(int c) const {
         case ColType::BigInt:
             return Value(Num(integer(c)));
         case ColType::Numeric: {
-            if (col) return Value(num(c, col->scale));
+            if (declared) return Value(num(c, r.scale));
             // Not declared: the decimals it arrived with.
             const Cell x = cursor_->cell(c);
             if (x.kind == Cell::Int) return Value(Num(x.i));

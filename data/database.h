@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "data/dialect.h"
+#include "data/schema.h"
 #include "framework/values/values.h"
 
 namespace vuk::data {
@@ -127,6 +128,14 @@ class Statement {
     int rowsAffected_ = 0;
     QString error_;
     std::unique_ptr<Cursor> cursor_;
+    // value()'s reading of each result column, looked up in the catalogue
+    // once a run rather than once a row.
+    struct Reading {
+        bool known = false, declared = false;
+        ColType type = ColType::Text;
+        int digits = 0, scale = 0;
+    };
+    mutable std::vector<Reading> readings_;
     bool broken_ = false;  // its text could not be rewritten: every call fails
     bool hasResult_ = false;
     bool waits_ = false;

@@ -76,6 +76,7 @@ struct Field {
     bool visible = true;
     bool upper = false;      // shows its letters as capitals
     bool negative = false;   // a number may be typed below zero
+    bool secret = false;     // a password: never shown, blanked when the screen goes
     int row = 0;             // line of the filter area (0: the first)
     bool belowGrid = false;  // a list screen draws it under the grid (its totals)
     Picker picker;
@@ -114,6 +115,7 @@ class FieldDef {
     FieldDef& hidden() { return f_.visible = false, *this; }
     FieldDef& upper() { return f_.upper = true, *this; }
     FieldDef& negative() { return f_.negative = true, *this; }
+    FieldDef& secret() { return f_.secret = true, *this; }
     FieldDef& line(int n) { return f_.row = n, *this; }
     FieldDef& belowGrid() { return f_.belowGrid = true, *this; }
     FieldDef& start(const Value& v);

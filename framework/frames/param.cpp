@@ -32,6 +32,7 @@ struct ParamParts {
     std::vector<ParamCheck> checks;
     QString program;
     QString exporter;
+    std::function<ParamRun(DialogScreen&, const QString&)> choose;
     QStringList values;
     TailForm form = TailForm::FileFormatDest;
     QStringList outputs{"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL"};
@@ -60,8 +61,10 @@ bool checksPass(DialogScreen& s, const ParamParts& p) {
 }
 
 void dispatch(DialogScreen& s, const ParamParts& p) {
+    const ParamRun chosen =
+        p.choose ? p.choose(s, code(s[kOut])) : ParamRun{QString(), p.values, p.form};
     std::vector<Arg> args;
-    for (const QString& v : p.values) args.emplace_back(s[v]);
+    for (const QString& v : chosen.values) args.emplace_back(s[v]);
     bool ran = false;
     if (p.kind == ParamKind::Tool) {
         ran = s.call(p.program, std::move(args));
@@ -85,8 +88,10 @@ void dispatch(DialogScreen& s, const ParamParts& p) {
         c.out = known ? s[kOut] : Value(Text(3, QString::fromLatin1("XLS")));
         c.arc = s[kArc];
         c.fmt = s[kFmt];
-        const QString program = !screenOrPrinter && !p.exporter.isEmpty() ? p.exporter : p.program;
-        ran = runReport(program, std::move(args), c, p.form);
+        const QString program = p.choose                                    ? chosen.program
+                                : !screenOrPrinter && !p.exporter.isEmpty() ? p.exporter
+                                                                            : p.program;
+        if (!program.isEmpty()) ran = runReport(program, std::move(args), c, chosen.form);
         if (known) s[kOut].receive(c.out);
         s[kArc].receive(c.arc);
         s[kFmt].receive(c.fmt);
@@ -252,6 +257,11 @@ ParamDef& ParamDef::report(const QString& program, QStringList values, TailForm 
 
 ParamDef& ParamDef::exportProgram(const QString& program) {
     parts->exporter = program;
+    return *this;
+}
+
+ParamDef& ParamDef::reportBy(std::function<ParamRun(DialogScreen&, const QString&)> choose) {
+    parts->choose = std::move(choose);
     return *this;
 }
 

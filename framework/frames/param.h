@@ -44,6 +44,14 @@ struct ParamCheck {
 
 struct ParamParts;
 
+// The program a run goes to, with the values it takes and the form of its
+// tail, where the dialog's values choose among several.
+struct ParamRun {
+    QString program;  // empty: nothing runs
+    QStringList values;
+    TailForm form = TailForm::FileFormatDest;
+};
+
 struct ParamDef : DialogDef {
     ParamDef(QString prog, QString disp, QString cap, int help, ParamKind kind = ParamKind::Report);
 
@@ -76,6 +84,9 @@ struct ParamDef : DialogDef {
                      TailForm form = TailForm::FileFormatDest);
     // A separate program for the Excel and file runs.
     ParamDef& exportProgram(const QString& program);
+    // The program of each run chosen by the destination ("SCR", "PRN",
+    // "XLS", "MSE", ...) and the dialog's values, in place of report().
+    ParamDef& reportBy(std::function<ParamRun(DialogScreen&, const QString& out)> choose);
     // The output events the dialog has, in menu order, among "PANTALLA",
     // "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC", "MAIL". Graphic has its menu
     // entry and its button after Excel's (a dialog with the entry alone says

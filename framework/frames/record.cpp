@@ -165,13 +165,16 @@ void RecordScreen::buildStatements() {
                  s.columns,
                  {},
                  0};
-        if (!s.dataVars.isEmpty()) {
+        QStringList written;
+        for (const auto& c : s.dataVars)
+            if (!s.def->keptByRows.contains(c, Qt::CaseInsensitive)) written << c;
+        if (!written.isEmpty()) {
             QStringList sets;
-            for (const auto& c : s.dataVars) sets << '[' + c + "]=?";
+            for (const auto& c : written) sets << '[' + c + "]=?";
             s.upd = {name(),
                      QStringLiteral("UPDATE [%1] SET %2  WHERE %3")
                          .arg(t, sets.join(QStringLiteral(", ")), equalities(s.keyParts)),
-                     s.dataVars + s.keyParts,
+                     written + s.keyParts,
                      {},
                      0};
         }

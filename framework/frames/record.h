@@ -105,6 +105,13 @@ struct SectionDef {
     // in the writing transaction (false: refused, having said why); a key
     // another workstation took meanwhile has it drawn again.
     RecordCheck newKey;
+    // As alsoWrite, after the section's row is deleted; false undoes the
+    // delete.
+    RecordCheck alsoDelete;
+    // Columns the rows that go with the section keep (the totals of its
+    // lines): read and shown, never written by the section's update nor
+    // watched by the discard question.
+    QStringList keptByRows;
 };
 
 class SectionBuilder {
@@ -136,6 +143,10 @@ class SectionBuilder {
     SectionBuilder& writesAlso(RecordCheck fn) { return s_.alsoWrite = std::move(fn), *this; }
     SectionBuilder& insertReason() { return s_.insertReason = true, *this; }
     SectionBuilder& newKey(RecordCheck fn) { return s_.newKey = std::move(fn), *this; }
+    SectionBuilder& deletesAlso(RecordCheck fn) { return s_.alsoDelete = std::move(fn), *this; }
+    SectionBuilder& keptByRows(QStringList columns) {
+        return s_.keptByRows = std::move(columns), *this;
+    }
     SectionDef& def() { return s_; }
 
   private:

@@ -136,7 +136,7 @@ bool RecordScreen::executeDelete(Sec& s) {
         error(QString::fromUtf8(kGone));
         return false;
     }
-    return writeToTbl(s, QStringLiteral("DLT"));
+    return writeToTbl(s, QStringLiteral("DLT")) && (!s.def->alsoDelete || s.def->alsoDelete(*this));
 }
 
 }  // namespace vuk::ui

@@ -555,16 +555,21 @@ void Screen::togglePanelId() {
 // ---------------------------------------------------------------- START and levels
 
 bool Screen::sessionStep() {
-    auto& u = var(QStringLiteral("Ucod"));
-    auto& un = var(QStringLiteral("Usuanom"));
-    auto& ws = var(QStringLiteral("Puesto"));
-    auto& tit = var(QStringLiteral("Tit"));
+    // The header's own fields, never a row value whose name differs from
+    // one of them only in case (a cashier's "UsuaNom").
+    const auto header = [this](const char* name) -> Value& {
+        Field* f = field(QString::fromLatin1(name));
+        return f && f->header ? f->value : var(QString::fromLatin1(name));
+    };
+    auto& u = header("Ucod");
+    auto& un = header("Usuanom");
+    auto& ws = header("Puesto");
+    auto& tit = header("Tit");
     switch (header_) {
         case Header::Full:
         case Header::Console:
         case Header::WizardBranch:
-            call(QStringLiteral("puspusu"),
-                 {u, un, ws, var(QStringLiteral("Scod")), var(QStringLiteral("Sucu")), tit});
+            call(QStringLiteral("puspusu"), {u, un, ws, header("Scod"), header("Sucu"), tit});
             break;
         case Header::Wizard:
             call(QStringLiteral("puspusu"), {u, un, ws, 0, "", tit});
@@ -575,7 +580,7 @@ bool Screen::sessionStep() {
         case Header::None:
             break;
     }
-    if (header_ == Header::Console && var(QStringLiteral("Scod")).toInt() == 0) {
+    if (header_ == Header::Console && header("Scod").toInt() == 0) {
         error(QString::fromUtf8(kLostBranch));
         release();
         return false;
@@ -972,6 +977,8 @@ void Screen::requestClose() {
 
 void Screen::unload() {
     reload_ = 0;
+    for (auto& f : fields_)
+        if (f.secret) f.value = blankOf(f.value);
     if (takesArgument_ && launcherArgs_ && !launcherArgs_->empty()) (*launcherArgs_)[0] = arg_;
 }
 

@@ -31,6 +31,8 @@ namespace {
 constexpr int kPollEvery = 100;     // rows between two looks at the cancel check
 constexpr int kStatusEvery = 1000;  // rows between two progress lines
 constexpr int kFetchBlock = 500;
+// The most rows a report keeps in memory between its two passes.
+constexpr int kKeptRows = 20000;
 const char* const kWorking = "Procesando...Por Favor Espere";
 
 std::function<void(Preview&)>& previewHook() {
@@ -166,12 +168,17 @@ Report& Report::hidden() {
 }
 
 Report& Report::group(std::vector<int> columns, Label header, Label footer) {
-    groups_.push_back(Group{std::move(columns), std::move(header), std::move(footer), false});
+    groups_.push_back(Group{std::move(columns), std::move(header), std::move(footer), false, true});
     return *this;
 }
 
 Report& Report::newPage() {
     if (!groups_.empty()) groups_.back().newPage = true;
+    return *this;
+}
+
+Report& Report::headerOnly() {
+    if (!groups_.empty()) groups_.back().subtotal = false;
     return *this;
 }
 
@@ -253,6 +260,11 @@ class ReportEngine {
     Layout lay_;
     int passes_ = 0;
     int64_t rows_ = 0;
+    // The first of two passes over a statement keeps the rows it read, when
+    // they are few, so the second reads them from memory.
+    enum class Keep { Off, Recording, Kept } keep_ = Keep::Off;
+    std::vector<Row> kept_;
+    Report::Source replay_;
 };
 
 namespace {
@@ -348,7 +360,9 @@ QString keyText(const Layout& lay, const Group& g, const Row& vals) {
 
 ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     for (const auto& f : r_.onStart_) f();
-    RowCursor cur(r_.src_, passes_++ > 0);
+    if (passes_ == 0 && wantsTotal() && r_.src_.kind == Report::Source::Kind::Query)
+        keep_ = Keep::Recording;
+    RowCursor cur(keep_ == Keep::Kept ? replay_ : r_.src_, passes_++ > 0);
     if (!cur.start(error)) return End::Failed;
     for (const Group& g : r_.groups_) {
         for (int c : g.by) {
@@ -373,7 +387,7 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     rows_ = 0;
 
     const auto closeGroup = [&](int l) {
-        if (footers || groups[l].footer) {
+        if ((footers || groups[l].footer) && groups[l].subtotal) {
             Band b{Band::Kind::GroupFooter, l};
             b.label = groups[l].footer ? groups[l].footer(firsts[l])
                                        : QStringLiteral("Total ") + headers[l];
@@ -402,9 +416,18 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
                     QStringLiteral("%1  %2").arg(QString::fromUtf8(kWorking)).arg(rows_));
             }
         }
+        if (keep_ == Keep::Recording) {
+            if (kept_.size() < size_t(kKeptRows)) {
+                kept_.push_back(row);
+            } else {
+                keep_ = Keep::Off;
+                kept_.clear();
+            }
+        }
         if (!resolved) {
             // Statement columns are known by name once the first row is read.
             const QStringList names = cur.names();
+            if (keep_ == Keep::Recording) replay_.names = names;
             for (size_t c = 0; c < cols.size(); ++c) {
                 source[c] = cols[c].source;
                 if (cols[c].get || cols[c].sourceName.isEmpty()) continue;
@@ -466,6 +489,12 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     }
     cur.close();
     services().status(QString());
+    if (keep_ == Keep::Recording) {
+        keep_ = end == End::Done ? Keep::Kept : Keep::Off;
+        replay_.kind = Report::Source::Kind::List;
+        replay_.list = std::make_shared<const std::vector<Row>>(std::move(kept_));
+        kept_.clear();
+    }
     if (end != End::Done) return end;
     if (rows_ > 0) {
         for (int l = levels - 1; l >= 0; --l) closeGroup(l);

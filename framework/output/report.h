@@ -72,6 +72,7 @@ struct Group {
     Label header;         // default: "Heading: value" of each column
     Label footer;         // default: "Total " and the header's text
     bool newPage = false;
+    bool subtotal = true;  // false: the group heads its rows and totals nothing
 };
 
 struct Outcome {
@@ -128,7 +129,10 @@ class Report {
 
     // A group level, outermost first, with a header line and a subtotal line.
     Report& group(std::vector<int> columns, report::Label header = {}, report::Label footer = {});
-    Report& newPage();                         // the last group starts each on a new page
+    Report& newPage();  // the last group starts each on a new page
+    // The last group heads its rows with no subtotal line: the amounts under
+    // it do not add up (several currencies), only those of inner groups do.
+    Report& headerOnly();
     Report& grandTotal(const QString& label);  // default "Total General"
     Report& noGrandTotal();
     // "Transporte" at the foot of a page and "Viene de" at the head of the

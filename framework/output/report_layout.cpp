@@ -1,6 +1,7 @@
 #include "framework/output/report_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vuk::report {
 
@@ -144,7 +145,7 @@ QString Layout::headingLine() const {
         if (col.align == Align::Center) {
             h = QString((col.width - h.size()) / 2, QLatin1Char(' ')) + h;
         }
-        line = place(line, start_[c], fit(h, col.width, rightAligned(c, nullptr)));
+        line = place(std::move(line), start_[c], fit(h, col.width, rightAligned(c, nullptr)));
     }
     return rtrim(line);
 }
@@ -156,7 +157,10 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
             return {
                 TextLine{TextLine::Kind::Text, oneLine(indent + b.label).left(lineWidth_), true}};
         case Band::Kind::Detail: {
+            // Each cell is written into the line in place: fit to its
+            // column, right-aligned cells against its right edge.
             QString line(width_, QLatin1Char(' '));
+            QChar* out = line.data();
             for (int c : visible_) {
                 const Column& col = column(c);
                 const Value& v = (*b.values)[c];
@@ -164,7 +168,18 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
                 if (col.align == Align::Center && s.size() < col.width) {
                     s = QString((col.width - s.size()) / 2, QLatin1Char(' ')) + s;
                 }
-                line = place(line, start_[c], fit(s, col.width, rightAligned(c, &v)));
+                const int w = col.width;
+                const bool right = rightAligned(c, &v);
+                QChar* at = out + start_[c];
+                if (s.size() > w) {
+                    if (right)
+                        std::fill(at, at + w, QLatin1Char('*'));
+                    else
+                        std::copy(s.constData(), s.constData() + w, at);
+                } else {
+                    std::copy(s.constData(), s.constData() + s.size(),
+                              right ? at + (w - s.size()) : at);
+                }
             }
             return {TextLine{TextLine::Kind::Text, rtrim(line), false}};
         }
@@ -179,40 +194,51 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
     return {};
 }
 
-int Layout::firstTotalAt(const std::vector<Num>& sums) const {
+std::vector<QString> Layout::totalTexts(const std::vector<Num>& sums) const {
+    std::vector<QString> texts(sums.size());
+    for (int c : visible_)
+        if (column(c).total != Total::None) texts[size_t(c)] = totalText(c, sums[c]);
+    return texts;
+}
+
+int Layout::firstTotalAt(const std::vector<QString>& texts) const {
     int first = width_;
     for (int c : visible_) {
         const Column& col = column(c);
         if (col.total == Total::None) continue;
-        first = std::min(first, int(start_[c] + col.width - totalText(c, sums[c]).size()));
+        first = std::min(first, int(start_[c] + col.width - texts[size_t(c)].size()));
     }
     return std::max(0, first);
 }
 
+int Layout::firstTotalAt(const std::vector<Num>& sums) const {
+    return firstTotalAt(totalTexts(sums));
+}
+
 std::vector<TextLine> Layout::totalLines(const QString& label, const std::vector<Num>& sums) const {
+    const std::vector<QString> texts = totalTexts(sums);
     // A label with no room before the first total goes on a line of its own.
-    if (label.size() < firstTotalAt(sums)) return {totalLine(label, sums, true)};
+    if (label.size() < firstTotalAt(texts)) return {totalLine(label, texts, true)};
     return {TextLine{TextLine::Kind::Text, label.left(lineWidth_), true},
-            totalLine(QString(), sums, true)};
+            totalLine(QString(), texts, true)};
 }
 
 TextLine Layout::totalLine(const QString& label, const std::vector<Num>& sums, bool bold) const {
-    struct Put {
-        int at;
-        QString s;
-    };
-    std::vector<Put> puts;
-    const int first = firstTotalAt(sums);
+    return totalLine(label, totalTexts(sums), bold);
+}
+
+TextLine Layout::totalLine(const QString& label, const std::vector<QString>& texts,
+                           bool bold) const {
+    const int first = firstTotalAt(texts);
+    QString line(width_, QLatin1Char(' '));
+    line = place(std::move(line), 0, label.left(std::max(0, first - 1)));
     for (int c : visible_) {
         const Column& col = column(c);
         if (col.total == Total::None) continue;
-        const QString s = totalText(c, sums[c]);
+        const QString& t = texts[size_t(c)];
         // A total wider than its column runs into the blanks on its left.
-        puts.push_back({std::max(0, int(start_[c] + col.width - s.size())), s});
+        line = place(std::move(line), std::max(0, int(start_[c] + col.width - t.size())), t);
     }
-    QString line(width_, QLatin1Char(' '));
-    line = place(line, 0, label.left(std::max(0, first - 1)));
-    for (const Put& p : puts) line = place(line, p.at, p.s);
     return TextLine{TextLine::Kind::Text, rtrim(line), bold};
 }
 
@@ -258,7 +284,8 @@ Paginator::Paginator(const Layout& layout, int linesPerPage, int pageTotal, Targ
       lines_(linesPerPage),
       pageTotal_(pageTotal),
       t_(target),
-      headerLines_(int(layout.pageHeader(1, 1).size())),
+      header_(layout.pageHeader(1, 1)),
+      headerLines_(int(header_.size())),
       footerLines_(int(layout.pageFooter(1, 1).size())),
       carry_(layout.report().carried()),
       running_(layout.report().columns().size()) {
@@ -272,7 +299,7 @@ void Paginator::openPage() {
     used_ = 0;
     lastWasFooter_ = false;
     t_.startPage(page_);
-    for (const TextLine& l : lay_.pageHeader(page_, pageTotal_)) t_.line(row_++, l);
+    for (const TextLine& l : header_) t_.line(row_++, l);
     if (carry_ && page_ > 1) put(lay_.totalLine(QStringLiteral("Viene de"), running_, true));
 }
 
@@ -291,7 +318,8 @@ void Paginator::put(const TextLine& l) {
 }
 
 void Paginator::band(const Band& b) {
-    const std::vector<TextLine> ls = lay_.lines(b);
+    const std::vector<TextLine> ls =
+        !t_.drawn() && b.kind == Band::Kind::Detail ? std::vector<TextLine>(1) : lay_.lines(b);
     if (!open_) openPage();
     const int top = carry_ && page_ > 1 ? 1 : 0;
     const bool header = b.kind == Band::Kind::GroupHeader;

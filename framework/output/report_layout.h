@@ -69,6 +69,11 @@ class Layout {
     static QString pageLabel(int page, int pages);
 
   private:
+    // The total texts of a total line, by column (empty where none), made
+    // once for its placing and its printing.
+    std::vector<QString> totalTexts(const std::vector<Num>& sums) const;
+    int firstTotalAt(const std::vector<QString>& texts) const;
+    TextLine totalLine(const QString& label, const std::vector<QString>& texts, bool bold) const;
     QString fit(const QString& s, int width, bool right) const;
     QString place(QString line, int at, const QString& s) const;
 
@@ -96,6 +101,9 @@ class Paginator {
         // `row` counts the lines of the page from 0.
         virtual void line(int /*row*/, const TextLine& /*l*/) {}
         virtual void endPage(int /*page*/) {}
+        // Whether the lines are drawn: a target that only counts the pages
+        // is spared the text of each row (always one line).
+        virtual bool drawn() const { return true; }
     };
 
     Paginator(const Layout& layout, int linesPerPage, int pageTotal, Target& target);
@@ -114,6 +122,8 @@ class Paginator {
     int lines_;
     int pageTotal_;
     Target& t_;
+    // The page header is the same on every page: laid out once.
+    std::vector<TextLine> header_;
     int headerLines_;
     int footerLines_;
     int capacity_;  // body lines, less the carried line

@@ -59,7 +59,9 @@ class PageCounter : public Sink {
     int pages() const override { return pages_; }
 
   private:
-    Paginator::Target none_;
+    struct Counting : Paginator::Target {
+        bool drawn() const override { return false; }
+    } none_;
     Paginator pag_;
     int pages_ = 0;
 };

@@ -24,34 +24,44 @@ std::optional<QString> layNumber(const QString& p, int decimals, const Num& n) {
     if (r.isOverflow()) return std::nullopt;
     qsizetype point = p.indexOf(QLatin1Char('.'));
     if (point < 0) point = p.size();
-    bool hasWhole = p.left(point).contains(QLatin1Char('9'));
+    const bool hasWhole = QStringView(p).left(point).contains(QLatin1Char('9'));
 
-    QString digits = QString::number(qulonglong(r.raw() < 0 ? -r.raw() : r.raw()));
+    // The digits of the magnitude, most significant first, on the stack: a
+    // report lays out every amount of every row through here.
+    qulonglong m = qulonglong(r.raw() < 0 ? -r.raw() : r.raw());
+    char buf[24];
+    int len = 0;
+    do {
+        buf[len++] = char('0' + m % 10);
+        m /= 10;
+    } while (m > 0);
     // At least a units digit when the mask has one: zero shows "0.00", not ".00".
-    int least = decimals + (hasWhole ? 1 : 0);
-    if (digits.size() < least) digits = digits.rightJustified(least, QLatin1Char('0'));
-    QStringView whole = QStringView(digits).left(digits.size() - decimals);
-    QStringView frac = QStringView(digits).right(decimals);
+    const int least = decimals + (hasWhole ? 1 : 0);
+    while (len < least) buf[len++] = '0';
+    // buf holds the digits from the least significant: frac first, then whole.
+    const int wholeDigits = len - decimals;
 
     QString out(p.size(), QLatin1Char(' '));
-    qsizetype k = whole.size() - 1;
+    QChar* o = out.data();
+    const QChar* pp = p.constData();
+    int k = 0;  // the next whole digit, from the units up
     qsizetype leftmost = point;
     for (qsizetype i = point - 1; i >= 0; --i) {
-        if (k < 0) break;
-        if (p[i] == QLatin1Char('9'))
-            out[i] = whole[k--];
+        if (k >= wholeDigits) break;
+        if (pp[i] == QLatin1Char('9'))
+            o[i] = QLatin1Char(buf[decimals + k++]);
         else
-            out[i] = p[i];  // a comma, shown because a digit still comes to its left
+            o[i] = pp[i];  // a comma, shown because a digit still comes to its left
         leftmost = i;
     }
-    if (k >= 0) return std::nullopt;
+    if (k < wholeDigits) return std::nullopt;
     if (r.sign() < 0) {
         if (leftmost == 0) return std::nullopt;
-        out[leftmost - 1] = QLatin1Char('-');
+        o[leftmost - 1] = QLatin1Char('-');
     }
-    qsizetype f = 0;
+    int f = decimals - 1;
     for (qsizetype i = point; i < p.size(); ++i)
-        out[i] = p[i] == QLatin1Char('9') ? frac[f++] : p[i];
+        o[i] = pp[i] == QLatin1Char('9') ? QLatin1Char(buf[f--]) : pp[i];
     return out;
 }
 

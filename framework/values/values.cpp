@@ -47,10 +47,15 @@ Text Text::adopt(int width, QString&& s) {
     return t;
 }
 
-QString Text::trimmed() const {
+QStringView Text::trimmedView() const {
     qsizetype n = s_.size();
     while (n > 0 && s_[n - 1] == QLatin1Char(' ')) --n;
-    return s_.left(n);
+    return QStringView(s_).left(n);
+}
+
+QString Text::trimmed() const {
+    const QStringView v = trimmedView();
+    return v.size() == s_.size() ? s_ : v.toString();
 }
 
 bool Text::isBlank() const {

@@ -92,10 +92,14 @@ class Text {
     bool isBlank() const;
     void assign(QStringView s);  // pads or cuts to the width
 
-    friend bool operator==(const Text& a, const Text& b) { return a.trimmed() == b.trimmed(); }
+    // Blanks on the right never count; compared in place, with no copy.
+    friend bool operator==(const Text& a, const Text& b) {
+        return a.trimmedView() == b.trimmedView();
+    }
     friend std::strong_ordering operator<=>(const Text& a, const Text& b);
 
   private:
+    QStringView trimmedView() const;
     int width_ = 0;
     QString s_;
 };

@@ -219,6 +219,11 @@ QString lineText(const Field& f) {
     return s;
 }
 
+bool ScreenView::secret(const QString& field) const {
+    const Field* f = engine_->field(field);
+    return f && f->secret;
+}
+
 bool ScreenView::takeChoice(const QString& field, const QString& value) {
     return engine_->type(field, value);
 }

@@ -98,7 +98,7 @@ class ScreenView : public QDialog {
     // A choice made in a list; a frame may validate it at once.
     virtual bool takeChoice(const QString& field, const QString& value);
     // Whether a field's editor hides what is typed.
-    virtual bool secret(const QString&) const { return false; }
+    virtual bool secret(const QString& field) const;
 
     // The tool button of button i, its click going to the engine.
     QToolButton* commandButton(size_t i);

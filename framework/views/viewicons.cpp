@@ -69,6 +69,7 @@ enum Shape {
     Star,
     Lock,
     Funnel,
+    CashSheet,
     Letter
 };
 
@@ -168,6 +169,8 @@ const std::map<QString, Picture>& pictures() {
         {"param", {"document-properties", QColor(0xc8, 0x3a, 0x2e), Percent}},
         {"old", {"x-office-calendar", QColor(0x5a, 0x4f, 0xa8), Calendar}},
         {"horas1", {"document-open-recent", QColor(0x1f, 0x8a, 0xa8), Clock}},
+        // The cash entries': the day's cash sheet.
+        {"placaj", {"accessories-calculator", QColor(0x2e, 0x9d, 0x4f), CashSheet}},
     };
     return m;
 }
@@ -742,6 +745,20 @@ void drawShape(QPainter& p, int shape, const QColor& color, int s, QChar letter)
                                      QPointF(13 * u, 29 * u), QPointF(13 * u, 16.5 * u)}));
             p.setPen(pen(color.lighter(160), 1.6));
             p.drawLine(QPointF(8 * u, 8 * u), QPointF(24 * u, 8 * u));
+            break;
+        case CashSheet:
+            // The day's cash sheet: a ruled page with its two columns and
+            // a coin at its foot.
+            p.setPen(pen(QColor(0x4a, 0x55, 0x63), 1.4));
+            p.setBrush(white);
+            p.drawRect(QRectF(4 * u, 2.5 * u, 19 * u, 25 * u));
+            p.setPen(pen(QColor(0x9a, 0xa5, 0xb1), 1.1));
+            for (int i = 0; i < 5; ++i)
+                p.drawLine(QPointF(7 * u, (8 + 3.5 * i) * u), QPointF(20 * u, (8 + 3.5 * i) * u));
+            p.drawLine(QPointF(14 * u, 6 * u), QPointF(14 * u, 23 * u));
+            p.setPen(pen(color, 2));
+            p.drawLine(QPointF(7 * u, 5.5 * u), QPointF(20 * u, 5.5 * u));
+            coin(QPointF(22.5 * u, 22.5 * u), color);
             break;
         default: {
             p.setPen(Qt::NoPen);
