@@ -214,6 +214,10 @@ TEST_F(TaxCodesTest, TheRecordScreensRefuseAnAccountTheChartLacks) {
 
 TEST_F(TaxCodesTest, AnAccountACodeNamesIsNotDeleted) {
     VUK_SKIP_WITHOUT_ENGINE();
+    auto& st = db->prepare("imputa_left", "SELECT count(*) FROM IMPUTA");
+    ASSERT_EQ(st.fetchFirst(), 0);
+    const int accounts = st.integer(0);  // the starter chart's and the fixture's
+    st.close();
     for (const Member& m : kMembers) {
         SCOPED_TRACE(m.table);
         closeAllScreens();
@@ -231,9 +235,8 @@ TEST_F(TaxCodesTest, AnAccountACodeNamesIsNotDeleted) {
             << svc.lastError().toStdString();
         d.close();
     }
-    auto& st = db->prepare("imputa_left", "SELECT count(*) FROM IMPUTA");
     ASSERT_EQ(st.fetchFirst(), 0);
-    EXPECT_EQ(st.integer(0), 2);
+    EXPECT_EQ(st.integer(0), accounts);
     st.close();
 }
 
