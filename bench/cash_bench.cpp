@@ -63,11 +63,40 @@ int sheetLines() {
 struct Bench : vuk::bench::ProgramDb {
     Bench() {
         if (!open("cash")) return;
+        addAccounts();
         if (pg)
             fillPg();
         else
             fillSqlite();
         start();
+    }
+
+    // The four accounts the lines post to, each under a group of its own.
+    void addAccounts() {
+        struct Account {
+            int group;
+            const char* name;
+            int currency;
+            const char* account;
+        };
+        auto& group = db->prepare(
+            QStringLiteral("bench_rubros"),
+            QStringLiteral(
+                "INSERT INTO RUBROS (Cod_rubro, Nom_rubro, Cod_moneda) VALUES (?, ?, ?)"));
+        auto& account =
+            db->prepare(QStringLiteral("bench_imputa"),
+                        QStringLiteral("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (?, ?)"));
+        for (const Account& a : {Account{110101001, "CAJA MONEDA NACIONAL", 1, "1111.01"},
+                                 Account{110101002, "CAJA DOLARES", 2, "1111.02"},
+                                 Account{410101001, "VENTAS", 1, "4111.00"},
+                                 Account{510101001, "GASTOS GENERALES", 1, "5111.00"}}) {
+            group.bindAll(
+                {Value(a.group), Value(Text(30, QString::fromLatin1(a.name))), Value(a.currency)});
+            account.bindAll(
+                {Value(*Num::parse(QString::fromLatin1(a.account), 2)), Value(a.group)});
+            if ((group.execute() != 0 || account.execute() != 0) && error.isEmpty())
+                error = db->lastError();
+        }
     }
 
     void fillSqlite() {

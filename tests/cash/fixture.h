@@ -49,6 +49,33 @@ inline Num n2(const char* s) {
     return *Num::parse(QString::fromLatin1(s), 2);
 }
 
+// The accounts the cash tests post to, each under a group of its own: cash
+// in pesos and in dollars, the customers', sales and expenses.
+inline void addAccounts(data::Database& d) {
+    struct Account {
+        int group;
+        const char* name;
+        int currency;
+        const char* account;
+    };
+    auto& group =
+        d.prepare("cash_test_rubros",
+                  "INSERT INTO RUBROS (Cod_rubro, Nom_rubro, Cod_moneda) VALUES (?, ?, ?)");
+    auto& account =
+        d.prepare("cash_test_imputa", "INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (?, ?)");
+    for (const Account& a : {Account{110101001, "CAJA MONEDA NACIONAL", 1, "1111.01"},
+                             Account{110101002, "CAJA DOLARES", 2, "1111.02"},
+                             Account{110201001, "DEUDORES POR VENTAS", 1, "1121.00"},
+                             Account{410101001, "VENTAS", 1, "4111.00"},
+                             Account{510101001, "GASTOS GENERALES", 1, "5111.00"}}) {
+        group.bindAll(
+            {Value(a.group), Value(Text(30, QString::fromUtf8(a.name))), Value(a.currency)});
+        EXPECT_EQ(group.execute(), 0) << group.lastError().toStdString();
+        account.bindAll({Value(*Num::parse(QString::fromLatin1(a.account), 2)), Value(a.group)});
+        EXPECT_EQ(account.execute(), 0) << account.lastError().toStdString();
+    }
+}
+
 class CashTest : public vuk::test::DatabaseTest {
   protected:
     void SetUp() override {
@@ -73,6 +100,7 @@ class CashTest : public vuk::test::DatabaseTest {
         addUser(7, "CARLA", "carla-clave", Date(2026, 6, 1));  // deactivated
         addUser(8, "DANI", nullptr);                           // no password
         setLock(Date(2026, 12, 20));
+        addAccounts(*db);
         signInAs(kAna);
     }
     void TearDown() override {
