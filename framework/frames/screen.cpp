@@ -750,6 +750,8 @@ bool Screen::type(const QString& name, const QString& text) {
     if (!(focus_.kind == Focus::Field && focus_.index == i) && !focusField(name)) return false;
     const bool ok = fields_[size_t(i)].take(text);
     notify(Repaint);
+    const QString chosen = fields_[size_t(i)].chooseEvent;
+    if (ok && !chosen.isEmpty() && fields_[size_t(i)].kind == FieldKind::Choice) wrapper(chosen);
     return ok;
 }
 
