@@ -53,8 +53,9 @@ void increaseDialog() {
 }
 
 int listCurrency(data::Database& d, int list) {
-    auto& st = d.prepare(q("pcincrem_moneda"),
-                         q("SELECT [Cod_moneda] FROM [LISTA] WITH (NOLOCK) WHERE ([Cod_lista] = ?) "));
+    auto& st =
+        d.prepare(q("pcincrem_moneda"),
+                  q("SELECT [Cod_moneda] FROM [LISTA] WITH (NOLOCK) WHERE ([Cod_lista] = ?) "));
     st.bindAll({Value(list)});
     int currency = 0;
     if (st.fetchFirst() == data::kRow) currency = int(st.integer(0));
@@ -151,7 +152,8 @@ void apply(const Increase& in) {
             ok = insert.execute() == data::kRow;
         }
         if (!ok) {
-            const QString why = update.lastError().isEmpty() ? insert.lastError() : update.lastError();
+            const QString why =
+                update.lastError().isEmpty() ? insert.lastError() : update.lastError();
             services().error(q("No se pudo grabar el precio del producto %1: %2. No se modificó "
                                "ningún precio")
                                  .arg(code.str(), why));
@@ -160,10 +162,12 @@ void apply(const Increase& in) {
         ++written;
     }
     if (!tx.commit()) {
-        services().error(q("No se pudo grabar: %1. No se modificó ningún precio").arg(d.lastError()));
+        services().error(
+            q("No se pudo grabar: %1. No se modificó ningún precio").arg(d.lastError()));
         return;
     }
-    services().status(q("Precios grabados: %1; productos sin precio: %2").arg(written).arg(skipped));
+    services().status(
+        q("Precios grabados: %1; productos sin precio: %2").arg(written).arg(skipped));
 }
 
 Increase increaseOf(const Args& a, bool fromCost) {
@@ -197,16 +201,17 @@ void increaseSales(Args& a) {
 void clearSuperseded(Args& a) {
     if (a.empty() || !Context::instance().hasDb()) return;
     const int list = int(a[0].toInt());
-    if (services().messageBox(q("¿Elimina los precios anteriores a los vigentes de la lista %1?")
-                                  .arg(list),
-                              q("VUK Compras"), kMsgYesNo) != kAnswerYes)
+    if (services().messageBox(
+            q("¿Elimina los precios anteriores a los vigentes de la lista %1?").arg(list),
+            q("VUK Compras"), kMsgYesNo) != kAnswerYes)
         return;
     data::Database& d = db();
     const Date today(services().today());
-    auto& inForce = d.prepare(
-        q("pmanpre_vigentes"),
-        q("SELECT [Cod_prod], MAX([Fecha_prec]) FROM [FECHAP] WITH (NOLOCK) WHERE ([Cod_lista] = ?) "
-          "AND ([Fecha_prec] <= ?) GROUP BY [Cod_prod] ORDER BY [Cod_prod] "));
+    auto& inForce =
+        d.prepare(q("pmanpre_vigentes"),
+                  q("SELECT [Cod_prod], MAX([Fecha_prec]) FROM [FECHAP] WITH (NOLOCK) WHERE "
+                    "([Cod_lista] = ?) "
+                    "AND ([Fecha_prec] <= ?) GROUP BY [Cod_prod] ORDER BY [Cod_prod] "));
     inForce.bindAll({Value(list), Value(today)});
     std::vector<std::pair<Value, Date>> rows;
     for (int st = inForce.fetchFirst(); st == data::kRow; st = inForce.fetchNext())
@@ -220,14 +225,15 @@ void clearSuperseded(Args& a) {
     for (const auto& [code, day] : rows) {
         del.bindAll({Value(list), code, Value(day)});
         if (del.execute() == data::kFailed) {
-            services().error(q("No se pudo eliminar: %1. No se eliminó ningún precio")
-                                 .arg(del.lastError()));
+            services().error(
+                q("No se pudo eliminar: %1. No se eliminó ningún precio").arg(del.lastError()));
             return;
         }
         removed += del.rowsAffected();
     }
     if (!tx.commit()) {
-        services().error(q("No se pudo eliminar: %1. No se eliminó ningún precio").arg(d.lastError()));
+        services().error(
+            q("No se pudo eliminar: %1. No se eliminó ningún precio").arg(d.lastError()));
         return;
     }
     services().status(q("Precios anteriores eliminados: %1").arg(removed));

@@ -60,9 +60,9 @@ QString orderMessage(int code) {
 
 QString typeDescription(const QString& typed) {
     if (!haveDb()) return {};
-    auto& st = db().prepare(
-        q("pgetcndo_read"),
-        q("SELECT [CTipDes] FROM [CTIPDO] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "));
+    auto& st =
+        db().prepare(q("pgetcndo_read"),
+                     q("SELECT [CTipDes] FROM [CTIPDO] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "));
     const QString t = typed.trimmed().toUpper();
     for (const QString& tip : {t, t.left(4), t.left(2)}) {
         if (tip.isEmpty()) continue;
@@ -123,8 +123,8 @@ struct OrderCheck {
 // The purchase order of that number (a type beginning with the prefix)
 // against the invoice. The invoices so far are those already intervened
 // against the same order of the supplier.
-OrderCheck checkOrder(data::Database& d, const QString& prefix, int order, int acreed,
-                      int currency, const Num& total, const Date& issued) {
+OrderCheck checkOrder(data::Database& d, const QString& prefix, int order, int acreed, int currency,
+                      const Num& total, const Date& issued) {
     OrderCheck r;
     auto& st = d.prepare(
         q("pvalocom_orden"),
@@ -173,9 +173,9 @@ void preferences(Args& a) {
     if (a.size() < 14) return;
     Num pref(0);
     if (haveDb()) {
-        auto& st = db().prepare(
-            q("pcprefes_read"),
-            q("SELECT [CPrePref] FROM [CPREFE] WITH (NOLOCK) WHERE ([CPreCod] = 0) "));
+        auto& st =
+            db().prepare(q("pcprefes_read"),
+                         q("SELECT [CPrePref] FROM [CPREFE] WITH (NOLOCK) WHERE ([CPreCod] = 0) "));
         if (st.fetchFirst() == data::kRow) pref = Num(st.integer(0));
         st.close();
     }
@@ -281,11 +281,12 @@ void recordIntervention(Args& a) {
             q("pccintcpr_insert"),
             q("INSERT INTO [CINTCP] ([CDocuTip], [CDocuNro], [Nro_acreed], [CIntDes], "
               "[CDocuFchEm], [CDocuMoned], [CDocuTotal], [CIntOrdNr], [CIntOrdTot], [CIntPref], "
-              "[CIntSucu], [CIntUsua], [CIntCuand]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+              "[CIntSucu], [CIntUsua], [CIntCuand]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?)"));
         ins.bindAll({Value(Text(7, in.key.tip)), Value(in.key.nro), Value(in.key.acreed),
-                     Value(Text(20, in.des)), Value(in.issued), Value(in.currency),
-                     Value(in.total), Value(in.order), Value(in.orderTotal.rounded(2)),
-                     Value(in.pref), Value(in.branch), Value(who.user), Value(Text(19, when))});
+                     Value(Text(20, in.des)), Value(in.issued), Value(in.currency), Value(in.total),
+                     Value(in.order), Value(in.orderTotal.rounded(2)), Value(in.pref),
+                     Value(in.branch), Value(who.user), Value(Text(19, when))});
         const int st = ins.execute();
         if (st == data::kDuplicate) {
             // Another workstation intervened it meanwhile: it wins.
@@ -306,7 +307,8 @@ void recordIntervention(Args& a) {
                                    ? docform::issue(f, Output::toPrinter(printer))
                                    : docform::issue(f, dest);
     if (!o.ok)
-        services().error(q("La intervención quedó grabada pero no se pudo imprimir: %1").arg(o.error));
+        services().error(
+            q("La intervención quedó grabada pero no se pudo imprimir: %1").arg(o.error));
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -371,6 +373,7 @@ void confirm(DialogScreen& s) {
     reset(s);
     s.notify(Repaint);
     s.focusOn(kTip);
+    s.keepFocus();
 }
 
 void pickUnderCursor(DialogScreen& s) {
@@ -398,7 +401,8 @@ void pickUnderCursor(DialogScreen& s) {
 void declareChecks(ParamDef& d) {
     d.findField(kTip)->check = [](Screen& s) {
         s[kTip] = Value(Text(7, s.str(kTip).toUpper()));
-        if (!s.str(kTip).startsWith(q("FC"))) return refuseTo(s, q("Verificar tipo de comprobante"));
+        if (!s.str(kTip).startsWith(q("FC")))
+            return refuseTo(s, q("Verificar tipo de comprobante"));
         describeType(s);
         s.notify(Repaint);
         return true;
@@ -442,8 +446,8 @@ void declareChecks(ParamDef& d) {
         }
         s[q("OrdTot")] = Value(Num::fromRaw(0, 2));
         Value result = Value(Num(0));
-        s.call(q("pvalocom"), {"ORDC", s[kOrd], s[kAcr], s[kMon], s[kTot], s[kEmi], s[q("OrdTot")],
-                               result});
+        s.call(q("pvalocom"),
+               {"ORDC", s[kOrd], s[kAcr], s[kMon], s[kTot], s[kEmi], s[q("OrdTot")], result});
         const int code = int(result.toInt());
         s[q("Resul")] = Value(Num(code == 5 ? 0 : code));
         const QString message = orderMessage(code);
@@ -466,8 +470,10 @@ void registerDialog() {
     d.field(kSim, txt(5), chars(5)).readOnly();
     d.field(kTot, num(2), Mask(q("999999999.99")), q("Importe total"));
     d.field(kOrd, num(), Mask(q("9999999")), q("Número de orden de compra asociada"))
-        .picker(q("wcbuscar"), {PickArg::lit(Value("ORDC")), PickArg::self(), PickArg::of(q("OrdFch"))});
-    d.field(kOp, txt(1), Mask(), q("Intervenir ---->")).choices({{q("S"), q("Si")}, {q("N"), q("No")}});
+        .picker(q("wcbuscar"),
+                {PickArg::lit(Value("ORDC")), PickArg::self(), PickArg::of(q("OrdFch"))});
+    d.field(kOp, txt(1), Mask(), q("Intervenir ---->"))
+        .choices({{q("S"), q("Si")}, {q("N"), q("No")}});
     for (const char* v : {"Hoy", "FBloq", "OrdFch"}) d.declareVar(q(v), date());
     d.declareVar(q("OrdTot"), num(2));
     d.declareVar(q("Resul"), num());
@@ -483,8 +489,8 @@ void registerDialog() {
         s[q("Hoy")] = Value(Date(services().today()));
         s[q("OrdFch")] = Value(Date());
         Value pref = Value(Num(0)), branch = Value(Num(0)), lock = Value(Date());
-        s.call(q("pcprefes"), {pref, "", 0, branch, lock, "", "", "", "", "", "", "", "",
-                               s[q("Pcar")]});
+        s.call(q("pcprefes"),
+               {pref, "", 0, branch, lock, "", "", "", "", "", "", "", "", s[q("Pcar")]});
         s[q("Pref")] = pref;
         s[q("Sucu")] = branch;
         s[q("FBloq")] = lock;
@@ -501,28 +507,40 @@ void registerDialog() {
 void registerIntervention() {
     Registry& r = Registry::instance();
     r.add(q("pcprefes"), preferences, q("PCPrefes"));
-    r.add(q("pgetcndo"), [](Args& a) {
-        if (a.size() < 2) return;
-        a[0] = Value(Text(7, arg(a, 0).str().toUpper()));
-        a[1] = Value(Text(20, typeDescription(arg(a, 0).str())));
-    }, q("PGetCnDo"));
-    r.add(q("pgetsim"), [](Args& a) {
-        if (a.size() < 2) return;
-        a[1] = Value(Text(5, currencySymbol(int(arg(a, 0).toInt()))));
-    }, q("PGetSim"));
-    r.add(q("pvalccom"), [](Args& a) {
-        if (a.size() < 4 || !haveDb()) return;
-        a[3] = Value(Num(documentState(
-            db(), {arg(a, 0).str().toUpper(), int(arg(a, 1).toInt()), int(arg(a, 2).toInt())})));
-    }, q("PValCCom"));
-    r.add(q("pvalocom"), [](Args& a) {
-        if (a.size() < 8 || !haveDb()) return;
-        const OrderCheck c = checkOrder(db(), arg(a, 0).str(), int(arg(a, 1).toInt()),
-                                        int(arg(a, 2).toInt()), int(arg(a, 3).toInt()),
-                                        arg(a, 4).num(), arg(a, 5).date());
-        a[6] = Value(c.orderTotal);
-        a[7] = Value(Num(c.code));
-    }, q("PValOCom"));
+    r.add(
+        q("pgetcndo"),
+        [](Args& a) {
+            if (a.size() < 2) return;
+            a[0] = Value(Text(7, arg(a, 0).str().toUpper()));
+            a[1] = Value(Text(20, typeDescription(arg(a, 0).str())));
+        },
+        q("PGetCnDo"));
+    r.add(
+        q("pgetsim"),
+        [](Args& a) {
+            if (a.size() < 2) return;
+            a[1] = Value(Text(5, currencySymbol(int(arg(a, 0).toInt()))));
+        },
+        q("PGetSim"));
+    r.add(
+        q("pvalccom"),
+        [](Args& a) {
+            if (a.size() < 4 || !haveDb()) return;
+            a[3] = Value(Num(documentState(db(), {arg(a, 0).str().toUpper(), int(arg(a, 1).toInt()),
+                                                  int(arg(a, 2).toInt())})));
+        },
+        q("PValCCom"));
+    r.add(
+        q("pvalocom"),
+        [](Args& a) {
+            if (a.size() < 8 || !haveDb()) return;
+            const OrderCheck c =
+                checkOrder(db(), arg(a, 0).str(), int(arg(a, 1).toInt()), int(arg(a, 2).toInt()),
+                           int(arg(a, 3).toInt()), arg(a, 4).num(), arg(a, 5).date());
+            a[6] = Value(c.orderTotal);
+            a[7] = Value(Num(c.code));
+        },
+        q("PValOCom"));
     r.add(q("pccintcpr"), recordIntervention, q("PCCIntCpr"));
     registerDialog();
 }

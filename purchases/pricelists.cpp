@@ -81,7 +81,8 @@ int loadSupplier(ListScreen& s) {
 ListFn needsList(const char* program) {
     return [program](ListScreen& s) {
         if (s[q("Cod_lista")].toInt() == 0) {
-            services().messageBox(q("No hay ninguna lista seleccionada"), s.str(q("Tit")), kMsgInfo);
+            services().messageBox(q("No hay ninguna lista seleccionada"), s.str(q("Tit")),
+                                  kMsgInfo);
             return;
         }
         s.call(q(program), {s[q("Cod_lista")]});
@@ -141,10 +142,12 @@ void registerPriceLists() {
                   {"M", q("de proveedores con nro. >=")}})
         .onChoose("VALIDAR")
         .help("Opcion");
-    d.filter("Acreedor", num(), Mask(q("999,999")), QString()).help("Acreedor").check([](Screen& s) {
-        s.setReload(1);
-        return true;
-    });
+    d.filter("Acreedor", num(), Mask(q("999,999")), QString())
+        .help("Acreedor")
+        .check([](Screen& s) {
+            s.setReload(1);
+            return true;
+        });
     d.statement(q(kSuppliersSql), {Param::field("Acreedor"), Param::field("maximo")});
     d.keep("ProvLst2", num());
     d.keep("ProvLst1", num());
@@ -187,9 +190,17 @@ void registerPriceLists() {
     d.key(Key::F4, KeyAction::none());
     d.key(Key::F5, "IMPRIMIR");
     d.key(Key::F6, "AGREGAR");
-    d.menuOrder = {"AGREGAR",  "ELIMINAR", "EDITAR", "VISUALIZAR", "ELEGIR",
-                   "IMPRIMIR", "ANALIZAR", "EMITIR", "ACTUALIZAR PRECIOS DE LISTA",
-                   "AUMENTO DE PRECIOS", "PANEL ID ON/OFF"};
+    d.menuOrder = {"AGREGAR",
+                   "ELIMINAR",
+                   "EDITAR",
+                   "VISUALIZAR",
+                   "ELEGIR",
+                   "IMPRIMIR",
+                   "ANALIZAR",
+                   "EMITIR",
+                   "ACTUALIZAR PRECIOS DE LISTA",
+                   "AUMENTO DE PRECIOS",
+                   "PANEL ID ON/OFF"};
 
     d.on("START", [](ListScreen& s) {
         s.setCaption(q("Trabajar con listas de precios de proveedores"));

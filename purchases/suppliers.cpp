@@ -101,9 +101,10 @@ void listRecord() {
         .check([](Screen& s) {
             const Value& v = s[q("Cod_moneda")];
             if (v.toInt() == -8 ||
-                found(q("tclista_currency"),
-                      q("SELECT [Cod_moneda] FROM [MONEDA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) "),
-                      v))
+                found(
+                    q("tclista_currency"),
+                    q("SELECT [Cod_moneda] FROM [MONEDA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) "),
+                    v))
                 return true;
             s.error(q("Verificar código de moneda"));
             return false;
@@ -117,10 +118,10 @@ void supplierName(Args& a) {
     if (a.size() < 2) return;
     QString name;
     if (Context::instance().hasDb()) {
-        auto& st = db().prepare(
-            q("pgetacrnom_read"),
-            q("SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE "
-              "([Nro_acreed] = ?) "));
+        auto& st =
+            db().prepare(q("pgetacrnom_read"),
+                         q("SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE "
+                           "([Nro_acreed] = ?) "));
         st.bindAll({Value(Num(a[0].toInt()))});
         if (st.fetchFirst() == data::kRow) name = st.str(1);
         st.close();
@@ -139,13 +140,13 @@ void registerSuppliers() {
     cat.addSeed(q("purchases_lists"), seedLists);
     // The interventions of supplier invoices, one per invoice: its key makes
     // a second one impossible.
-    cat.add(table("CINTCP",
-                  {text("CDocuTip", 7), integer("CDocuNro", 7), integer("Nro_acreed", 6),
-                   text("CIntDes", 20), date("CDocuFchEm"), smallint("CDocuMoned", 2),
-                   numeric("CDocuTotal", 15, 2), integer("CIntOrdNr", 7),
-                   numeric("CIntOrdTot", 15, 2), integer("CIntPref", 6), smallint("CIntSucu", 3),
-                   smallint("CIntUsua", 3), text("CIntCuand", 19)},
-                  {"CDocuTip", "CDocuNro", "Nro_acreed"}));
+    cat.add(table(
+        "CINTCP",
+        {text("CDocuTip", 7), integer("CDocuNro", 7), integer("Nro_acreed", 6), text("CIntDes", 20),
+         date("CDocuFchEm"), smallint("CDocuMoned", 2), numeric("CDocuTotal", 15, 2),
+         integer("CIntOrdNr", 7), numeric("CIntOrdTot", 15, 2), integer("CIntPref", 6),
+         smallint("CIntSucu", 3), smallint("CIntUsua", 3), text("CIntCuand", 19)},
+        {"CDocuTip", "CDocuNro", "Nro_acreed"}));
     ui::PickerDef lists(q("wsellist"), q("WSelList"), q("Seleccionar Lista de Precios"));
     lists.over(q("LISTA"))
         .code(q("Cod_lista"), num(), Mask(q("999999")), q(" Lista "))

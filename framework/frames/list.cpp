@@ -853,9 +853,8 @@ void ListScreen::sortRows(const QString& var, bool descending) {
     };
     std::vector<int> order(static_cast<size_t>(rows_));
     for (int i = 0; i < rows_; ++i) order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return descending ? less(b, a) : less(a, b);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
     std::vector<Value> sorted;
     sorted.reserve(cells_.size());
     int current = cursor_;

@@ -882,6 +882,7 @@ void Screen::press(const Button& button) {
     const Button b = button;  // the event may change the buttons
     if (pressOwn(b)) return;
     const Focus back = focus_;
+    keepFocus_ = false;
     switch (b.does) {
         case Builtin::Event:
             runEvent(b.event);
@@ -901,7 +902,8 @@ void Screen::press(const Button& button) {
         case Builtin::Nothing:
             break;
     }
-    if (!closed_ && focus_ != back) setFocus(back);
+    if (!closed_ && focus_ != back && !keepFocus_) setFocus(back);
+    keepFocus_ = false;
 }
 
 std::vector<const Screen::Event*> Screen::menuEvents() const {

@@ -3,6 +3,9 @@
 // increase events, the shared-products export, and the increase itself on
 // the sales list.
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "tests/purchases/fixture.h"
 
 namespace vuk::purchases::test {
@@ -134,9 +137,9 @@ TEST_F(PriceListTest, TheRowLimitIsMetOncePerListFoundPastIt) {
         svc.errors.clear();
         Driver d = Driver::launch("wctrbprc");
         EXPECT_EQ(d.rows(), 10000);
-        EXPECT_EQ(std::count(svc.errors.begin(), svc.errors.end(),
-                             QString::fromUtf8(kRowLimitMessage)),
-                  ptrdiff_t(c.messages));
+        EXPECT_EQ(
+            std::count(svc.errors.begin(), svc.errors.end(), QString::fromUtf8(kRowLimitMessage)),
+            ptrdiff_t(c.messages));
         d.close();
     }
 }
@@ -146,8 +149,8 @@ TEST_F(PriceListTest, TheIncreaseEventTestsWhatTheDialogHandsBack) {
         int list;
         const char* mode;
         const char* coef;
-        const char* message;   // "" none
-        const char* program;   // called, or ""
+        const char* message;  // "" none
+        const char* program;  // called, or ""
         bool closed;
     };
     const Case cases[] = {
@@ -247,7 +250,8 @@ class IncreaseTest : public PriceListTest {
     void SetUp() override {
         PriceListTest::SetUp();
         if (!db) return;
-        for (int p = 1; p <= 4; ++p) exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, 'P')", {p});
+        for (int p = 1; p <= 4; ++p)
+            exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, 'P')", {p});
         // List 10 (pesos) holds 1, 2, 3 and 4; list 1 holds 1, 2 and 3.
         for (int p = 1; p <= 4; ++p) prodpr(10, p);
         for (int p = 1; p <= 3; ++p) prodpr(1, p);
@@ -288,11 +292,23 @@ TEST_F(IncreaseTest, EachModeWritesTheSalesPriceOfTheDayRoundedAtTheFourthDecima
     const Case cases[] = {
         // Margin over cost: 100 + 10 %, 33.3333 + 10 % = 36.66663 -> 36.6666;
         // product 3 has no cost and is skipped.
-        {"pcincrem", "10", {"110.0000", "36.6666", "-"}, "Precios grabados: 2; productos sin precio: 1"},
-        {"pcincrem", "0.0015", {"100.0015", "33.3338", "-"}, "Precios grabados: 2; productos sin precio: 1"},
+        {"pcincrem",
+         "10",
+         {"110.0000", "36.6666", "-"},
+         "Precios grabados: 2; productos sin precio: 1"},
+        {"pcincrem",
+         "0.0015",
+         {"100.0015", "33.3338", "-"},
+         "Precios grabados: 2; productos sin precio: 1"},
         // A change of the sales price in force that day.
-        {"pcincre2", "-10", {"135.0000", "36.0000", "9.0000"}, "Precios grabados: 3; productos sin precio: 0"},
-        {"pcincre2", "-99.9999", {"0.0002", "0.0000", "0.0000"}, "Precios grabados: 3; productos sin precio: 0"},
+        {"pcincre2",
+         "-10",
+         {"135.0000", "36.0000", "9.0000"},
+         "Precios grabados: 3; productos sin precio: 0"},
+        {"pcincre2",
+         "-99.9999",
+         {"0.0002", "0.0000", "0.0000"},
+         "Precios grabados: 3; productos sin precio: 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.program, c.pct).toStdString());
@@ -326,13 +342,16 @@ TEST_F(IncreaseTest, ACostInAnotherCurrencyIsConvertedAtTheDaysRateOrRefused) {
 TEST_F(IncreaseTest, AFaultHalfwayLeavesEveryPriceAsItWas) {
     const Date day(2027, 1, 5);
     if (vuk::test::usingPg()) {
-        exec("CREATE FUNCTION refuse_three() RETURNS trigger AS $$ BEGIN IF NEW.\"Cod_prod\" = 3 "
-             "THEN RAISE EXCEPTION 'fallo'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        exec("CREATE TRIGGER refuse_three BEFORE INSERT OR UPDATE ON \"FECHAP\" FOR EACH ROW "
-             "EXECUTE FUNCTION refuse_three()");
+        exec(
+            "CREATE FUNCTION refuse_three() RETURNS trigger AS $$ BEGIN IF NEW.\"Cod_prod\" = 3 "
+            "THEN RAISE EXCEPTION 'fallo'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        exec(
+            "CREATE TRIGGER refuse_three BEFORE INSERT OR UPDATE ON \"FECHAP\" FOR EACH ROW "
+            "EXECUTE FUNCTION refuse_three()");
     } else {
-        ASSERT_TRUE(db->execRaw("CREATE TRIGGER refuse_three BEFORE INSERT ON FECHAP WHEN "
-                                "NEW.Cod_prod = 3 BEGIN SELECT RAISE(ABORT, 'fallo'); END"));
+        ASSERT_TRUE(
+            db->execRaw("CREATE TRIGGER refuse_three BEFORE INSERT ON FECHAP WHEN "
+                        "NEW.Cod_prod = 3 BEGIN SELECT RAISE(ABORT, 'fallo'); END"));
     }
     ASSERT_TRUE(run("pcincre2", {Value(10), Value(day), Value(n("10", 4))}));
     EXPECT_TRUE(svc.lastError().startsWith("No se pudo grabar el precio del producto 3"));
@@ -355,6 +374,41 @@ TEST_F(IncreaseTest, ClearingAListKeepsThePriceInForceAndLaterOnes) {
     ASSERT_TRUE(run("pmanpre", {Value(10)}));
     EXPECT_EQ(count("SELECT count(*) FROM FECHAP WHERE Cod_lista = 10 AND Cod_prod = 1"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM FECHAP WHERE Cod_lista = 10"), 4);
+}
+
+}  // namespace
+}  // namespace vuk::purchases::test
+
+namespace vuk::purchases::test {
+namespace {
+
+// The reports read the price in force, the suppliers naming a list and the
+// products two named lists share.
+TEST_F(IncreaseTest, TheReportsListPricesInForceAndSharedProducts) {
+    QTemporaryDir dir;
+    const auto csv = [&](const QString& program, Args head) {
+        const QString file = dir.filePath(program + ".csv");
+        head.push_back(Value(Text::of(file)));
+        head.push_back(Value(Text(3, u"CSV")));
+        head.push_back(Value(Text(3, u"FIL")));
+        EXPECT_TRUE(run(program, head));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << program.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    price(10, 1, Date(2026, 12, 1), "105.0000");
+    const QString list = csv("rprelfa5", {Value(10), Value(Date(2026, 12, 27))});
+    EXPECT_TRUE(list.contains("UNO")) << list.toStdString();
+    EXPECT_TRUE(list.contains("105")) << list.toStdString();
+    EXPECT_TRUE(list.contains("01/12/2026")) << list.toStdString();
+    EXPECT_FALSE(list.contains("DOS")) << list.toStdString();  // not with price lists
+    // Lists 10 and 20 are named; products 1 and 2 are in both.
+    for (int p = 1; p <= 2; ++p) prodpr(20, p);
+    const QString shared = csv("pcprocom", {});
+    EXPECT_TRUE(shared.contains("TRES")) << shared.toStdString();  // supplier 3 names list 20
+    EXPECT_TRUE(shared.contains("UNO")) << shared.toStdString();
+    EXPECT_FALSE(shared.contains("CUATRO"))
+        << shared.toStdString();  // its lists are hidden or missing
 }
 
 }  // namespace
