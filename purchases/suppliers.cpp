@@ -51,9 +51,9 @@ bool listSlotOk(Screen& s, const char* var) {
 }
 
 void supplierRecord() {
-    RecordDef d(q("tcacreed"), q("TCAcreed"), q("Proveedores"), 1021);
+    RecordDef d(q("tcacreed"), q("TCAcreed"), q("Proveedores"), 1031);
     d.args({q("Nro_acreed")}).newWhenBlank();
-    d.section(10211, q("ACREED"))
+    d.section(10311, q("ACREED"))
         .keyPicker(q("wselacre"))
         .title(q(" Proveedores "))
         .check(q("CDOCUM"), q("Nro_acreed"), {q("CDocuTip"), q("CDocuNro"), q("Nro_acreed")},
@@ -80,9 +80,9 @@ void supplierRecord() {
 
 // tclista: a price list by code; 0 opens a new one.
 void listRecord() {
-    RecordDef d(q("tclista"), q("TCLista"), q("Listas de Precios"), 1022);
+    RecordDef d(q("tclista"), q("TCLista"), q("Listas de Precios"), 1032);
     d.args({q("Cod_lista")}).newWhenBlank();
-    d.section(10221, q("LISTA"))
+    d.section(10321, q("LISTA"))
         .keyPicker(q("wsellist"))
         .title(q(" Listas de Precios "))
         .check(q("PRODPR"), q("Cod_lista"), {q("Cod_lista"), q("Cod_prod")},

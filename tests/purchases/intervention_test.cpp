@@ -184,7 +184,10 @@ TEST_F(InterventionTest, TheOrderCheckDecidesWhetherASiRecords) {
 
 TEST_F(InterventionTest, AConfirmBeforeTheOrderFieldWasLeftIsRefused) {
     Driver d = Driver::launch("wcintcpr");
-    typeInvoice(d, "11", "100.00");
+    d.type("Kdocunro", "11").tab();
+    d.type("Knroacreed", "7").tab();
+    // From the total straight to the choice, as the mouse goes.
+    d.type("Kdocutotal", "100.00");
     d.type("Op", "S");
     d.key(ui::Key::AltC);
     EXPECT_EQ(svc.lastError(), "El comprobante no puede ser confirmado");

@@ -398,10 +398,9 @@ TEST_F(IncreaseTest, TheReportsListPricesInForceAndSharedProducts) {
     };
     price(10, 1, Date(2026, 12, 1), "105.0000");
     const QString list = csv("rprelfa5", {Value(10), Value(Date(2026, 12, 27))});
-    EXPECT_TRUE(list.contains("UNO")) << list.toStdString();
-    EXPECT_TRUE(list.contains("105")) << list.toStdString();
-    EXPECT_TRUE(list.contains("01/12/2026")) << list.toStdString();
-    EXPECT_FALSE(list.contains("DOS")) << list.toStdString();  // not with price lists
+    // The price in force on the day, not the older one.
+    EXPECT_TRUE(list.contains("1;P;1;105,0000;01/12/2026")) << list.toStdString();
+    EXPECT_TRUE(list.contains("2;P;1;33,3333;01/01/2026")) << list.toStdString();
     // Lists 10 and 20 are named; products 1 and 2 are in both.
     for (int p = 1; p <= 2; ++p) prodpr(20, p);
     const QString shared = csv("pcprocom", {});
