@@ -342,12 +342,10 @@ TEST_F(IncreaseTest, ACostInAnotherCurrencyIsConvertedAtTheDaysRateOrRefused) {
 TEST_F(IncreaseTest, AFaultHalfwayLeavesEveryPriceAsItWas) {
     const Date day(2027, 1, 5);
     if (vuk::test::usingPg()) {
-        exec(
-            "CREATE FUNCTION refuse_three() RETURNS trigger AS $$ BEGIN IF NEW.\"Cod_prod\" = 3 "
-            "THEN RAISE EXCEPTION 'fallo'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        exec(
-            "CREATE TRIGGER refuse_three BEFORE INSERT OR UPDATE ON \"FECHAP\" FOR EACH ROW "
-            "EXECUTE FUNCTION refuse_three()");
+        // Existing rows stay as they are; a new price of product 3 fails.
+        ASSERT_TRUE(
+            db->execRaw("ALTER TABLE fechap ADD CONSTRAINT fechap_tres CHECK (cod_prod <> 3 "
+                        "OR cod_lista <> 1) NOT VALID"));
     } else {
         ASSERT_TRUE(
             db->execRaw("CREATE TRIGGER refuse_three BEFORE INSERT ON FECHAP WHEN "
