@@ -28,7 +28,9 @@ void declareTables() {
                   {"Cod_famili", "SFamCod"}));
     cat.add(table("PRODPR",
                   {integer("Cod_lista", 6), numeric("Cod_prod", 15, 0), smallint("Pcod_iva", 4)},
-                  {"Cod_lista", "Cod_prod"}));
+                  {"Cod_lista", "Cod_prod"},
+                  // The products two lists share are found by product.
+                  {Index{"PRODPR_PROD", {"Cod_prod", "Cod_lista"}}}));
     // The price in force is the key read backwards on the date.
     cat.add(table("FECHAP",
                   {integer("Cod_lista", 6), numeric("Cod_prod", 15, 0), date("Fecha_prec"),

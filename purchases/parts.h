@@ -11,15 +11,20 @@ struct RecordDef;
 
 namespace vuk::purchases {
 
-void registerTables();    // lines, due dates, types, settings; wcseltdo
-void registerSettings();  // tctipdo, tcprefe, pordcescala
-void registerEntry();     // tcfactu, pcafecta, pceditar, pcajust, tkcvenci
-void registerWriters();   // pasicom2, wdelcdoc, wdelordc, pcdescom
-void registerViews();     // wcvercab, wcverlin, wcvervenc, wcvervaf, wocentr, ...
-void registerHistory();   // pochist, rochist2, waudiordc, pcexplorar
-void registerPrints();    // pcprint, popag2, pprucfmt, wcrexti2
-void registerConsole();   // wcconsol, wcconsmc, wcbuscar
-void registerViewer();    // wccmprbt
+void registerTables();        // lines, due dates, types, settings; wcseltdo
+void registerSettings();      // tctipdo, tcprefe, pordcescala
+void registerEntry();         // tcfactu, pcafecta, pceditar, pcajust, tkcvenci
+void registerWriters();       // pasicom2, wdelcdoc, wdelordc, pcdescom
+void registerViews();         // wcvercab, wcverlin, wcvervenc, wcvervaf, wocentr, ...
+void registerHistory();       // pochist, rochist2, waudiordc, pcexplorar
+void registerPrints();        // pcprint, popag2, pprucfmt, wcrexti2
+void registerConsole();       // wcconsol, wcconsmc, wcbuscar
+void registerViewer();        // wccmprbt
+void registerSuppliers();     // LISTA, CINTCP, tcacreed, tclista, pgetacrnom, wsellist
+void registerPriceLists();    // wctrbprc
+void registerIncrease();      // wcincrem, pcincrem, pcincre2, pmanpre
+void registerPriceReports();  // wlista, wprelfa5, pcprocom, ranalist
+void registerIntervention();  // wcintcpr and the programs it calls
 
 // The fields of a document's line, keyed by its number, closed by the
 // confirm field: the same on every screen that shows or enters lines.

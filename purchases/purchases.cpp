@@ -41,6 +41,11 @@ void register_purchases() {
     purchases::registerPrints();
     purchases::registerConsole();
     purchases::registerViewer();
+    purchases::registerSuppliers();
+    purchases::registerPriceLists();
+    purchases::registerIncrease();
+    purchases::registerPriceReports();
+    purchases::registerIntervention();
 }
 
 }  // namespace vuk

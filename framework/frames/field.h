@@ -81,6 +81,9 @@ struct Field {
     bool belowGrid = false;  // a list screen draws it under the grid (its totals)
     Picker picker;
     std::function<bool(Screen&)> check;  // the field's own validity check
+    // A choice box's event, run when a value is chosen in it (not when it
+    // is left).
+    QString chooseEvent;
     // Record screens: whether the field takes the focus for the record on
     // screen (empty: always); one that does not is checked in passing.
     std::function<bool(Screen&)> enterable;
@@ -123,6 +126,7 @@ class FieldDef {
     FieldDef& handCurrent() { return f_.picker.handCurrent = true, *this; }
     FieldDef& check(std::function<bool(Screen&)> fn) { return f_.check = std::move(fn), *this; }
     FieldDef& choices(std::vector<std::pair<QString, QString>> pairs);
+    FieldDef& onChoose(const QString& event) { return f_.chooseEvent = event, *this; }
     FieldDef& checkBox();   // "N" unchecked, "S" checked
     FieldDef& labelOnly();  // shows its label alone
     Field& field() { return f_; }

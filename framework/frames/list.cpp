@@ -1,5 +1,7 @@
 #include "framework/frames/list.h"
 
+#include <algorithm>
+
 #include "data/database.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
@@ -836,6 +838,34 @@ void ListScreen::chooseRow() {
     for (const QString& v : def_->chosenValues) chosenRow_.push_back(cell(cursor_, v));
     chosen_ = true;
     release();
+}
+
+void ListScreen::sortRows(const QString& var, bool descending) {
+    const int v = rowVarIndex(var);
+    if (v < 0 || rows_ < 2) return;
+    saveTemp();
+    const auto less = [this, v](int a, int b) {
+        const Value& x = cell(a, v);
+        const Value& y = cell(b, v);
+        if (x.isNum() && y.isNum()) return x.num() < y.num();
+        if (x.isDate() && y.isDate()) return x.date() < y.date();
+        return x.text().padded() < y.text().padded();
+    };
+    std::vector<int> order(static_cast<size_t>(rows_));
+    for (int i = 0; i < rows_; ++i) order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
+    std::vector<Value> sorted;
+    sorted.reserve(cells_.size());
+    int current = cursor_;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto from = cells_.begin() + ptrdiff_t(size_t(order[i]) * nvars_);
+        sorted.insert(sorted.end(), from, from + ptrdiff_t(nvars_));
+        if (order[i] == cursor_) current = int(i);
+    }
+    cells_ = std::move(sorted);
+    setCursor(current);
+    notify(Rows | Cursor);
 }
 
 void ListScreen::dblClick(int row) {

@@ -328,6 +328,10 @@ class ListScreen : public Screen {
     // A right click on a cell: its row becomes current as by a click, then
     // the column's right-click handler runs.
     void rightClick(int row, int column);
+    // Sorts the rows already loaded by one row variable (stable; numbers,
+    // dates and texts each in their own order), without reading again; the
+    // current row stays current.
+    void sortRows(const QString& var, bool descending = false);
 
   protected:
     void firstActivation() override;

@@ -750,6 +750,8 @@ bool Screen::type(const QString& name, const QString& text) {
     if (!(focus_.kind == Focus::Field && focus_.index == i) && !focusField(name)) return false;
     const bool ok = fields_[size_t(i)].take(text);
     notify(Repaint);
+    const QString chosen = fields_[size_t(i)].chooseEvent;
+    if (ok && !chosen.isEmpty() && fields_[size_t(i)].kind == FieldKind::Choice) wrapper(chosen);
     return ok;
 }
 
@@ -880,6 +882,7 @@ void Screen::press(const Button& button) {
     const Button b = button;  // the event may change the buttons
     if (pressOwn(b)) return;
     const Focus back = focus_;
+    keepFocus_ = false;
     switch (b.does) {
         case Builtin::Event:
             runEvent(b.event);
@@ -899,7 +902,8 @@ void Screen::press(const Button& button) {
         case Builtin::Nothing:
             break;
     }
-    if (!closed_ && focus_ != back) setFocus(back);
+    if (!closed_ && focus_ != back && !keepFocus_) setFocus(back);
+    keepFocus_ = false;
 }
 
 std::vector<const Screen::Event*> Screen::menuEvents() const {

@@ -328,6 +328,9 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void doHelp();
     void doEnter() { runEvent(QStringLiteral("ENTER")); }
     void release();  // closes and releases the screen, no questions
+    // A button gives the focus back where it was when its event ends; an
+    // event that placed the cursor itself says so, and the cursor stays.
+    void keepFocus() { keepFocus_ = true; }
     // Calls a program; a variable passed as s.var(...) is by reference.
     bool call(const QString& program, std::vector<Arg> args = {});
     void error(const QString& line);
@@ -443,6 +446,7 @@ class Screen : public std::enable_shared_from_this<Screen> {
     bool closing_ = false;
     bool closed_ = false;
     bool focusHandling_ = false;
+    bool keepFocus_ = false;
     bool enteredField_ = false;
     Focus focus_;
     int lastValidated_ = -1;
@@ -451,7 +455,7 @@ class Screen : public std::enable_shared_from_this<Screen> {
     QString underCursor_;
     std::set<Key> keysRunning_;
     Value arg_;
-    Args* launcherArgs_ = nullptr;  // while the launcher waits for the screen
+    Args* launcherArgs_ = nullptr;        // while the launcher waits for the screen
     std::optional<QString> callersLine_;  // the status line when it was launched
     std::function<void(unsigned)> listener_;
     unsigned pending_ = 0;

@@ -163,6 +163,11 @@ const std::map<QString, Picture>& pictures() {
         {"devoluci", {"edit-undo", QColor(0xc8, 0x3a, 0x2e), Left}},
         // The record screens': the selection panel and a field's picker.
         {"selecci1", {"view-filter", QColor(0x5a, 0x4f, 0xa8), Funnel}},
+        {"limpiar", {"edit-clear", QColor(0xc8, 0x3a, 0x2e), Minus}},
+        {"analisis", {"office-chart-line", QColor(0x1f, 0x8a, 0xa8), Chart}},
+        {"emitir", {"x-office-spreadsheet", QColor(0x2f, 0x6f, 0xb2), Sheet}},
+        {"precios", {"view-currency-list", QColor(0x2e, 0x9d, 0x4f), Coins}},
+        {"incrprec", {"go-up", QColor(0xe0, 0x8a, 0x1e), Percent}},
         {"prompt", {"edit-find", QColor(0x5a, 0x4f, 0xa8), Lens}},
         // The payroll screens'.
         {"aporte", {"view-financial-list", QColor(0x2e, 0x9d, 0x4f), Coins}},

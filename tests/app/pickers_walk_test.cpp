@@ -113,6 +113,7 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
           "INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('CI01', 'IMPORTACION')",
           "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('CI01', 1)",
           "INSERT INTO PRRUBR (CRubCod, CRubDesc) VALUES (1, 'FLETE')",
+          "INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (1, 'UNO')",
           "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (2, 'NORTE')",
           "INSERT INTO TRASIE (RasiTip, RasiNro, RasiStatus, RasiMoneda, RasiDepoOr, RasiDepoDe) "
           "VALUES ('TING', 1, -1, 1, 1, 2)",

@@ -22,7 +22,10 @@ QApplication& app() {
     static char name[] = "purchases_tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt's own exit routines run after static destructors.
-    static QApplication* a = new QApplication(argc, argv);
+    static QApplication* a = [] {
+        auto* running = qobject_cast<QApplication*>(QCoreApplication::instance());
+        return running ? running : new QApplication(argc, argv);
+    }();
     return *a;
 }
 
