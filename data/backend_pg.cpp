@@ -197,6 +197,48 @@ class PgCursor final : public Cursor {
         return kRow;
     }
 
+    // EXECUTE of the named statement, so the plan is the one its runs get
+    // (a generic plan once the server has chosen one). EXPLAIN takes no
+    // parameters: the values go in as literals, quoted by libpq.
+    bool plan(const std::vector<const Value*>& params, QStringList* lines) override {
+        if (!prepared_ && !prepare()) return false;
+        setParams(params);
+        QByteArray sql = "EXPLAIN ";
+        if (name_.isEmpty()) {
+            sql += sql_;
+        } else {
+            sql += "EXECUTE " + stmtName_;
+            for (size_t k = 0; k < values_.size(); ++k) {
+                char* lit =
+                    PQescapeLiteral(be_.conn(), values_[k].constData(), size_t(values_[k].size()));
+                if (!lit) {
+                    error_ = QString::fromUtf8(PQerrorMessage(be_.conn())).trimmed();
+                    return false;
+                }
+                sql += (k ? ", " : "(") + QByteArray(lit);
+                PQfreemem(lit);
+            }
+            if (!values_.empty()) sql += ')';
+        }
+        const bool guard = inTx();
+        if (guard && !be_.command("SAVEPOINT vuk_sp")) {
+            error_ = be_.error();
+            return false;
+        }
+        Result r(name_.isEmpty() ? PQexecParams(be_.conn(), sql.constData(), int(ptrs_.size()),
+                                                nullptr, ptrs_.data(), nullptr, nullptr, 0)
+                                 : PQexec(be_.conn(), sql.constData()));
+        const bool ok = r.ok();
+        if (!ok) error_ = message(be_.conn(), r);
+        for (int k = 0; ok && k < PQntuples(r.r); ++k)
+            *lines << QString::fromUtf8(PQgetvalue(r.r, k, 0));
+        if (guard) {
+            if (!ok) be_.command("ROLLBACK TO SAVEPOINT vuk_sp");
+            be_.command("RELEASE SAVEPOINT vuk_sp");
+        }
+        return ok;
+    }
+
     void close() override {
         block_ = Result();
         rows_ = row_ = 0;
