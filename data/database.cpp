@@ -277,6 +277,10 @@ bool Statement::mapParams(std::vector<const Value*>* mapped) {
     return true;
 }
 
+QString Statement::ranText() const {
+    return cursor_ ? cursor_->ranText() : rw_.sql;
+}
+
 QStringList Statement::plan() {
     QStringList lines;
     std::vector<const Value*> mapped;
@@ -380,7 +384,7 @@ Num Statement::num(int c, int decimals) const {
         case Cell::Real:
             return Num::fromDouble(x.d, decimals);
         case Cell::Str:
-            if (auto n = Num::parse(fromCell(x), decimals)) return *n;
+            if (auto n = Num::parseAscii(x.s, decimals)) return *n;
             break;
         case Cell::Null:
             break;

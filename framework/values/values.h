@@ -30,6 +30,8 @@ class Num {
     // Exact reading of "-12.345", "1,234.50" (thousands commas allowed), "  7 ";
     // rounded to `decimals` when given (>= 0), otherwise kept as written.
     static std::optional<Num> parse(QStringView text, int decimals = -1);
+    // The same on bytes (ASCII digits), as a database sends a number.
+    static std::optional<Num> parseAscii(std::string_view text, int decimals = -1);
     // The shortest decimal that reads back as d, then rounded: 1.005 -> 1.01.
     static Num fromDouble(double d, int decimals);
     static Num overflow();
