@@ -39,14 +39,18 @@ if command -v clang++ >/dev/null 2>&1; then
         -artifact_prefix=build/fuzz/crashes/ build/fuzz/dgi_corpus
 fi
 
+# The benchmarks, on SQLite and on the same private PostgreSQL server
+# (VUK_TEST_PG), each against the engine's own C API in the same run.
 vuk_build build/release Release -DVUK_TESTS=OFF -DVUK_BENCH=ON
 for b in build/release/bench/*_bench; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     case "$b" in
-        # The ratio benchmarks: the median of five runs, steadier on a busy machine.
         *report_bench) "$b" --benchmark_min_time=0.2 ;;
+        # The ratio benchmarks: the median of five runs, the runs of the two
+        # sides interleaved, steadier on a busy machine.
         *) "$b" --benchmark_min_time=0.1 --benchmark_repetitions=5 \
+            --benchmark_enable_random_interleaving=true \
             --benchmark_report_aggregates_only=true ;;
     esac
 done
