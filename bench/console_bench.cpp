@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/register_all.h"
-#include "bench/pg.h"
+#include "bench/engines.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "data/database.h"
@@ -91,19 +91,8 @@ struct Bench {
 
     explicit Bench(Engine e) {
         world();
-        QString url = "sqlite:" + dir.filePath("console.sqlite");
-        if (e == Engine::PostgreSQL) {
-            pg = std::make_unique<vuk::bench::PgDatabase>("console");
-            if (!pg->ok()) {
-                error = QString::fromStdString(pg->error);
-                return;
-            }
-            url = pg->url;
-        }
-        db = Database::open(url, &error);
+        db = vuk::bench::openDatabase(e, dir, "console", &pg, &error);
         if (!db) return;
-        error = ensureSchema(*db);
-        if (!error.isEmpty()) return;
         if (pg) {
             fillPg();
         } else if (sqlite3_open_v2(dir.filePath("console.sqlite").toUtf8().constData(), &raw,
@@ -186,12 +175,7 @@ struct Bench {
 };
 
 Bench& bench(Engine e) {
-    if (e == Engine::PostgreSQL) {
-        static Bench pg(Engine::PostgreSQL);
-        return pg;
-    }
-    static Bench lite(Engine::SQLite);
-    return lite;
+    return vuk::bench::perEngine<Bench>(e);
 }
 
 void consoleOpensTheDay(benchmark::State& state, Engine e) {

@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
+#include "bench/engines.h"
 #include "bench/fill.h"
-#include "bench/pg.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -42,21 +42,8 @@ struct Bench {
     explicit Bench(Engine e) {
         Catalogue::instance().add(
             table("BENCH", {integer("BenCod", 7), text("BenNom", 30)}, {"BenCod"}));
-        QString url;
-        if (e == Engine::PostgreSQL) {
-            pg = std::make_unique<vuk::bench::PgDatabase>("data");
-            if (!pg->ok()) {
-                error = QString::fromStdString(pg->error);
-                return;
-            }
-            url = pg->url;
-        } else {
-            url = "sqlite:" + dir.filePath("bench.sqlite");
-        }
-        db = Database::open(url, &error);
+        db = vuk::bench::openDatabase(e, dir, "bench", &pg, &error);
         if (!db) return;
-        error = ensureSchema(*db);
-        if (!error.isEmpty()) return;
         if (pg) {
             if (!pg->exec("INSERT INTO bench (bencod, bennom) SELECT 1000000 + i, 'Cliente ' || "
                           "lpad(i::text, 7, '0') || ' de la lista No' FROM generate_series(0, " +
@@ -85,12 +72,7 @@ struct Bench {
 };
 
 Bench& bench(Engine e) {
-    if (e == Engine::PostgreSQL) {
-        static Bench pg(Engine::PostgreSQL);
-        return pg;
-    }
-    static Bench lite(Engine::SQLite);
-    return lite;
+    return vuk::bench::perEngine<Bench>(e);
 }
 
 void readThroughDataLayer(benchmark::State& state, Engine e) {

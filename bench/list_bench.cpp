@@ -16,8 +16,8 @@
 #include <map>
 #include <string>
 
+#include "bench/engines.h"
 #include "bench/fill.h"
-#include "bench/pg.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -75,19 +75,8 @@ struct Bench {
     explicit Bench(Engine e) {
         Catalogue::instance().add(table(
             "BENCHLST", {integer("BlsCod", 7), text("BlsNom", kNameWidth, true)}, {"BlsCod"}));
-        QString url = "sqlite:" + dir.filePath("listbench.sqlite");
-        if (e == Engine::PostgreSQL) {
-            pg = std::make_unique<vuk::bench::PgDatabase>("list");
-            if (!pg->ok()) {
-                error = QString::fromStdString(pg->error);
-                return;
-            }
-            url = pg->url;
-        }
-        db = Database::open(url, &error);
+        db = vuk::bench::openDatabase(e, dir, "listbench", &pg, &error);
         if (!db) return;
-        error = ensureSchema(*db);
-        if (!error.isEmpty()) return;
         if (pg) {
             if (!pg->exec("INSERT INTO benchlst (blscod, blsnom) SELECT c, chr(65 + c % 26) || "
                           "chr(65 + (c / 26) % 26) || 'IENTE ' || c || ' DE LA LISTA NO' FROM "
@@ -129,12 +118,7 @@ struct Bench {
 };
 
 Bench& bench(Engine e) {
-    if (e == Engine::PostgreSQL) {
-        static Bench pg(Engine::PostgreSQL);
-        return pg;
-    }
-    static Bench lite(Engine::SQLite);
-    return lite;
+    return vuk::bench::perEngine<Bench>(e);
 }
 
 struct Screens {
@@ -187,10 +171,15 @@ void loadListScreen(benchmark::State& state, Engine e, Filter f) {
 // The statement as the data layer runs it for these values, stepped row by
 // row: each row's code into an int64, its name into a QString.
 void readSqlite(benchmark::State& state, Bench& b, Filter f) {
-    const Rewritten& rw = b.db->find("wbenchls")->rewritten();
-    // Blank: the form without the name's range; "AB": with it, through the
-    // name's index, as the rewrite wrote it.
-    const std::string sql = (f == Filter::Prefix ? rw.sql : rw.withRanges(0)).toStdString();
+    Statement& grid = *b.db->find("wbenchls");
+    const Rewritten& rw = grid.rewritten();
+    const std::string pattern = patternOf(f);
+    // The text the data layer runs for these values: with a blank name the
+    // form without the name's range, with "AB" the one through its index.
+    grid.bind(0, Value(0)).bind(1, Value(Text(kNameWidth, QString::fromStdString(pattern))));
+    grid.fetchFirst();
+    grid.close();
+    const std::string sql = grid.ranText().toStdString();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(b.raw, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr);
     std::string plan;
@@ -203,7 +192,6 @@ void readSqlite(benchmark::State& state, Bench& b, Filter f) {
         return;
     }
     sqlite3_prepare_v2(b.raw, sql.c_str(), -1, &st, nullptr);
-    const std::string pattern = patternOf(f);
     const int limit = kRowLimit + 1;
     for (auto _ : state) {
         int64_t sum = 0;

@@ -48,6 +48,8 @@ class Cursor {
     // The engine's plan for a run with these values, one line a step; false
     // with error() set.
     virtual bool plan(const std::vector<const Value*>& params, QStringList* lines) = 0;
+    // The engine's text of the last run.
+    virtual QString ranText() const { return rw_.sql; }
     // At most this many rows will be read of a run (0: all of them).
     void setRowLimit(int n) { rowLimit_ = n; }
     virtual void close() = 0;  // ends the open result

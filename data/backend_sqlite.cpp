@@ -490,6 +490,10 @@ class SqliteCursor final : public Cursor {
         return bound;
     }
 
+    QString ranText() const override {
+        return rw_.prefixes.empty() ? rw_.sql : rw_.withRanges(seek_);
+    }
+
     bool hasRow() const override { return pos_ < rows_; }
     int columnCount() const override { return ncols_; }
     QString columnName(int c) const override {
@@ -569,6 +573,7 @@ class SqliteCursor final : public Cursor {
             it = forms_.emplace(seek, st).first;
         }
         stmt_ = it->second;
+        seek_ = seek;
         return true;
     }
 
@@ -708,6 +713,7 @@ class SqliteCursor final : public Cursor {
     sqlite3_stmt* stmt_ = nullptr;             // the form of this run
     std::map<unsigned, sqlite3_stmt*> forms_;  // by the prefixes that keep their range
     std::vector<QString> tables_;              // of each prefix's column
+    unsigned seek_ = ~0u;                      // the form of the last run
     int ncols_ = 0;
     bool ahead_ = false;  // the statement stands on the row after the kept ones
     std::vector<Stored> cells_;

@@ -107,6 +107,9 @@ class Statement {
 
     QString lastError() const { return error_; }
 
+    // The engine's text of the last run: the rewritten text, on SQLite less
+    // the index ranges of the prefix filters that run left out.
+    QString ranText() const;
     // The plan the engine makes for a run with the values bound now, one
     // line a step (what EXPLAIN QUERY PLAN or EXPLAIN says): for tests and
     // diagnostics. Empty with lastError() set when it cannot be had.
