@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <set>
 
@@ -138,6 +139,23 @@ QStringList indexesFor(const std::vector<const data::Table*>& tables, const QStr
     return out;
 }
 
+// Whether the plan reads some table through an index on a column that the
+// statement compares with a value: "(MarkCod=?)" on SQLite, "Index Cond:
+// ((markcod)::text = ..." on PostgreSQL.
+bool seeksAnEqualKey(const QString& plan, const QString& sql) {
+    static const QRegularExpression eq(QStringLiteral("\\[?(\\w+)\\]?\\s*=\\s*\\?"));
+    static const QRegularExpression seek(
+        QStringLiteral("INDEX \\w+ \\((\\w+)=\\?|Index Cond: \\(+(\\w+)\\)?(?:::\\w+)? = "));
+    QSet<QString> given;
+    for (auto it = eq.globalMatch(sql); it.hasNext();)
+        given.insert(it.next().captured(1).toLower());
+    for (auto it = seek.globalMatch(plan); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (given.contains((m.captured(1) + m.captured(2)).toLower())) return true;
+    }
+    return false;
+}
+
 class PlanTest : public AppTest {
   protected:
     void SetUp() override {
@@ -182,54 +200,59 @@ TEST_F(PlanTest, GridsReadTheirPrefixAndDayFiltersThroughTheColumnsIndex) {
         const ui::ListDef& d = *l.def;
         if (d.sql.isEmpty() || d.listFilled) continue;
         data::Statement& st = db->prepare(d.program, d.sql);  // as the screen names it
-        std::vector<data::PrefixTerm> prefixes;
-        for (const data::PrefixTerm& t : st.rewritten().prefixes)
-            if (t.param >= 0 && t.param < int(d.params.size()) &&
-                d.params[size_t(t.param)].kind == ui::Param::Prefix)
-                prefixes.push_back(t);
-        const QString dayColumn = l.dayVar.isEmpty() ? QString() : dayColumnOf(d.sql);
-        if (prefixes.empty() && dayColumn.isEmpty()) continue;
-        SCOPED_TRACE(d.program.toStdString());
-        ++checked;
         const auto tables = tablesOf(d.sql);
-        fill(tables);
-        if (HasFatalFailure()) return;
-
-        ui::Driver drv = ui::Driver::launch(d.program);
-        ASSERT_TRUE(drv.open());
-        for (const data::PrefixTerm& t : prefixes) {
+        // One filter given at a time, the others left blank.
+        struct Check {
+            QString var, column;
+            Value value;
+            QStringList indexes;
+            bool prefix;
+        };
+        std::vector<Check> checks;
+        for (const data::PrefixTerm& t : st.rewritten().prefixes) {
+            if (t.param < 0 || t.param >= int(d.params.size())) continue;
             const ui::Param& p = d.params[size_t(t.param)];
-            drv.value(p.name) = Value(Text(p.width, QString::fromLatin1(kTyped)));
-        }
-        if (!dayColumn.isEmpty()) drv.value(l.dayVar) = Value(kDay);
-        EXPECT_TRUE(drv.menu("refresh"));
-        const QString plan = st.plan().join('\n');
-        ASSERT_FALSE(plan.isEmpty()) << st.lastError().toStdString();
-
-        for (const data::PrefixTerm& t : prefixes) {
+            if (p.kind != ui::Param::Prefix) continue;
             QStringList wanted;
             for (const data::Table* table : tables)
                 if (table->column(t.column) && table->column(t.column)->prefixSearch)
                     wanted << data::prefixIndexName(table->name, t.column);
-            bool used = false;
-            for (const QString& ix : wanted) used = used || plan.contains(ix, Qt::CaseInsensitive);
-            EXPECT_TRUE(used) << t.column.toStdString() << " by " << wanted.join(", ").toStdString()
-                              << "\n"
-                              << plan.toStdString();
+            checks.push_back({p.name, t.column, Value(Text(p.width, QString::fromLatin1(kTyped))),
+                              wanted, true});
         }
-        if (!dayColumn.isEmpty()) {
-            const QStringList wanted = indexesFor(tables, dayColumn, e);
-            EXPECT_FALSE(wanted.isEmpty()) << "no index begins with " << dayColumn.toStdString();
+        const QString dayColumn = l.dayVar.isEmpty() ? QString() : dayColumnOf(d.sql);
+        if (!dayColumn.isEmpty())
+            checks.push_back(
+                {l.dayVar, dayColumn, Value(kDay), indexesFor(tables, dayColumn, e), false});
+        if (checks.empty()) continue;
+        SCOPED_TRACE(d.program.toStdString());
+        ++checked;
+        fill(tables);
+        if (HasFatalFailure()) return;
+
+        for (const Check& c : checks) {
+            SCOPED_TRACE(c.column.toStdString());
+            ui::Driver drv = ui::Driver::launch(d.program);
+            ASSERT_TRUE(drv.open());
+            drv.value(c.var) = c.value;
+            EXPECT_TRUE(drv.menu("refresh"));
+            const QString plan = st.plan().join('\n');
+            ASSERT_FALSE(plan.isEmpty()) << st.lastError().toStdString();
+            EXPECT_FALSE(c.indexes.isEmpty()) << "no index begins with the column";
             bool used = false;
-            for (const QString& ix : wanted) used = used || plan.contains(ix, Qt::CaseInsensitive);
-            EXPECT_TRUE(used) << dayColumn.toStdString() << " by "
-                              << wanted.join(", ").toStdString() << "\n"
+            for (const QString& ix : c.indexes)
+                used = used || plan.contains(ix, Qt::CaseInsensitive);
+            // A key the statement gives whole narrows as well (one brand's
+            // models).
+            if (c.prefix) used = used || seeksAnEqualKey(plan, d.sql);
+            EXPECT_TRUE(used) << "by " << c.indexes.join(", ").toStdString() << "\n"
                               << plan.toStdString();
+            ui::closeAllScreens();
         }
-        ui::closeAllScreens();
     }
-    // The list screens of the administration, geography, currencies, zones
-    // and the customers, the pickers, the sales console and the day lists.
+    // The list screens of the administration, geography, currencies, zones,
+    // the customers and the catalogue, the pickers, the sales console and
+    // the day lists.
     EXPECT_GE(checked, 10);
 }
 
