@@ -199,7 +199,8 @@ TEST_F(PlanTest, GridsReadTheirPrefixAndDayFiltersThroughTheColumnsIndex) {
     for (const ui::RegisteredList& l : ui::registeredLists()) {
         const ui::ListDef& d = *l.def;
         if (d.sql.isEmpty() || d.listFilled) continue;
-        data::Statement& st = db->prepare(d.program, d.sql);  // as the screen names it
+        // As the screen names it.
+        data::Statement& st = db->prepare(d.sqlName.isEmpty() ? d.program : d.sqlName, d.sql);
         const auto tables = tablesOf(d.sql);
         // One filter given at a time, the others left blank.
         struct Check {
