@@ -452,7 +452,8 @@ QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
             missing << ix.name;
         }
         for (const Column& c : t.columns)
-            if (c.prefixSearch && !have.indexes.contains(prefixIndexName(t.name, c.name).toLower())) {
+            if (c.prefixSearch &&
+                !have.indexes.contains(prefixIndexName(t.name, c.name).toLower())) {
                 ddl << prefixIndexDdl(t, c, e);
                 missing << prefixIndexName(t.name, c.name);
             }
