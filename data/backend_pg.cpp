@@ -385,9 +385,11 @@ class PgCursor final : public Cursor {
                                                         : x.toString().toUtf8());
                     break;
                 }
-                case Value::Kind::Date:
-                    values_.push_back(v->date().toIso().toUtf8());
+                case Value::Kind::Date: {
+                    char iso[Date::kIsoBytes];
+                    values_.emplace_back(iso, v->date().isoBytes(iso));
                     break;
+                }
                 case Value::Kind::Bool:
                     values_.push_back(v->toBool() ? "1" : "0");
                     break;

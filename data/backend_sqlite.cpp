@@ -578,6 +578,7 @@ class SqliteCursor final : public Cursor {
     }
 
     int step() {
+        read_ = 0;
         for (int attempt = 0;; ++attempt) {
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_ROW) {
@@ -633,8 +634,8 @@ class SqliteCursor final : public Cursor {
                     break;
                 }
                 case Value::Kind::Date: {
-                    const QByteArray u = v.date().toIso().toUtf8();
-                    rc = sqlite3_bind_text(st, k, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    char iso[Date::kIsoBytes];
+                    rc = sqlite3_bind_text(st, k, iso, v.date().isoBytes(iso), SQLITE_TRANSIENT);
                     break;
                 }
                 case Value::Kind::Bool:
@@ -680,12 +681,15 @@ class SqliteCursor final : public Cursor {
             cells_.push_back(st);
         }
         ++rows_;
+        ++read_;
     }
 
     // Steps to the row after the one kept. An error here is answered at the
     // next fetch: the kept row is good.
     void stepAhead() {
-        const int rc = sqlite3_step(stmt_);
+        // The caller reads no row past the limit: none is stepped to.
+        const int rc =
+            rowLimit_ > 0 && read_ >= size_t(rowLimit_) ? SQLITE_DONE : sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) {
             if (!ahead_) be_.streaming(this, true);
             ahead_ = true;
@@ -719,6 +723,7 @@ class SqliteCursor final : public Cursor {
     std::vector<Stored> cells_;
     std::string arena_;
     size_t rows_ = 0, pos_ = 0;
+    size_t read_ = 0;  // rows kept of this run
 };
 
 std::unique_ptr<Cursor> SqliteBackend::makeCursor(const QString& name, const Rewritten& rw) {

@@ -125,6 +125,11 @@ class Date {
     Date addMonths(int n) const { return Date(d_.addMonths(n)); }
 
     QString toIso() const;  // "2026-12-27", the storage form
+    // The storage form's bytes, written without a string between (a
+    // statement binds a date once a row); their count, 0 when the date has
+    // no storage form.
+    static constexpr int kIsoBytes = 10;
+    int isoBytes(char (&out)[kIsoBytes]) const;
     static std::optional<Date> fromIso(QStringView s);
     // Two-digit years as a person types them: 00-39 -> 2000-2039, 40-99 -> 1940-1999.
     static int expandYear(int twoDigits);
