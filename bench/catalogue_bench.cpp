@@ -7,9 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QSqlDriver>
 #include <QTemporaryDir>
-#include <QVariant>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "app/register_all.h"
+#include "bench/engines.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -106,9 +105,7 @@ struct Bench {
         if (!db) return;
         error = ensureSchema(*db);
         if (!error.isEmpty()) return;
-        const QVariant h = db->qt().driver()->handle();
-        if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-            !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
+        if (!(raw = vuk::bench::sqliteHandle(*db))) {
             error = "no native handle";
             return;
         }

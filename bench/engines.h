@@ -13,9 +13,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QSqlDriver>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVariant>
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -31,6 +33,15 @@ namespace vuk::bench {
 
 inline QString pgServer() {
     return QString::fromLocal8Bit(qgetenv("VUK_TEST_PG"));
+}
+
+// The data layer's own SQLite connection, for a raw side that runs its
+// rewritten statements: it knows their functions and collation. Null when
+// the driver gives none.
+inline sqlite3* sqliteHandle(data::Database& db) {
+    const QVariant h = db.qt().driver()->handle();
+    return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData())
+                                                  : nullptr;
 }
 
 // The engines to run on, with the word that ends their benchmarks' names.

@@ -9,9 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QSqlDriver>
 #include <QTemporaryDir>
-#include <QVariant>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -88,12 +86,7 @@ struct Bench {
                 return;
             }
         } else {
-            // The raw side works on the data layer's own connection, which
-            // knows the functions and collation that the rewritten statement
-            // uses.
-            const QVariant h = db->qt().driver()->handle();
-            if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-                !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
+            if (!(raw = vuk::bench::sqliteHandle(*db))) {
                 error = "no native handle";
                 return;
             }
