@@ -818,6 +818,10 @@ void likes(Seq& s, Context& c) {
         }
         if (!prefix) continue;
         // The range makes the VUKCI index serve the prefix; LIKE still decides.
+        // The range comes first: SQLite takes a LEFT JOIN whose WHERE tests
+        // the right table's column so for an inner one, and may then start
+        // from that table's index, only when it meets the comparison before
+        // the LIKE.
         const Seq sp{space()};
         const auto bound1 = [&](const char* cmp, const char* fn) {
             Seq b = concat({left, sp, Seq{op(cmp)}, sp, call(fn, right), sp,
@@ -826,14 +830,14 @@ void likes(Seq& s, Context& c) {
             b.insert(b.end(), {op(","), space(), literal(kNarrowBound)});
             return call("likelihood", b);
         };
-        Seq range = concat({sp, Seq{ident("AND")}, sp, bound1(">=", "vuk_lo"), sp,
-                            Seq{ident("AND")}, sp, bound1("<", "vuk_hi")});
+        Seq range = concat({bound1(">=", "vuk_lo"), sp, Seq{ident("AND")}, sp,
+                            bound1("<", "vuk_hi"), sp, Seq{ident("AND")}, sp});
         Seq form = concat({left, sp, Seq{ident("LIKE")}, sp, right});
         if (bound) {
             Node r{Kind::Range, {}, int(c.prefixes.size()) - 1, std::move(range)};
-            form.push_back(std::move(r));
+            form.insert(form.begin(), std::move(r));
         } else {
-            form.insert(form.end(), range.begin(), range.end());
+            form.insert(form.begin(), range.begin(), range.end());
         }
         s.erase(s.begin() + ls, s.begin() + re + 1);
         s.insert(s.begin() + ls, group(form));
@@ -895,8 +899,7 @@ void processSeq(Seq& s, Context& c) {
 }
 
 // Placeholders are numbered in the order they are written out; `map` gets
-// the original "?" of each. A prefix's range learns where its text is and
-// the placeholder of its pattern, the one written just before it.
+// the original "?" of each. A prefix's range learns where its text is.
 void render(const Seq& s, Engine e, QString& out, std::vector<int>& map,
             std::vector<PrefixTerm>& prefixes) {
     for (const Node& n : s) {
@@ -915,7 +918,6 @@ void render(const Seq& s, Engine e, QString& out, std::vector<int>& map,
                 break;
             case Kind::Range: {
                 PrefixTerm& t = prefixes[size_t(n.param)];
-                t.placeholder = int(map.size());
                 t.from = int(out.size());
                 render(n.kids, e, out, map, prefixes);
                 t.to = int(out.size());
@@ -956,7 +958,7 @@ std::variant<Rewritten, DialectError> rewrite(const QString& sql, Engine engine,
         processSeq(s, c);
         render(s, engine, r.sql, r.paramMap, c.prefixes);
         r.prefixes = std::move(c.prefixes);
-        // Where no range placed it (PostgreSQL), the first that binds the pattern.
+        // The placeholder of each prefix's pattern: the first that binds it.
         for (PrefixTerm& t : r.prefixes)
             for (size_t k = 0; k < r.paramMap.size() && t.placeholder == 0; ++k)
                 if (r.paramMap[k] == t.param) t.placeholder = int(k) + 1;

@@ -87,14 +87,14 @@ const Case kCases[] = {
     // LIKE ignores case; a prefix column keeps its index on SQLite, a bound
     // pattern with a range the planner takes for narrow.
     {"SELECT [Des_dep] FROM [DEPART] WHERE ([Cod_dep] >= ?) AND ([Des_dep] like ?)",
-     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= ?1) AND ((Des_dep LIKE ?2 AND "
-     "likelihood(Des_dep >= vuk_lo(?3) COLLATE VUKCI, 0.01) AND likelihood(Des_dep < "
-     "vuk_hi(?4) COLLATE VUKCI, 0.01)))",
+     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= ?1) AND ((likelihood(Des_dep >= vuk_lo(?2) "
+     "COLLATE VUKCI, 0.01) AND likelihood(Des_dep < vuk_hi(?3) COLLATE VUKCI, 0.01) AND "
+     "Des_dep LIKE ?4))",
      "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= $1) AND (upper(Des_dep) like upper($2) ESCAPE "
      "'')"},
     {"SELECT [a] FROM [T] WHERE T.[ZonaDesc] LIKE 'N%' AND [Other] LIKE ?",
-     "SELECT a FROM T WHERE (T.ZonaDesc LIKE 'N%' AND T.ZonaDesc >= vuk_lo('N%') COLLATE VUKCI "
-     "AND T.ZonaDesc < vuk_hi('N%') COLLATE VUKCI) AND Other LIKE ?1",
+     "SELECT a FROM T WHERE (T.ZonaDesc >= vuk_lo('N%') COLLATE VUKCI AND T.ZonaDesc < "
+     "vuk_hi('N%') COLLATE VUKCI AND T.ZonaDesc LIKE 'N%') AND Other LIKE ?1",
      "SELECT a FROM T WHERE upper(T.ZonaDesc) LIKE upper('N%') ESCAPE '' AND upper(Other) LIKE "
      "upper($1) ESCAPE ''"},
     {"SELECT [a] FROM [T] WHERE [UsuaNom] NOT LIKE ? OR rtrim([b]) like ([c] + '%')",
@@ -188,9 +188,9 @@ TEST(DialectRewrite, ParamMapFollowsTheOutput) {
     const Rewritten like =
         ok("SELECT [a] FROM [T] WHERE [a] >= ? AND [UsuaNom] LIKE ? AND [b] = ?", Engine::SQLite);
     EXPECT_EQ(like.sql.toStdString(),
-              "SELECT a FROM T WHERE a >= ?1 AND (UsuaNom LIKE ?2 AND likelihood(UsuaNom >= "
-              "vuk_lo(?3) COLLATE VUKCI, 0.01) AND likelihood(UsuaNom < vuk_hi(?4) COLLATE "
-              "VUKCI, 0.01)) AND b = ?5");
+              "SELECT a FROM T WHERE a >= ?1 AND (likelihood(UsuaNom >= vuk_lo(?2) COLLATE "
+              "VUKCI, 0.01) AND likelihood(UsuaNom < vuk_hi(?3) COLLATE VUKCI, 0.01) AND "
+              "UsuaNom LIKE ?4) AND b = ?5");
     EXPECT_EQ(like.originalParams, 3);
     EXPECT_EQ(like.paramMap, (std::vector<int>{0, 1, 1, 1, 2}));
     for (Engine e : {Engine::SQLite, Engine::PostgreSQL}) {
@@ -223,15 +223,14 @@ TEST(DialectRewrite, PrefixTermsAndTheirRanges) {
     const unsigned userBit = r.prefixes[0].column == "UsuaNom" ? 1 : 2;
     EXPECT_EQ(r.withRanges(3), r.sql);
     EXPECT_EQ(r.withRanges(userBit).toStdString(),
-              "SELECT a FROM T WHERE (UsuaNom LIKE ?1 AND likelihood(UsuaNom >= vuk_lo(?2) "
-              "COLLATE VUKCI, 0.01) AND likelihood(UsuaNom < vuk_hi(?3) COLLATE VUKCI, 0.01)) "
-              "AND (b = ?4 OR (Des_dep LIKE ?5)) AND (ZonaDesc LIKE 'A%' AND ZonaDesc >= "
-              "vuk_lo('A%') COLLATE VUKCI AND ZonaDesc < vuk_hi('A%') COLLATE VUKCI) AND c LIKE "
-              "?8");
+              "SELECT a FROM T WHERE (likelihood(UsuaNom >= vuk_lo(?1) COLLATE VUKCI, 0.01) AND "
+              "likelihood(UsuaNom < vuk_hi(?2) COLLATE VUKCI, 0.01) AND UsuaNom LIKE ?3) AND (b "
+              "= ?4 OR (Des_dep LIKE ?7)) AND (ZonaDesc >= vuk_lo('A%') COLLATE VUKCI AND "
+              "ZonaDesc < vuk_hi('A%') COLLATE VUKCI AND ZonaDesc LIKE 'A%') AND c LIKE ?8");
     EXPECT_EQ(r.withRanges(0).toStdString(),
-              "SELECT a FROM T WHERE (UsuaNom LIKE ?1) AND (b = ?4 OR (Des_dep LIKE ?5)) AND "
-              "(ZonaDesc LIKE 'A%' AND ZonaDesc >= vuk_lo('A%') COLLATE VUKCI AND ZonaDesc < "
-              "vuk_hi('A%') COLLATE VUKCI) AND c LIKE ?8");
+              "SELECT a FROM T WHERE (UsuaNom LIKE ?3) AND (b = ?4 OR (Des_dep LIKE ?7)) AND "
+              "(ZonaDesc >= vuk_lo('A%') COLLATE VUKCI AND ZonaDesc < vuk_hi('A%') COLLATE "
+              "VUKCI AND ZonaDesc LIKE 'A%') AND c LIKE ?8");
 }
 
 TEST(DialectRewrite, RefusedConstructsNameThemselves) {
