@@ -140,10 +140,12 @@ QStringList indexesFor(const std::vector<const data::Table*>& tables, const QStr
 }
 
 // Whether the plan reads some table through an index on a column that the
-// statement compares with a value: "(MarkCod=?)" on SQLite, "Index Cond:
-// ((markcod)::text = ..." on PostgreSQL.
+// statement compares with a value, bound or written in it (a folder type):
+// "(MarkCod=?)" on SQLite, "Index Cond: ((markcod)::text = ..." on
+// PostgreSQL.
 bool seeksAnEqualKey(const QString& plan, const QString& sql) {
-    static const QRegularExpression eq(QStringLiteral("\\[?(\\w+)\\]?\\s*=\\s*\\?"));
+    static const QRegularExpression eq(
+        QStringLiteral("\\[?(\\w+)\\]?\\s*=\\s*(?:\\?|'[^']*'|\\d)"));
     static const QRegularExpression seek(
         QStringLiteral("INDEX \\w+ \\((\\w+)=\\?|Index Cond: \\(+(\\w+)\\)?(?:::\\w+)? = "));
     QSet<QString> given;
