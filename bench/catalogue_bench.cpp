@@ -7,9 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QSqlDriver>
 #include <QTemporaryDir>
-#include <QVariant>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "app/register_all.h"
+#include "bench/engines.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -94,8 +93,9 @@ struct Bench {
     QString error;
     ScriptedServices svc;
     ScriptedHost host;
-    // The three statements as the data layer rewrote them for SQLite.
-    std::string grid, price, vat;
+    // The three statements as the data layer ran them on SQLite, the grid's
+    // for each description filter.
+    std::string gridBlank, gridPrefix, price, vat;
     std::vector<int> gridParams;
 
     Bench() {
@@ -105,9 +105,7 @@ struct Bench {
         if (!db) return;
         error = ensureSchema(*db);
         if (!error.isEmpty()) return;
-        const QVariant h = db->qt().driver()->handle();
-        if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-            !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
+        if (!(raw = vuk::bench::sqliteHandle(*db))) {
             error = "no native handle";
             return;
         }
@@ -118,20 +116,25 @@ struct Bench {
         // The program keeps no call log.
         Registry::instance().setLogging(false);
         Registry::instance().intercept("ptienepermiso", [](Args& a) { a[2] = 1; });
-        // One load prepares the statements the raw side then runs.
+        // A load with each filter prepares the statements the raw side then
+        // runs, in the form the data layer ran them.
         Driver d = Driver::launch("wwprod7");
         d.key(Key::F5);
-        d.close();
-        for (auto [name, out] :
-             {std::pair{"wwprod7", &grid}, {"pgetprecio_read", &price}, {"pgetiva_read", &vat}}) {
+        for (auto [name, out] : {std::pair{"wwprod7", &gridBlank},
+                                 {"pgetprecio_read", &price},
+                                 {"pgetiva_read", &vat}}) {
             Statement* st = db->find(QString::fromLatin1(name));
             if (!st) {
                 error = QStringLiteral("not prepared: %1").arg(QString::fromLatin1(name));
                 return;
             }
-            *out = st->rewritten().sql.toStdString();
-            if (out == &grid) gridParams = st->rewritten().paramMap;
+            *out = st->ranText().toStdString();
+            if (out == &gridBlank) gridParams = st->rewritten().paramMap;
         }
+        d.type("Desprod", QString::fromLatin1(kPrefix));
+        d.key(Key::F5);
+        gridPrefix = db->find("wwprod7")->ranText().toStdString();
+        d.close();
         svc.clear();
     }
     ~Bench() {
@@ -193,7 +196,8 @@ void rawEnquiry(benchmark::State& state, const char* description) {
         return;
     }
     sqlite3_stmt *grid = nullptr, *price = nullptr, *vat = nullptr;
-    sqlite3_prepare_v2(b.raw, b.grid.c_str(), -1, &grid, nullptr);
+    sqlite3_prepare_v2(b.raw, (*description ? b.gridPrefix : b.gridBlank).c_str(), -1, &grid,
+                       nullptr);
     sqlite3_prepare_v2(b.raw, b.price.c_str(), -1, &price, nullptr);
     sqlite3_prepare_v2(b.raw, b.vat.c_str(), -1, &vat, nullptr);
     std::string descPattern = description;
@@ -271,14 +275,16 @@ void rawPrefix(benchmark::State& s) {
     rawEnquiry(s, kPrefix);
 }
 
-BENCHMARK(enquiryBlank)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawBlank)->Unit(benchmark::kMillisecond);
-BENCHMARK(enquiryPrefix)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawPrefix)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> benches[] = {{"enquiryBlank", enquiryBlank},
+                                                  {"rawBlank", rawBlank},
+                                                  {"enquiryPrefix", enquiryPrefix},
+                                                  {"rawPrefix", rawPrefix}};
+    for (const auto& [name, fn] : benches)
+        vuk::bench::ratioBenchmark(name, 12, fn)->Unit(benchmark::kMillisecond);
     return vuk::bench::runWithRatios(
         argc, argv,
         {{"enquiry/raw blank filters", "enquiryBlank", "rawBlank"},

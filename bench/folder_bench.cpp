@@ -16,6 +16,8 @@
 #include <QDate>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/program_db.h"
 #include "bench/ratio.h"
@@ -119,8 +121,11 @@ Bench& bench() {
     return b;
 }
 
-// A screen's statement as the raw engine runs it: its rewritten text, which
-// value each placeholder takes, and the rows it lists.
+using Filters = std::vector<std::pair<const char*, const char*>>;
+
+// A screen's statement as the raw engine runs it: its text as the data layer
+// ran it for the screen's values, which value each placeholder takes, and
+// the rows it lists.
 struct Raw {
     const char* name;
     std::vector<std::string> values;  // in the statement's parameter order
@@ -129,6 +134,8 @@ struct Raw {
     std::string sql;
     std::vector<int> paramMap;
     bool prepared = false;
+    const char* program = nullptr;  // the screen, opened with these filters
+    Filters filters;
 };
 
 // W11582: number, type, pattern, status.
@@ -139,7 +146,9 @@ Raw& consoleRaw() {
                  kListed,
                  {},
                  {},
-                 false};
+                 false,
+                 "wcimp",
+                 {{"CarpT", kFrom}}};
     return r;
 }
 
@@ -151,20 +160,41 @@ Raw& queryRaw() {
                  kQueried,
                  {},
                  {},
-                 false};
+                 false,
+                 "wwcarp",
+                 {{"Carpt", kQueryFrom}, {"Carps", "Cerradas"}}};
     return r;
 }
 
-// F5 on the open screen, `filters` typed first; then the statement is known.
-void screenLoads(benchmark::State& state, const char* program,
-                 const std::vector<std::pair<const char*, const char*>>& filters, Raw& raw) {
+// The screen opened with its filters typed.
+ui::Driver openScreen(const Raw& raw) {
+    ui::Driver d = ui::Driver::launch(raw.program);
+    for (const auto& [field, text] : raw.filters) d.type(field, text);
+    return d;
+}
+
+// The statement as the screen's load ran it, learnt before either side
+// runs: the two sides' runs are interleaved.
+void learn(Bench& b, Raw& raw) {
+    if (!raw.sql.empty()) return;
+    ui::Driver d = openScreen(raw);
+    d.key(ui::Key::F5);
+    d.close();
+    if (Statement* st = b.db->find(raw.name)) {
+        raw.sql = st->ranText().toStdString();
+        raw.paramMap = st->rewritten().paramMap;
+    }
+}
+
+// F5 on the open screen.
+void screenLoads(benchmark::State& state, Raw& raw) {
     Bench& b = bench();
     if (!b.error.isEmpty()) {
         state.SkipWithError(b.error.toStdString().c_str());
         return;
     }
-    ui::Driver d = ui::Driver::launch(program);
-    for (const auto& [field, text] : filters) d.type(field, text);
+    learn(b, raw);
+    ui::Driver d = openScreen(raw);
     for (auto _ : state) {
         d.key(ui::Key::F5);
         if (d.rows() != raw.rows) {
@@ -174,21 +204,17 @@ void screenLoads(benchmark::State& state, const char* program,
         }
     }
     d.close();
-    if (Statement* st = b.db->find(raw.name)) {
-        raw.sql = st->rewritten().sql.toStdString();
-        raw.paramMap = st->rewritten().paramMap;
-    }
     state.SetItemsProcessed(state.iterations() * raw.rows);
 }
 
 // The console from CI48 at status 0.
 void consoleLoadsTheFolders(benchmark::State& state) {
-    screenLoads(state, "wcimp", {{"CarpT", kFrom}}, consoleRaw());
+    screenLoads(state, consoleRaw());
 }
 
 // The query from XX03, closed, started within 180 days.
 void queryLoadsTheFolders(benchmark::State& state) {
-    screenLoads(state, "wwcarp", {{"Carpt", kQueryFrom}, {"Carps", "Cerradas"}}, queryRaw());
+    screenLoads(state, queryRaw());
 }
 
 void rawSqlite(benchmark::State& state, Bench& b, const Raw& raw) {
@@ -256,8 +282,13 @@ void rawPostgres(benchmark::State& state, Bench& b, Raw& raw) {
 
 void rawEngineReads(benchmark::State& state, Raw& raw) {
     Bench& b = bench();
-    if (!b.error.isEmpty() || raw.sql.empty()) {
-        state.SkipWithError("the screen's statement is not known yet");
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    learn(b, raw);
+    if (raw.sql.empty()) {
+        state.SkipWithError("the screen's statement is not prepared");
         return;
     }
     if (b.pg)
@@ -275,14 +306,17 @@ void rawEngineQueriesTheFolders(benchmark::State& state) {
     rawEngineReads(state, queryRaw());
 }
 
-BENCHMARK(consoleLoadsTheFolders)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawEngineReadsTheFolders)->Unit(benchmark::kMillisecond);
-BENCHMARK(queryLoadsTheFolders)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawEngineQueriesTheFolders)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> benches[] = {
+        {"consoleLoadsTheFolders", consoleLoadsTheFolders},
+        {"rawEngineReadsTheFolders", rawEngineReadsTheFolders},
+        {"queryLoadsTheFolders", queryLoadsTheFolders},
+        {"rawEngineQueriesTheFolders", rawEngineQueriesTheFolders}};
+    for (const auto& [name, fn] : benches)
+        vuk::bench::ratioBenchmark(name, 20, fn)->Unit(benchmark::kMillisecond);
     return vuk::bench::runWithRatios(
         argc, argv,
         {{"folder console/raw", "consoleLoadsTheFolders", "rawEngineReadsTheFolders"},

@@ -4,8 +4,6 @@
 // data layer's, every program registered and the benchmarks' session
 // started.
 
-#include <QSqlDriver>
-#include <QVariant>
 #include <memory>
 
 #include "app/register_all.h"
@@ -47,11 +45,7 @@ struct ProgramDb {
             error = QString::fromUtf8(PQerrorMessage(rawPg));
             return false;
         }
-        // The data layer's own connection: it knows the functions and the
-        // collation the rewritten statements use.
-        const QVariant h = db->qt().driver()->handle();
-        if (qstrcmp(h.typeName(), "sqlite3*") != 0 ||
-            !(raw = *static_cast<sqlite3* const*>(h.constData()))) {
+        if (!(raw = sqliteHandle(*db))) {
             error = "no native handle";
             return false;
         }

@@ -6,6 +6,7 @@
 // APIs.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -43,7 +44,14 @@ class Cursor {
     // A read answers kRow / kNoMoreRows / kHeld; a write kRow / kDuplicate;
     // both kFailed with error() set.
     virtual int run(const std::vector<const Value*>& params, int fetchSize) = 0;
-    virtual int next() = 0;    // kRow, kNoMoreRows or kFailed
+    virtual int next() = 0;  // kRow, kNoMoreRows or kFailed
+    // The engine's plan for a run with these values, one line a step; false
+    // with error() set.
+    virtual bool plan(const std::vector<const Value*>& params, QStringList* lines) = 0;
+    // The engine's text of the last run.
+    virtual QString ranText() const { return rw_.sql; }
+    // At most this many rows will be read of a run (0: all of them).
+    void setRowLimit(int n) { rowLimit_ = n; }
     virtual void close() = 0;  // ends the open result
     // The open transaction ended (commit or rollback), or was rolled back to
     // the savepoint of nesting `depth`: results that lived in it are gone.
@@ -76,6 +84,7 @@ class Cursor {
     QString name_;
     const Rewritten& rw_;
     bool prepared_ = false;
+    int rowLimit_ = 0;
     int rowsAffected_ = 0;
     QString error_;
 };

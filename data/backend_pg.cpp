@@ -5,6 +5,15 @@
 // (a grid's look-ups, a delete cascade), so a result is never left streaming
 // on the connection: it is read whole (bounded reads) or through a
 // server-side cursor, a block at a time.
+//
+// A cursor must live in a transaction. Held over its commit (WITH HOLD) it
+// is run to its end and stored at once: all 600,000 rows of a read that
+// wanted 10,000. So a block read outside a transaction opens a read
+// transaction of its own, open while such reads are; reads run on inside
+// it and see what they would see outside (read committed). What must not
+// run inside it (a write that commits at once, a lock read, begin(), engine
+// SQL) first settles it: the open reads take their remaining rows, as a
+// held cursor would have stored them, and it commits.
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -59,6 +68,8 @@ QString message(PGconn* c, const Result& res) {
 
 void quiet(void*, const char*) {}
 
+class PgCursor;
+
 class PgBackend final : public Backend {
   public:
     PgBackend(Database& db, PGconn* c) : Backend(db), c_(c) {}
@@ -81,7 +92,7 @@ class PgBackend final : public Backend {
 
     std::unique_ptr<Cursor> makeCursor(const QString& name, const Rewritten& rw) override;
 
-    bool exec(const QString& sql) override { return command(sql.toUtf8().constData()); }
+    bool exec(const QString& sql) override { return settle() && command(sql.toUtf8().constData()); }
     bool command(const char* sql) {
         Result r(PQexec(c_, sql));
         if (r.ok()) return true;
@@ -89,7 +100,7 @@ class PgBackend final : public Backend {
         return false;
     }
 
-    bool begin() override { return command("BEGIN"); }
+    bool begin() override { return settle() && command("BEGIN"); }
     bool commit() override {
         Result r(PQexec(c_, "COMMIT"));
         if (!r.ok()) {
@@ -128,9 +139,37 @@ class PgBackend final : public Backend {
     PGconn* conn() const { return c_; }
     int nextId() { return ++ids_; }
 
+    // The read transaction: opened for the first block read, committed when
+    // the last one closes (its CLOSE sent in the same round trip).
+    bool inRead() const { return readTx_; }
+    bool openRead(PgCursor* c) {
+        if (!readTx_ && !command("BEGIN")) return false;
+        readTx_ = true;
+        reading_.push_back(c);
+        return true;
+    }
+    void closeRead(PgCursor* c, const QByteArray& close) {
+        reading_.erase(std::remove(reading_.begin(), reading_.end(), c), reading_.end());
+        if (!readTx_) return;
+        if (!reading_.empty()) {
+            command(close.constData());
+            return;
+        }
+        readTx_ = false;
+        command((close + "; COMMIT").constData());
+    }
+    // The open reads keep their remaining rows and the read transaction
+    // commits; false when it could not.
+    bool settle();
+    // A statement failed inside the read transaction, which the server has
+    // aborted: the reads in it are lost.
+    void abortRead();
+
   private:
     PGconn* c_;
     int ids_ = 0;
+    bool readTx_ = false;
+    std::vector<PgCursor*> reading_;
 };
 
 class PgCursor final : public Cursor {
@@ -143,8 +182,9 @@ class PgCursor final : public Cursor {
     }
 
     // Statements live as long as the connection, whose end frees them on
-    // the server: nothing to send here.
-    ~PgCursor() override = default;
+    // the server; an open cursor is closed, so no read transaction waits
+    // for it.
+    ~PgCursor() override { closeCursor(); }
 
     bool prepare() override {
         if (name_.isEmpty()) {  // a one-shot query: sent with its text
@@ -152,7 +192,7 @@ class PgCursor final : public Cursor {
             return true;
         }
         // A failed PREPARE would abort an open transaction: guard it.
-        const bool guard = inTx();
+        const bool guard = inTx() || be_.inRead();
         if (guard && !be_.command("SAVEPOINT vuk_sp")) {
             error_ = be_.error();
             return false;
@@ -182,6 +222,19 @@ class PgCursor final : public Cursor {
     int next() override {
         if (!block_.r) return kNoMoreRows;
         if (++row_ < rows_) return kRow;
+        if (rest_.r) {  // what a settled read kept
+            block_ = std::move(rest_);
+            rows_ = PQntuples(block_.r);
+            row_ = 0;
+            if (rows_ > 0) return kRow;
+            close();
+            return kNoMoreRows;
+        }
+        if (lost_) {
+            close();
+            error_ = QStringLiteral("La lectura se interrumpió por el error de otra sentencia");
+            return kFailed;
+        }
         if (!cursorOpen_ || lastBlock_) {
             close();
             return kNoMoreRows;
@@ -197,17 +250,81 @@ class PgCursor final : public Cursor {
         return kRow;
     }
 
+    // EXECUTE of the named statement, so the plan is the one its runs get
+    // (a generic plan once the server has chosen one). EXPLAIN takes no
+    // parameters: the values go in as literals, quoted by libpq.
+    bool plan(const std::vector<const Value*>& params, QStringList* lines) override {
+        if (!prepared_ && !prepare()) return false;
+        setParams(params);
+        QByteArray sql = "EXPLAIN ";
+        if (name_.isEmpty()) {
+            sql += sql_;
+        } else {
+            sql += "EXECUTE " + stmtName_;
+            for (size_t k = 0; k < values_.size(); ++k) {
+                char* lit =
+                    PQescapeLiteral(be_.conn(), values_[k].constData(), size_t(values_[k].size()));
+                if (!lit) {
+                    error_ = QString::fromUtf8(PQerrorMessage(be_.conn())).trimmed();
+                    return false;
+                }
+                sql += (k ? ", " : "(") + QByteArray(lit);
+                PQfreemem(lit);
+            }
+            if (!values_.empty()) sql += ')';
+        }
+        const bool guard = inTx() || be_.inRead();
+        if (guard && !be_.command("SAVEPOINT vuk_sp")) {
+            error_ = be_.error();
+            return false;
+        }
+        Result r(name_.isEmpty() ? PQexecParams(be_.conn(), sql.constData(), int(ptrs_.size()),
+                                                nullptr, ptrs_.data(), nullptr, nullptr, 0)
+                                 : PQexec(be_.conn(), sql.constData()));
+        const bool ok = r.ok();
+        if (!ok) error_ = message(be_.conn(), r);
+        for (int k = 0; ok && k < PQntuples(r.r); ++k)
+            *lines << QString::fromUtf8(PQgetvalue(r.r, k, 0));
+        if (guard) {
+            if (!ok) be_.command("ROLLBACK TO SAVEPOINT vuk_sp");
+            be_.command("RELEASE SAVEPOINT vuk_sp");
+        }
+        return ok;
+    }
+
     void close() override {
         block_ = Result();
+        rest_ = Result();
         rows_ = row_ = 0;
+        lost_ = false;
         closeCursor();
     }
 
+    // Reads the rest of the open read into memory and closes its cursor.
+    void park() {
+        if (!cursorOpen_ || !inRead_) return;
+        if (!lastBlock_) {
+            Result r(PQexec(be_.conn(), ("FETCH ALL FROM " + cursorName_).constData()));
+            if (r.ok())
+                rest_ = std::move(r);
+            else
+                lost_ = true;
+        }
+        cursorOpen_ = inRead_ = false;
+        be_.command(("CLOSE " + cursorName_).constData());
+    }
+    // The read transaction was aborted under the open read.
+    void lose() {
+        if (!inRead_) return;
+        cursorOpen_ = inRead_ = false;
+        lost_ = !lastBlock_;
+    }
+
     void transactionEnded() override {
-        if (cursorOpen_ && !holdable_) cursorOpen_ = false;
+        if (cursorOpen_ && !inRead_) cursorOpen_ = false;
     }
     void rolledBackTo(int depth) override {
-        if (cursorOpen_ && !holdable_ && depth_ >= depth) cursorOpen_ = false;
+        if (cursorOpen_ && !inRead_ && depth_ >= depth) cursorOpen_ = false;
     }
 
     bool hasRow() const override { return block_.r && row_ < rows_; }
@@ -216,13 +333,15 @@ class PgCursor final : public Cursor {
         return block_.r ? QString::fromUtf8(PQfname(block_.r, c)) : QString();
     }
 
+    // A grid reads every cell of every row: a NULL is asked for only when
+    // the value is empty, which it then also is.
     Cell cell(int c) const override {
         Cell out;
         if (!hasRow() || c < 0 || c >= PQnfields(block_.r)) return out;
-        if (PQgetisnull(block_.r, row_, c)) return out;
+        const int n = PQgetlength(block_.r, row_, c);
+        if (n == 0 && PQgetisnull(block_.r, row_, c)) return out;
         out.kind = Cell::Str;
-        out.s =
-            std::string_view(PQgetvalue(block_.r, row_, c), size_t(PQgetlength(block_.r, row_, c)));
+        out.s = std::string_view(PQgetvalue(block_.r, row_, c), size_t(n));
         return out;
     }
 
@@ -266,9 +385,11 @@ class PgCursor final : public Cursor {
                                                         : x.toString().toUtf8());
                     break;
                 }
-                case Value::Kind::Date:
-                    values_.push_back(v->date().toIso().toUtf8());
+                case Value::Kind::Date: {
+                    char iso[Date::kIsoBytes];
+                    values_.emplace_back(iso, v->date().isoBytes(iso));
                     break;
+                }
                 case Value::Kind::Bool:
                     values_.push_back(v->toBool() ? "1" : "0");
                     break;
@@ -286,6 +407,11 @@ class PgCursor final : public Cursor {
     int runWhole() {
         const bool mayFail = rw_.isWrite || rw_.lockRead;
         bool opened = false, guarded = false;
+        // A write outside a transaction commits at once: not inside a read's.
+        if (mayFail && !inTx() && !be_.settle()) {
+            error_ = be_.error();
+            return kFailed;
+        }
         if (rw_.lockRead && !inTx()) {
             if (!be_.begin()) {
                 error_ = be_.error();
@@ -314,6 +440,8 @@ class PgCursor final : public Cursor {
             } else if (opened) {
                 be_.rollback();
                 closedTransaction();
+            } else if (be_.inRead()) {
+                be_.abortRead();
             }
             if (state == kLockNotAvailable) {
                 if (!rw_.lockRead) {
@@ -345,18 +473,23 @@ class PgCursor final : public Cursor {
         return kRow;
     }
 
-    // Outside a transaction the cursor must be holdable to outlive the
-    // statement; inside one it is not, and vanishes at the commit.
+    // Inside a transaction the cursor vanishes at its commit; outside one it
+    // lives in the read transaction.
     int openCursor(int fetchSize) {
-        holdable_ = !inTx();
+        inRead_ = !inTx();
         depth_ = txDepth();
+        if (inRead_ && !be_.openRead(this)) {
+            inRead_ = false;
+            error_ = be_.error();
+            return kFailed;
+        }
         fetch_ = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursorName_;
-        const QByteArray decl = "DECLARE " + cursorName_ + " NO SCROLL CURSOR " +
-                                (holdable_ ? "WITH HOLD " : "") + "FOR " + sql_;
+        const QByteArray decl = "DECLARE " + cursorName_ + " NO SCROLL CURSOR FOR " + sql_;
         Result r(PQexecParams(be_.conn(), decl.constData(), int(ptrs_.size()), nullptr,
                               ptrs_.data(), nullptr, nullptr, 0));
         if (!r.ok()) {
             error_ = message(be_.conn(), r);
+            if (inRead_) be_.abortRead();
             return kFailed;
         }
         cursorOpen_ = true;
@@ -376,19 +509,28 @@ class PgCursor final : public Cursor {
         Result r(PQexec(be_.conn(), fetch_.constData()));
         if (!r.ok()) {
             error_ = message(be_.conn(), r);
+            if (inRead_) be_.abortRead();
             return false;
         }
         rows_ = PQntuples(r.r);
         row_ = 0;
         lastBlock_ = rows_ < blockSize_;
         block_ = std::move(r);
+        // Read to its end: the read transaction need not wait for the caller.
+        if (lastBlock_) closeCursor();
         return true;
     }
 
     void closeCursor() {
         if (!cursorOpen_) return;
         cursorOpen_ = false;
-        be_.command(("CLOSE " + cursorName_).constData());
+        const QByteArray close = "CLOSE " + cursorName_;
+        if (inRead_) {
+            inRead_ = false;
+            be_.closeRead(this, close);
+        } else {
+            be_.command(close.constData());
+        }
     }
 
     PgBackend& be_;
@@ -397,13 +539,33 @@ class PgCursor final : public Cursor {
     std::vector<QByteArray> values_;
     std::vector<const char*> ptrs_;
     Result block_;
+    Result rest_;  // the rows a settled read kept
     int rows_ = 0, row_ = 0, blockSize_ = 0;
-    bool cursorOpen_ = false, holdable_ = false, lastBlock_ = false;
+    bool cursorOpen_ = false, lastBlock_ = false;
+    bool inRead_ = false;  // its cursor lives in the read transaction
+    bool lost_ = false;    // the read transaction was aborted before its end
     int depth_ = 0;
 };
 
 std::unique_ptr<Cursor> PgBackend::makeCursor(const QString& name, const Rewritten& rw) {
     return std::make_unique<PgCursor>(*this, db_, name, rw);
+}
+
+bool PgBackend::settle() {
+    if (!readTx_) return true;
+    const std::vector<PgCursor*> open = reading_;
+    reading_.clear();
+    for (PgCursor* c : open) c->park();
+    readTx_ = false;
+    return command("COMMIT");
+}
+
+void PgBackend::abortRead() {
+    const std::vector<PgCursor*> open = reading_;
+    reading_.clear();
+    for (PgCursor* c : open) c->lose();
+    if (readTx_) command("ROLLBACK");
+    readTx_ = false;
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <sqlite3.h>
 
 #include <QChar>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "data/backend.h"
@@ -21,6 +24,16 @@ bool isLostFile(int ext) {
     return ext == SQLITE_READONLY_DBMOVED || primary == SQLITE_IOERR ||
            primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB;
 }
+
+// A prefix filter's index range is right for a beginning that few rows
+// share and ruinous for one that most rows share: each of those rows is
+// read and sorted, where the key's order would have stopped at the row
+// limit. SQLite keeps no statistics of ranges here (no STAT4), so a run
+// counts the beginning's rows in the index, up to a cap, and reads
+// without the range from the cap on: twice the row limit (past it the
+// key's order reaches the limit after reading fewer rows than the range
+// would sort), or this many for a read without a limit.
+constexpr int kUnlimitedPrefixCap = 50'000;
 
 // ---------------------------------------------------------------- Unicode
 // Texts compare case-insensitively by simple case folding per code point,
@@ -314,6 +327,39 @@ class SqliteBackend final : public Backend {
 
     sqlite3* handle() const { return h_; }
 
+    // How many rows of `table` the pattern's beginning has in the column's
+    // index, counted up to `cap`; -1 when it cannot be told.
+    int countPrefix(const QString& table, const QString& column, const QByteArray& pattern,
+                    int cap) {
+        sqlite3_stmt*& st = probes_[table + u'.' + column];
+        if (!st) {
+            const QString col = identifier(column, Engine::SQLite);
+            const QByteArray sql =
+                QStringLiteral(
+                    "SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 >= vuk_lo(?1) "
+                    "COLLATE VUKCI AND %2 < vuk_hi(?1) COLLATE VUKCI LIMIT ?2)")
+                    .arg(identifier(table, Engine::SQLite), col)
+                    .toUtf8();
+            if (sqlite3_prepare_v3(h_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                st = nullptr;
+                return -1;
+            }
+        }
+        sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, cap);
+        const int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return int(n);
+    }
+
+    void shutdown() override {
+        for (auto& [key, st] : probes_) sqlite3_finalize(st);
+        probes_.clear();
+    }
+
     // Statements still stepping hold a read snapshot of the file; taking the
     // write lock needs the newest one, so their remaining rows are read now.
     void park();
@@ -328,6 +374,7 @@ class SqliteBackend final : public Backend {
     sqlite3* h_;
     int waitMs_ = kLockWaitMs;
     std::unordered_set<SqliteCursor*> streaming_;
+    std::unordered_map<QString, sqlite3_stmt*> probes_;
 };
 
 // The current row is copied out and the statement stepped one row ahead, so
@@ -341,25 +388,32 @@ class SqliteCursor final : public Cursor {
 
     ~SqliteCursor() override {
         be_.streaming(this, false);
-        if (stmt_) sqlite3_finalize(stmt_);
+        for (auto& [seek, st] : forms_) sqlite3_finalize(st);
     }
 
+    // The text with every prefix range; the other forms when a run needs them.
     bool prepare() override {
-        const QByteArray u = rw_.sql.toUtf8();
-        const int rc = sqlite3_prepare_v3(be_.handle(), u.constData(), int(u.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-        if (rc != SQLITE_OK) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
-            if (stmt_) sqlite3_finalize(stmt_);
-            stmt_ = nullptr;
-            return false;
-        }
-        if (!stmt_) {
-            error_ = QStringLiteral("sentencia vacía");
-            return false;
-        }
+        const unsigned all = (1u << rw_.prefixes.size()) - 1;
+        sqlite3_stmt* st = compile(rw_.sql);
+        if (!st) return false;
+        forms_[all] = stmt_ = st;
         prepared_ = true;
         ncols_ = sqlite3_column_count(stmt_);
+        // The table whose index each prefix's beginning is counted in.
+        tables_.clear();
+        for (const PrefixTerm& t : rw_.prefixes) {
+            QString found;
+            for (const QString& table : Catalogue::instance().prefixTables(t.column)) {
+                const QRegularExpression word(
+                    QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(table)),
+                    QRegularExpression::CaseInsensitiveOption);
+                if (word.match(rw_.sql).hasMatch()) {
+                    found = table;
+                    break;
+                }
+            }
+            tables_.push_back(found);
+        }
         return true;
     }
 
@@ -368,7 +422,8 @@ class SqliteCursor final : public Cursor {
         rowsAffected_ = 0;
         close();
         if (!prepared_ && !prepare()) return kFailed;
-        if (!bind(params)) return kFailed;
+        if (!rw_.prefixes.empty() && !useForm(chooseForm(params))) return kFailed;
+        if (!bind(stmt_, params)) return kFailed;
         if (rw_.isWrite && !inTx() && be_.gone()) {
             error_ = be_.error();
             return kFailed;
@@ -423,6 +478,22 @@ class SqliteCursor final : public Cursor {
         sqlite3_reset(stmt_);
     }
 
+    bool plan(const std::vector<const Value*>& params, QStringList* lines) override {
+        if (!prepared_ && !prepare()) return false;
+        const unsigned seek = rw_.prefixes.empty() ? 0 : chooseForm(params);
+        sqlite3_stmt* st = compile(QStringLiteral("EXPLAIN QUERY PLAN ") + rw_.withRanges(seek));
+        if (!st) return false;
+        const bool bound = bind(st, params);
+        while (bound && sqlite3_step(st) == SQLITE_ROW)
+            *lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+        return bound;
+    }
+
+    QString ranText() const override {
+        return rw_.prefixes.empty() ? rw_.sql : rw_.withRanges(seek_);
+    }
+
     bool hasRow() const override { return pos_ < rows_; }
     int columnCount() const override { return ncols_; }
     QString columnName(int c) const override {
@@ -458,7 +529,56 @@ class SqliteCursor final : public Cursor {
     }
 
   private:
+    sqlite3_stmt* compile(const QString& sql) {
+        const QByteArray u = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v3(be_.handle(), u.constData(), int(u.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        if (!st) error_ = QStringLiteral("sentencia vacía");
+        return st;
+    }
+
+    // Bit k set: prefix k keeps its index range for these values.
+    unsigned chooseForm(const std::vector<const Value*>& params) {
+        unsigned seek = 0;
+        const int cap = rowLimit_ > 0 ? 2 * rowLimit_ : kUnlimitedPrefixCap;
+        for (size_t k = 0; k < rw_.prefixes.size(); ++k) {
+            const PrefixTerm& t = rw_.prefixes[k];
+            const size_t at = size_t(t.placeholder - 1);
+            if (t.placeholder < 1 || at >= params.size() || !params[at]->isText()) {
+                seek |= 1u << k;
+                continue;
+            }
+            const QByteArray pattern = params[at]->text().trimmed().toUtf8();
+            qsizetype head = 0;
+            while (head < pattern.size() && pattern[head] != '%' && pattern[head] != '_') ++head;
+            if (head == 0) continue;  // nothing typed: every row begins so
+            const int n =
+                tables_[k].isEmpty() ? -1 : be_.countPrefix(tables_[k], t.column, pattern, cap);
+            if (n < cap) seek |= 1u << k;
+        }
+        return seek;
+    }
+
+    bool useForm(unsigned seek) {
+        auto it = forms_.find(seek);
+        if (it == forms_.end()) {
+            sqlite3_stmt* st = compile(rw_.withRanges(seek));
+            if (!st) return false;
+            it = forms_.emplace(seek, st).first;
+        }
+        stmt_ = it->second;
+        seek_ = seek;
+        return true;
+    }
+
     int step() {
+        read_ = 0;
         for (int attempt = 0;; ++attempt) {
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_ROW) {
@@ -495,33 +615,31 @@ class SqliteCursor final : public Cursor {
         };
     };
 
-    bool bind(const std::vector<const Value*>& params) {
-        sqlite3_clear_bindings(stmt_);
-        const int n = sqlite3_bind_parameter_count(stmt_);
+    bool bind(sqlite3_stmt* st, const std::vector<const Value*>& params) {
+        sqlite3_clear_bindings(st);
+        const int n = sqlite3_bind_parameter_count(st);
         for (int k = 1; k <= n && k <= int(params.size()); ++k) {
             const Value& v = *params[size_t(k - 1)];
             int rc = SQLITE_OK;
             switch (v.kind()) {
                 case Value::Kind::Text: {
                     const QByteArray u = v.text().trimmed().toUtf8();
-                    rc =
-                        sqlite3_bind_text(stmt_, k, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    rc = sqlite3_bind_text(st, k, u.constData(), int(u.size()), SQLITE_TRANSIENT);
                     break;
                 }
                 case Value::Kind::Num: {
                     const Num x = v.num();
-                    rc = x.decimals() == 0 ? sqlite3_bind_int64(stmt_, k, x.raw())
-                                           : sqlite3_bind_double(stmt_, k, x.toDouble());
+                    rc = x.decimals() == 0 ? sqlite3_bind_int64(st, k, x.raw())
+                                           : sqlite3_bind_double(st, k, x.toDouble());
                     break;
                 }
                 case Value::Kind::Date: {
-                    const QByteArray u = v.date().toIso().toUtf8();
-                    rc =
-                        sqlite3_bind_text(stmt_, k, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    char iso[Date::kIsoBytes];
+                    rc = sqlite3_bind_text(st, k, iso, v.date().isoBytes(iso), SQLITE_TRANSIENT);
                     break;
                 }
                 case Value::Kind::Bool:
-                    rc = sqlite3_bind_int(stmt_, k, v.toBool() ? 1 : 0);
+                    rc = sqlite3_bind_int(st, k, v.toBool() ? 1 : 0);
                     break;
                 case Value::Kind::Array:  // no column holds one: an empty text
                     rc = sqlite3_bind_text(stmt_, k, "", 0, SQLITE_STATIC);
@@ -563,12 +681,15 @@ class SqliteCursor final : public Cursor {
             cells_.push_back(st);
         }
         ++rows_;
+        ++read_;
     }
 
     // Steps to the row after the one kept. An error here is answered at the
     // next fetch: the kept row is good.
     void stepAhead() {
-        const int rc = sqlite3_step(stmt_);
+        // The caller reads no row past the limit: none is stepped to.
+        const int rc =
+            rowLimit_ > 0 && read_ >= size_t(rowLimit_) ? SQLITE_DONE : sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) {
             if (!ahead_) be_.streaming(this, true);
             ahead_ = true;
@@ -593,12 +714,16 @@ class SqliteCursor final : public Cursor {
     }
 
     SqliteBackend& be_;
-    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;             // the form of this run
+    std::map<unsigned, sqlite3_stmt*> forms_;  // by the prefixes that keep their range
+    std::vector<QString> tables_;              // of each prefix's column
+    unsigned seek_ = ~0u;                      // the form of the last run
     int ncols_ = 0;
     bool ahead_ = false;  // the statement stands on the row after the kept ones
     std::vector<Stored> cells_;
     std::string arena_;
     size_t rows_ = 0, pos_ = 0;
+    size_t read_ = 0;  // rows kept of this run
 };
 
 std::unique_ptr<Cursor> SqliteBackend::makeCursor(const QString& name, const Rewritten& rw) {

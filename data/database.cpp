@@ -160,12 +160,14 @@ Statement& Statement::setRowLimit(int n) {
     n = std::max(0, n);
     if (n == rowLimit_) return *this;
     rowLimit_ = n;
+    if (cursor_) cursor_->setRowLimit(n);
     if (broken_ || !cursor_ || !rw_.isSelect || db_->engine() != Engine::PostgreSQL) return *this;
     close();
     if (baseSql_.isEmpty()) baseSql_ = rw_.sql;
     rw_.sql = n > 0 ? withRowLimit(baseSql_, n) : baseSql_;
     // The engine's statement was prepared with the old text.
     cursor_ = db_->backend_->makeCursor(name_, rw_);
+    cursor_->setRowLimit(n);
     if (!cursor_->prepare()) {
         error_ = name_ + QStringLiteral(": ") + cursor_->error();
         status_ = kFailed;
@@ -185,6 +187,7 @@ Statement& Statement::waitForLock() {
     rw_.sql.replace(nowait, QStringLiteral("\\1"));
     baseSql_.replace(nowait, QStringLiteral("\\1"));
     cursor_ = db_->backend_->makeCursor(name_, rw_);
+    cursor_->setRowLimit(rowLimit_);
     if (!cursor_->prepare()) {
         error_ = name_ + QStringLiteral(": ") + cursor_->error();
         status_ = kFailed;
@@ -216,22 +219,8 @@ int Statement::run() {
     fetched_ = 0;
     rowsAffected_ = 0;
     if (broken_ || !cursor_) return status_ = kFailed;
-    if (int(params_.size()) < rw_.originalParams)
-        return failed(QStringLiteral("%1: faltan parámetros (%2 de %3)")
-                          .arg(name_)
-                          .arg(params_.size())
-                          .arg(rw_.originalParams));
     std::vector<const Value*> mapped;
-    if (rw_.paramMap.empty()) {
-        for (int k = 0; k < rw_.originalParams; ++k) mapped.push_back(&params_[size_t(k)]);
-    } else {
-        mapped.reserve(rw_.paramMap.size());
-        for (int k : rw_.paramMap) {
-            if (k < 0 || size_t(k) >= params_.size())
-                return failed(QStringLiteral("%1: parámetro %2 sin valor").arg(name_).arg(k + 1));
-            mapped.push_back(&params_[size_t(k)]);
-        }
-    }
+    if (!mapParams(&mapped)) return failed(error_);
     // PostgreSQL would cut a text at a NUL and SQLite keep it: neither stores it.
     for (const Value* v : mapped)
         if (v->isText() && v->text().padded().contains(QChar(0)))
@@ -263,6 +252,41 @@ int Statement::run() {
         error_.clear();
         return status_ = s;
     }
+}
+
+bool Statement::mapParams(std::vector<const Value*>* mapped) {
+    if (int(params_.size()) < rw_.originalParams) {
+        error_ = QStringLiteral("%1: faltan parámetros (%2 de %3)")
+                     .arg(name_)
+                     .arg(params_.size())
+                     .arg(rw_.originalParams);
+        return false;
+    }
+    if (rw_.paramMap.empty()) {
+        for (int k = 0; k < rw_.originalParams; ++k) mapped->push_back(&params_[size_t(k)]);
+        return true;
+    }
+    mapped->reserve(rw_.paramMap.size());
+    for (int k : rw_.paramMap) {
+        if (k < 0 || size_t(k) >= params_.size()) {
+            error_ = QStringLiteral("%1: parámetro %2 sin valor").arg(name_).arg(k + 1);
+            return false;
+        }
+        mapped->push_back(&params_[size_t(k)]);
+    }
+    return true;
+}
+
+QString Statement::ranText() const {
+    return cursor_ ? cursor_->ranText() : rw_.sql;
+}
+
+QStringList Statement::plan() {
+    QStringList lines;
+    std::vector<const Value*> mapped;
+    if (broken_ || !cursor_ || !mapParams(&mapped)) return lines;
+    if (!cursor_->plan(mapped, &lines)) error_ = name_ + QStringLiteral(": ") + cursor_->error();
+    return lines;
 }
 
 int Statement::fetchFirst() {
@@ -360,7 +384,7 @@ Num Statement::num(int c, int decimals) const {
         case Cell::Real:
             return Num::fromDouble(x.d, decimals);
         case Cell::Str:
-            if (auto n = Num::parse(fromCell(x), decimals)) return *n;
+            if (auto n = Num::parseAscii(x.s, decimals)) return *n;
             break;
         case Cell::Null:
             break;
@@ -508,7 +532,10 @@ bool Database::reconnect(QString* error) {
     closeNative(connName_);
     connName_ = connName;
     for (auto& [name, st] : stmts_)
-        if (!st->broken_) st->cursor_ = backend_->makeCursor(name, st->rw_);
+        if (!st->broken_) {
+            st->cursor_ = backend_->makeCursor(name, st->rw_);
+            st->cursor_->setRowLimit(st->rowLimit_);
+        }
     ++connectionNumber_;
     return true;
 }

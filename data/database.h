@@ -107,9 +107,19 @@ class Statement {
 
     QString lastError() const { return error_; }
 
+    // The engine's text of the last run: the rewritten text, on SQLite less
+    // the index ranges of the prefix filters that run left out.
+    QString ranText() const;
+    // The plan the engine makes for a run with the values bound now, one
+    // line a step (what EXPLAIN QUERY PLAN or EXPLAIN says): for tests and
+    // diagnostics. Empty with lastError() set when it cannot be had.
+    QStringList plan();
+
   private:
     friend class Database;
     Statement(Database* db, QString name, QString text);
+    // The values of the engine's placeholders in order; false with the error set.
+    bool mapParams(std::vector<const Value*>* mapped);
     int run();
     int failed(const QString& error);
     // Which row a waiting lock read found busy: its table and key values.

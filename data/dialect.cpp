@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace vuk::data {
 namespace {
@@ -22,6 +23,7 @@ enum class Kind {
     Op,       // punctuation and operators
     Literal,  // engine text made by a rewrite that acts as one operand
     Group,    // ( kids )
+    Range,    // kids without parentheses: the index range of prefix term `param`
 };
 
 struct Node {
@@ -383,6 +385,7 @@ struct Context {
     Engine engine;
     const PrefixColumnFn& prefixColumn;
     bool lockRead = false;
+    std::vector<PrefixTerm> prefixes;
 };
 
 bool pg(const Context& c) {
@@ -769,6 +772,10 @@ Seq concat(std::initializer_list<Seq> parts) {
     return out;
 }
 
+// What the planner is told of each bound of a prefix's range when the
+// run keeps it: the backend keeps it only for a beginning few rows share.
+constexpr const char* kNarrowBound = "0.01";
+
 void likes(Seq& s, Context& c) {
     for (int i = 0; i < int(s.size()); ++i) {
         if (!is(s[i], "like")) continue;
@@ -790,6 +797,11 @@ void likes(Seq& s, Context& c) {
             fail(QStringLiteral("LIKE con [ ] no soportado"));
         const bool escape = after >= 0 && is(s[after], "escape");
         const Seq left = slice(s, ls, leftEnd), right = slice(s, rs, re);
+        const bool prefix = !negated && !escape && c.prefixColumn && isBareColumn(s, ls, leftEnd) &&
+                            c.prefixColumn(s[leftEnd].text);
+        // A pattern bound as one "?" is judged at each run.
+        const bool bound = prefix && rs == re && s[rs].kind == Kind::Param;
+        if (bound) c.prefixes.push_back(PrefixTerm{s[leftEnd].text, s[rs].param, 0, 0, 0});
         if (pg(c)) {
             // upper() on both sides: the form the upper(col) index serves.
             // A backslash is an escape only on PostgreSQL: without ESCAPE
@@ -804,36 +816,29 @@ void likes(Seq& s, Context& c) {
             i += 1;  // the left side grew by one node
             continue;
         }
-        if (negated || escape || !c.prefixColumn || !isBareColumn(s, ls, leftEnd) ||
-            !c.prefixColumn(s[leftEnd].text))
-            continue;
+        if (!prefix) continue;
         // The range makes the VUKCI index serve the prefix; LIKE still decides.
+        // The range comes first: SQLite takes a LEFT JOIN whose WHERE tests
+        // the right table's column so for an inner one, and may then start
+        // from that table's index, only when it meets the comparison before
+        // the LIKE.
         const Seq sp{space()};
-        const Seq form = concat({left,
-                                 sp,
-                                 Seq{ident("LIKE")},
-                                 sp,
-                                 right,
-                                 sp,
-                                 Seq{ident("AND")},
-                                 sp,
-                                 left,
-                                 sp,
-                                 Seq{op(">=")},
-                                 sp,
-                                 call("vuk_lo", right),
-                                 sp,
-                                 Seq{ident("COLLATE"), space(), ident("VUKCI")},
-                                 sp,
-                                 Seq{ident("AND")},
-                                 sp,
-                                 left,
-                                 sp,
-                                 Seq{op("<")},
-                                 sp,
-                                 call("vuk_hi", right),
-                                 sp,
-                                 Seq{ident("COLLATE"), space(), ident("VUKCI")}});
+        const auto bound1 = [&](const char* cmp, const char* fn) {
+            Seq b = concat({left, sp, Seq{op(cmp)}, sp, call(fn, right), sp,
+                            Seq{ident("COLLATE"), space(), ident("VUKCI")}});
+            if (!bound) return b;
+            b.insert(b.end(), {op(","), space(), literal(kNarrowBound)});
+            return call("likelihood", b);
+        };
+        Seq range = concat({bound1(">=", "vuk_lo"), sp, Seq{ident("AND")}, sp,
+                            bound1("<", "vuk_hi"), sp, Seq{ident("AND")}, sp});
+        Seq form = concat({left, sp, Seq{ident("LIKE")}, sp, right});
+        if (bound) {
+            Node r{Kind::Range, {}, int(c.prefixes.size()) - 1, std::move(range)};
+            form.insert(form.begin(), std::move(r));
+        } else {
+            form.insert(form.begin(), range.begin(), range.end());
+        }
         s.erase(s.begin() + ls, s.begin() + re + 1);
         s.insert(s.begin() + ls, group(form));
         i = ls;
@@ -894,8 +899,9 @@ void processSeq(Seq& s, Context& c) {
 }
 
 // Placeholders are numbered in the order they are written out; `map` gets
-// the original "?" of each.
-void render(const Seq& s, Engine e, QString& out, std::vector<int>& map) {
+// the original "?" of each. A prefix's range learns where its text is.
+void render(const Seq& s, Engine e, QString& out, std::vector<int>& map,
+            std::vector<PrefixTerm>& prefixes) {
     for (const Node& n : s) {
         switch (n.kind) {
             case Kind::Name:
@@ -907,9 +913,16 @@ void render(const Seq& s, Engine e, QString& out, std::vector<int>& map) {
                 break;
             case Kind::Group:
                 out += u'(';
-                render(n.kids, e, out, map);
+                render(n.kids, e, out, map, prefixes);
                 out += u')';
                 break;
+            case Kind::Range: {
+                PrefixTerm& t = prefixes[size_t(n.param)];
+                t.from = int(out.size());
+                render(n.kids, e, out, map, prefixes);
+                t.to = int(out.size());
+                break;
+            }
             default:
                 out += n.text;
         }
@@ -941,15 +954,36 @@ std::variant<Rewritten, DialectError> rewrite(const QString& sql, Engine engine,
                 r.isSelect = !r.isWrite && hasWord(s, "select");
             }
         }
-        Context c{engine, prefixColumn};
+        Context c{engine, prefixColumn, false, {}};
         processSeq(s, c);
-        render(s, engine, r.sql, r.paramMap);
+        render(s, engine, r.sql, r.paramMap, c.prefixes);
+        r.prefixes = std::move(c.prefixes);
+        // The placeholder of each prefix's pattern: the first that binds it.
+        for (PrefixTerm& t : r.prefixes)
+            for (size_t k = 0; k < r.paramMap.size() && t.placeholder == 0; ++k)
+                if (r.paramMap[k] == t.param) t.placeholder = int(k) + 1;
         r.originalParams = params;
         r.lockRead = c.lockRead;
         return r;
     } catch (const Failure& f) {
         return DialectError{f.message};
     }
+}
+
+QString Rewritten::withRanges(unsigned seek) const {
+    std::vector<std::pair<int, int>> cut;  // the ranges left out, in text order
+    for (size_t k = 0; k < prefixes.size(); ++k)
+        if (prefixes[k].to > prefixes[k].from && !(seek & (1u << k)))
+            cut.emplace_back(prefixes[k].from, prefixes[k].to);
+    std::sort(cut.begin(), cut.end());
+    QString out;
+    int at = 0;
+    for (const auto& [from, to] : cut) {
+        out += QStringView(sql).mid(at, from - at);
+        at = to;
+    }
+    out += QStringView(sql).mid(at);
+    return out;
 }
 
 QString identifier(const QString& name, Engine engine) {

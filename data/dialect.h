@@ -15,6 +15,18 @@ namespace vuk::data {
 
 enum class Engine { SQLite, PostgreSQL };
 
+// A LIKE on a prefix-searchable column whose pattern is one "?".
+struct PrefixTerm {
+    QString column;       // as written, bare
+    int param = -1;       // the "?" of the original, 0-based
+    int placeholder = 0;  // the output placeholder that binds it, 1-based
+    // SQLite: the text in `sql` that lets the column's index serve the
+    // prefix, [from, to); a run whose pattern is better served without it
+    // drops it (see the SQLite backend). Empty on PostgreSQL, whose planner
+    // judges the bound pattern itself.
+    int from = 0, to = 0;
+};
+
 struct Rewritten {
     QString sql;  // the engine's text, placeholders numbered ($n or ?n)
     // For each placeholder number of the output (1-based, index n-1), which
@@ -28,6 +40,10 @@ struct Rewritten {
     // Set by the statement, never by the rewrite: the lock read waits a
     // bounded time for a held row instead of answering at once.
     bool lockWaits = false;
+    std::vector<PrefixTerm> prefixes;
+    // The text without the index ranges of the prefixes whose bit is clear
+    // in `seek` (bit k: prefixes[k]).
+    QString withRanges(unsigned seek) const;
 };
 
 struct DialectError {

@@ -89,10 +89,6 @@ QString names(const QStringList& cols, Engine e) {
     return out.join(", ");
 }
 
-QString prefixIndexName(const Table& t, const Column& c) {
-    return QStringLiteral("%1_%2_ci").arg(t.name, c.name);
-}
-
 // Prefix filters keep their index: on PostgreSQL the rewritten form is
 // upper(col) LIKE upper(?); on SQLite a range in the VUKCI collation.
 QString prefixIndexDdl(const Table& t, const Column& c, Engine e) {
@@ -101,7 +97,7 @@ QString prefixIndexDdl(const Table& t, const Column& c, Engine e) {
                              ? QStringLiteral("upper(%1) text_pattern_ops").arg(col)
                              : QStringLiteral("%1 COLLATE VUKCI").arg(col);
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(identifier(prefixIndexName(t, c), e), identifier(t.name, e), expr);
+        .arg(identifier(prefixIndexName(t.name, c.name), e), identifier(t.name, e), expr);
 }
 
 struct Existing {
@@ -333,6 +329,15 @@ bool Catalogue::isPrefixColumn(const QString& column) const {
     return prefixColumns_.contains(bareColumn(column));
 }
 
+QStringList Catalogue::prefixTables(const QString& column) const {
+    QStringList out;
+    const QString bare = bareColumn(column);
+    for (const Table& t : tables_)
+        for (const Column& c : t.columns)
+            if (c.prefixSearch && c.name.toLower() == bare) out << t.name;
+    return out;
+}
+
 const Column* Catalogue::anyColumn(const QString& column) const {
     reindex();
     return byColumn_.value(bareColumn(column), nullptr);
@@ -349,6 +354,10 @@ void Catalogue::addSeed(const QString& name, Seed seed) {
 }
 
 // --------------------------------------------------------------- ensure
+
+QString prefixIndexName(const QString& table, const QString& column) {
+    return QStringLiteral("%1_%2_ci").arg(table, column);
+}
 
 QString ensureSchema(Database& db, bool* created) {
     return ensureSchema(db, SchemaAccess{}, created);
@@ -443,9 +452,10 @@ QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
             missing << ix.name;
         }
         for (const Column& c : t.columns)
-            if (c.prefixSearch && !have.indexes.contains(prefixIndexName(t, c).toLower())) {
+            if (c.prefixSearch &&
+                !have.indexes.contains(prefixIndexName(t.name, c.name).toLower())) {
                 ddl << prefixIndexDdl(t, c, e);
-                missing << prefixIndexName(t, c);
+                missing << prefixIndexName(t.name, c.name);
             }
     }
 

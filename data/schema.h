@@ -70,6 +70,8 @@ class Catalogue {
     const Table* table(const QString& name) const;  // case-insensitive
     const std::vector<Table>& tables() const { return tables_; }
     bool isPrefixColumn(const QString& column) const;
+    // The tables that declare the column prefix-searchable.
+    QStringList prefixTables(const QString& column) const;
     // The declared column of that name in any table (first found), for typing
     // the results of statements.
     const Column* anyColumn(const QString& column) const;
@@ -110,6 +112,9 @@ struct SchemaAccess {
 
 // The role workstations connect with unless the installation names another.
 inline constexpr const char* kWorkstationRole = "vuk_puesto";
+
+// The index that serves a prefix-searchable column's filters.
+QString prefixIndexName(const QString& table, const QString& column);
 
 // Creates missing tables, columns and indexes; records the schema version in
 // VUKSCH; runs the seeds not yet run. `created` tells whether the database

@@ -119,7 +119,7 @@ void registerConsole(const ConsoleDef& def) {
         }
         if (own) own(s);
     });
-    registerList(std::shared_ptr<const ListDef>(d, d.get()));
+    registerList(std::shared_ptr<const ListDef>(d, d.get()), hasDay ? dayVar : QString());
 }
 
 }  // namespace vuk::ui

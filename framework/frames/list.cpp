@@ -999,7 +999,28 @@ int ListScreen::helpContextOf(const QString& var) const {
 
 // ---------------------------------------------------------------- registration
 
-void registerList(std::shared_ptr<const ListDef> def) {
+namespace {
+
+std::map<QString, RegisteredList>& listsByProgram() {
+    static std::map<QString, RegisteredList> lists;
+    return lists;
+}
+
+}  // namespace
+
+void noteRegisteredList(std::shared_ptr<const ListDef> def, const QString& dayVar) {
+    const QString program = def->program;
+    listsByProgram()[program] = RegisteredList{std::move(def), dayVar};
+}
+
+std::vector<RegisteredList> registeredLists() {
+    std::vector<RegisteredList> out;
+    for (const auto& [program, l] : listsByProgram()) out.push_back(l);
+    return out;
+}
+
+void registerList(std::shared_ptr<const ListDef> def, const QString& dayVar) {
+    noteRegisteredList(def, dayVar);
     notePickers(*def);
     const QString program = def->program;
     Registry::instance().add(

@@ -407,7 +407,18 @@ class ListScreen : public Screen {
 };
 
 // Registers the screen's program: each launch runs the list-screen launcher.
+// `dayVar` names the day field of a day screen.
 void registerList(const ListDef& def);
-void registerList(std::shared_ptr<const ListDef> def);
+void registerList(std::shared_ptr<const ListDef> def, const QString& dayVar = {});
+
+// Every list screen registered (consoles and pickers among them), by
+// program name: for checks that must cover each grid statement, also those
+// of screens added later.
+struct RegisteredList {
+    std::shared_ptr<const ListDef> def;
+    QString dayVar;
+};
+std::vector<RegisteredList> registeredLists();
+void noteRegisteredList(std::shared_ptr<const ListDef> def, const QString& dayVar = {});
 
 }  // namespace vuk::ui

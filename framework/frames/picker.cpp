@@ -189,6 +189,7 @@ void PickerScreen::unload() {
 void registerPicker(const PickerDef& def) {
     auto pick = std::make_shared<const PickerDef>(def);
     auto list = pick->listDef();
+    noteRegisteredList(list);
     Registry::instance().add(
         pick->program,
         [pick, list](Args& args) {

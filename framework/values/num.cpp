@@ -155,6 +155,41 @@ std::optional<Num> Num::parse(QStringView text, int decimals) {
     return parseDecimal(text.data(), text.data() + text.size(), decimals);
 }
 
+std::optional<Num> Num::parseAscii(std::string_view text, int decimals) {
+    // What a database sends, "-1234.50", read in 64 bits: at most 17 digits
+    // and the scale asked for still fit. Anything else takes the long road.
+    const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() > start && text.size() <= 18) {
+        int64_t v = 0;
+        int digits = 0, written = 0;
+        bool point = false, plain = true;
+        for (size_t k = start; k < text.size() && plain; ++k) {
+            const char c = text[k];
+            if (c >= '0' && c <= '9') {
+                v = v * 10 + (c - '0');
+                ++digits;
+                written += point;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        const int target =
+            decimals < 0 ? std::min(written, int(kMaxDecimals)) : clampDecimals(decimals);
+        if (plain && digits > 0 && digits + std::max(0, target - written) <= 18) {
+            if (written <= target) {
+                v *= int64_t(pow10(target - written));
+            } else {
+                const int64_t p = int64_t(pow10(written - target));
+                v = v / p + (v % p * 2 >= p ? 1 : 0);  // half away from zero
+            }
+            return fromRaw(start ? -v : v, target);
+        }
+    }
+    return parseDecimal(text.data(), text.data() + text.size(), decimals);
+}
+
 Num Num::fromDouble(double d, int decimals) {
     if (!std::isfinite(d)) return overflow();
     // A double that is exactly some n / 10^decimals (the money a grid reads)

@@ -77,7 +77,26 @@ Date::Date(int y, int m, int d) : d_(y, m, d) {}
 Date::Date(QDate d) : d_(d.isNull() ? emptyQDate() : d) {}
 
 QString Date::toIso() const {
-    return d_.toString(Qt::ISODate);
+    char iso[kIsoBytes];
+    return QString::fromLatin1(iso, isoBytes(iso));
+}
+
+int Date::isoBytes(char (&out)[kIsoBytes]) const {
+    int y = 0, m = 0, d = 0;
+    d_.getDate(&y, &m, &d);
+    // Four digits of year or none, as Qt's ISO form.
+    if (!d_.isValid() || y < 0 || y > 9999) return 0;
+    const auto two = [&out](int at, int n) {
+        out[at] = char('0' + n / 10);
+        out[at + 1] = char('0' + n % 10);
+    };
+    two(0, y / 100);
+    two(2, y % 100);
+    out[4] = '-';
+    two(5, m);
+    out[7] = '-';
+    two(8, d);
+    return kIsoBytes;
 }
 
 std::optional<Date> Date::fromIso(QStringView s) {

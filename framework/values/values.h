@@ -30,6 +30,8 @@ class Num {
     // Exact reading of "-12.345", "1,234.50" (thousands commas allowed), "  7 ";
     // rounded to `decimals` when given (>= 0), otherwise kept as written.
     static std::optional<Num> parse(QStringView text, int decimals = -1);
+    // The same on bytes (ASCII digits), as a database sends a number.
+    static std::optional<Num> parseAscii(std::string_view text, int decimals = -1);
     // The shortest decimal that reads back as d, then rounded: 1.005 -> 1.01.
     static Num fromDouble(double d, int decimals);
     static Num overflow();
@@ -123,6 +125,11 @@ class Date {
     Date addMonths(int n) const { return Date(d_.addMonths(n)); }
 
     QString toIso() const;  // "2026-12-27", the storage form
+    // The storage form's bytes, written without a string between (a
+    // statement binds a date once a row); their count, 0 when the date has
+    // no storage form.
+    static constexpr int kIsoBytes = 10;
+    int isoBytes(char (&out)[kIsoBytes]) const;
     static std::optional<Date> fromIso(QStringView s);
     // Two-digit years as a person types them: 00-39 -> 2000-2039, 40-99 -> 1940-1999.
     static int expandYear(int twoDigits);

@@ -183,6 +183,60 @@ TEST_F(TransactionTest, OpenReadDoesNotBlockALaterLock) {
     ASSERT_TRUE(db->commit());
 }
 
+// A read in blocks outside a transaction: a write made while it is open
+// commits at once for the other workstations, the read keeps every row it
+// had to give, and once it has ended, by its last row, by close() or after
+// the write, nothing is held: another workstation may change the table.
+TEST_F(TransactionTest, BlockReadOutsideATransactionHoldsNothingOnceEnded) {
+    for (int k = 1; k <= 7; ++k) insert(*db, k);
+    auto b = second();
+    Statement& grid =
+        db->prepare("dt.blocks", "SELECT [DArCod] FROM [DTART] WITH (NOLOCK) ORDER BY [DArCod]");
+    grid.setFetchSize(2);
+    const std::vector<int> all{1, 2, 3, 4, 5, 6, 7};
+    struct Case {
+        const char* how;
+        std::vector<int> seen;
+    };
+    const Case cases[] = {{"read to its end", all}, {"closed", {1, 2, 3}}, {"written to", all}};
+    int column = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<int> seen;
+        for (int r = grid.fetchFirst(); r == kRow; r = grid.fetchNext()) {
+            seen.push_back(int(grid.integer(0)));
+            if (seen.size() == 3 && c.seen.size() == 3) {
+                grid.close();
+                break;
+            }
+            if (seen.size() == 3 && std::string(c.how) == "written to") {
+                ASSERT_EQ(insert(*db, 50), kRow);
+                EXPECT_EQ(codes(*b).back(), 50);  // committed at once
+            }
+        }
+        EXPECT_NE(grid.status(), kFailed) << grid.lastError().toStdString();
+        // SQLite may show a read under way what its own connection wrote.
+        ASSERT_GE(seen.size(), c.seen.size());
+        EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + c.seen.size()), c.seen);
+        EXPECT_TRUE(
+            b->execRaw(QStringLiteral("ALTER TABLE DTART ADD COLUMN DArX%1 INTEGER").arg(++column)))
+            << b->lastError().toStdString();
+    }
+    if (db->engine() != Engine::PostgreSQL) return;
+    // A statement that fails while the read is open ends the read with an
+    // error, never with rows silently missing; the next read is whole.
+    ASSERT_EQ(grid.fetchFirst(), kRow);
+    Statement& bad = db->prepare("dt.bad0", "SELECT [DArCod] / ? FROM [DTART] WITH (NOLOCK)");
+    EXPECT_EQ(bad.bind(0, 0).fetchFirst(), kFailed);
+    int r = kRow;
+    for (int guard = 0; r == kRow && guard < 20; ++guard) r = grid.fetchNext();
+    EXPECT_EQ(r, kFailed);
+    int n = 0;
+    for (r = grid.fetchFirst(); r == kRow; r = grid.fetchNext()) ++n;
+    EXPECT_EQ(r, kNoMoreRows) << grid.lastError().toStdString();
+    EXPECT_EQ(n, 8);
+}
+
 // A plain write on what another workstation holds waits a moment, then gives
 // up with a message instead of hanging the screen.
 TEST_F(TransactionTest, WriteOnHeldDataGivesUpWithAMessage) {

@@ -9,6 +9,7 @@
 
 using vuk::data::DialectError;
 using vuk::data::Engine;
+using vuk::data::PrefixTerm;
 using vuk::data::Rewritten;
 
 namespace {
@@ -83,15 +84,17 @@ const Case kCases[] = {
      "substr(CAST(?1 AS TEXT), 1, 30) FROM T",
      "SELECT CAST(x AS numeric(12, 2)), CAST(y AS varchar(10)), CAST(z AS smallint), "
      "CAST($1 AS varchar(30)) FROM T"},
-    // LIKE ignores case; a prefix column keeps its index on SQLite.
+    // LIKE ignores case; a prefix column keeps its index on SQLite, a bound
+    // pattern with a range the planner takes for narrow.
     {"SELECT [Des_dep] FROM [DEPART] WHERE ([Cod_dep] >= ?) AND ([Des_dep] like ?)",
-     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= ?1) AND ((Des_dep LIKE ?2 AND Des_dep >= "
-     "vuk_lo(?3) COLLATE VUKCI AND Des_dep < vuk_hi(?4) COLLATE VUKCI))",
+     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= ?1) AND ((likelihood(Des_dep >= vuk_lo(?2) "
+     "COLLATE VUKCI, 0.01) AND likelihood(Des_dep < vuk_hi(?3) COLLATE VUKCI, 0.01) AND "
+     "Des_dep LIKE ?4))",
      "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= $1) AND (upper(Des_dep) like upper($2) ESCAPE "
      "'')"},
     {"SELECT [a] FROM [T] WHERE T.[ZonaDesc] LIKE 'N%' AND [Other] LIKE ?",
-     "SELECT a FROM T WHERE (T.ZonaDesc LIKE 'N%' AND T.ZonaDesc >= vuk_lo('N%') COLLATE VUKCI "
-     "AND T.ZonaDesc < vuk_hi('N%') COLLATE VUKCI) AND Other LIKE ?1",
+     "SELECT a FROM T WHERE (T.ZonaDesc >= vuk_lo('N%') COLLATE VUKCI AND T.ZonaDesc < "
+     "vuk_hi('N%') COLLATE VUKCI AND T.ZonaDesc LIKE 'N%') AND Other LIKE ?1",
      "SELECT a FROM T WHERE upper(T.ZonaDesc) LIKE upper('N%') ESCAPE '' AND upper(Other) LIKE "
      "upper($1) ESCAPE ''"},
     {"SELECT [a] FROM [T] WHERE [UsuaNom] NOT LIKE ? OR rtrim([b]) like ([c] + '%')",
@@ -185,8 +188,9 @@ TEST(DialectRewrite, ParamMapFollowsTheOutput) {
     const Rewritten like =
         ok("SELECT [a] FROM [T] WHERE [a] >= ? AND [UsuaNom] LIKE ? AND [b] = ?", Engine::SQLite);
     EXPECT_EQ(like.sql.toStdString(),
-              "SELECT a FROM T WHERE a >= ?1 AND (UsuaNom LIKE ?2 AND UsuaNom >= vuk_lo(?3) "
-              "COLLATE VUKCI AND UsuaNom < vuk_hi(?4) COLLATE VUKCI) AND b = ?5");
+              "SELECT a FROM T WHERE a >= ?1 AND (likelihood(UsuaNom >= vuk_lo(?2) COLLATE "
+              "VUKCI, 0.01) AND likelihood(UsuaNom < vuk_hi(?3) COLLATE VUKCI, 0.01) AND "
+              "UsuaNom LIKE ?4) AND b = ?5");
     EXPECT_EQ(like.originalParams, 3);
     EXPECT_EQ(like.paramMap, (std::vector<int>{0, 1, 1, 1, 2}));
     for (Engine e : {Engine::SQLite, Engine::PostgreSQL}) {
@@ -194,6 +198,39 @@ TEST(DialectRewrite, ParamMapFollowsTheOutput) {
         EXPECT_EQ(top.originalParams, 3);
         EXPECT_EQ(top.paramMap, (std::vector<int>{1, 2, 0}));
     }
+}
+
+// Each prefix filter bound as one "?" is named with its pattern's
+// placeholder; on SQLite its index range can be left out of a run's text.
+TEST(DialectRewrite, PrefixTermsAndTheirRanges) {
+    const char* in =
+        "SELECT [a] FROM [T] WHERE [UsuaNom] LIKE ? AND ([b] = ? OR [Des_dep] like ?) AND "
+        "[ZonaDesc] LIKE 'A%' AND [c] LIKE ?";
+    for (Engine e : {Engine::SQLite, Engine::PostgreSQL}) {
+        const Rewritten r = ok(in, e);
+        ASSERT_EQ(r.prefixes.size(), 2u);
+        const PrefixTerm* user = nullptr;
+        const PrefixTerm* dep = nullptr;
+        for (const PrefixTerm& t : r.prefixes) (t.column == "UsuaNom" ? user : dep) = &t;
+        ASSERT_TRUE(user && dep);
+        EXPECT_EQ(dep->column, "Des_dep");
+        EXPECT_EQ(user->param, 0);
+        EXPECT_EQ(dep->param, 2);
+        EXPECT_EQ(r.paramMap[size_t(user->placeholder - 1)], 0);
+        EXPECT_EQ(r.paramMap[size_t(dep->placeholder - 1)], 2);
+    }
+    const Rewritten r = ok(in, Engine::SQLite);
+    const unsigned userBit = r.prefixes[0].column == "UsuaNom" ? 1 : 2;
+    EXPECT_EQ(r.withRanges(3), r.sql);
+    EXPECT_EQ(r.withRanges(userBit).toStdString(),
+              "SELECT a FROM T WHERE (likelihood(UsuaNom >= vuk_lo(?1) COLLATE VUKCI, 0.01) AND "
+              "likelihood(UsuaNom < vuk_hi(?2) COLLATE VUKCI, 0.01) AND UsuaNom LIKE ?3) AND (b "
+              "= ?4 OR (Des_dep LIKE ?7)) AND (ZonaDesc >= vuk_lo('A%') COLLATE VUKCI AND "
+              "ZonaDesc < vuk_hi('A%') COLLATE VUKCI AND ZonaDesc LIKE 'A%') AND c LIKE ?8");
+    EXPECT_EQ(r.withRanges(0).toStdString(),
+              "SELECT a FROM T WHERE (UsuaNom LIKE ?3) AND (b = ?4 OR (Des_dep LIKE ?7)) AND "
+              "(ZonaDesc >= vuk_lo('A%') COLLATE VUKCI AND ZonaDesc < vuk_hi('A%') COLLATE "
+              "VUKCI AND ZonaDesc LIKE 'A%') AND c LIKE ?8");
 }
 
 TEST(DialectRewrite, RefusedConstructsNameThemselves) {

@@ -49,6 +49,11 @@ TEST(NumRounding, HalfAwayFromZero) {
         ASSERT_TRUE(direct);
         EXPECT_EQ(str(direct->toString()), c.out);
         EXPECT_EQ(direct->decimals(), c.decimals);
+        // And from the bytes a database sends.
+        auto bytes = Num::parseAscii(c.in, c.decimals);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(str(bytes->toString()), c.out);
+        EXPECT_EQ(bytes->decimals(), c.decimals);
     }
 }
 
@@ -122,6 +127,9 @@ TEST(NumParse, AcceptedForms) {
         auto n = Num::parse(QString::fromUtf8(in));
         ASSERT_TRUE(n);
         EXPECT_EQ(str(n->toString()), out);
+        auto bytes = Num::parseAscii(in);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(str(bytes->toString()), out);
     }
 }
 
@@ -150,6 +158,7 @@ TEST(NumParse, Refused) {
     for (const char* in : cases) {
         SCOPED_TRACE(in);
         EXPECT_FALSE(Num::parse(QString::fromUtf8(in)));
+        EXPECT_FALSE(Num::parseAscii(in));
     }
     // Fits as written, but not once rounded up to the decimals asked for.
     EXPECT_FALSE(Num::parse(u"92233720368547758.075", 2));

@@ -143,6 +143,23 @@ TEST(Date, IsoRoundTrip) {
     EXPECT_FALSE(Date::fromIso(u"2026-1-27"));
 }
 
+// The bytes a statement binds are Qt's ISO form, also where there is none.
+TEST(Date, IsoBytesAreTheIsoForm) {
+    for (QDate q : {QDate(1753, 1, 1), QDate(2026, 12, 27), QDate(2000, 2, 29), QDate(999, 3, 4),
+                    QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-1, 6, 1), QDate(2026, 2, 29)}) {
+        SCOPED_TRACE(str(q.toString(Qt::ISODate)));
+        const Date d(q);
+        char iso[Date::kIsoBytes];
+        const int n = d.isoBytes(iso);
+        EXPECT_EQ(QString::fromLatin1(iso, n),
+                  q.isNull() ? Date::emptyQDate().toString(Qt::ISODate) : q.toString(Qt::ISODate));
+        EXPECT_EQ(d.toIso(), QString::fromLatin1(iso, n));
+    }
+    char iso[Date::kIsoBytes];
+    EXPECT_EQ(Date(2026, 2, 29).isoBytes(iso), 0);
+    EXPECT_EQ(Date(2026, 2, 29).toIso(), QDate(2026, 2, 29).toString(Qt::ISODate));
+}
+
 TEST(Date, InvalidIsNotEmpty) {
     Date bad(2026, 2, 29);
     EXPECT_FALSE(bad.isValid());
