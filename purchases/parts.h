@@ -23,7 +23,8 @@ void registerViewer();        // wccmprbt
 void registerSuppliers();     // LISTA, CINTCP, tcacreed, tclista, pgetacrnom, wsellist
 void registerPriceLists();    // wctrbprc
 void registerIncrease();      // wcincrem, pcincrem, pcincre2, pmanpre
-void registerPriceReports();  // wlista, wprelfa5, pcprocom, ranalist
+void registerPriceReports();  // wprelfa5, pcprocom, ranalist
+void registerListPrices();    // wlista
 void registerIntervention();  // wcintcpr and the programs it calls
 
 // The fields of a document's line, keyed by its number, closed by the

@@ -45,6 +45,7 @@ void register_purchases() {
     purchases::registerPriceLists();
     purchases::registerIncrease();
     purchases::registerPriceReports();
+    purchases::registerListPrices();
     purchases::registerIntervention();
 }
 
