@@ -349,19 +349,9 @@ BENCHMARK(rawBusyBranches)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    vuk::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* label, const char* ours, const char* raw) {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(raw);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("ratio %s: %.2f (target <= 1.50)\n", label, a->second / b->second);
-    };
-    ratio("busy account's ledger for a month", "busyMonth", "rawBusyMonth");
-    ratio("quiet account's ledger for a year", "quietYear", "rawQuietYear");
-    ratio("busy account's balances by branch", "busyBranches", "rawBusyBranches");
-    benchmark::Shutdown();
-    return 0;
+    return vuk::bench::runWithRatios(
+        argc, argv,
+        {{"busy account's ledger for a month", "busyMonth", "rawBusyMonth"},
+         {"quiet account's ledger for a year", "quietYear", "rawQuietYear"},
+         {"busy account's balances by branch", "busyBranches", "rawBusyBranches"}});
 }

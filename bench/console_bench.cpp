@@ -218,23 +218,7 @@ void sqliteReadsTheDay(benchmark::State& state, Bench& b) {
         int64_t sum = 0;
         qsizetype chars = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER:
-                        sum += sqlite3_column_int64(st, c);
-                        break;
-                    case SQLITE_FLOAT:
-                        sum += int64_t(sqlite3_column_double(st, c));
-                        break;
-                    case SQLITE_TEXT: {
-                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                        chars += QString::fromUtf8(p, sqlite3_column_bytes(st, c)).size();
-                        break;
-                    }
-                    default:
-                        break;
-                }
-            }
+            vuk::bench::readSqliteRow(st, columns, &sum, &chars);
             ++n;
         }
         sqlite3_reset(st);

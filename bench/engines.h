@@ -155,6 +155,26 @@ inline void readPgValue(const PGresult* r, int row, int col, int64_t* sum, qsize
         *chars += QString::fromUtf8(p, n).size();
 }
 
+// A row of a SQLite statement as the raw side reads it: every column, whole
+// numbers into an int64, texts into a QString.
+inline void readSqliteRow(sqlite3_stmt* st, int columns, int64_t* sum, qsizetype* chars) {
+    for (int col = 0; col < columns; ++col) {
+        switch (sqlite3_column_type(st, col)) {
+            case SQLITE_TEXT: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                *chars += QString::fromUtf8(p, sqlite3_column_bytes(st, col)).size();
+                break;
+            }
+            case SQLITE_FLOAT:
+                *sum += int64_t(sqlite3_column_double(st, col));
+                break;
+            default:
+                *sum += sqlite3_column_int64(st, col);
+                break;
+        }
+    }
+}
+
 // The statement with its values, planned for them as every run of libpq's
 // unnamed statement is: the best plan the server makes for these values.
 inline PGresult* pgRun(PGconn* c, const std::string& sql, const std::vector<std::string>& values) {
@@ -237,21 +257,7 @@ inline void rawSqlite(benchmark::State& state, sqlite3* raw, const RawStatement&
         int64_t sum = 0;
         qsizetype chars = 0;
         while (n < c.readUpTo && sqlite3_step(st) == SQLITE_ROW) {
-            for (int col = 0; col < columns; ++col) {
-                switch (sqlite3_column_type(st, col)) {
-                    case SQLITE_TEXT: {
-                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                        chars += QString::fromUtf8(p, sqlite3_column_bytes(st, col)).size();
-                        break;
-                    }
-                    case SQLITE_FLOAT:
-                        sum += int64_t(sqlite3_column_double(st, col));
-                        break;
-                    default:
-                        sum += sqlite3_column_int64(st, col);
-                        break;
-                }
-            }
+            readSqliteRow(st, columns, &sum, &chars);
             ++n;
         }
         sqlite3_reset(st);

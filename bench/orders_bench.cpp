@@ -331,18 +331,8 @@ BENCHMARK(rawEngineReadsTheQuotes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    vuk::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* label, const char* ours, const char* raw) {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(raw);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("ratio %s: %.2f (target <= 1.50)\n", label, a->second / b->second);
-    };
-    ratio("order book/raw", "bookLoadsTheOrders", "rawEngineReadsTheOrders");
-    ratio("quotes list/raw", "listLoadsTheQuotes", "rawEngineReadsTheQuotes");
-    benchmark::Shutdown();
-    return 0;
+    return vuk::bench::runWithRatios(
+        argc, argv,
+        {{"order book/raw", "bookLoadsTheOrders", "rawEngineReadsTheOrders"},
+         {"quotes list/raw", "listLoadsTheQuotes", "rawEngineReadsTheQuotes"}});
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/register_all.h"
+#include "bench/engines.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "data/database.h"
@@ -165,23 +166,7 @@ void rawEngineReadsTheDay(benchmark::State& state) {
         int64_t sum = 0;
         qsizetype chars = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER:
-                        sum += sqlite3_column_int64(st, c);
-                        break;
-                    case SQLITE_FLOAT:
-                        sum += int64_t(sqlite3_column_double(st, c));
-                        break;
-                    case SQLITE_TEXT: {
-                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                        chars += QString::fromUtf8(p, sqlite3_column_bytes(st, c)).size();
-                        break;
-                    }
-                    default:
-                        break;
-                }
-            }
+            vuk::bench::readSqliteRow(st, columns, &sum, &chars);
             sqlite3_bind_int(depot, 1, sqlite3_column_int(st, origin));
             if (sqlite3_step(depot) == SQLITE_ROW) sum += sqlite3_column_int(depot, 0);
             sqlite3_reset(depot);

@@ -402,6 +402,65 @@ class PgCursor final : public Cursor {
         for (const QByteArray& b : values_) ptrs_.push_back(b.constData());
     }
 
+    // The savepoint, the statement and the savepoint's release sent
+    // together, one round trip where three would be; `r` is the statement's
+    // result (null when it could not be sent), `released` whether the release
+    // ran (not after a failed statement). False, with the error set, when
+    // the savepoint itself failed and nothing ran.
+    bool runGuarded(Result* r, bool* released) {
+        PGconn* c = be_.conn();
+        if (PQenterPipelineMode(c) != 1) {
+            if (!be_.command("SAVEPOINT vuk_sp")) {
+                error_ = be_.error();
+                return false;
+            }
+            *r =
+                Result(name_.isEmpty() ? PQexecParams(c, sql_.constData(), int(ptrs_.size()),
+                                                      nullptr, ptrs_.data(), nullptr, nullptr, 0)
+                                       : PQexecPrepared(c, stmtName_.constData(), int(ptrs_.size()),
+                                                        ptrs_.data(), nullptr, nullptr, 0));
+            return true;
+        }
+        const bool sent =
+            PQsendQueryParams(c, "SAVEPOINT vuk_sp", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+            (name_.isEmpty() ? PQsendQueryParams(c, sql_.constData(), int(ptrs_.size()), nullptr,
+                                                 ptrs_.data(), nullptr, nullptr, 0)
+                             : PQsendQueryPrepared(c, stmtName_.constData(), int(ptrs_.size()),
+                                                   ptrs_.data(), nullptr, nullptr, 0)) &&
+            PQsendQueryParams(c, "RELEASE SAVEPOINT vuk_sp", 0, nullptr, nullptr, nullptr, nullptr,
+                              0);
+        PQpipelineSync(c);
+        // Each command's results end in a null; the sync's closes the lot.
+        Result savepoint;
+        int command = 0;
+        for (;;) {
+            PGresult* got = PQgetResult(c);
+            if (!got) {
+                if (++command > 3 || PQstatus(c) == CONNECTION_BAD) break;
+                continue;
+            }
+            const ExecStatusType st = PQresultStatus(got);
+            if (st == PGRES_PIPELINE_SYNC) {
+                PQclear(got);
+                break;
+            }
+            if (command == 0 && !savepoint.r)
+                savepoint = Result(got);
+            else if (command == 1 && !r->r)
+                *r = Result(got);
+            else {
+                if (command == 2) *released = st == PGRES_COMMAND_OK;
+                PQclear(got);
+            }
+        }
+        PQexitPipelineMode(c);
+        if (sent && !savepoint.ok()) {
+            error_ = message(c, savepoint);
+            return false;
+        }
+        return true;
+    }
+
     // Statements that may fail on purpose run inside a savepoint when a
     // transaction is open, so the rest of it survives.
     int runWhole() {
@@ -420,17 +479,19 @@ class PgCursor final : public Cursor {
             openedTransaction();
             opened = true;
         } else if (mayFail && inTx()) {
-            if (!be_.command("SAVEPOINT vuk_sp")) {
-                error_ = be_.error();
-                return kFailed;
-            }
             guarded = true;
         }
-        Result r(name_.isEmpty()
-                     ? PQexecParams(be_.conn(), sql_.constData(), int(ptrs_.size()), nullptr,
-                                    ptrs_.data(), nullptr, nullptr, 0)
-                     : PQexecPrepared(be_.conn(), stmtName_.constData(), int(ptrs_.size()),
-                                      ptrs_.data(), nullptr, nullptr, 0));
+        Result r;
+        bool released = false;
+        if (guarded) {
+            if (!runGuarded(&r, &released)) return kFailed;
+        } else {
+            r = Result(name_.isEmpty()
+                           ? PQexecParams(be_.conn(), sql_.constData(), int(ptrs_.size()), nullptr,
+                                          ptrs_.data(), nullptr, nullptr, 0)
+                           : PQexecPrepared(be_.conn(), stmtName_.constData(), int(ptrs_.size()),
+                                            ptrs_.data(), nullptr, nullptr, 0));
+        }
         if (!r.ok()) {
             const QString state = r.sqlstate();
             error_ = message(be_.conn(), r);
@@ -457,7 +518,7 @@ class PgCursor final : public Cursor {
             }
             return kFailed;
         }
-        if (guarded) be_.command("RELEASE SAVEPOINT vuk_sp");
+        if (guarded && !released) be_.command("RELEASE SAVEPOINT vuk_sp");
         if (PQresultStatus(r.r) == PGRES_TUPLES_OK && PQnfields(r.r) > 0) {
             rows_ = PQntuples(r.r);
             row_ = 0;
