@@ -3,8 +3,10 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -158,6 +160,26 @@ std::unique_ptr<data::Database> openAgain(const QString& url) {
     auto db = data::Database::open(url, &error);
     if (!db) ADD_FAILURE() << "open " << url.toStdString() << ": " << error.toStdString();
     return db;
+}
+
+void dropDatabase(const QString& url) {
+    if (url.startsWith(QLatin1String("sqlite:"))) {
+        const QString file = url.mid(7);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(file + QLatin1String(suffix));
+        return;
+    }
+    PgServer& s = pgServer();
+    const QString name = QUrl(url).path().mid(1);
+    auto it = std::find(s.made.begin(), s.made.end(), name);
+    if (it == s.made.end() || !s.connect()) return;
+    if (s.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)))
+        s.made.erase(it);
+}
+
+DatabaseTest::~DatabaseTest() {
+    db.reset();
+    if (!url.isEmpty()) dropDatabase(url);
 }
 
 void DatabaseTest::SetUp() {

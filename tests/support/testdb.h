@@ -58,8 +58,14 @@ QString createRole(const QString& suffix, const QString& options);
 QString databaseOwnedBy(const QString& owner);
 QString connectingAs(const QString& url, const QString& role);
 
+// Drops a database freshDatabase() made (SQLite: deletes its files), once
+// nothing holds it: a test program's databases would otherwise fill the
+// disk before it ends.
+void dropDatabase(const QString& url);
+
 class DatabaseTest : public ::testing::Test {
   protected:
+    ~DatabaseTest() override;
     void SetUp() override;
     std::unique_ptr<data::Database> db;
     QString url;
