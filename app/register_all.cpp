@@ -4,12 +4,13 @@
 #include "admin/admin.h"
 #include "cash/cash.h"
 #include "catalogue/catalogue.h"
+#include "clinic/clinic.h"
 #include "collections/collections.h"
 #include "customers/customers.h"
 #include "folders/folders.h"
 #include "framework/core/session.h"
-#include "payroll/payroll.h"
 #include "orders/orders.h"
+#include "payroll/payroll.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "sales/sales.h"
@@ -36,6 +37,7 @@ void registerAll() {
     register_folders();
     register_stock();
     register_payroll();
+    register_clinic();
     register_orders();
     register_cash();
 }

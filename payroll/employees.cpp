@@ -16,7 +16,8 @@ void registerEmployees() {
     d.section(142011, "PERSON")
         .title(" Funcionarios ")
         .check("LIQMOV", "Cod_per", {"Cod_per"}, " Movimientos de Liquidación ")
-        .check("OBRHOR", "Cod_per", {"Cod_per"}, " Horas Trabajadas ");
+        .check("OBRHOR", "Cod_per", {"Cod_per"}, " Horas Trabajadas ")
+        .check("FASON", "Cod_per", {"Cod_per"}, u(" Façon "));
     d.key("Cod_per", num(), Mask("999999"), u("Número"));
     d.header();
     d.field("Cedula_per", num(), Mask("9,999,999"), u("Cédula"));
@@ -24,6 +25,9 @@ void registerEmployees() {
     d.field("Segape_per", txt(15), caps(15), "Segundo Apellido").upper();
     d.field("Prinom_per", txt(15), caps(15), "Primer Nombre").upper();
     d.field("Segnom_per", txt(15), caps(15), "Segundo Nombre").upper();
+    d.field("PerFchIng", date(), Mask("99/99/9999"), "Fecha de Ingreso");
+    d.field("PerFchEgr", date(), Mask("99/99/9999"), "Fecha de Egreso");
+    d.field("PerSueldo", num(2), Mask("999,999,999.99"), "Sueldo Base Mensual");
     d.confirmField();
     registerRecord(d);
 }

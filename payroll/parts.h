@@ -36,5 +36,12 @@ void registerItems();
 void registerItemPrograms();
 void registerWorks();
 void registerEmployees();
+void registerPieceWork();
+void registerLeaveProvision();
+
+// The piece-work lists' name: first surname, second surname, a comma, the
+// given names, every separator written, cut at 50.
+QString pieceWorkName(const QString& priape, const QString& segape, const QString& prinom,
+                      const QString& segnom);
 
 }  // namespace vuk::payroll

@@ -42,7 +42,10 @@ void registerTables() {
         cat.add(
             table("PERSON",
                   {integer("Cod_per", 6), integer("Cedula_per", 7), text("Priape_per", 16, true),
-                   text("Segape_per", 15), text("Prinom_per", 15), text("Segnom_per", 15)},
+                   text("Segape_per", 15), text("Prinom_per", 15), text("Segnom_per", 15),
+                   // The leave provision's: employed from, until (the empty
+                   // date while employed) and the monthly base wage.
+                   date("PerFchIng"), date("PerFchEgr"), numeric("PerSueldo", 13, 2)},
                   {"Cod_per"}));
     cat.add(table("LITIFE",
                   {text("Liq_tipo", 3), date("Fech_liq"), date("FechaPago"), text("LiqDetalle", 50),
@@ -72,6 +75,12 @@ void registerTables() {
         "OBRHOR",
         {integer("ObrCod", 9), integer("Cod_per", 6), date("ObrHorFch"), numeric("ObrHoras", 5, 2)},
         {"ObrCod", "ObrHorFch", "Cod_per"}, {Index{"OBRHOR_PER", {"Cod_per"}}}));
+    // The piece-work records, one per employee and day; the day list reads a
+    // day through the second index.
+    cat.add(table("FASON",
+                  {integer("Cod_per", 6), date("FasonFch"), integer("FasonCant", 7),
+                   numeric("FasonPre", 11, 4), numeric("FasonImp", 13, 2), text("FasonObs", 40)},
+                  {"Cod_per", "FasonFch"}, {Index{"FASON_FCH", {"FasonFch", "Cod_per"}}}));
     // Numbered payroll settings; 14 is the rounding code of the advances.
     cat.add(table("LIQPAR", {smallint("LiqParNro", 4), integer("LiqParVal", 9)}, {"LiqParNro"}));
 }
@@ -89,6 +98,8 @@ void register_payroll() {
     payroll::registerItemPrograms();
     payroll::registerWorks();
     payroll::registerEmployees();
+    payroll::registerPieceWork();
+    payroll::registerLeaveProvision();
 }
 
 }  // namespace vuk

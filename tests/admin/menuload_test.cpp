@@ -440,7 +440,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
               (QStringList{"100 Administración", "200 Geografía y Monedas", "300 Instalación",
                            "400 Clientes y Socios", "500 Ventas", "600 Cobranzas", "700 Carpetas",
                            "800 Pedidos", "900 Productos", "1000 Compras", "1100 Caja",
-                           "1200 Plan de Cuentas", "1300 Stock", "1400 Sueldos"}));
+                           "1200 Plan de Cuentas", "1300 Stock", "1400 Sueldos", "2400 Clínica"}));
     QStringList programs;
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;

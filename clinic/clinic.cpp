@@ -1,0 +1,113 @@
+// The clinic's tables, the patient's name pgetnopa, the doctors' picker
+// wselmedco and the doctor's record tmedico.
+
+#include "clinic/clinic.h"
+
+#include "clinic/parts.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/frames/picker.h"
+#include "framework/frames/record.h"
+
+namespace vuk {
+
+namespace clinic {
+
+using namespace data;
+using namespace ui;
+
+QString dayText(const Date& d) {
+    return d.isEmpty() ? QString() : d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString patientName(int64_t patient) {
+    auto& st = db().prepare(
+        u("pgetnopa"),
+        u("SELECT [SCliNom] FROM [SUBCLI] WITH (NOLOCK) WHERE ([SCliCed] = ?) ORDER BY CASE "
+          "WHEN [SCliStatus] IN (2, -2) THEN 0 ELSE 1 END, [Nro_deudor], [SCliNro] "));
+    st.bind(0, Value(Num(patient)));
+    const QString name = st.fetchFirst() == data::kRow ? st.str(0) : QString();
+    st.close();
+    return name;
+}
+
+void registerTables() {
+    Catalogue& cat = Catalogue::instance();
+    cat.add(table("MEDICO", {integer("MediCod", 6), text("MediNom", 50, true)}, {"MediCod"}));
+    // The key serves the annotations list: a patient's from a date on.
+    cat.add(table("HCLINI",
+                  {integer("HCliPaci", 8), date("HCliFech"), integer("MediCod", 6),
+                   integer("HCliAutori", 6), memo("HCliTexto")},
+                  {"HCliPaci", "HCliFech", "MediCod"}, {Index{"HCLINI_MEDI", {"MediCod"}}}));
+    // Medication-repetition cards; RepCarnet is 0 until the card is first
+    // emitted. The two card reports read by either date.
+    cat.add(table(
+        "REPMED",
+        {integer("RepPaci", 8), integer("MediCod", 6), date("RepFchExp"), smallint("RepUsua", 3),
+         text("RepDato", 30), date("RepFchVig"), integer("RepCarnet", 8)},
+        {"RepPaci", "MediCod", "RepFchExp"},
+        {Index{"REPMED_EXP", {"RepFchExp"}}, Index{"REPMED_VIG", {"RepFchVig"}},
+         Index{"REPMED_MEDI", {"MediCod"}}}));
+    cat.add(table(
+        "REPMEDLI",
+        {integer("RepPaci", 8), integer("MediCod", 6), date("RepFchExp"), smallint("RepLin", 4),
+         text("RepMedic", 40), text("RepDosis", 40), integer("RepCant", 5)},
+        {"RepPaci", "MediCod", "RepFchExp", "RepLin"}));
+    // Whether a patient presents a medical certificate.
+    cat.add(table(
+        "CONSMED",
+        {integer("ConsPaci", 8), text("ConsPres", 1), date("ConsFch"), smallint("ConsUsua", 3)},
+        {"ConsPaci"}));
+    // The clinic's number series: the card numbers, the health cards.
+    cat.add(table("CLISER", {text("SerCod", 4), integer("SerUlt", 9)}, {"SerCod"}));
+}
+
+namespace {
+
+// pgetnopa: patient, name (30).
+void getPatientName(Args& a) {
+    if (a.size() < 2) a.resize(2);
+    a[1] = Value(Text(30, patientName(a[0].toInt())));
+}
+
+}  // namespace
+
+void registerDoctors() {
+    registerPicker("wselmedco", "WSelMedCo", u("Seleccionar Médico"), "MEDICO", "MediCod", "999999",
+                   "MediNom", 50);
+    RecordDef d("tmedico", "TMedico", u("Médicos"), 264214);
+    d.number = 15100;
+    d.args({"MediCod"}).openOnKey();
+    d.section(151001, "MEDICO")
+        .title(u(" Médicos "))
+        .keyPicker("wselmedco")
+        .check("HCLINI", "MediCod", {"HCliPaci"}, " Anotaciones ")
+        .check("REPMED", "MediCod", {"RepPaci"}, " Tarjetas de Medicamentos ")
+        .keyRule([](RecordScreen& s) {
+            if (s["MediCod"].toInt() > 0) return true;
+            s.error(u("El Código de Médico no Puede ser Nulo"));
+            return false;
+        });
+    d.key("MediCod", num(), Mask("999999"), u("Médico"));
+    d.header();
+    d.field("MediNom", txt(50), caps(50), "Nombre").upper();
+    d.confirmField();
+    registerRecord(d);
+    Registry::instance().add("pgetnopa", getPatientName, "PGetNoPa");
+}
+
+}  // namespace clinic
+
+void register_clinic() {
+    clinic::registerTables();
+    clinic::registerDoctors();
+    clinic::registerAnnotations();
+    clinic::registerCards();
+    clinic::registerCardPrograms();
+    clinic::registerReports();
+    clinic::registerPatients();
+}
+
+}  // namespace vuk
