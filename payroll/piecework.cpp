@@ -131,15 +131,21 @@ RecordDef pieceWorkRecord(const char* program, const char* display) {
     d.number = 14202;
     d.section(142021, "FASON")
         .title(u(" Façon "))
-        .keyRule(knownEmployee)
+        .keyRule([](RecordScreen& s) {
+            // Opened to add with no employee yet: the clerk types him.
+            if (s.focus().kind == Focus::None && s["Cod_per"].toInt() == 0) return true;
+            return knownEmployee(s);
+        })
         .loaded([](RecordScreen& s) { knownEmployee(s); })
         .confirmRule([](RecordScreen& s) {
             // The amount is always the quantity by the price, to the cent.
             s["FasonImp"] = Value(Num::multiply(s["FasonCant"].num(), s["FasonPre"].num(), 2));
             return true;
         });
-    d.key("Cod_per", num(), Mask("999999"), "Funcionario");
-    d.beside("FasonFch", date(), Mask("99/99/9999"), "Fecha");
+    d.field("Cod_per", num(), Mask("999999"), "Funcionario").check([](Screen& s) {
+        return knownEmployee(static_cast<RecordScreen&>(s));
+    });
+    d.key("FasonFch", date(), Mask("99/99/9999"), "Fecha");
     d.readout("NomPer", txt(50), chars(50));
     d.header();
     d.field("FasonCant", num(), Mask("9,999,999"), "Cantidad de Piezas");
