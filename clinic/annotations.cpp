@@ -111,6 +111,9 @@ bool patientNamed(RecordScreen& s) {
 
 // The doctor must exist: the list joins MEDICO and would hide the annotation.
 bool knownDoctor(RecordScreen& s) {
+    // Opened to add with no doctor yet: the clerk picks him.
+    if (s.focus().kind == Focus::None && s["MediCod"].toInt() == 0) return true;
+    patientNamed(s);
     return s.lookup(QStringLiteral("MediNom")) || s.missing(u("Médico"));
 }
 

@@ -225,12 +225,14 @@ void emitCard(Args& a) {
     r.run(outputFromArgs(a, TailForm::Dest));
 }
 
-bool knownDoctor(RecordScreen& s) {
-    return s.lookup(QStringLiteral("MediNom")) || s.missing(u("Médico"));
-}
-
 void cardPatientName(RecordScreen& s) {
     s["NomPaci"] = Value(Text(30, patientName(s["RepPaci"].toInt())));
+}
+
+bool knownDoctor(RecordScreen& s) {
+    if (s.focus().kind == Focus::None && s["MediCod"].toInt() == 0) return true;
+    cardPatientName(s);
+    return s.lookup(QStringLiteral("MediNom")) || s.missing(u("Médico"));
 }
 
 RecordDef cardRecord(const char* program, const char* display) {
