@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/engines.h"
 #include "bench/program_db.h"
 #include "bench/ratio.h"
+#include "framework/core/registry.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Bench : vuk::bench::ProgramDb {
         else
             fillSqlite();
         start();
+        Registry::instance().setLogging(false);  // as the program runs
     }
 
     void fillSqlite() {
@@ -83,20 +86,24 @@ struct Bench : vuk::bench::ProgramDb {
     }
 
     void fillPg() {
-        exec("INSERT INTO person (cod_per, cedula_per, priape_per, segape_per, prinom_per, "
-             "segnom_per, perfching, perfchegr, persueldo) SELECT p, p + 1000000, 'APELLIDO', "
-             "'SEGUNDO', 'NOMBRE', 'OTRO', DATE '2020-01-01', DATE '1753-01-01', 30000 FROM "
-             "generate_series(1, 1000) p");
-        exec("INSERT INTO fason (cod_per, fasonfch, fasoncant, fasonpre, fasonimp, fasonobs) "
-             "SELECT p, DATE '2025-02-01' + d, 10, 1.5, 15, '' FROM generate_series(1, 1000) p, "
-             "generate_series(0, 999) d");
+        exec(
+            "INSERT INTO person (cod_per, cedula_per, priape_per, segape_per, prinom_per, "
+            "segnom_per, perfching, perfchegr, persueldo) SELECT p, p + 1000000, 'APELLIDO', "
+            "'SEGUNDO', 'NOMBRE', 'OTRO', DATE '2020-01-01', DATE '1753-01-01', 30000 FROM "
+            "generate_series(1, 1000) p");
+        exec(
+            "INSERT INTO fason (cod_per, fasonfch, fasoncant, fasonpre, fasonimp, fasonobs) "
+            "SELECT p, DATE '2025-02-01' + d, 10, 1.5, 15, '' FROM generate_series(1, 1000) p, "
+            "generate_series(0, 999) d");
         exec("INSERT INTO medico (medicod, medinom) VALUES (1, 'HOUSE'), (2, 'QUINN')");
-        exec("INSERT INTO subcli (nro_deudor, sclinro, sclinom, scliced, sclichdnro, sclistatus, "
-             "sclisconta) SELECT 1 + i, 1, 'PACIENTE ' || i, 1000000 + i, 0, 2, '' FROM "
-             "generate_series(0, 499) i");
-        exec("INSERT INTO hclini (hclipaci, hclifech, medicod, hcliautori, hclitexto) SELECT "
-             "1000000 + i % 500, DATE '2020-01-01' + i / 500, 1 + i % 2, 7, '' FROM "
-             "generate_series(0, 999999) i");
+        exec(
+            "INSERT INTO subcli (nro_deudor, sclinro, sclinom, scliced, sclichdnro, sclistatus, "
+            "sclisconta) SELECT 1 + i, 1, 'PACIENTE ' || i, 1000000 + i, 0, 2, '' FROM "
+            "generate_series(0, 499) i");
+        exec(
+            "INSERT INTO hclini (hclipaci, hclifech, medicod, hcliautori, hclitexto) SELECT "
+            "1000000 + i % 500, DATE '2020-01-01' + i / 500, 1 + i % 2, 7, '' FROM "
+            "generate_series(0, 999999) i");
         exec("ANALYZE");
     }
 };
@@ -127,25 +134,21 @@ struct Case {
 };
 
 Case& dayCase() {
-    static Case c{"wtrbfason",
-                  "Fecha",
-                  kDayShown,
-                  kEmployees,
-                  {"W14201", {kDay}, {true}, {}, {}, false},
-                  false,
-                  {}};
+    static Case c{
+        "wtrbfason", "Fecha", kDayShown, kEmployees, {"W14201", {kDay}, {true}, {}, {}, false},
+        false,       {}};
     return c;
 }
 
 Case& notesCase() {
-    static Case c{"wtrbhclin",
-                  "Paciente",
-                  std::to_string(kPatient),
-                  kPerPatient,
-                  {"W15101", {std::to_string(kPatient), "1753-01-01"}, {false, true}, {}, {},
-                   false},
-                  true,
-                  {"pgetnopa", {std::to_string(kPatient)}, {false}, {}, {}, false}};
+    static Case c{
+        "wtrbhclin",
+        "Paciente",
+        std::to_string(kPatient),
+        kPerPatient,
+        {"W15101", {std::to_string(kPatient), "1753-01-01"}, {false, true}, {}, {}, false},
+        true,
+        {"pgetnopa", {std::to_string(kPatient)}, {false}, {}, {}, false}};
     return c;
 }
 
@@ -203,14 +206,7 @@ void bindSqlite(sqlite3_stmt* st, const Raw& r) {
 
 qsizetype readRow(sqlite3_stmt* st, int64_t* sum) {
     qsizetype chars = 0;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-        if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-            chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                       sqlite3_column_bytes(st, c))
-                         .size();
-        else
-            *sum += sqlite3_column_int64(st, c);
-    }
+    vuk::bench::readSqliteRow(st, sqlite3_column_count(st), sum, &chars);
     return chars;
 }
 
@@ -249,8 +245,7 @@ void rawSqlite(benchmark::State& state, Bench& b, Case& c) {
 bool preparePg(benchmark::State& state, Bench& b, Raw& r) {
     if (r.prepared) return true;
     const std::string n = std::string("raw_") + r.name;
-    PGresult* prep =
-        PQprepare(b.rawPg, n.c_str(), r.sql.c_str(), int(r.paramMap.size()), nullptr);
+    PGresult* prep = PQprepare(b.rawPg, n.c_str(), r.sql.c_str(), int(r.paramMap.size()), nullptr);
     r.prepared = PQresultStatus(prep) == PGRES_COMMAND_OK;
     if (!r.prepared) state.SkipWithError(PQresultErrorMessage(prep));
     PQclear(prep);
@@ -264,8 +259,8 @@ void rawPostgres(benchmark::State& state, Bench& b, Case& c) {
     const std::string list = std::string("raw_") + c.list.name;
     const std::string name = std::string("raw_") + c.name.name;
     for (auto _ : state) {
-        PGresult* r = PQexecPrepared(b.rawPg, list.c_str(), int(ptrs.size()), ptrs.data(),
-                                     nullptr, nullptr, 0);
+        PGresult* r = PQexecPrepared(b.rawPg, list.c_str(), int(ptrs.size()), ptrs.data(), nullptr,
+                                     nullptr, 0);
         const int rows = PQntuples(r), columns = PQnfields(r);
         qsizetype chars = 0;
         for (int i = 0; i < rows; ++i) {

@@ -156,6 +156,7 @@ void registerRecords() {
     edit.var("Modo", txt(3));
     registerRecord(edit);
     RecordDef shown = annotationRecord("wverhclin", "WVerHClin");
+    shown.number = 15104;
     shown.args({"HCliPaci", "HCliFech", "MediCod"}).openOnKey().fixedMode("DSP");
     registerRecord(shown);
 }

@@ -286,6 +286,7 @@ void registerCardRecords() {
     edit.onClosing([](RecordScreen& s) { s["PaciArg"] = Value(Num(s["RepPaci"].toInt())); });
     registerRecord(edit);
     RecordDef shown = cardRecord("wvercrepm", "WVerCRepM");
+    shown.number = 15105;
     shown.args({"RepPaci", "MediCod", "RepFchExp"}).openOnKey().fixedMode("DSP");
     registerRecord(shown);
 

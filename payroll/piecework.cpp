@@ -63,8 +63,13 @@ void registerDayList() {
     for (const char* part : {"Priape_per", "Segape_per", "Prinom_per", "Segnom_per"})
         d.keep(QString::fromLatin1(part), txt(16));
     d.onLoad([](ListScreen& s) {
-        s["NomPer"] = Value(Text(50, pieceWorkName(s["Priape_per"].str(), s["Segape_per"].str(),
-                                                   s["Prinom_per"].str(), s["Segnom_per"].str())));
+        // The row variables found by index: LOAD runs once a row.
+        const auto at = [&s](const char* name) -> Value& {
+            return s.rowVarAt(s.rowVarIndex(QString::fromLatin1(name)));
+        };
+        at("NomPer") =
+            Value(Text(50, pieceWorkName(at("Priape_per").str(), at("Segape_per").str(),
+                                         at("Prinom_per").str(), at("Segnom_per").str())));
         return s.append();
     });
     d.walkWith({QString(), true, WalkReload::None});
@@ -165,6 +170,7 @@ void registerPieceWorkRecords() {
     edit.var("Modo", txt(3));
     registerRecord(edit);
     RecordDef view = pieceWorkRecord("wverfason", "WVerFason");
+    view.number = 14203;
     view.args({"Cod_per", "FasonFch"}).openOnKey().fixedMode("DSP");
     registerRecord(view);
 }

@@ -303,3 +303,48 @@ TEST_F(CardsTest, TwoWorkstationsRecordOneCertificate) {
 
 }  // namespace
 }  // namespace vuk::clinic::test
+
+namespace vuk::clinic::test {
+namespace {
+
+TEST_F(CardsTest, ACardAddedItsMedicationsAndItsDelete) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addDoctor(5, "House");
+    addSubClient(11, 1, kPatient, 2, "PEREZ ANA");
+    host.script("ttarreme", [](Driver& d) {
+        EXPECT_EQ(d.value("RepPaci").toInt(), kPatient);
+        EXPECT_EQ(d.value("RepFchExp").date(), kToday);
+        EXPECT_TRUE(d.field("RepCarnet").readOnly);
+        d.type("MediCod", "5").tab();
+        d.type("RepFchExp", "27/12/2026").tab();
+        d.type("RepFchVig", "31/01/2027").tab();
+        d.type("RepDato", "HTA").tab();
+        d.key(Key::AltC);
+        d.close();
+    });
+    Value patient(0), doctor(0), issued{Date()}, given(kPatient);
+    call("ttarreme", {patient, doctor, issued, given, "INS"});
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(count("REPMED", "RepPaci = 1234567 AND MediCod = 5 AND RepUsua = 7"), 1);
+    EXPECT_EQ(given.toInt(), kPatient);
+    host.script("trepmed", [](Driver& d) {
+        d.type("RepLin", "1").tab();
+        d.type("RepMedic", "enalapril").tab();
+        d.type("RepDosis", "1 diaria").tab();
+        d.type("RepCant", "30").tab();
+        d.key(Key::AltC);
+        d.close();
+    });
+    Value p(kPatient), m(5), day{kToday};
+    call("trepmed", {p, m, day});
+    EXPECT_EQ(scalar("SELECT RepMedic FROM REPMEDLI WHERE RepLin = 1"), "ENALAPRIL");
+    call("pelimtarreme", {p, m, day});
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(count("REPMED"), 0);
+    EXPECT_EQ(count("REPMEDLI"), 0);
+    call("pelimtarreme", {p, m, day});
+    EXPECT_EQ(errors(), QStringList{"La tarjeta ya no existe: otro puesto la eliminó"});
+}
+
+}  // namespace
+}  // namespace vuk::clinic::test
