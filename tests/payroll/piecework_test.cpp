@@ -198,7 +198,8 @@ TEST_F(PieceWorkTest, TheRecordScreenRefusesAnUnknownEmployeeAndComputesTheAmoun
     clearLog();
     call("tfason", {per, day, "INS"});
     EXPECT_EQ(errors(), QStringList());
-    EXPECT_EQ(scalar("SELECT FasonImp FROM FASON WHERE Cod_per = 5"), "28");
+    // 12 x 2.3333 = 27.9996, to the cent.
+    EXPECT_EQ(Num::parse(scalar("SELECT FasonImp FROM FASON WHERE Cod_per = 5")), Num(28));
     EXPECT_EQ(per.toInt(), 5);
     EXPECT_EQ(day.date(), Date(2026, 12, 20));
 }
