@@ -8,8 +8,9 @@
 #include "customers/customers.h"
 #include "folders/folders.h"
 #include "framework/core/session.h"
-#include "payroll/payroll.h"
 #include "orders/orders.h"
+#include "payroll/payroll.h"
+#include "pos/pos.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "sales/sales.h"
@@ -38,6 +39,7 @@ void registerAll() {
     register_payroll();
     register_orders();
     register_cash();
+    register_pos();
 }
 
 }  // namespace vuk::app
