@@ -270,7 +270,7 @@ TEST_F(Reports, TheFormatArgumentTellsTheDestination) {
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(text.contains("PEREZ"));
-    EXPECT_TRUE(text.contains("100.00"));
+    EXPECT_TRUE(text.contains("PAGO"));
     setPrinterSetup({});
     setExportDirectory(before);
 }
