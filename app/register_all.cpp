@@ -11,6 +11,7 @@
 #include "framework/core/session.h"
 #include "orders/orders.h"
 #include "payroll/payroll.h"
+#include "pos/pos.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "sales/sales.h"
@@ -40,6 +41,7 @@ void registerAll() {
     register_clinic();
     register_orders();
     register_cash();
+    register_pos();
 }
 
 }  // namespace vuk::app

@@ -43,7 +43,9 @@ void registerTables() {
         {smallint("SucuCod", 3), date("PediFch"), integer("PediNro", 6), text("PediAsoTip", 7),
          integer("PediAsoNro", 7), text("EntrFamiNo", 30), text("EntrDir", 30),
          text("EntrEntre", 30), smallint("CamiCod", 3), smallint("HoraCod", 3)},
-        {"SucuCod", "PediFch", "PediNro"}));
+        {"SucuCod", "PediFch", "PediNro"},
+        // A truck's or a slot's deletion asks whether an order still names it.
+        {Index{"SPED_CAMI", {"CamiCod"}}, Index{"SPED_HORA", {"HoraCod"}}}));
 }
 
 }  // namespace vuk::sales

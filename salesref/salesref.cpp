@@ -1,6 +1,7 @@
 #include "salesref/salesref.h"
 
 #include "data/schema.h"
+#include "salesref/parts.h"
 
 namespace vuk {
 
@@ -15,6 +16,7 @@ void register_salesref() {
                   {smallint("HoraCod", 3), text("HoraDesc", 20, true), numeric("HoraDesde", 4, 2),
                    numeric("HoraHasta", 4, 2)},
                   {"HoraCod"}));
+    salesref::registerDelivery();
 }
 
 }  // namespace vuk

@@ -84,6 +84,11 @@ QString Column::shown(const Value& v) const {
         s = v.isDate() ? formatDate(v.date()) : v.str();
     else
         s = mask.format(v);
+    if (zeros && mask.isNumeric())
+        for (QChar& c : s) {
+            if (c != QLatin1Char(' ')) break;
+            c = QLatin1Char('0');
+        }
     return upper ? s.toUpper() : s;
 }
 

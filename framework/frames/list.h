@@ -77,6 +77,8 @@ struct Column {
     // Enter in the cell stores the typed value into the row and moves on to
     // the next row, without running ENTER.
     bool enterStores = false;
+    // A number shown with zeros where its mask leaves blanks before it ("08.30").
+    bool zeros = false;
     int displayWidth() const;
     QString shown(const Value& v) const;
 };
@@ -102,6 +104,7 @@ class ColumnDef {
     ColumnDef& onRightClick(ListFn fn) { return c_.rightClick = std::move(fn), *this; }
     ColumnDef& onValidate(ListFn fn) { return c_.validate = std::move(fn), *this; }
     ColumnDef& enterStores() { return c_.enterStores = true, *this; }
+    ColumnDef& leadingZeros() { return c_.zeros = true, *this; }
 
   private:
     Column& c_;

@@ -120,6 +120,9 @@ Output Output::fromDestinationFirst(const QString& dest, const QString& file,
 
 Output Output::fromFileFormat(const QString& file, const QString& format) {
     if (code(format) == "MSE") return excel();
+    // A destination code in the format's place: a name with it means nothing.
+    if (code(format) == "SCR") return screen();
+    if (code(format) == "PRN") return toPrinter();
     return fileOf(file, format);
 }
 

@@ -6,7 +6,7 @@
 //   form 1  file, format, destination      "", "", "SCR" | "", "MSE", "FIL" | name, fmt, "FIL"
 //   form 2  destination alone              "SCR", "PRN", or any code a dialog passes on
 //   form 3  destination, file, format      "SCR", ... | "FIL", name, fmt | "FIL", title, "MSE"
-//   form 4  file, format                   "", "MSE" | name, fmt
+//   form 4  file, format                   "", "MSE" | name, fmt | any, "SCR" | any, "PRN"
 
 #include <QString>
 #include <optional>

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 4: file and format only
         Case{TailForm::FileFormat, {"", "MSE"}, K::Excel, F::Xlsx, "", ""},
         Case{TailForm::FileFormat, {"stock", "XLS"}, K::File, F::Xlsx, "stock", ""},
+        // a destination code in the format's place; the name beside it is ignored
+        Case{TailForm::FileFormat, {"", "SCR"}, K::Screen, F::Xlsx, "", ""},
+        Case{TailForm::FileFormat, {"viejo", "PRN"}, K::Printer, F::Xlsx, "", ""},
+        Case{TailForm::FileFormat, {"viejo", "csv"}, K::File, F::Csv, "viejo", ""},
         Case{TailForm::FileFormat, {"", ""}, K::None, F::Xlsx, "", ""}));
 
 TEST(TrailingArgs, TooFewArgumentsRunNothing) {

@@ -1,0 +1,252 @@
+// The trucks and the delivery time slots: two list screens of the newer
+// pattern, each with its record screen and its report.
+
+#include <QDate>
+
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/list.h"
+#include "framework/frames/record.h"
+#include "framework/output/destination.h"
+#include "framework/output/report.h"
+#include "salesref/parts.h"
+
+namespace vuk::salesref {
+
+using namespace ui;
+
+namespace {
+
+inline constexpr const char* kDescription = " Descripción ";
+
+struct Member {
+    const char* program;
+    const char* display;
+    const char* caption;
+    int help;
+    int codeHelp;
+    const char* codeTopic;
+    const char* descriptionTopic;
+    int width;
+    int descriptionWidth;  // pixels
+    const char* record;
+    const char* title;  // wmedio's
+    const char* report;
+};
+
+const Member kTrucks{"wtracami", "WTraCami", "Trabajar con Camiones",
+                     263860,     327961,     "Camicod",
+                     "Camidesc", 15,         97,
+                     "tcamion",  "Camiones", "pcamidat"};
+const Member kSlots{"wtrarhor",
+                    "WTraRHor",
+                    "Trabajar con Horarios Reparto",
+                    263861,
+                    328093,
+                    "Horacod",
+                    "Horadesc",
+                    20,
+                    127,
+                    "trhorar",
+                    "Horarios de Reparto",
+                    "phorarep"};
+
+// The export file and format a screen keeps for its life.
+OutputChoice& kept(const char* program) {
+    static std::map<QString, OutputChoice> choices;
+    return choices[QString::fromLatin1(program)];
+}
+
+void nothing(ListScreen&) {}
+
+ListDef memberList(const Member& m, const QString& sql, const QString& codeVar,
+                   const QString& descriptionVar) {
+    ListDef d(m.program, m.display, m.caption, m.help);
+    d.filter("Codigo", num(), Mask("999"), QString::fromUtf8("Código>=")).help(m.codeTopic);
+    d.filter("Nombre", txt(m.width), caps(m.width), "Nombre::").upper().help(m.descriptionTopic);
+    d.statement(sql, {Param::field("Codigo"), Param::prefix("Nombre", m.width)});
+    d.optionColumn(" Op ");
+    d.column(QString::fromUtf8(" Código "), codeVar, num(), Mask("999")).helpContext(m.codeHelp);
+    d.column(QString::fromUtf8(kDescription), descriptionVar, txt(m.width), chars(m.width)).upper();
+    d.pattern(Pattern::Newer).disable({"Editar", "Visualizar", "Eliminar", "Elegir"});
+    d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR", "VISUALIZAR", "ELIMINAR",
+                   "IMPRIMIR",        "ELEGIR",  "EDITAR"};
+    // Only "1" acts, opening the record screen without the row's code;
+    // every code is cleared, the others in silence.
+    d.walkWith({QString(), true, WalkReload::ActedKeep});
+    const QString record = QString::fromUtf8(m.record);
+    d.option('1', [record](ListScreen& s) { s.call(record); });
+    d.on("AGREGAR", [record](ListScreen& s) {
+        s.call(record);
+        s.setReload(2);
+    });
+    const char* program = m.program;
+    d.on("START", [program](ListScreen&) { kept(program) = OutputChoice{}; });
+    const QString title = QString::fromUtf8(m.title);
+    const QString report = QString::fromUtf8(m.report);
+    d.on("IMPRIMIR", [title, report, program](ListScreen&) {
+        OutputChoice& c = kept(program);
+        c.out = Value(Text(3));
+        if (askDestination(title, true, c)) runReport(report, {}, c, TailForm::FileFormatDest);
+    });
+    for (const char* inert : {"EDITAR", "VISUALIZAR", "ELIMINAR", "ELEGIR"})
+        d.on(QString::fromUtf8(inert), nothing);
+    return d;
+}
+
+ListDef trucks() {
+    return memberList(kTrucks,
+                      "SELECT [CamiDesc], [CamiCod] FROM [CAMION] WITH (NOLOCK) WHERE ([CamiCod] "
+                      ">= ?) AND ([CamiDesc] LIKE ?) ORDER BY [CamiCod] ",
+                      "CamiCod", "CamiDesc");
+}
+
+ListDef timeSlots() {
+    ListDef d = memberList(kSlots,
+                           "SELECT [HoraHasta], [HoraDesde], [HoraDesc], [HoraCod] FROM [HORE] "
+                           "WITH (NOLOCK) WHERE ([HoraCod] >= ?) AND ([HoraDesc] LIKE ?) ORDER "
+                           "BY [HoraCod] ",
+                           "HoraCod", "HoraDesc");
+    d.column(" Desde ", "HoraDesde", num(2), Mask("99.99")).leadingZeros().helpContext(328095);
+    d.column(" Hasta ", "HoraHasta", num(2), Mask("99.99")).helpContext(328096);
+    return d;
+}
+
+// ---------------------------------------------------------------- record screens
+
+bool described(Screen& s, const QString& var) {
+    if (!s[var].str().trimmed().isEmpty()) return true;
+    s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
+    return false;
+}
+
+RecordCheck codeRequired() {
+    return [](RecordScreen& s) {
+        if (s[s.def().sections.front().keyField].toInt() > 0) return true;
+        s.error(QString::fromUtf8("El Código no Puede ser Nulo"));
+        return false;
+    };
+}
+
+RecordDef truck() {
+    RecordDef d("tcamion", "TCamion", "Camiones", 9201);
+    d.section(1, "CAMION")
+        .title(" Camiones ")
+        .keyRule(codeRequired())
+        .check("SPED", "CamiCod", {"SucuCod", "PediFch", "PediNro"}, " Datos de Entrega ");
+    d.key("CamiCod", num(), Mask("999"), QString::fromUtf8("Código"));
+    d.header();
+    d.field("CamiDesc", txt(15), caps(15), QString::fromUtf8("Descripción"))
+        .upper()
+        .check([](Screen& s) { return described(s, "CamiDesc"); });
+    d.confirmField();
+    return d;
+}
+
+}  // namespace
+
+// Hours.minutes: hours 0-23, minutes .00-.59.
+bool validHour(const Num& n) {
+    if (n.sign() < 0) return false;
+    const int64_t hundredths = n.rounded(2).raw();
+    const int64_t hours = hundredths / 100;
+    const int64_t minutes = hundredths % 100;
+    return hours <= 23 && minutes <= 59;
+}
+
+namespace {
+
+inline constexpr const char* kBadHour = "Hora inválida";
+inline constexpr const char* kEndBeforeStart = "La hora final debe ser posterior a la inicial";
+
+bool hourField(Screen& s, const QString& var) {
+    if (validHour(s[var].num())) return true;
+    s.error(QString::fromUtf8(kBadHour));
+    return false;
+}
+
+RecordDef slot() {
+    RecordDef d("trhorar", "TRHorar", "Horarios de Reparto", 9202);
+    d.section(1, "HORE")
+        .title(" Horarios de Reparto ")
+        .keyRule(codeRequired())
+        .check("SPED", "HoraCod", {"SucuCod", "PediFch", "PediNro"}, " Datos de Entrega ")
+        .confirmRule([](RecordScreen& s) {
+            if (s["HoraHasta"].num() > s["HoraDesde"].num()) return true;
+            s.error(QString::fromUtf8(kEndBeforeStart));
+            return false;
+        });
+    d.key("HoraCod", num(), Mask("999"), QString::fromUtf8("Código"));
+    d.header();
+    d.field("HoraDesc", txt(20), caps(20), QString::fromUtf8("Descripción"))
+        .upper()
+        .check([](Screen& s) { return described(s, "HoraDesc"); });
+    d.field("HoraDesde", num(2), Mask("99.99"), "Desde").check([](Screen& s) {
+        return hourField(s, "HoraDesde");
+    });
+    d.field("HoraHasta", num(2), Mask("99.99"), "Hasta").check([](Screen& s) {
+        if (!hourField(s, "HoraHasta")) return false;
+        if (s["HoraHasta"].num() > s["HoraDesde"].num()) return true;
+        s.error(QString::fromUtf8(kEndBeforeStart));
+        return false;
+    });
+    d.confirmField();
+    return d;
+}
+
+// ---------------------------------------------------------------- reports
+
+QString issuedBy() {
+    const Session& s = session();
+    if (s.userName.trimmed().isEmpty()) return {};
+    return QStringLiteral("Emitido por %1").arg(s.userName.trimmed());
+}
+
+// Every truck in code order (form 1).
+void trucksReport(Args& a) {
+    Report r(QStringLiteral("Camiones"));
+    r.footer(issuedBy())
+        .query(QStringLiteral("pcamidat.rows"),
+               "SELECT [CamiCod], [CamiDesc] FROM [CAMION] WITH (NOLOCK) ORDER BY [CamiCod] ")
+        .column(QString::fromUtf8("Código"), 6, QStringLiteral("999"), 0)
+        .column(QString::fromUtf8("Descripción"), 15, QString(), 1)
+        .count()
+        .grandTotal(QStringLiteral("Total"));
+    r.run(outputFromArgs(a, TailForm::FileFormatDest));
+}
+
+// Every slot in code order, the hours as the list shows them (form 1).
+void slotsReport(Args& a) {
+    Report r(QStringLiteral("Horarios de Reparto"));
+    r.footer(issuedBy())
+        .query(QStringLiteral("phorarep.rows"),
+               "SELECT [HoraCod], [HoraDesc], [HoraDesde], [HoraHasta] FROM [HORE] WITH "
+               "(NOLOCK) ORDER BY [HoraCod] ")
+        .column(QString::fromUtf8("Código"), 6, QStringLiteral("999"), 0)
+        .column(QString::fromUtf8("Descripción"), 20, QString(), 1)
+        .column(QStringLiteral("Desde"), 6, QString(),
+                [](const report::Row& row) {
+                    QString t = Mask(QStringLiteral("99.99")).format(row[2]);
+                    t.replace(QLatin1Char(' '), QLatin1Char('0'));
+                    return Value(Text(5, t));
+                })
+        .column(QStringLiteral("Hasta"), 6, QStringLiteral("99.99"), 3)
+        .count()
+        .grandTotal(QStringLiteral("Total"));
+    r.run(outputFromArgs(a, TailForm::FileFormatDest));
+}
+
+}  // namespace
+
+void registerDelivery() {
+    registerList(trucks());
+    registerList(timeSlots());
+    registerRecord(truck());
+    registerRecord(slot());
+    auto& reg = Registry::instance();
+    reg.add("pcamidat", trucksReport, "PCamiDat");
+    reg.add("phorarep", slotsReport, "PHoraRep");
+}
+
+}  // namespace vuk::salesref

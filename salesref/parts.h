@@ -1,0 +1,13 @@
+#pragma once
+// What the sales and delivery reference tables' files share.
+
+#include "framework/values/values.h"
+
+namespace vuk::salesref {
+
+void registerDelivery();
+
+// A delivery hour as hours.minutes: hours 0-23 and minutes .00-.59.
+bool validHour(const Num& n);
+
+}  // namespace vuk::salesref
