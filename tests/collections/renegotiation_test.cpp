@@ -3,6 +3,7 @@
 
 #include "collections/rules.h"
 #include "tests/collections/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::collections::test {
 namespace {
@@ -120,15 +121,21 @@ class RenegotiationTest : public CollectionsTest {
     // Every written note's due dates add up to its amount; nothing pending
     // is negative.
     void expectSound() {
-        for (const char* tip : {"DCRE", "DCDOT"}) {
-            SCOPED_TRACE(tip);
-            const QString t = total(tip);
-            if (t.isEmpty()) continue;
+        const QString sql = QStringLiteral(
+            "SELECT [DocuTip], [DocuNro], [DocuTotal] FROM [DOCUME] WHERE [DocuTip] IN ('DCRE', "
+            "'DCDOT')");
+        auto& st = db->prepare(sql, sql);
+        std::vector<std::tuple<QString, int, QString>> notes;
+        for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
+            notes.emplace_back(st.str(0), int(st.integer(1)), st.num(2, 2).toString());
+        st.close();
+        for (const auto& [tip, nro, amount] : notes)
             EXPECT_EQ(money("SELECT coalesce(sum([DocuMonto]), 0) FROM [VENCIM] WHERE [DocuTip] = "
-                            "? AND [DocuAsoTip] = [DocuTip]",
-                            {Value(Text(7, QString::fromLatin1(tip)))}),
-                      t);
-        }
+                            "? AND [DocuNro] = ? AND [DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = "
+                            "[DocuNro]",
+                            {Value(Text(7, tip)), Value(nro)}),
+                      amount)
+                << tip.toStdString() << " " << nro;
         EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuPend] < 0"), 0);
     }
     // What each FC had applied by the credit note, in order.
@@ -559,6 +566,90 @@ TEST_F(RenegotiationTest, ADueDateChangedSinceTheLoadIsNotRefinancedTwice) {
     renegotiate(d);
     ASSERT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'NCRF'"), 1);
+}
+
+// The real dialogs in their views, typed into from the keyboard: a
+// renegotiation by profile started with F8 in the console's own view, then
+// one in instalments.
+TEST_F(RenegotiationTest, TheDialogsAreTypedInto) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    auto& reg = Registry::instance();
+    reg.clearIntercepts();
+    for (const char* p : {"paudit", "wvvercab", "wvervenc", "wcreditos", "wctasoc"})
+        reg.intercept(p, [](Args&) {});
+    rows({{"500.00", "550.00"}, {"500.00", "550.00"}, {"300.00", "300.00"}});
+    bool typed = false;
+    host.script("wnegociar", [&typed](Driver& dlg) {
+        auto v = vuk::test::View::of(dlg.ptr());
+        // It opens on the amount, the list's total.
+        EXPECT_EQ(v.focused(), v.editor("Importe"));
+        EXPECT_EQ(v.text("Importe").trimmed(), "1400.00");
+        v.retype("1100");
+        v.key(Qt::Key_Return);
+        v.retype("8");
+        v.key(Qt::Key_Return);
+        EXPECT_EQ(dlg.screen().var("PlazDesc").str(), "");  // no profile 8
+        v.retype("4");
+        v.key(Qt::Key_Return);
+        EXPECT_EQ(v.text("PlazDesc").trimmed(), "TRES CUOTAS");
+        v.retype("0");
+        v.key(Qt::Key_Return);
+        typed = !dlg.open();
+    });
+    Driver d = console("N");
+    ASSERT_EQ(d.rows(), 3);
+    auto view = vuk::test::View::of(d.ptr());
+    d.focusGrid(7);
+    view.settle();
+    svc.errors.clear();
+    svc.boxAnswers.push_back(kAnswerYes);
+    view.key(Qt::Key_F8);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(svc.errors,
+              std::vector<QString>({QString::fromUtf8("No existe el Perfil de Vencimientos 8")}));
+    // 1,100.00 less the arrears of 100.00: the first two rows.
+    EXPECT_EQ(total("NCRF"), "1000.00");
+    EXPECT_EQ(applied(), QStringList({"500.00", "500.00", "0.00"}));
+    EXPECT_EQ(d.rows(), 1);
+
+    host.script("wnego2", [](Driver& dlg) {
+        auto v = vuk::test::View::of(dlg.ptr());
+        EXPECT_EQ(v.text("Importe").trimmed(), "300.00");
+        EXPECT_EQ(v.focused(), v.editor("Cuotas"));
+        v.retype("2");
+        v.key(Qt::Key_Return);
+        v.retype("27/12/2026");  // not after the day: refused at Confirmar
+        v.key(Qt::Key_Return);
+        v.retype("30");
+        v.key(Qt::Key_Return);
+        v.retype("12");
+        v.key(Qt::Key_Return);
+        ASSERT_TRUE(dlg.open());
+        v.click("Primera");
+        v.retype("27/01/2027");
+        v.key(Qt::Key_Return);
+        v.key(Qt::Key_Return);
+        v.key(Qt::Key_Return);
+        EXPECT_FALSE(dlg.open());
+    });
+    d.close();
+    Driver e = console(" ");
+    typeReal(e, 0, "1.00");
+    e.enter();
+    svc.errors.clear();
+    svc.boxAnswers.push_back(kAnswerYes);
+    e.key(Key::F8);
+    EXPECT_EQ(svc.errors, std::vector<QString>({QString::fromUtf8(
+                              "El Primer Vencimiento debe ser posterior a la fecha del puesto")}));
+    // 150.00 each; 150 x 12 x 31 / 36500 and 150 x 12 x 61 / 36500.
+    EXPECT_EQ(duesOf("DCRE").filter(" F R").join(", "),
+              "27/01/2027 150.00 F R 999, 26/02/2027 150.00 F R 999");
+    EXPECT_EQ(duesOf("DCDOT").filter(" E R").join(", "),
+              "27/01/2027 1.53 E R 999, 26/02/2027 3.01 E R 999");
+    EXPECT_EQ(money("SELECT [DocuTotal] FROM [DOCUME] WHERE [DocuTip] = 'DCDOT' AND "
+                    "[DocuAfcTip] = 'NCRF'"),
+              "4.54");
+    expectSound();
 }
 
 }  // namespace
