@@ -1,9 +1,12 @@
 // The due-date profiles: the list wperfil (its filter, columns, option walk
 // and events), the record screen tkplazo and the report rplazos.
 
+#include <QTableView>
+
 #include "framework/frames/record.h"
 #include "framework/output/report.h"
 #include "tests/collections/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::collections::test {
 namespace {
@@ -222,6 +225,40 @@ TEST_F(ProfilesTest, AProfileWithItsInstalmentsAndOneInUse) {
     f.close();
     EXPECT_EQ(count("SELECT count(*) FROM [PERFIL] WHERE [PlazCod] = 15"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM [PLAZVT] WHERE [PlazCod] = 15"), 0);
+}
+
+// In the real view: the filter typed and left with Tab, "z" and "1" typed
+// in the option column and Enter there.
+TEST_F(ProfilesTest, TheClerkTypesTheFilterAndTheOptionsInTheView) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Registry::instance().intercept("tkplazo", [](Args&) {});
+    Driver d = Driver::launch("wperfil");
+    auto view = vuk::test::View::of(d.ptr());
+    ASSERT_NE(view.window(), nullptr);
+    auto* grid = view.window()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 2)).toString().trimmed(), "Comercial");
+    view.click("CodPlaz");
+    view.retype("5");
+    view.key(Qt::Key_Tab);
+    EXPECT_EQ(d.rows(), 3);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    d.focusGrid(0);
+    QTest::keyClicks(grid, "z");
+    EXPECT_EQ(d.cell(0, "Op"), "Z");
+    d.row(1);
+    d.focusGrid(0);
+    QTest::keyClicks(grid, "1");
+    svc.errors.clear();
+    Registry::instance().clearLog();
+    QTest::keyClick(grid, Qt::Key_Return);
+    view.settle();
+    EXPECT_EQ(svc.errors, std::vector<QString>({QString::fromUtf8("Verificar Opción")}));
+    EXPECT_EQ(tkplazo(), QStringList({"9"}));
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 0)).toString().trimmed(), "");
 }
 
 }  // namespace
