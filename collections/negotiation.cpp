@@ -53,9 +53,12 @@ void profileDialog() {
         .declareVar("ArgPerfil", num())
         .declareVar("ArgContado", num(2));
     d.field("Importe", num(2), Mask(q(kMoney)), q("Importe a Negociar"));
-    d.field("PlazCod", num(), Mask(q("999")), q("Perfil")).picker(q("wselplaz")).check(profileName);
+    d.field("PlazCod", num(), Mask(q("999")), q("Perfil"))
+        .picker(q("wselplaz"))
+        .check(profileName)
+        .line(1);
     d.field("PlazDesc", txt(30), chars(30)).readOnly().upper().line(1);
-    d.field("Contado", num(2), Mask(q(kMoney)), q("Contado"));
+    d.field("Contado", num(2), Mask(q(kMoney)), q("Contado")).line(2);
     d.on("START", [](DialogScreen& s) {
         s[q("Importe")] = Value(s[q("ArgImporte")].num());
         s[q("Contado")] = Value(s[q("ArgContado")].num());
