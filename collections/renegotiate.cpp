@@ -50,9 +50,9 @@ struct Row {
 // One renegotiation's writing, inside its transaction: each step false once
 // anything failed, and why when a writer said so.
 struct Writing {
-    explicit Writing(ListScreen& screen) : s(screen) {}
+    Writing(ListScreen& screen, HeldErrors& errors) : s(screen), held(errors) {}
     ListScreen& s;
-    HeldErrors held;
+    HeldErrors& held;
     bool ok = true;
     bool cancelled = false;
 
@@ -116,31 +116,17 @@ bool confirmed() {
 bool inTransaction(ListScreen& s, const std::vector<LoadedDue>& paying,
                    const std::function<void(Writing&)>& write) {
     if (!Context::instance().hasDb()) return false;
-    data::Database& d = db();
-    QString why;
     bool cancelled = false;
-    bool ok = true;
-    {
-        Writing w(s);
-        data::Transaction tx(d);
-        if (!d.inTransaction()) {
-            w.ok = false;
-            why = d.lastError();
-        }
-        if (w.ok) {
-            why = recheckDueDates(d, int(s.integer(q("Cli"))), int(s.integer(q("Mon"))), paying);
-            w.ok = why.isEmpty();
-        }
-        if (w.ok) write(w);
-        w.fine();
-        if (w.ok && !tx.commit()) {
-            w.ok = false;
-            why = d.lastError();
-        }
-        if (!w.ok && why.isEmpty()) why = w.held.first();
-        ok = w.ok;
-        cancelled = w.cancelled;
-    }
+    const Written done = writeRechecked(db(), int(s.integer(q("Cli"))), int(s.integer(q("Mon"))),
+                                        paying, [&](HeldErrors& held) {
+                                            Writing w(s, held);
+                                            write(w);
+                                            w.fine();
+                                            cancelled = w.cancelled;
+                                            return w.ok;
+                                        });
+    const bool ok = done.ok;
+    const QString why = done.why;
     if (ok) return true;
     if (!cancelled) s.error(why.isEmpty() ? q(kNotMade) : q(kNotMade) + QStringLiteral(": ") + why);
     return false;
