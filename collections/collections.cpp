@@ -32,6 +32,8 @@ void register_collections() {
 
     collections::registerPrograms();
     collections::registerConsole();
+    collections::registerNegotiation();
+    collections::registerProfiles();
 }
 
 }  // namespace vuk

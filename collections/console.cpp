@@ -256,6 +256,9 @@ ListDef consoleDef() {
         for (const char* n : {"Fecha1", "Fecha2", "Fecha3"}) s.declare(q(n), date());
         s.declare(q("Lista"), Value(Array()));
         s.declare(q("Items"), num());
+        // The cash amount of a renegotiation by profile, kept from one to
+        // the next.
+        s.declare(q("ContNeg"), num(2));
         start(s);
     });
     d.on("REFRESH", refresh);
@@ -270,8 +273,7 @@ ListDef consoleDef() {
         d.on(q(name), [](ListScreen& s) { s.setReload(2); });
     d.on(q("CALCULAR ASIGNACIÓN"), allocateTotal);
     d.on(q("PROCESAR"), processOrder);
-    // The renegotiation of the customer's debt is built on this console.
-    d.on(q("NEGOCIAR"), [](ListScreen&) {});
+    d.on(q("NEGOCIAR"), renegotiate);
     return d;
 }
 

@@ -12,6 +12,9 @@ void allocateTotal(ui::ListScreen& s);
 // 'PROCESAR': verifies the Real amounts and writes one collection order,
 // with at most one arrears note, all of it or nothing.
 void processOrder(ui::ListScreen& s);
+// 'NEGOCIAR': the chosen due dates refinanced on new notes, all of it or
+// nothing.
+void renegotiate(ui::ListScreen& s);
 
 namespace console {
 

@@ -161,4 +161,17 @@ QString recheckDueDates(data::Database& db, int deudor, int moneda,
     return {};
 }
 
+Written writeRechecked(data::Database& db, int deudor, int moneda,
+                       const std::vector<LoadedDue>& dues,
+                       const std::function<bool(HeldErrors&)>& write) {
+    HeldErrors held;
+    data::Transaction tx(db);
+    if (!db.inTransaction()) return {false, db.lastError()};
+    const QString changed = recheckDueDates(db, deudor, moneda, dues);
+    if (!changed.isEmpty()) return {false, changed};
+    if (!write(held) || held.any()) return {false, held.first()};
+    if (!tx.commit()) return {false, db.lastError()};
+    return {true, {}};
+}
+
 }  // namespace vuk::collections

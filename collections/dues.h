@@ -3,10 +3,12 @@
 // under lock of the due dates an order or a renegotiation is about to pay.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "data/database.h"
+#include "framework/core/services.h"
 #include "framework/values/values.h"
 
 namespace vuk::collections {
@@ -57,5 +59,17 @@ struct LoadedDue {
 // Empty when all are; else why not, naming the first that is not.
 QString recheckDueDates(data::Database& db, int deudor, int moneda,
                         const std::vector<LoadedDue>& dues);
+
+// Writes through other programs in one transaction that the re-check of
+// `dues` opens, the lines they meant for the error window held meanwhile:
+// `write` answers whether it wrote everything. Committed, or nothing
+// written and why (empty when no one said).
+struct Written {
+    bool ok = false;
+    QString why;
+};
+Written writeRechecked(data::Database& db, int deudor, int moneda,
+                       const std::vector<LoadedDue>& dues,
+                       const std::function<bool(HeldErrors&)>& write);
 
 }  // namespace vuk::collections

@@ -214,27 +214,13 @@ void processOrder(ListScreen& s) {
     });
     Writing wr(s, QStringLiteral("OCOB ") + s.var(q("Serie")).text().padded());
     bool pos = false;
-    QString why;
-    {
-        data::Database& d = db();
-        HeldErrors held;
-        data::Transaction tx(d);
-        if (!d.inTransaction()) {
-            wr.ok = false;
-            why = d.lastError();
-        }
-        if (wr.ok) {
-            why = recheckDueDates(d, int(s.integer(q("Cli"))), int(s.integer(q("Mon"))), paying);
-            wr.ok = why.isEmpty();
-        }
-        if (wr.ok) s.walkRows([&](ListScreen& r) { wr.row(r, held); });
-        if (wr.ok && (!wr.queue(&pos) || held.any())) wr.ok = false;
-        if (wr.ok && !tx.commit()) {
-            wr.ok = false;
-            why = d.lastError();
-        }
-        if (!wr.ok && why.isEmpty()) why = held.first();
-    }
+    const Written written = writeRechecked(db(), int(s.integer(q("Cli"))), int(s.integer(q("Mon"))),
+                                           paying, [&](HeldErrors& held) {
+                                               s.walkRows([&](ListScreen& r) { wr.row(r, held); });
+                                               return wr.ok && wr.queue(&pos);
+                                           });
+    wr.ok = written.ok;
+    const QString why = written.why;
     if (!wr.ok) {
         v(s, "Acum") = Value(kZero);
         s.error(why.isEmpty() ? q(kNotMade) : q(kNotMade) + QStringLiteral(": ") + why);

@@ -7,5 +7,9 @@ namespace vuk::collections {
 // wcalcasg, rkordenvuk
 void registerPrograms();
 void registerConsole();  // wcobran2
+// wnegociar, wnego2, pkplanif
+void registerNegotiation();
+// wperfil, tkplazo, rplazos
+void registerProfiles();
 
 }  // namespace vuk::collections

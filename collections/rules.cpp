@@ -1,5 +1,9 @@
 #include "collections/rules.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 namespace vuk::collections {
 
 namespace {
@@ -54,6 +58,56 @@ void allocateRow(AllocRow& row, Allocation& a) {
         }
     }
     a.acum += row.real;
+}
+
+namespace {
+long double ld(const Num& n) {
+    return std::strtold(n.toString().toLatin1().constData(), nullptr);
+}
+}  // namespace
+
+long double grownAmount(const Num& amount, const Num& rate, int days) {
+    return ld(amount) * std::pow(1.0L + ld(rate) / 100.0L, static_cast<long double>(days) / 365.0L);
+}
+
+void Surcharge::add(const Num& amount, const Num& rate, int days) {
+    if (days <= 0) return;
+    principal += ld(amount);
+    grown += grownAmount(amount, rate, days);
+    ++count;
+}
+
+Num Surcharge::value() const {
+    return exact9(grown - principal);
+}
+
+Num Surcharge::share() const {
+    return count == 0 ? exact9(0) : Num::divide(value(), Num(count), 9);
+}
+
+Num exact9(long double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9Lf", x);
+    const auto n = Num::parseAscii(buf, 9);
+    return n ? *n : Num::fromRaw(0, 9);
+}
+
+std::vector<Instalment> planInstalments(const Num& amount, int count, const Date& today,
+                                        const Date& first, int every, const Num& rate) {
+    std::vector<Instalment> out;
+    if (count <= 0) return out;
+    const Num each = Num::divide(amount, Num(count), 2);
+    Num left = amount.rounded(2);
+    for (int i = 0; i < count; ++i) {
+        Instalment r;
+        r.due = first.addDays(i * every);
+        r.amount = i + 1 == count ? left : each;
+        left -= r.amount;
+        const int days = int(today.qdate().daysTo(r.due.qdate()));
+        r.interest = Num::divide(r.amount * rate * Num(days), Num(36500), 2);
+        out.push_back(r);
+    }
+    return out;
 }
 
 }  // namespace vuk::collections

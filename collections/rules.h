@@ -4,6 +4,7 @@
 // arrears share of an amount collected and the allocation of a total.
 
 #include <QString>
+#include <vector>
 
 #include "framework/values/values.h"
 
@@ -51,5 +52,33 @@ struct Allocation {
 // the pattern: what is to be collected when it fits, else the rest; the
 // total and the arrears collected grow by the row.
 void allocateRow(AllocRow& row, Allocation& a);
+
+// The financing surcharge of a renegotiation, due date by due date: each
+// amount grows at the annual `rate` percent by (1 + rate/100)^(days/365),
+// in long double; the surcharge is what they grew by, unrounded (nine
+// decimals), and a due date on the day itself or before adds nothing.
+long double grownAmount(const Num& amount, const Num& rate, int days);
+struct Surcharge {
+    long double principal = 0;
+    long double grown = 0;
+    int count = 0;  // the due dates that count
+    void add(const Num& amount, const Num& rate, int days);
+    Num value() const;
+    // The surcharge over the due dates counted, unrounded; 0 with none.
+    Num share() const;
+};
+// A long double as an exact decimal of nine places.
+Num exact9(long double x);
+
+// A renegotiation in instalments: `count` equal instalments from `first`,
+// `every` days apart, the last taking what the others leave; the interest
+// of each at the annual `rate` percent from `today`, rounded to cents.
+struct Instalment {
+    Date due;
+    Num amount = Num::fromRaw(0, 2);
+    Num interest = Num::fromRaw(0, 2);
+};
+std::vector<Instalment> planInstalments(const Num& amount, int count, const Date& today,
+                                        const Date& first, int every, const Num& rate);
 
 }  // namespace vuk::collections

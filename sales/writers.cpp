@@ -1,7 +1,9 @@
 // The writers of sales documents that collections call by name: a number
 // drawn for a type (pgetdnum), a document with its one line (pnewdocu), a
 // due date or an application to one (pvencim), a line of a collection order
-// (pnewocob) and the deletion of a document (pdeldocu). Each joins the
+// (pnewocob), the deletion of a document (pdeldocu), a document's pending
+// amount from its due dates (pajust2) and a surcharge note completed
+// (pfixdocu). Each joins the
 // caller's open transaction, re-reads under lock what it changes, and shows
 // why it failed in the error window, leaving nothing of its own written; a
 // caller that gathers several of them into one transaction rolls it all back.
@@ -325,6 +327,85 @@ void pnewocob(Args& a) {
     a[10] = Value(1);
 }
 
+// pajust2: type, number. The document's pending amount again from its due
+// dates, what they own less what was applied to them, under lock; a
+// document without due dates is left as it is.
+void pajust2(Args& a) {
+    if (a.size() < 2 || !haveDb()) return;
+    data::Database& db = vuk::db();
+    const QString tip = arg(a, 0).str();
+    const int nro = int(arg(a, 1).toInt());
+    data::Transaction tx(db);
+    docs::Stored s;
+    if (!lockExisting(db, tip, nro, &s)) return;
+    auto& st = db.prepare(QStringLiteral("pajust2_open"),
+                          QStringLiteral("SELECT sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
+                                         "([DocuTip] = ?) AND ([DocuNro] = ?) ")
+                              .arg(docs::openPart()));
+    st.bind(0, tv(tip)).bind(1, Value(nro));
+    const int r = st.fetchFirst();
+    const bool some = r == kRow && !st.isNull(0);
+    const Num open = some ? st.num(0, 2) : Num::fromRaw(0, 2);
+    st.close();
+    if (r != kRow) return void(failed(notWritten(tip, nro, st.lastError())));
+    if (!some) return;
+    auto& set = db.prepare(QStringLiteral("pajust2_set"),
+                           QStringLiteral("UPDATE [DOCUME] SET [DocuPend] = ? WHERE ([DocuTip] = "
+                                          "?) AND ([DocuNro] = ?) "));
+    set.bindAll({Value(open.rounded(2)), tv(tip), Value(nro)});
+    if (!stepAllowed("pajust2") || set.execute() != kRow)
+        return void(failed(notWritten(tip, nro, stepFailed())));
+    if (!tx.commit()) failed(notWritten(tip, nro, db.lastError()));
+}
+
+// pfixdocu: type, number, amount, "S" or "N". With "S" the document's own
+// due dates, each stored in cents, are brought to add up to the amount in
+// cents: the difference goes on the last one. With "N" the amount is the
+// document's total and pending.
+void pfixdocu(Args& a) {
+    if (a.size() < 4 || !haveDb()) return;
+    data::Database& db = vuk::db();
+    const QString tip = arg(a, 0).str();
+    const int nro = int(arg(a, 1).toInt());
+    const Num amount = arg(a, 2).num().rounded(2);
+    const bool dues = arg(a, 3).str().trimmed() == QLatin1String("S");
+    data::Transaction tx(db);
+    docs::Stored s;
+    if (!lockExisting(db, tip, nro, &s)) return;
+    if (!stepAllowed("pfixdocu")) return void(failed(notWritten(tip, nro, stepFailed())));
+    if (dues) {
+        auto& st = db.prepare(
+            QStringLiteral("pfixdocu_dues"),
+            QStringLiteral("SELECT sum([DocuMonto]), max([DocuFchVto]) FROM [VENCIM] WITH "
+                           "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND "
+                           "([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "));
+        st.bindAll({tv(tip), Value(nro), tv(tip), Value(nro)});
+        const int r = st.fetchFirst();
+        const bool some = r == kRow && !st.isNull(0);
+        const Num sum = some ? st.num(0, 2) : Num::fromRaw(0, 2);
+        const Date last = some ? st.date(1) : Date();
+        st.close();
+        if (r != kRow) return void(failed(notWritten(tip, nro, st.lastError())));
+        const Num diff = (amount - sum).rounded(2);
+        if (some && !diff.isZero()) {
+            auto& fix = db.prepare(
+                QStringLiteral("pfixdocu_last"),
+                QStringLiteral("UPDATE [VENCIM] SET [DocuMonto] = [DocuMonto] + ? WHERE "
+                               "([DocuTip] = ?) AND ([DocuNro] = ?) AND ([DocuFchVto] = ?) AND "
+                               "([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "));
+            fix.bindAll({Value(diff), tv(tip), Value(nro), Value(last), tv(tip), Value(nro)});
+            if (fix.execute() != kRow) return void(failed(notWritten(tip, nro, fix.lastError())));
+        }
+    } else {
+        auto& set = db.prepare(QStringLiteral("pfixdocu_total"),
+                               QStringLiteral("UPDATE [DOCUME] SET [DocuTotal] = ?, [DocuPend] = "
+                                              "? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+        set.bindAll({Value(amount), Value(amount), tv(tip), Value(nro)});
+        if (set.execute() != kRow) return void(failed(notWritten(tip, nro, set.lastError())));
+    }
+    if (!tx.commit()) failed(notWritten(tip, nro, db.lastError()));
+}
+
 // pdeldocu: type, number. The sales deletion, which also takes a document
 // that collections wrote while nothing has paid it.
 void pdeldocu(Args& a) {
@@ -343,6 +424,8 @@ void registerCollectionWriters() {
     r.add(QStringLiteral("pvencim"), pvencim, QStringLiteral("PVencim"));
     r.add(QStringLiteral("pnewocob"), pnewocob, QStringLiteral("PNewOCob"));
     r.add(QStringLiteral("pdeldocu"), pdeldocu, QStringLiteral("PDelDocu"));
+    r.add(QStringLiteral("pajust2"), pajust2, QStringLiteral("PAjust2"));
+    r.add(QStringLiteral("pfixdocu"), pfixdocu, QStringLiteral("PFixDocu"));
 }
 
 }  // namespace vuk::sales

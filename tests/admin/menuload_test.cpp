@@ -450,8 +450,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "timpres",   "tsisimp",  "wdeudores", "wupdwind", "wvconsol",   "pfactur",  "pfactrl",
           "wwprod7",   "wfamilia", "wtraempa",  "wcimp",    "wcconsol",   "wccmprbt", "wplan",
           "wcuentas",  "wtraiva",  "wtraliq",   "wtrahyd",  "wtraobr",    "tperson",  "wfrontp",
-          "wpresup",   "wjdevolu", "wcobran2",  "wjtrabas", "pcajamin",   "wplacaj",  "wflucaj",
-          "wtraprpo",  "wreppos",  "wcantick",  "wtracami", "wtrarhor"})
+          "wpresup",   "wjdevolu", "wcobran2",  "wperfil",  "wjtrabas",   "pcajamin", "wplacaj",
+          "wflucaj",   "wtraprpo", "wreppos",   "wcantick", "wtracami",   "wtrarhor"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option

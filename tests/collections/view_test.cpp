@@ -12,16 +12,13 @@
 #include <QTest>
 
 #include "tests/collections/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::collections::test {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "collections_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);  // lives as long as the process
-    return *a;
+    return vuk::test::widgetApp();
 }
 
 QWidget* focused() {
