@@ -26,4 +26,21 @@ QString importOperationRefusal(int option, int status);
 // program, and reload code 2 on every path.
 void importOperations(ui::ListScreen& s);
 
+// A folder console's manual cash entry: the date asked, on or before the
+// header's date and on or after the lock date, then pcassis and tjpagos;
+// the entry number pcassis returns goes on to the next entry.
+void manualCashEntry(ui::ListScreen& s);
+
+// The export folder console's operations menu (menu 977).
+inline constexpr int kExportMenu = 977;
+
+// Why an item of menu 977 is refused for a row of that status and order
+// number, as the grid loaded it; empty when it may run (item 5 then asks for
+// its date) and for numbers outside 1 to 8.
+QString exportOperationRefusal(int option, int status, int orderNumber);
+
+// 'OPERACIONES' of the export console: the menu, the guard, the program,
+// and reload code 2 on every path.
+void exportOperations(ui::ListScreen& s);
+
 }  // namespace vuk::folders

@@ -41,6 +41,9 @@ QString expenseItemsStatement();
 void registerTables();
 void registerPickers();
 void registerImportConsole();
+void registerFolderTypes();     // wtracart, tcarpti
+void registerExportConsole();   // wcexp
+void registerExportPrograms();  // tcexp and the export folder's writers
 void registerFolderRecords();
 void registerFolderPrograms();
 void registerOrderLink();

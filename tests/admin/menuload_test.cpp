@@ -447,9 +447,10 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     for (const char* p :
          {"wusuarios", "wpuestos", "wmenus",    "wpropaga", "pcargamenu", "wpaises",  "wmonedas",
           "timpres",   "tsisimp",  "wdeudores", "wupdwind", "wvconsol",   "pfactur",  "pfactrl",
-          "wwprod7",   "wfamilia", "wtraempa",  "wcimp",    "wcconsol",   "wccmprbt", "wplan",
-          "wcuentas",  "wtraiva",  "wtraliq",   "wtrahyd",  "wtraobr",    "tperson",  "wfrontp",
-          "wpresup",   "wjdevolu", "wcobran2",  "wjtrabas", "pcajamin",   "wplacaj",  "wflucaj"})
+          "wwprod7",   "wfamilia", "wtraempa",  "wcimp",    "wcexp",      "wtracart", "wcconsol",
+          "wccmprbt",  "wplan",    "wcuentas",  "wtraiva",  "wtraliq",    "wtrahyd",  "wtraobr",
+          "tperson",   "wfrontp",  "wpresup",   "wjdevolu", "wcobran2",   "wjtrabas", "pcajamin",
+          "wplacaj",   "wflucaj"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option
