@@ -74,8 +74,10 @@ void registerWtracart() {
     registerList(d);
 }
 
+// Opened for a new type, the clerk types the code yet.
 bool typeGiven(RecordScreen& s) {
-    if (!s[QStringLiteral("CarpTipo")].text().isBlank()) return true;
+    if (!s[QStringLiteral("CarpTipo")].text().isBlank() || s.focus().kind == Focus::None)
+        return true;
     s.error(u(kTypeRequired));
     return false;
 }
