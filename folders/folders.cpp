@@ -85,6 +85,7 @@ void register_folders() {
     folders::registerFolderTypes();
     folders::registerExportConsole();
     folders::registerExportPrograms();
+    folders::registerExportReport();
     folders::registerFolderRecords();
     folders::registerFolderPrograms();
     folders::registerOrderLink();
