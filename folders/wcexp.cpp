@@ -19,8 +19,6 @@ using namespace ui;
 namespace {
 
 const char* kCaption = "Carpetas de Exportaciones";
-const char* kNoDocument = "Debe seleccionar un documento";
-const char* kDeleteQuestion = "¿Realmente desea eliminar la carpeta seleccionada?";
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
@@ -30,25 +28,8 @@ Value& v(ListScreen& s, const char* name) {
     return s[QString::fromLatin1(name)];
 }
 
-bool noFolder(ListScreen& s) {
-    return v(s, "CarpTipo").text().isBlank();
-}
-
 int status(ListScreen& s) {
     return int(v(s, "CarpStat").toInt());
-}
-
-// Type and number of the row by reference: what comes back goes into the row.
-void callTN(ListScreen& s, const char* program) {
-    s.call(QString::fromLatin1(program), {v(s, "CarpTipo"), v(s, "CarpNro")});
-}
-
-void expenses(ListScreen& s) {
-    s.call(QStringLiteral("tcarprub"), {v(s, "CarpTipo"), v(s, "CarpNro"), "CEX"});
-}
-
-void tell(ListScreen& s, const QString& text) {
-    services().messageBox(text, v(s, "Tit").str(), kMsgInfo);
 }
 
 QString statement() {
@@ -94,10 +75,10 @@ void declareOptions(ListDef& d) {
     // Every code is cleared after its row, an unknown one without a word,
     // and the grid is read again from the first row once.
     d.walkWith({QString(), /*clear*/ true, WalkReload::OnceTop});
-    d.option('1', u("Edita la carpeta"), [](ListScreen& s) { callTN(s, "tcexp"); });
-    d.option('G', u("Gastos de la carpeta"), expenses);
+    d.option('1', u("Edita la carpeta"), [](ListScreen& s) { callFolder(s, "tcexp"); });
+    d.option('G', u("Gastos de la carpeta"), folderExpenses);
     d.option('C', u("Crea una carpeta a partir de esta"),
-             [](ListScreen& s) { callTN(s, "pcarprep"); });
+             [](ListScreen& s) { callFolder(s, "pcarprep"); });
     d.option('A', u("Cierre parcial de la carpeta"), [](ListScreen& s) {
         if (status(s) >= 2) {
             s.notActed();
@@ -106,8 +87,9 @@ void declareOptions(ListDef& d) {
         s.call(QStringLiteral("pcexpcierre"),
                {v(s, "CarpTipo"), v(s, "CarpNro"), "P", v(s, "Debug")});
     });
-    d.option('E', u("Explora la carpeta"), [](ListScreen& s) { callTN(s, "pexpcarp"); });
-    d.option('R', u("Reportes de la carpeta"), [](ListScreen& s) { callTN(s, "wcexpreportes"); });
+    d.option('E', u("Explora la carpeta"), [](ListScreen& s) { callFolder(s, "pexpcarp"); });
+    d.option('R', u("Reportes de la carpeta"),
+             [](ListScreen& s) { callFolder(s, "wcexpreportes"); });
     d.option('*', u("Asigna el costo de la carpeta"), onShipped([](ListScreen& s) {
                  s.call(QStringLiteral("pcexpascv"),
                         {v(s, "CarpTipo"), v(s, "CarpNro"), v(s, "CarpFch2"), v(s, "Debug")});
@@ -117,93 +99,8 @@ void declareOptions(ListDef& d) {
              }));
 }
 
-void declareEvents(ListDef& d) {
-    d.on("AGREGAR", [](ListScreen& s) {
-        s.call(QStringLiteral("tcexp"), {Value(Text(1)), 0});
-        s.setReload(1);
-    });
-    d.on("EDITAR", [](ListScreen& s) {
-        if (noFolder(s)) return;
-        callTN(s, "tcexp");
-        s.setReload(2);
-    });
-    d.on("GASTOS", [](ListScreen& s) {
-        if (!noFolder(s)) expenses(s);
-    });
-    d.on("REPLICAR", [](ListScreen& s) {
-        if (noFolder(s)) return;
-        callTN(s, "pcarprep");
-        s.setReload(1);
-    });
-    d.on("IMPRIMIR", [](ListScreen& s) {
-        if (!noFolder(s)) callTN(s, "wcexpreportes");
-    });
-    d.on("EXPLORAR", [](ListScreen& s) {
-        if (v(s, "CarpNro").toInt() == 0)
-            s.error(u(kNoDocument));
-        else
-            callTN(s, "pexpcarp");
-    });
-    d.on("ELIMINAR", [](ListScreen& s) {
-        if (noFolder(s)) {
-            tell(s, u(kNoFolder));
-            return;
-        }
-        if (services().messageBox(u(kDeleteQuestion), u(kCaption), kMsgYesNoDefNo) != kAnswerYes)
-            return;
-        s.call(QStringLiteral("pdelcarpeta"), {v(s, "CarpTipo"), v(s, "CarpNro"), v(s, "Result")});
-        s.setReload(2);
-    });
-    d.on("VISUALIZAR", [](ListScreen&) {});
-    d.on("DEBUG", [](ListScreen& s) {
-        Value& flag = v(s, "Debug");
-        const bool on = flag.str() == QLatin1String("N");
-        flag = Value(Text(1, on ? u"S" : u"N"));
-        if (Field* f = s.field(QStringLiteral("DebugMode"))) f->visible = on;
-    });
-    d.on("OPERACIONES", exportOperations);
-    d.on("START", [](ListScreen& s) {
-        s.declare("Debug", txt(1)) = Value(Text(1, u"N"));
-        s.declare("Result", num(2));
-        s.declare("Opcion", num());
-        s.declare("FAsiento", date());
-        s.declare("NAsiento", num());
-        if (Field* f = s.field(QStringLiteral("DebugMode"))) f->visible = false;
-        if (Context::instance().hasDb()) {
-            Field* type = s.field(QStringLiteral("CarpT"));
-            type->value = Value(Text(4, firstTypeOfFamily(db(), QStringLiteral("W11524"),
-                                                          QString::fromLatin1(kExport))));
-            type->old = type->value;
-            // A cancel ends that search only: the grid still loads.
-            setUserCancel(false);
-        }
-        Value& lock = s.declare("FBloqueo", date());
-        lock = Value(Date(services().today()));
-        s.call(QStringLiteral("pconpref"), {lock, 0, " "});
-    });
-}
-
 void declareButtons(ListDef& d) {
-    d.tooltip("Confirmar", u("Modifica el Item Seleccionado ( 1)"));
-    d.tooltip("Salir", u("Vuelve al Diálogo Anterior"));
-    d.tooltip("Renovar", u("Refrescar Pantalla ( F5)"));
-    d.tooltip("Ayuda", u("Ayuda sobre este Diálogo ( F1)"));
-    d.tooltip("Agregar", u("Ingresar Datos ( F6)"));
-    d.tooltip("Eliminar", u("Elimina la carpeta seleccionada"));
-    d.tooltip("Editar", u("Editar"));
-    d.tooltip("Visualizar", u("Ver Información (2)"));
-    d.tooltip("Elegir", u("Elegir"));
-    d.tooltip("Imprimir", u("Emite Reportes ( R)"));
-    d.picture("Imprimir", "reporte");
-    d.hide({"Visualizar"});
-    d.addButton("Explorar", "explorar", u("Explorar (E)"), "EXPLORAR");
-    // The three under the grid.
-    d.addButton("operaciones", "Opera", u("operaciones"), "OPERACIONES", true);
-    d.addButton("Gastos", "gastos", u("Definición de los gastos de la carpeta ( G)"), "GASTOS",
-                true);
-    d.addButton("Replicar", "Replicar", u("Crear una carpeta a partir de otra ( C)"), "REPLICAR",
-                true);
-    d.key(Key::F3, "OPERACIONES").key(Key::F12, "DEBUG");
+    folderConsoleButtons(d, true);
     d.menuOrder = {"AGREGAR",  "ELIMINAR",    "EDITAR", "VISUALIZAR", "ELEGIR",          "IMPRIMIR",
                    "EXPLORAR", "OPERACIONES", "GASTOS", "REPLICAR",   "PANEL ID ON/OFF", "DEBUG"};
 }
@@ -214,7 +111,8 @@ void registerExportConsole() {
     ListDef d("wcexp", "Wcexp", u(kCaption), 263523);
     declareGrid(d);
     declareOptions(d);
-    declareEvents(d);
+    folderConsoleEvents(d, {kCaption, "tcexp", "wcexpreportes", 1, 2, kExport, "W11524"});
+    d.on("OPERACIONES", exportOperations);
     declareButtons(d);
     registerList(d);
 }
