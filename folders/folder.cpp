@@ -59,15 +59,6 @@ bool notBegun(Database& db, QString* error) {
     return true;
 }
 
-// The folder under lock in the open transaction; empty when read, else why not.
-QString readLocked(Database& db, const QString& tipo, int nro, Folder* f) {
-    const int r = read(db, tipo, nro, true, f);
-    if (r == kRow) return {};
-    if (r == kHeld) return u(data::kHeldMessage);
-    if (r == kNoMoreRows) return u(kFolderGone);
-    return db.lastError();
-}
-
 bool audit(int user, const QString& text) {
     return call(QStringLiteral("paudit"), {Value(Num(user)), Value(text)});
 }
@@ -81,6 +72,14 @@ bool update(Database& db, const char* name, const char* sql, std::vector<Value> 
 }
 
 }  // namespace
+
+QString readLocked(Database& db, const QString& tipo, int nro, Folder* f) {
+    const int r = read(db, tipo, nro, true, f);
+    if (r == kRow) return {};
+    if (r == kHeld) return u(data::kHeldMessage);
+    if (r == kNoMoreRows) return u(kFolderGone);
+    return db.lastError();
+}
 
 void setWriteFault(std::function<bool(const QString&)> fault) {
     faultHook() = std::move(fault);

@@ -50,6 +50,10 @@ struct Folder {
 // (lock reads only), -1 a failure.
 int read(data::Database& db, const QString& tipo, int nro, bool lock, Folder* f);
 
+// The folder under lock in the open transaction; empty when read, else why
+// not (held, gone, a failure).
+QString readLocked(data::Database& db, const QString& tipo, int nro, Folder* f);
+
 // "CI02 15": a folder as messages and audit lines name it.
 QString name(const QString& tipo, int nro);
 

@@ -44,6 +44,22 @@ void registerTables() {
                   {text("CarpTipo", 4), integer("CarpNro", 9), text("CRubSis", 3),
                    integer("CRubCod", 6), numeric("CRubImpo", 15, 2), smallint("CRubMone", 2)},
                   {"CarpTipo", "CarpNro", "CRubSis", "CRubCod"}));
+    // The folder of a sales document made for one: DOCUME keeps only the
+    // type. A folder's documents are read by the folder.
+    cat.add(table(
+        "DOCCAR",
+        {text("DocuTip", 7), integer("DocuNro", 7), text("CarpTipo", 4), integer("CarpNro", 9)},
+        {"DocuTip", "DocuNro"}, {Index{"DOCCAR_CARP", {"CarpTipo", "CarpNro"}}}));
+    // What an export folder's products were assigned, in pesos: the sales
+    // amount and cost (option "*") and the refund (option "+").
+    cat.add(table("CEXPRO",
+                  {text("CarpTipo", 4), integer("CarpNro", 9), numeric("Cod_prod", 15, 0),
+                   numeric("CExpCant", 15, 4), numeric("CExpVenta", 15, 2),
+                   numeric("CExpCosto", 15, 2), numeric("CExpReint", 15, 2)},
+                  {"CarpTipo", "CarpNro", "Cod_prod"}));
+    // A shipped export folder's suppliers.
+    cat.add(table("CARPRV", {text("CarpTipo", 4), integer("CarpNro", 9), integer("Nro_acreed", 6)},
+                  {"CarpTipo", "CarpNro", "Nro_acreed"}));
 }
 
 void registerPickers() {
@@ -66,6 +82,10 @@ void register_folders() {
     folders::registerTables();
     folders::registerPickers();
     folders::registerImportConsole();
+    folders::registerFolderTypes();
+    folders::registerExportConsole();
+    folders::registerExportPrograms();
+    folders::registerExportReport();
     folders::registerFolderRecords();
     folders::registerFolderPrograms();
     folders::registerOrderLink();

@@ -30,7 +30,9 @@ void tell(ListScreen& s, const QString& text) {
     services().messageBox(text, v(s, "Tit").str(), kMsgInfo);
 }
 
-void cashEntry(ListScreen& s) {
+}  // namespace
+
+void manualCashEntry(ListScreen& s) {
     Value& day = v(s, "FAsiento");
     day = Value(Date());
     s.call(QStringLiteral("wpidefch"), {v(s, "Today"), "del Asiento", day});
@@ -45,8 +47,6 @@ void cashEntry(ListScreen& s) {
            {"CYF", "S", day, v(s, "Scod"), entry, Value(Text(1)), v(s, "Ucod")});
     s.call(QStringLiteral("tjpagos"), {day, entry, Value(Text(1)), 0, "INS"});
 }
-
-}  // namespace
 
 QString importOperationRefusal(int option, int status) {
     switch (option) {
@@ -99,7 +99,7 @@ void importOperations(ListScreen& s) {
                    {Value(Text(7)), 0, 0, Value(Text(4)), 0, type, number});
             break;
         case 4:
-            cashEntry(s);
+            manualCashEntry(s);
             break;
         case 5:
         case 6:

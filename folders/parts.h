@@ -41,6 +41,10 @@ QString expenseItemsStatement();
 void registerTables();
 void registerPickers();
 void registerImportConsole();
+void registerFolderTypes();     // wtracart, tcarpti
+void registerExportConsole();   // wcexp
+void registerExportPrograms();  // tcexp and the export folder's writers
+void registerExportReport();    // wcexpreportes
 void registerFolderRecords();
 void registerFolderPrograms();
 void registerOrderLink();

@@ -25,8 +25,9 @@ bool customerGiven(ui::RecordScreen& s);
 
 // The lines sub-section over DOCULI: a line of a confirmed document is
 // refused, as the document is stored; a product brings its price in force;
-// the document's total follows every line written or deleted.
-void linesSection(ui::RecordDef& d, int number);
+// the document's total follows every line written or deleted. Lines with
+// `noVat` (an export invoice's) carry none.
+void linesSection(ui::RecordDef& d, int number, bool noVat = false);
 
 // The "Confirmar Comprobante" button: what is on screen is committed, then
 // the document confirmed; `also` runs in the confirming transaction (false,

@@ -35,6 +35,9 @@ struct Kind {
     const char* caption;
     int number;
     const char* type;  // the type a new document takes
+    // An export folder's invoice: the folder's type and number follow the
+    // launcher's arguments, its lines carry no VAT.
+    bool folder = false;
 };
 
 const Kind kKinds[] = {
@@ -45,7 +48,49 @@ const Kind kKinds[] = {
     {"tremito", "TRemito", "Ingreso de Remitos", 5205, "REMI"},
     {"tresgua", "TResgua", "Ingreso de Resguardos", 5206, "RESG"},
     {"tncredi", "TNCredi", "Ingreso de Notas de Crédito", 5207, "NC"},
+    {"tfacexp", "TFacExp", "Factura de Exportación", 5221, "FCEX", true},
 };
+
+const char* kFolderShipped = "No puede estar embarcada";
+const char* kNoFolder = "La carpeta ya no existe: otro puesto la eliminó";
+
+// A new export invoice is its folder's only while the folder, read again
+// under lock, is not shipped; it takes the folder's type.
+bool folderOpen(RecordScreen& s) {
+    if (s.integer(q("ArgCNro")) == 0) return true;
+    // A refusal leaves no transaction of this read's behind.
+    const bool mine = !db().inTransaction();
+    auto& lock = db().prepare(q("tfacexp_folder_lock"),
+                              q("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
+                                "([CarpTipo] = ?) AND ([CarpNro] = ?) "));
+    lock.bind(0, Value(Text(4, s.str(q("ArgCTip"))))).bind(1, s[q("ArgCNro")]);
+    const int r = lock.fetchFirst();
+    const bool open = r == data::kRow && lock.integer(0) < 1;
+    lock.close();
+    if (r == data::kRow && open) {
+        s[q("CarpTipo")] = Value(Text(4, s.str(q("ArgCTip"))));
+        return true;
+    }
+    if (mine) db().rollback();
+    services().error(r == data::kNoMoreRows ? q(kNoFolder)
+                     : r == data::kRow
+                         ? q(kFolderShipped)
+                         : (r == data::kHeld ? q(data::kHeldMessage) : lock.lastError()));
+    return false;
+}
+
+// The folder of the new document, which DOCUME holds only the type of.
+bool writeFolderOf(RecordScreen& s) {
+    if (s.integer(q("ArgCNro")) == 0) return true;
+    auto& add = db().prepare(q("tfacexp_doccar"),
+                             q("INSERT INTO [DOCCAR] ([DocuTip], [DocuNro], [CarpTipo], "
+                               "[CarpNro]) VALUES (?, ?, ?, ?)"));
+    add.bindAll({Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")],
+                 Value(Text(4, s.str(q("ArgCTip")))), s[q("ArgCNro")]});
+    if (add.execute() == data::kRow) return true;
+    services().error(add.lastError());
+    return false;
+}
 
 // A product typed on a new line brings its price in force in list 1 on the
 // document's date, and the VAT percentage of its code.
@@ -146,12 +191,15 @@ void declare(const Kind& k) {
                 k.number);
     // The launchers' arguments: a type and number (blank and 0 for a new
     // document), the variant, and an affected type and number.
-    d.args({q("ArgTip"), q("DocuNro"), q("Variante"), q("ArgAfcTip"), q("ArgAfcNro")});
+    d.args({q("ArgTip"), q("DocuNro"), q("Variante"), q("ArgAfcTip"), q("ArgAfcNro"), q("ArgCTip"),
+            q("ArgCNro")});
     d.newWhenBlank().openOnKey();
     d.var(q("ArgTip"), txt(7))
         .var(q("Variante"), num())
         .var(q("ArgAfcTip"), txt(7))
-        .var(q("ArgAfcNro"), num());
+        .var(q("ArgAfcNro"), num())
+        .var(q("ArgCTip"), txt(4))
+        .var(q("ArgCNro"), num());
     entry::documentVars(d, QString::fromLatin1(k.type));
 
     d.section(k.number * 10 + 1, q("DOCUME"))
@@ -161,6 +209,7 @@ void declare(const Kind& k) {
             if (!customerNamed(s)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("INS"))
                 return entry::storedUnconfirmed(s);
+            if (!folderOpen(s)) return false;
             // A new document opens blank: the date is today's and the
             // affected document the one handed by the caller, unless typed.
             if (s[q("DocuFchEmi")].date().isEmpty())
@@ -185,6 +234,7 @@ void declare(const Kind& k) {
         })
         // A new document that affects a quote starts with the quote's lines.
         .writesAlso([](RecordScreen& s) {
+            if (s.inserted(s.currentSection()) && !writeFolderOf(s)) return false;
             if (!s.inserted(s.currentSection()) ||
                 s.str(q("DocuAfcTip")) != QLatin1String("PRESUP"))
                 return true;
@@ -203,7 +253,7 @@ void declare(const Kind& k) {
     d.readout(q("DocuTotal"), num(2), Mask(q("999999999.99")));
     d.confirmField();
 
-    entry::linesSection(d, k.number * 10 + 2);
+    entry::linesSection(d, k.number * 10 + 2, k.folder);
     entry::confirmButton(d);
     d.on(q("START"), [](RecordScreen& s) {
         if (!s.str(q("ArgTip")).isEmpty()) s[q("DocuTip")] = Value(Text(7, s.str(q("ArgTip"))));
@@ -219,6 +269,7 @@ void declare(const Kind& k) {
 
 // The screen of a stored document by its type.
 const char* screenOf(const QString& tip) {
+    if (tip.startsWith(QLatin1String("FCEX"))) return "tfacexp";
     if (tip.startsWith(QLatin1String("PA")) || tip.startsWith(QLatin1String("CC")) ||
         tip.startsWith(QLatin1String("SE")) || tip.startsWith(QLatin1String("OC")))
         return "tpagos2";
@@ -306,12 +357,13 @@ bool storedUnconfirmed(RecordScreen& s) {
     return true;
 }
 
-void linesSection(RecordDef& d, int number) {
+void linesSection(RecordDef& d, int number, bool noVat) {
     d.section(number, q("DOCULI"))
         .title(q(" Líneas "))
         .heading(q("Líneas del Comprobante"))
-        .confirmRule([](RecordScreen& s) {
+        .confirmRule([noVat](RecordScreen& s) {
             if (!storedUnconfirmed(s)) return false;
+            if (noVat) s[q("Por_iva")] = Value(Num::fromRaw(0, 2));
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) return true;
             // The line goes: the total without it.
             const QString tip = s.str(q("DocuTip"));
@@ -334,7 +386,15 @@ void linesSection(RecordDef& d, int number) {
             return true;
         })
         .writesAlso(retotal);
-    lineFields(d, productChosen);
+    if (!noVat) {
+        lineFields(d, productChosen);
+        return;
+    }
+    lineFields(d, [](Screen& scr) {
+        if (!productChosen(scr)) return false;
+        scr[q("Por_iva")] = Value(Num::fromRaw(0, 2));
+        return true;
+    });
 }
 
 void confirmButton(RecordDef& d, ConfirmAlso also) {

@@ -448,10 +448,11 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     for (const char* p :
          {"wusuarios", "wpuestos", "wmenus",    "wpropaga", "pcargamenu", "wpaises",  "wmonedas",
           "timpres",   "tsisimp",  "wdeudores", "wupdwind", "wvconsol",   "pfactur",  "pfactrl",
-          "wwprod7",   "wfamilia", "wtraempa",  "wcimp",    "wcconsol",   "wccmprbt", "wplan",
-          "wcuentas",  "wtraiva",  "wtraliq",   "wtrahyd",  "wtraobr",    "tperson",  "wfrontp",
-          "wpresup",   "wjdevolu", "wcobran2",  "wperfil",  "wjtrabas",   "pcajamin", "wplacaj",
-          "wflucaj",   "wtraprpo", "wreppos",   "wcantick", "wtracami",   "wtrarhor"})
+          "wwprod7",   "wfamilia", "wtraempa",  "wcimp",    "wcexp",      "wtracart", "wcconsol",
+          "wccmprbt",  "wplan",    "wcuentas",  "wtraiva",  "wtraliq",    "wtrahyd",  "wtraobr",
+          "tperson",   "wfrontp",  "wpresup",   "wjdevolu", "wcobran2",   "wperfil",  "wjtrabas",
+          "pcajamin",  "wplacaj",  "wflucaj",   "wtraprpo", "wreppos",    "wcantick", "wtracami",
+          "wtrarhor"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option

@@ -57,6 +57,7 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         {QStringLiteral("tgesmodcg"), {Value(Text(7, u"PEDIDO")), Value(1)}},
         // A new import folder, as the import console opens one.
         {QStringLiteral("tcimp"), {Value(Text(4)), Value(0)}},
+        {QStringLiteral("tcexp"), {Value(Text(1)), Value(0)}},
         {QStringLiteral("tcarprub"), {Value(Text(4, u"CI01")), Value(1), Value(Text(3, u"CEX"))}},
         // A new folder with its type still to ask, as the cost-centre list
         // adds one.
@@ -111,6 +112,7 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
           "INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (1, 'UNA')",
           "INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDes) VALUES (1, 1, 'UNA')",
           "INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('CI01', 'IMPORTACION')",
+          "INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('CE01', 'EXPORTACION')",
           "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('CI01', 1)",
           "INSERT INTO PRRUBR (CRubCod, CRubDesc) VALUES (1, 'FLETE')",
           "INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (1, 'UNO')",

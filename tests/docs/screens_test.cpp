@@ -89,6 +89,46 @@ TEST_F(EntryScreenTest, AnInvoiceWithTwoLinesFromTheLauncher) {
     EXPECT_EQ(amount("SELECT sum([LAsiHaber]) FROM [LINAST]"), "46.62");
 }
 
+TEST_F(EntryScreenTest, AnExportInvoiceBelongsToItsFolderAndCarriesNoVat) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    exec("INSERT INTO [FOLDER] ([CarpTipo], [CarpNro], [CarpStat]) VALUES ('CE01', 5, 0)");
+    exec("INSERT INTO [FOLDER] ([CarpTipo], [CarpNro], [CarpStat]) VALUES ('CE01', 6, 1)");
+    QStringList seen;
+    host.script("tfacexp", [&](Driver& d) {
+        seen << d.text("DocuTip");
+        d.type("Nro_deudor", "10").tab();
+        d.record().confirm();
+        if (d.record().currentSection() != 52212) return;
+        enterLine(d, "1", "7", "2");
+        seen << d.text("DocuTotal");
+        d.close();
+    });
+    const auto invoice = [](int folder) {
+        return call("tfacexp", {Value(Text(7)), Value(0), Value(0), Value(Text(7)), Value(0),
+                                Value(Text(4, u"CE01")), Value(folder)});
+    };
+    ASSERT_TRUE(invoice(5));
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_FALSE(db->inTransaction());
+    // 2 x 12.3457 = 24.69, no VAT whatever the product's code.
+    EXPECT_EQ(seen, QStringList({"FCEX", "24.69"}));
+    EXPECT_EQ(prices, QStringList({"12.34570 0.00"}));
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'FCEX' AND [Por_iva] = 0"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FCEX' AND [CarpTipo] = "
+                    "'CE01'"),
+              1);
+    EXPECT_EQ(count("SELECT [CarpNro] FROM [DOCCAR] WHERE [DocuTip] = 'FCEX' AND [DocuNro] = 1"),
+              5);
+    // A shipped folder takes no new invoice.
+    seen.clear();
+    svc.errors.clear();
+    ASSERT_TRUE(invoice(6));
+    EXPECT_EQ(svc.errors, std::vector<QString>{"No puede estar embarcada"});
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FCEX'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCCAR]"), 1);
+    EXPECT_FALSE(db->inTransaction());
+}
+
 TEST_F(EntryScreenTest, APaymentAgainstTheRowsDocumentAndAnAbandonedEntry) {
     VUK_SKIP_WITHOUT_ENGINE();
     const int fc = invoice({L1()});  // 12.20

@@ -1,0 +1,120 @@
+// The export folder console wcexp: the export folders by type, number,
+// description and status, their option codes, the buttons on the current
+// row, the operations menu 977 and the delete. It writes nothing itself:
+// every change is a program's, which judges the stored folder again.
+
+#include "data/database.h"
+#include "folders/console.h"
+#include "folders/exports.h"
+#include "folders/families.h"
+#include "folders/parts.h"
+#include "framework/core/context.h"
+#include "framework/core/services.h"
+#include "framework/frames/list.h"
+
+namespace vuk::folders {
+
+using namespace ui;
+
+namespace {
+
+const char* kCaption = "Carpetas de Exportaciones";
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value& v(ListScreen& s, const char* name) {
+    return s[QString::fromLatin1(name)];
+}
+
+int status(ListScreen& s) {
+    return int(v(s, "CarpStat").toInt());
+}
+
+QString statement() {
+    return QStringLiteral(
+               "SELECT [CarpFch2], [CarpDCuent], [CarpDNro], [CarpDTipo], [CarpTipo], [CarpStat], "
+               "[CarpDes1], [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpNro] >= ? and "
+               "[CarpTipo] >= ? and [CarpDes1] like ? and [CarpStat] = ?) AND ") +
+           familyCondition(QString::fromLatin1(kExport)) +
+           QStringLiteral(" ORDER BY [CarpTipo], [CarpNro] ");
+}
+
+void declareGrid(ListDef& d) {
+    d.filter("CarpT", txt(4), caps(4), "Tipo >=").upper().picker("wselctipo");
+    d.filter("C675", num(), Mask("999999999"), "Nro >=");
+    d.filter("C677", txt(30), caps(30), "Desc ::").upper();
+    d.filter("Stat", num(), Mask(), "Status").choices(exportStatuses()).start(Value(0));
+    d.field("DebugMode", txt(1), Mask(), "Debug mode").labelOnly().hidden();
+    d.statement("W11523", statement(),
+                {Param::field("C675"), Param::field("CarpT"), Param::prefix("C677", 30),
+                 Param::field("Stat")});
+    d.loadOnDemand();
+    d.optionColumn(" Op ");
+    d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
+    d.column(u(" Descripción "), "CarpDes1", txt(30), chars(30)).upper();
+    d.column(" Estado ", "CarpStat", num(), Mask("99")).helpContext(328361);
+    d.keep("CarpTipo", txt(4)).keep("CarpDTipo", txt(7)).keep("CarpDNro", num());
+    d.keep("CarpDCuent", num()).keep("CarpFch2", date());
+}
+
+// "*" and "+" act on a shipped or closed folder only.
+ListFn onShipped(void (*act)(ListScreen&)) {
+    return [act](ListScreen& s) {
+        if (status(s) < 1) {
+            s.error(u(kNotShipped));
+            s.notActed();
+            return;
+        }
+        act(s);
+    };
+}
+
+void declareOptions(ListDef& d) {
+    // Every code is cleared after its row, an unknown one without a word,
+    // and the grid is read again from the first row once.
+    d.walkWith({QString(), /*clear*/ true, WalkReload::OnceTop});
+    d.option('1', u("Edita la carpeta"), [](ListScreen& s) { callFolder(s, "tcexp"); });
+    d.option('G', u("Gastos de la carpeta"), folderExpenses);
+    d.option('C', u("Crea una carpeta a partir de esta"),
+             [](ListScreen& s) { callFolder(s, "pcarprep"); });
+    d.option('A', u("Cierre parcial de la carpeta"), [](ListScreen& s) {
+        if (status(s) >= 2) {
+            s.notActed();
+            return;
+        }
+        s.call(QStringLiteral("pcexpcierre"),
+               {v(s, "CarpTipo"), v(s, "CarpNro"), "P", v(s, "Debug")});
+    });
+    d.option('E', u("Explora la carpeta"), [](ListScreen& s) { callFolder(s, "pexpcarp"); });
+    d.option('R', u("Reportes de la carpeta"),
+             [](ListScreen& s) { callFolder(s, "wcexpreportes"); });
+    d.option('*', u("Asigna el costo de la carpeta"), onShipped([](ListScreen& s) {
+                 s.call(QStringLiteral("pcexpascv"),
+                        {v(s, "CarpTipo"), v(s, "CarpNro"), v(s, "CarpFch2"), v(s, "Debug")});
+             }));
+    d.option('+', u("Asigna el reintegro de la carpeta"), onShipped([](ListScreen& s) {
+                 s.call(QStringLiteral("pcexpasre"), {v(s, "CarpTipo"), v(s, "CarpNro"), "R"});
+             }));
+}
+
+void declareButtons(ListDef& d) {
+    folderConsoleButtons(d, true);
+    d.menuOrder = {"AGREGAR",  "ELIMINAR",    "EDITAR", "VISUALIZAR", "ELEGIR",          "IMPRIMIR",
+                   "EXPLORAR", "OPERACIONES", "GASTOS", "REPLICAR",   "PANEL ID ON/OFF", "DEBUG"};
+}
+
+}  // namespace
+
+void registerExportConsole() {
+    ListDef d("wcexp", "Wcexp", u(kCaption), 263523);
+    declareGrid(d);
+    declareOptions(d);
+    folderConsoleEvents(d, {kCaption, "tcexp", "wcexpreportes", 1, 2, kExport, "W11524"});
+    d.on("OPERACIONES", exportOperations);
+    declareButtons(d);
+    registerList(d);
+}
+
+}  // namespace vuk::folders
