@@ -5,11 +5,12 @@
 #include "cash/cash.h"
 #include "catalogue/catalogue.h"
 #include "collections/collections.h"
+#include "credit/credit.h"
 #include "customers/customers.h"
 #include "folders/folders.h"
 #include "framework/core/session.h"
-#include "payroll/payroll.h"
 #include "orders/orders.h"
+#include "payroll/payroll.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "sales/sales.h"
@@ -31,6 +32,7 @@ void registerAll() {
     register_salesref();
     register_sales();
     register_collections();
+    register_credit();
     register_accounts();
     register_purchases();
     register_folders();

@@ -1,6 +1,7 @@
 #include "salesref/salesref.h"
 
 #include "data/schema.h"
+#include "framework/frames/picker.h"
 
 namespace vuk {
 
@@ -15,6 +16,14 @@ void register_salesref() {
                   {smallint("HoraCod", 3), text("HoraDesc", 20, true), numeric("HoraDesde", 4, 2),
                    numeric("HoraHasta", 4, 2)},
                   {"HoraCod"}));
+    // Collectors and branches of activity, which a customer carries.
+    cat.add(
+        table("COBRAD", {smallint("CodCobrad", 3), text("NomCobrad", 30, true)}, {"CodCobrad"}));
+    cat.add(table("RAMOS", {smallint("Cod_ramo", 3), text("Des_ramo", 30, true)}, {"Cod_ramo"}));
+    ui::registerPicker("wselcobr", "WSelCobr", "Seleccionar Cobrador", "COBRAD", "CodCobrad", "999",
+                       "NomCobrad", 30);
+    ui::registerPicker("wselramo", "WSelRamo", "Seleccionar Ramo", "RAMOS", "Cod_ramo", "999",
+                       "Des_ramo", 30);
 }
 
 }  // namespace vuk
