@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "clinic/clinic.h"
 #include "collections/collections.h"
+#include "credit/credit.h"
 #include "customers/customers.h"
 #include "folders/folders.h"
 #include "framework/core/session.h"
@@ -33,6 +34,7 @@ void registerAll() {
     register_salesref();
     register_sales();
     register_collections();
+    register_credit();
     register_accounts();
     register_purchases();
     register_folders();

@@ -4,6 +4,7 @@
 
 #include "customers/parts.h"
 #include "data/database.h"
+#include "documents/totals.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/frames/list.h"
@@ -14,25 +15,12 @@ using namespace vuk::ui;
 
 namespace {
 
-// Documents that the customer owes by and those that pay or credit him.
-const char* kDebitTypes = "([DocuTip] LIKE 'FC%' OR [DocuTip] LIKE 'DC%')";
-const char* kCreditTypes =
-    "([DocuTip] LIKE 'PA%' OR [DocuTip] LIKE 'NC%' OR [DocuTip] LIKE 'SE%' OR [DocuTip] LIKE "
-    "'CC%' OR [DocuTip] LIKE 'OC%')";
-
 Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
 }
 
-bool isDebit(const QString& tip) {
-    return tip.startsWith(QLatin1String("FC")) || tip.startsWith(QLatin1String("DC"));
-}
-
-bool isCredit(const QString& tip) {
-    for (const char* p : {"PA", "NC", "SE", "CC", "OC"})
-        if (tip.startsWith(QLatin1String(p))) return true;
-    return false;
-}
+using documents::AccountSide;
+using documents::accountSide;
 
 // pgetdisp: 1, customer, amount. The credit granted less what his confirmed
 // invoices and debit notes still owe, plus what his payments and credit
@@ -48,18 +36,18 @@ void available(Args& a) {
     w.bind(0, customer);
     if (w.fetchFirst() == data::kRow) credit = w.num(0, 2);
     w.close();
-    auto sum = [&](const char* name, const char* types, Num* out) {
+    auto sum = [&](const char* name, AccountSide side, Num* out) {
         auto& st = d.prepare(QString::fromLatin1(name),
                              QStringLiteral("SELECT sum([DocuPend]) FROM [DOCUME] WITH (NOLOCK) "
                                             "WHERE ([Nro_deudor] = ?) AND ([DocuStatus] >= 0) "
                                             "AND %1 ")
-                                 .arg(QString::fromLatin1(types)));
+                                 .arg(documents::accountSideCondition(side)));
         st.bind(0, customer);
         if (st.fetchFirst() == data::kRow && !st.isNull(0)) *out = st.num(0, 2);
         st.close();
     };
-    sum("pgetdisp_owed", kDebitTypes, &owed);
-    sum("pgetdisp_unapplied", kCreditTypes, &unapplied);
+    sum("pgetdisp_owed", AccountSide::Debit, &owed);
+    sum("pgetdisp_unapplied", AccountSide::Credit, &unapplied);
     a[2] = Value((credit - owed + unapplied).rounded(2));
 }
 
@@ -150,8 +138,9 @@ void resetBalance(ListScreen& s) {
 
 int balanceRow(ListScreen& s) {
     const QString tip = s.str("DocuTip");
-    const bool debit = isDebit(tip);
-    if (!debit && !isCredit(tip)) return 0;
+    const AccountSide side = accountSide(tip);
+    if (side == AccountSide::None) return 0;
+    const bool debit = side == AccountSide::Debit;
     const Num total = s["DocuTotal"].num().rounded(2);
     const Num zero = Num::fromRaw(0, 2);
     s["Debe"] = Value(debit ? total : zero);

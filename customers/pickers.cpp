@@ -21,6 +21,17 @@ void registerPickers() {
                    "999", "PoliDes", 40);
     registerPicker("wselplaz", "WSelPlaz", "Seleccionar Perfil de Vencimientos", "PERFIL",
                    "PlazCod", "999", "PlazDesc", 30);
+
+    // No table names the areas: the picker lists the areas customers carry,
+    // each with how many customers carry it.
+    PickerDef area("wselarea", "WSelArea", "Seleccionar Area");
+    area.code("DeudArea", num(), Mask("9999")).name("AreaCli", 10, " Clientes ");
+    registerPicker(
+        area,
+        QStringLiteral("SELECT T.[AreaCli], T.[DeudArea] FROM (SELECT [DeudArea], "
+                       "CAST(COUNT(*) AS VARCHAR(10)) AS [AreaCli] FROM [DEUDOR] WITH "
+                       "(NOLOCK) WHERE [DeudArea] > 0 GROUP BY [DeudArea]) T WHERE "
+                       "(T.[DeudArea] >= ?) AND (T.[AreaCli] like ?) ORDER BY T.[DeudArea] "));
 }
 
 }  // namespace vuk::customers

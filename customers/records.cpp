@@ -30,6 +30,11 @@ void customerFields(RecordDef& d, const QString& caption) {
         .lookup("POLITI", "PoliCod", "PoliCod", "PoliDes", "PoliDes")
         .lookup("PERFIL", "PlazCod", "PlazCod", "PlazDesc", "PlazDesc")
         .lookup("HABILI", "HabiCod", "HabiCod", "HabiDes", "HabiDes")
+        .lookup("COBRAD", "CodCobrad", "DeudCobr", "NomCobrad", "NomCobrad")
+        .lookup("DEPART", "Cod_dep", "Cod_dep", "Des_dep", "Des_dep")
+        .lookup("LOCALI", "Cod_loc", "Cod_loc", "Des_loc", "Des_loc")
+        .lookup("ZONAS", "ZonaCod", "ZonaCod", "ZonaDesc", "ZonaDesc")
+        .lookup("RAMOS", "Cod_ramo", "Cod_ramo", "Des_ramo", "Des_ramo")
         .keyRule([](RecordScreen& s) {
             if (s["Nro_deudor"].toInt() > 0) return true;
             s.error(QStringLiteral("El Número de Cliente no puede ser Nulo"));
@@ -71,6 +76,45 @@ void customerFields(RecordDef& d, const QString& caption) {
         });
     d.prompt("HabiCod");
     d.readout("HabiDes", txt(40), chars(40));
+    // Where the customer is kept for collection and the reports. The broker
+    // has no table here yet, so any code passes; the area has none at all.
+    d.field("DeudCorr", num(), Mask("999"), QStringLiteral("Corredor"))
+        .picker("wselcorr")
+        .handCurrent();
+    const auto coded = [&d](const char* var, const char* picker, const char* label,
+                            const char* display, int width, const char* entity) {
+        d.field(QString::fromLatin1(var), num(), Mask("999"), QString::fromUtf8(label))
+            .picker(QString::fromLatin1(picker))
+            .handCurrent()
+            .check([var, display, entity](Screen& s) {
+                return codeOrMissing(static_cast<RecordScreen&>(s), var, display, entity);
+            });
+        d.prompt(QString::fromLatin1(var));
+        d.readout(QString::fromLatin1(display), txt(width), chars(width));
+    };
+    coded("DeudCobr", "wselcobr", "Cobrador", "NomCobrad", 30, "Cobrador");
+    coded("Cod_dep", "wseldpto", "Departamento", "Des_dep", 30, "Departamento");
+    coded("Cod_loc", "wselloc", "Localidad", "Des_loc", 30, "Localidad");
+    d.field("ZonaCod", txt(4), caps(4), QStringLiteral("Zona"))
+        .upper()
+        .picker("wselzona")
+        .handCurrent()
+        .check([](Screen& sc) {
+            auto& s = static_cast<RecordScreen&>(sc);
+            if (s.str("ZonaCod").trimmed().isEmpty()) {
+                s["ZonaDesc"] = Value(Text(20));
+                return true;
+            }
+            return s.lookup(QStringLiteral("ZonaDesc")) || s.missing(QStringLiteral("Zona"));
+        });
+    d.prompt("ZonaCod");
+    d.readout("ZonaDesc", txt(20), chars(20));
+    coded("Cod_ramo", "wselramo", "Ramo de Actividad", "Des_ramo", 30, "Ramo");
+    d.field("DeudArea", num(), Mask("9999"), QStringLiteral("Area"))
+        .picker("wselarea")
+        .handCurrent();
+    d.field("DeudSusp", txt(1), caps(1), QStringLiteral("Estado de la Cuenta"))
+        .choices(accountStatuses());
     d.field("DeudAbre", txt(1), caps(1), QStringLiteral("Admite SubClientes")).choices(kYesNo);
     d.field("DeudCredxG", txt(1), caps(1), QStringLiteral("Crédito por Grado"))
         .choices({{"S", "Si"}, {"N", "No"}, {" ", "No Indicado"}});

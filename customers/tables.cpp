@@ -25,18 +25,41 @@ const std::vector<std::pair<QString, QString>>& subclientStatuses() {
     return list;
 }
 
+const std::vector<std::pair<QString, QString>>& accountStatuses() {
+    static const std::vector<std::pair<QString, QString>> list{
+        {" ", "Activa"},
+        {"B", "Baja"},
+        {"S", "Crédito suspendido"},
+        {"E", "Eliminado"},
+        {"X", "Extravío de carné"},
+        {"F", "Fallecido"},
+        {"L", "Licencia"},
+        {"D", "Separado"},
+        {"U", "Supendido por la unidad"},
+        {"R", "Autorizado por la unidad"},
+        {"T", "Saldo Excedido"},
+        {"I", "Cuota Impaga"},
+    };
+    return list;
+}
+
 void registerTables() {
     Catalogue& cat = Catalogue::instance();
 
     // One row per customer account, members included. DeudMail is the
-    // address the mailing of documents uses.
+    // address the mailing of documents uses. The broker, collector,
+    // department, locality, zone, branch of activity and area (0 or blank:
+    // none) and the account status (blank: active) are what the credit,
+    // collection and customer reports select by.
     cat.add(table(
-        "DEUDOR",
-        {integer("Nro_deudor", 6), text("Nom_deudor", 30, true), text("Ruc_deudor", 20),
-         text("Dir_deudor", 40), text("Tel_fax_de", 30), smallint("CateTip", 1),
-         smallint("PoliCod", 3), smallint("PlazCod", 3), text("DeudAbre", 1), text("DeudCredxG", 1),
-         numeric("DeudWindow", 11, 2), smallint("DeudKey", 4), smallint("HabiCod", 3),
-         text("DeudMail", 60)},
+        "DEUDOR", {integer("Nro_deudor", 6), text("Nom_deudor", 30, true), text("Ruc_deudor", 20),
+                   text("Dir_deudor", 40),   text("Tel_fax_de", 30),       smallint("CateTip", 1),
+                   smallint("PoliCod", 3),   smallint("PlazCod", 3),       text("DeudAbre", 1),
+                   text("DeudCredxG", 1),    numeric("DeudWindow", 11, 2), smallint("DeudKey", 4),
+                   smallint("HabiCod", 3),   text("DeudMail", 60),         smallint("DeudCorr", 3),
+                   smallint("DeudCobr", 3),  smallint("Cod_dep", 3),       smallint("Cod_loc", 3),
+                   text("ZonaCod", 4),       smallint("Cod_ramo", 3),      smallint("DeudArea", 4),
+                   text("DeudSusp", 1)},
         {"Nro_deudor"},
         // The customer search orders by name; the clinical records
         // look a person up by cédula.

@@ -1,5 +1,7 @@
 #include "documents/totals.h"
 
+#include <QStringList>
+
 namespace vuk::documents {
 
 namespace {
@@ -12,6 +14,25 @@ bool beginsWith(const QString& tip, std::initializer_list<const char*> prefixes)
     for (const char* p : prefixes)
         if (tip.startsWith(QString::fromUtf8(p))) return true;
     return false;
+}
+
+namespace {
+const std::initializer_list<const char*> kDebits{"FC", "DC"};
+const std::initializer_list<const char*> kCredits{"PA", "NC", "SE", "CC", "OC"};
+}  // namespace
+
+AccountSide accountSide(const QString& tip) {
+    if (beginsWith(tip, kDebits)) return AccountSide::Debit;
+    if (beginsWith(tip, kCredits)) return AccountSide::Credit;
+    return AccountSide::None;
+}
+
+QString accountSideCondition(AccountSide side, const QString& column) {
+    if (side == AccountSide::None) return QStringLiteral("(1 = 0)");
+    QStringList parts;
+    for (const char* p : side == AccountSide::Debit ? kDebits : kCredits)
+        parts << QStringLiteral("%1 LIKE '%2%'").arg(column, QLatin1String(p));
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 Num lineAmount(const Line& l) {

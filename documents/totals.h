@@ -17,6 +17,16 @@ namespace vuk::documents {
 // ("FC"), "ORDC 01" a purchase order ("ORDC").
 bool beginsWith(const QString& tip, std::initializer_list<const char*> prefixes);
 
+// The side of a customer's account a type stands on: invoices and debit
+// notes are debits; payments, credit notes, deposits, cash cancellations
+// and collection orders credits; any other type (orders, quotes, delivery
+// notes) is not in the account.
+enum class AccountSide { None, Debit, Credit };
+AccountSide accountSide(const QString& tip);
+// The same as a condition on a type column, for statements: "(col LIKE
+// 'FC%' OR col LIKE 'DC%')".
+QString accountSideCondition(AccountSide side, const QString& column = QStringLiteral("[DocuTip]"));
+
 // The seven-character stored form of a type.
 inline QString type7(const QString& tip) {
     return tip.left(7).leftJustified(7, QLatin1Char(' '));

@@ -37,6 +37,22 @@ void refuse(const QString& why) {
         services().error(why);
 }
 
+// pgetctip: folder type, description (30). The type's description, or 30
+// blanks when the table lacks the type.
+void folderTypeName(Args& a) {
+    if (a.size() < 2) return;
+    QString name;
+    if (Context::instance().hasDb()) {
+        auto& st = Context::instance().db().prepare(
+            QStringLiteral("pgetctip"), QStringLiteral("SELECT [CarpTipoDe] FROM [CARPTI] WITH "
+                                                       "(NOLOCK) WHERE [CarpTipo] = ? "));
+        st.bind(0, Value(Text(4, typeOf(a))));
+        if (st.fetchFirst() == data::kRow) name = st.str(0);
+        st.close();
+    }
+    a[1] = Value(Text(30, name));
+}
+
 // pcarprep: type, number. The new folder's type and number come back.
 void replicateFolder(Args& a) {
     if (!Context::instance().hasDb()) return;
@@ -102,6 +118,7 @@ void registerFolderPrograms() {
     r.add(QStringLiteral("pdelcarpeta"), deleteFolder, QStringLiteral("PDelCarpeta"));
     r.add(QStringLiteral("pcimpcierre"), closeFolder, QStringLiteral("PCImpCierre"));
     r.add(QStringLiteral("pcimpflag"), markFolder, QStringLiteral("PCImpFlag"));
+    r.add(QStringLiteral("pgetctip"), folderTypeName, QStringLiteral("PGetCTip"));
 }
 
 }  // namespace vuk::folders

@@ -44,6 +44,11 @@ bool isElectronic(const QString& tip);
 // debit notes), and whether it applies itself to the document it affects.
 bool hasDueDates(const QString& tip);
 bool applies(const QString& tip);
+// The side of the customer's account a type stands on (documents/totals.h):
+// the statements, the available amount and the credit reports share it.
+using documents::AccountSide;
+using documents::accountSide;
+using documents::accountSideCondition;
 // The types that only collections write: the collection orders ("OCOB"
 // and a series), the arrears and surcharge notes ("DCDOT") and the notes of
 // a renegotiation ("NCRF", "DCRE").

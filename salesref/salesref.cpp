@@ -1,6 +1,7 @@
 #include "salesref/salesref.h"
 
 #include "data/schema.h"
+#include "framework/frames/picker.h"
 #include "salesref/parts.h"
 
 namespace vuk {
@@ -17,6 +18,14 @@ void register_salesref() {
                    numeric("HoraHasta", 4, 2)},
                   {"HoraCod"}));
     salesref::registerDelivery();
+    // Collectors and branches of activity, which a customer carries.
+    cat.add(
+        table("COBRAD", {smallint("CodCobrad", 3), text("NomCobrad", 30, true)}, {"CodCobrad"}));
+    cat.add(table("RAMOS", {smallint("Cod_ramo", 3), text("Des_ramo", 30, true)}, {"Cod_ramo"}));
+    ui::registerPicker("wselcobr", "WSelCobr", "Seleccionar Cobrador", "COBRAD", "CodCobrad", "999",
+                       "NomCobrad", 30);
+    ui::registerPicker("wselramo", "WSelRamo", "Seleccionar Ramo", "RAMOS", "Cod_ramo", "999",
+                       "Des_ramo", 30);
 }
 
 }  // namespace vuk

@@ -54,9 +54,10 @@ struct PickArg {
 };
 
 struct Picker {
-    QString program;            // empty: the field has none
-    std::vector<PickArg> args;  // empty: the field alone
-    bool handCurrent = false;   // record screens hand the current value; lists hand 0 or blanks
+    QString program;              // empty: the field has none
+    std::vector<PickArg> args;    // empty: the field alone
+    bool handCurrent = false;     // record screens hand the current value; lists hand 0 or blanks
+    std::optional<Value> handed;  // a value of its own handed in place of 0 or blanks
 };
 
 struct Field {
@@ -124,6 +125,9 @@ class FieldDef {
     FieldDef& start(const Value& v);
     FieldDef& picker(const QString& program, std::vector<PickArg> args = {});
     FieldDef& handCurrent() { return f_.picker.handCurrent = true, *this; }
+    // The picker is handed this value rather than 0 or blanks (a currency
+    // picker handed 1).
+    FieldDef& handing(const Value& v) { return f_.picker.handed = v, *this; }
     FieldDef& check(std::function<bool(Screen&)> fn) { return f_.check = std::move(fn), *this; }
     FieldDef& choices(std::vector<std::pair<QString, QString>> pairs);
     FieldDef& onChoose(const QString& event) { return f_.chooseEvent = event, *this; }

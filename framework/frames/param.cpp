@@ -38,6 +38,7 @@ struct ParamParts {
     QStringList outputs{"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL"};
     bool closes = false;
     DialogFn ownStart;
+    QString excelTitle;
 };
 
 std::pair<Date, Date> previousMonth(const QDate& today) {
@@ -88,6 +89,7 @@ void dispatch(DialogScreen& s, const ParamParts& p) {
         c.out = known ? s[kOut] : Value(Text(3, QString::fromLatin1("XLS")));
         c.arc = s[kArc];
         c.fmt = s[kFmt];
+        c.excelTitle = p.excelTitle;
         const QString program = p.choose                                    ? chosen.program
                                 : !screenOrPrinter && !p.exporter.isEmpty() ? p.exporter
                                                                             : p.program;
@@ -299,6 +301,11 @@ ParamDef& ParamDef::outputs(const QStringList& events) {
             s.runEvent(QStringLiteral("POSTENTER"));
         });
     }
+    return *this;
+}
+
+ParamDef& ParamDef::excelTitle(const QString& title) {
+    parts->excelTitle = title;
     return *this;
 }
 

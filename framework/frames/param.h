@@ -93,6 +93,8 @@ struct ParamDef : DialogDef {
     // without({"Graphic"})); Mail ("SND") a button "mail" before Pantalla.
     // Default: the first four.
     ParamDef& outputs(const QStringList& events);
+    // The title the destination-first form hands for Excel.
+    ParamDef& excelTitle(const QString& title);
     // The dialog closes once its program has returned.
     ParamDef& closesAfterRun();
     // The dialog's own START, after the frame's defaults.

@@ -536,7 +536,10 @@ std::vector<Arg> Screen::pickerArgs(Field& f) {
 void Screen::pick() {
     Field* f = field(underCursor_);
     if (!f || f->picker.program.isEmpty()) return;
-    if (!f->picker.handCurrent) f->value = blankOf(f->value);
+    if (f->picker.handed)
+        f->value = *f->picker.handed;
+    else if (!f->picker.handCurrent)
+        f->value = blankOf(f->value);
     callPicker(*f);
 }
 

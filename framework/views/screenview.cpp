@@ -347,7 +347,15 @@ void ScreenView::drawValue(size_t i, const QString& line) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         drawLine(i, e, line);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        c->setCurrentIndex(std::max(0, c->findData(f.value.str())));
+        // A value the list lacks (a picker's answer) shows as the engine
+        // holds it, in an item of its own while it lasts.
+        while (c->count() > int(f.choices.size())) c->removeItem(c->count() - 1);
+        int at = c->findData(f.value.str());
+        if (at < 0 && !f.value.str().trimmed().isEmpty()) {
+            c->addItem(f.shown(), f.value.str());
+            at = c->count() - 1;
+        }
+        c->setCurrentIndex(std::max(0, at));
     } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
         c->setChecked(f.value.str() == QLatin1String("S"));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {

@@ -91,6 +91,61 @@ TEST_F(RecordsTest, CustomerRecordKeepsTheAvailableBalanceAndRefusesAMissingCode
     EXPECT_EQ(window(40), Num::fromRaw(10040, 2));
 }
 
+// Where the customer is kept for collection and the reports: each code is
+// checked against its table as it is left (0 or blank passes), the area
+// takes any code, and the account status is a choice of the statuses.
+TEST_F(RecordsTest, CustomerCarriesHisCollectorZoneBranchAreaAndStatus) {
+    for (const char* sql :
+         {"INSERT INTO COBRAD (CodCobrad, NomCobrad) VALUES (7, 'COBRADOR SIETE')",
+          "INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (3, 'FERRETERIA')",
+          "INSERT INTO ZONAS (ZonaCod, ZonaDesc) VALUES ('NORT', 'NORTE')"}) {
+        auto& st = db->prepare(QString::fromLatin1(sql), QString::fromLatin1(sql));
+        ASSERT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
+    }
+    Driver r = Driver::launch("tdeudor", 40);
+    ASSERT_TRUE(r.open());
+    const Field* status = r.screen().field("DeudSusp");
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->choices.size(), 12u);
+    EXPECT_EQ(status->choices[0].second, "Activa");
+    EXPECT_EQ(status->choices[2],
+              (std::pair<QString, QString>{"S", QString::fromUtf8("Crédito suspendido")}));
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* message;  // blank: taken
+        const char* display;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"DeudCobr", "9", "No existe \"Cobrador\"..", "", ""},
+        {"DeudCobr", "7", "", "NomCobrad", "COBRADOR SIETE"},
+        {"Cod_ramo", "4", "No existe \"Ramo\"..", "", ""},
+        {"Cod_ramo", "3", "", "Des_ramo", "FERRETERIA"},
+        {"ZonaCod", "sur", "No existe \"Zona\"..", "", ""},
+        {"ZonaCod", "nort", "", "ZonaDesc", "NORTE"},
+        {"DeudArea", "1234", "", "", ""},
+        {"Cod_dep", "0", "", "Des_dep", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        svc.errors.clear();
+        r.focus(QString::fromLatin1(c.field))
+            .type(QString::fromLatin1(c.field), QString::fromLatin1(c.typed))
+            .tab();
+        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message));
+        if (*c.display) {
+            EXPECT_EQ(r.text(QString::fromLatin1(c.display)), QString::fromUtf8(c.shows));
+        }
+    }
+    r.screen().var("DeudSusp") = Value(Text(1, u"B"));
+    r.click("Confirmar");
+    r.close();
+    EXPECT_EQ(seen("SELECT DeudCobr, Cod_ramo, ZonaCod, DeudArea, DeudSusp FROM DEUDOR WHERE "
+                   "Nro_deudor = 40"),
+              QStringList{"7|3|NORT|1234|B"});
+}
+
 TEST_F(RecordsTest, TwoWorkstationsOnOneCustomer) {
     auto other = vuk::test::openAgain(url);
     ASSERT_TRUE(other);

@@ -1,0 +1,13 @@
+#include "credit/credit.h"
+
+#include "credit/parts.h"
+
+namespace vuk {
+
+void register_credit() {
+    credit::registerDialogs();
+    credit::registerStatements();
+    credit::registerReports();
+}
+
+}  // namespace vuk

@@ -1,0 +1,35 @@
+#pragma once
+// What the credit control's files share.
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "framework/core/registry.h"
+#include "framework/values/values.h"
+
+namespace vuk::credit {
+
+void registerDialogs();
+void registerStatements();
+void registerReports();
+
+// The account statement's text file name: the export file dialog's 40
+// characters, its extension included.
+inline constexpr int kStatementFileWidth = 40;
+
+// The collectors the documents-by-type report selects by, in code order.
+const std::vector<std::pair<int, const char*>>& collectorChoices();
+
+inline Value arg(const Args& a, size_t i) {
+    return i < a.size() ? a[i] : Value();
+}
+inline bool yes(const Args& a, size_t i) {
+    return arg(a, i).str().trimmed() == QLatin1String("S");
+}
+
+// A period as the header lines say it: an empty start is "el inicio", an
+// empty end "el final".
+QString periodText(const Date& from, const Date& to);
+
+}  // namespace vuk::credit
