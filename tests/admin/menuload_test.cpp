@@ -452,7 +452,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "wccmprbt",  "wplan",    "wcuentas",  "wtraiva",  "wtraliq",    "wtrahyd",  "wtraobr",
           "tperson",   "wfrontp",  "wpresup",   "wjdevolu", "wcobran2",   "wperfil",  "wjtrabas",
           "pcajamin",  "wplacaj",  "wflucaj",   "wtraprpo", "wreppos",    "wcantick", "wtracami",
-          "wtrarhor"})
+          "wtrarhor",  "wtrbtrsc", "ptrasieg",  "wtrainfi", "ptrasipa",   "pinginfi", "wtrbadmi",
+          "wztraslad"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option
