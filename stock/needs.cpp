@@ -134,8 +134,8 @@ void newSession() {
 // The products of the depot to supply below their critical stock, with
 // the quantity lacking and the stock of the depot that supplies them.
 const char* kNeedsSql =
-    "SELECT T1.[Cod_prod], T1.[Des_prod], T1.[ProdStkMed], isnull(T2.[ExisCant], 0), "
-    "isnull(T3.[ExisCant], 0) FROM [PRODUC] T1 WITH (NOLOCK) "
+    "SELECT T1.[Cod_prod], T1.[Des_prod], T1.[ProdStkMed], isnull(T2.[ExisCant], 0) AS [Stock], "
+    "isnull(T3.[ExisCant], 0) AS [StockOr] FROM [PRODUC] T1 WITH (NOLOCK) "
     "LEFT JOIN [EXISTE] T2 WITH (NOLOCK) ON T2.[ExisTipo] = 'D' AND T2.[ExisNro] = ? AND "
     "T2.[Cod_prod] = T1.[Cod_prod] "
     "LEFT JOIN [EXISTE] T3 WITH (NOLOCK) ON T3.[ExisTipo] = 'D' AND T3.[ExisNro] = ? AND "
