@@ -268,7 +268,16 @@ void sessionReport(Args& a) {
             .column("Cantidad", 14, QStringLiteral("999999999.9999"), 3)
             .noGrandTotal();
     } else {
-        r.headerOnly();
+        // The session alone: one line of its own.
+        std::vector<report::Row> session;
+        if (nro != 0)
+            session.push_back(
+                {Value(nro), Value(arg(a, 1).date()), Value(Text(60, arg(a, 2).str()))});
+        r.rows(std::move(session))
+            .column(q("Sesión"), 7, QStringLiteral("9999999"), 0)
+            .column("Fecha", 10, QStringLiteral("99/99/9999"), 1)
+            .column("Observaciones", 60, QString(), 2)
+            .noGrandTotal();
     }
     r.run(Output::fromCode(QStringLiteral("SCR")));
 }
