@@ -87,14 +87,18 @@ void inventoryRecord() {
         .title(q(" Inventario Físico "))
         .notNavigable()
         .lookup("DEPOSI", "Cod_deposi", "Cod_deposi", "Des_deposi", "Des_deposi")
+        // A new inventory opens on depot 0; it is written only for a depot
+        // above 0 (0 marks the forced inventories).
         .keyRule([](RecordScreen& s) {
-            if (s.integer("Cod_deposi") <= 0) {
-                s.error(q("El depósito debe ser mayor que 0"));
-                return false;
-            }
+            if (s.integer("Cod_deposi") <= 0) return true;
             if (!s.lookup("Des_deposi")) return s.missing(q("Depósito"));
             if (s.integer("InvFMov") > 0) s.setDisplayOnly();
             return true;
+        })
+        .confirmRule([](RecordScreen& s) {
+            if (s.integer("Cod_deposi") > 0) return true;
+            s.error(q("El depósito debe ser mayor que 0"));
+            return false;
         })
         .loaded([](RecordScreen& s) {
             if (s.integer("InvFMov") > 0) s.setDisplayOnly();

@@ -357,4 +357,41 @@ TEST_F(InventoryTest, TheQuickEntryAddsToTheCountedLine) {
     EXPECT_EQ(value("SELECT InvLCant FROM INVELI WHERE Cod_prod = 100", {}, 4), "3.5000");
 }
 
+// ---------------------------------------------------------------- the record screen
+
+TEST_F(InventoryTest, ANewInventoryIsEnteredWithItsCountedProducts) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Value fch{Date()}, depot{0};
+    host.script("tinvfis", [](Driver& d) {
+        d.type("InvFFch", "01/12/2026").tab();
+        d.type("Cod_deposi", "1").tab();
+        d.record().confirm();
+        d.type("Cod_prod", "100").tab();
+        d.type("InvLCant", "7").tab();
+        d.record().confirm();
+        d.type("Cod_prod", "200").tab();
+        d.type("InvLCant", "2.5").tab();
+        d.record().confirm();
+        d.close();
+    });
+    call("tinvfis", {fch, depot});
+    EXPECT_TRUE(svc.errors.empty()) << svc.errors.front().toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM INVEFI WHERE Cod_deposi = 1"), 1);
+    EXPECT_EQ(value("SELECT InvLCant FROM INVELI WHERE Cod_prod = 200", {}, 4), "2.5000");
+    EXPECT_EQ(fch.date(), Date(2026, 12, 1));
+    EXPECT_EQ(depot.toInt(), 1);
+}
+
+TEST_F(InventoryTest, AnAppliedInventoryOpensForDisplayOnly) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addInventory(Date(2026, 12, 1), 1, 4);
+    QString mode;
+    host.script("tinvfis", [&mode](Driver& d) {
+        mode = d.screen().mode();
+        d.close();
+    });
+    call("tinvfis", {Value(Date(2026, 12, 1)), 1});
+    EXPECT_EQ(mode, "DSP");
+}
+
 }  // namespace vuk::stock::test
