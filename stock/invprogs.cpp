@@ -151,14 +151,18 @@ void labels(Args& a) {
     const int depot = int(arg(a, 1).toInt());
     docform::Form f = docform::Form::a4();
     f.title(QStringLiteral("Etiquetas ") + inventoryTitle(fch, depot));
-    constexpr double kW = 52.5, kH = 29.7;
-    int i = 0;
+    // The labels are the cells of a table without rules: a row of four a
+    // strip of the sheet, ten strips a page, the next sheet where it ends.
+    auto& sheet = f.table(0, 0, 210, 297).rowHeight(29.7).continuation(0, 297);
+    for (int c = 0; c < 4; ++c) sheet.column(QString(), 52.5);
+    QStringList row;
     for (const Counted& c : counted(fch, depot)) {
-        const int onPage = i % 40, page = i / 40;
-        const double x = (onPage % 4) * kW, y = page * 297.0 + (onPage / 4) * kH;
-        f.text(x + 3, y + 4, kW - 6, 7, c.prod.toString(), {11, true});
-        f.text(x + 3, y + 12, kW - 6, 12, c.description);
-        ++i;
+        row << c.prod.toString() + QLatin1Char('\n') + c.description;
+        if (row.size() == 4) sheet.row(std::exchange(row, {}));
+    }
+    if (!row.isEmpty()) {
+        while (row.size() < 4) row << QString();
+        sheet.row(row);
     }
     docform::issue(f, Output::screen());
 }

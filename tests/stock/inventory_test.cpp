@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "framework/frames/record.h"
+#include "framework/output/docform.h"
+#include "framework/output/report.h"
 #include "stock/parts.h"
 #include "tests/stock/fixture.h"
 
@@ -355,6 +357,36 @@ TEST_F(InventoryTest, TheQuickEntryAddsToTheCountedLine) {
     EXPECT_FALSE(addCounted(*db, day, 1, Num(100), n("1", 4), &error));
     EXPECT_EQ(error, "El inventario ya actualizó el stock");
     EXPECT_EQ(value("SELECT InvLCant FROM INVELI WHERE Cod_prod = 100", {}, 4), "3.5000");
+}
+
+// ---------------------------------------------------------------- report and labels
+
+TEST_F(InventoryTest, TheReportAndTheLabelsListTheCountedProducts) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const Date day(2026, 12, 1);
+    addInventory(day, 1);
+    for (int p = 1; p <= 41; ++p) {
+        exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, ?)",
+             {1000 + p, Text(40, QString("ITEM %1").arg(p))});
+        addCount(day, 1, 1000 + p, "1");
+    }
+    QStringList texts;
+    setPreviewHook([&texts](Preview& p) {
+        for (const QStringList& page : p.report().pageTexts(200)) texts += page;
+    });
+    call("rinvfis", {Value(day), 1, "", "", "SCR"});
+    setPreviewHook({});
+    EXPECT_TRUE(texts.join('\n').contains("ITEM 41"));
+    std::vector<docform::Page> pages;
+    docform::setPreviewHook([&pages](const docform::Form& f) { pages = docform::layout(f); });
+    call("weifa4x10", {Value(day), 1});
+    docform::setPreviewHook({});
+    // 41 labels: a full sheet of 4 x 10 and one on the next.
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[0].texts().join(QChar(10)).contains("ITEM 40"));
+    EXPECT_FALSE(pages[0].texts().join(QChar(10)).contains("ITEM 41"));
+    EXPECT_TRUE(pages[1].texts().join(QChar(10)).contains("ITEM 41"));
+    EXPECT_TRUE(svc.errors.empty());
 }
 
 // ---------------------------------------------------------------- the record screen
