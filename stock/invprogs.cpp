@@ -153,7 +153,11 @@ void labels(Args& a) {
     f.title(QStringLiteral("Etiquetas ") + inventoryTitle(fch, depot));
     // The labels are the cells of a table without rules: a row of four a
     // strip of the sheet, ten strips a page, the next sheet where it ends.
-    auto& sheet = f.table(0, 0, 210, 297).rowHeight(29.7).continuation(0, 297);
+    // The table's (empty) heading row lies above the sheet's top edge.
+    constexpr double kStrip = 29.7;
+    auto& sheet = f.table(0, -kStrip, 210, 297 + kStrip)
+                      .rowHeight(kStrip)
+                      .continuation(-kStrip, 297 + kStrip);
     for (int c = 0; c < 4; ++c) sheet.column(QString(), 52.5);
     QStringList row;
     for (const Counted& c : counted(fch, depot)) {
