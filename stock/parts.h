@@ -4,14 +4,27 @@
 
 #include <QString>
 
+#include "data/database.h"
 #include "framework/frames/list.h"
 
 namespace vuk::stock {
 
-void registerTransferPrograms();  // pgetsude, ptafecta, pdelrasi, pasistok, psprint, ...
-void registerTransferEntry();     // trasieg, tasigna, wrvercab, ttrascarp
-void registerTransferConsole();   // wtconsol
-void registerTransferViews();     // wverlitr, wwprod1, wwprod2, wcamdatr, wsbuscar
+void registerTransferPrograms();      // pgetsude, ptafecta, pdelrasi, pasistok, psprint, ...
+void registerTransferEntry();         // trasieg, tasigna, wrvercab, ttrascarp
+void registerTransferConsole();       // wtconsol
+void registerTransferViews();         // wverlitr, wwprod1, wwprod2, wcamdatr, wsbuscar
+void registerUnconfirmedTransfers();  // wtrbtrsc
+void registerNeedsManager();          // wtrbadmi, wnewadmi, wadmi, wadmidoc, radmirep
+void registerInventories();           // wtrainfi, pinginfi
+void registerInventoryPrograms();     // tinvfis, rinvfis, weifa4x10, wanainvf, wupdstok, wprodinv
+void registerCrates();                // wztraslad, prgetnum, pstktras, prsumdnu, ptrasieg, ptrasipa
+
+// An inventory applied to its depot's stock (wupdstok): how many products
+// changed, -1 with *error when nothing was written.
+int applyInventory(data::Database& db, const Date& fch, int depot, QString* error);
+// A quantity added to a product's counted line (wprodinv).
+bool addCounted(data::Database& db, const Date& fch, int depot, const Num& prod, const Num& qty,
+                QString* error);
 
 // The audit text of a deleted transfer.
 QString deleteAuditText(const QString& tip, int64_t nro);

@@ -21,7 +21,9 @@ void register_stock() {
                    integer("CarpNro", 9)},
                   {"RasiTip", "RasiNro"},
                   {Index{"TRASIE_DIA", {"RasiFch", "RasiTip", "RasiNro"}},
-                   Index{"TRASIE_STATUS", {"RasiStatus", "RasiFch"}}}));
+                   Index{"TRASIE_STATUS", {"RasiStatus", "RasiFch"}},
+                   // The documents of a needs-manager session.
+                   Index{"TRASIE_AFC", {"RasiAfcTip", "RasiAfcNro"}}}));
     // A transfer's lines: the quantity as a sales line holds it, the unit
     // value in the transfer's currency.
     cat.add(table(
@@ -50,10 +52,26 @@ void register_stock() {
     cat.add(
         table("STKCTA", {smallint("Cod_deposi", 3), numeric("Cod_imputa", 7, 2)}, {"Cod_deposi"}));
 
+    // Physical inventories: one count per date and depot (0 a forced one);
+    // InvFMov the stock movement that set the depot's stock to it, 0 while
+    // none did.
+    cat.add(table("INVEFI", {date("InvFFch"), smallint("Cod_deposi", 3), integer("InvFMov", 7)},
+                  {"InvFFch", "Cod_deposi"}));
+    // The products counted in an inventory.
+    cat.add(table("INVELI",
+                  {date("InvFFch"), smallint("Cod_deposi", 3), numeric("Cod_prod", 15, 0),
+                   numeric("InvLCant", 14, 4)},
+                  {"InvFFch", "Cod_deposi", "Cod_prod"}));
+
     stock::registerTransferPrograms();
     stock::registerTransferEntry();
     stock::registerTransferConsole();
     stock::registerTransferViews();
+    stock::registerUnconfirmedTransfers();
+    stock::registerNeedsManager();
+    stock::registerInventories();
+    stock::registerInventoryPrograms();
+    stock::registerCrates();
 }
 
 }  // namespace vuk

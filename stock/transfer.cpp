@@ -91,8 +91,9 @@ bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Lin
     return true;
 }
 
-// A holder's stock of a product gains `qty` (a negative one leaves it):
-// the balance is read under lock and written back exactly.
+}  // namespace
+
+// The balance is read under lock and written back exactly.
 bool addStock(Database& db, const QString& kind, int holder, const Num& prod, const Num& qty) {
     auto& read = prep(db, "stock_existe_lock",
                       "SELECT [ExisCant] FROM [EXISTE] WITH (UPDLOCK) WHERE ([ExisTipo] = ?) AND "
@@ -124,6 +125,58 @@ bool addStock(Database& db, const QString& kind, int holder, const Num& prod, co
     }
     return false;
 }
+
+int nextInSeries(Database& db, const QString& serie, int branch, QString* error) {
+    auto& lock = prep(db, "stock_serie_lock",
+                      "SELECT [StkUlt] FROM [STKNUM] WITH (UPDLOCK) WHERE ([StkSerie] = ?) AND "
+                      "([SucuCod] = ?) ")
+                     .waitForLock();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        lock.bindAll({tv(serie), Value(branch)});
+        const int r = lock.fetchFirst();
+        const int64_t last = r == kRow ? lock.integer(0) : 0;
+        lock.close();
+        if (r == kRow) {
+            auto& upd = prep(db, "stock_serie_set",
+                             "UPDATE [STKNUM] SET [StkUlt] = ? WHERE ([StkSerie] = ?) AND "
+                             "([SucuCod] = ?) ");
+            upd.bindAll({Value(Num(last + 1)), tv(serie), Value(branch)});
+            if (upd.execute() != kRow || !ask("serie")) {
+                fail(error, QStringLiteral("No se pudo numerar: %1").arg(db.lastError()));
+                return 0;
+            }
+            return int(last + 1);
+        }
+        if (r != kNoMoreRows) {
+            fail(error, r == kHeld ? u(data::kHeldMessage) : db.lastError());
+            return 0;
+        }
+        auto& add = prep(db, "stock_serie_add",
+                         "INSERT INTO [STKNUM] ([StkSerie], [SucuCod], [StkUlt]) VALUES (?, ?, 0)");
+        add.bindAll({tv(serie), Value(branch)});
+        const int w = add.execute();
+        // Another workstation started the series at the same moment: its
+        // row is read under lock next.
+        if (w != kRow && w != kDuplicate) {
+            fail(error, db.lastError());
+            return 0;
+        }
+    }
+    fail(error, u(data::kHeldMessage));
+    return 0;
+}
+
+int lastInSeries(Database& db, const QString& serie, int branch) {
+    auto& st = prep(db, "stock_serie_last",
+                    "SELECT [StkUlt] FROM [STKNUM] WITH (NOLOCK) WHERE ([StkSerie] = ?) AND "
+                    "([SucuCod] = ?) ");
+    st.bindAll({tv(serie), Value(branch)});
+    const int last = st.fetchFirst() == kRow ? int(st.integer(0)) : 0;
+    st.close();
+    return last;
+}
+
+namespace {
 
 // Every line leaves the origin and enters the destination, each with its
 // movement line; then the status is 0.
@@ -158,6 +211,10 @@ bool folderType(const QString& carp) {
 }
 
 }  // namespace
+
+bool faultPasses(const char* step) {
+    return ask(step);
+}
 
 void setFault(std::function<bool(const QString& step)> fault) {
     faultHook() = std::move(fault);

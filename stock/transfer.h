@@ -56,6 +56,16 @@ int branchOf(data::Database& db, int depot);
 // transaction; 0 with *error when the series is held.
 int drawNumber(data::Database& db, const QString& tip, QString* error);
 
+// A holder's stock of a product ("D" a depot, "C" a customer, "P" a
+// supplier) gains `qty` (a negative one leaves it), in the caller's open
+// transaction.
+bool addStock(data::Database& db, const QString& kind, int holder, const Num& prod, const Num& qty);
+// The next number of a series at a branch, drawn and advanced under lock
+// in the caller's open transaction; 0 with *error when it cannot be.
+int nextInSeries(data::Database& db, const QString& serie, int branch, QString* error);
+// The last number the series handed out at the branch (0 before any).
+int lastInSeries(data::Database& db, const QString& serie, int branch);
+
 // A new transfer with its lines, its number drawn in the same transaction
 // and handed back in t.nro; `confirmed` moves the stock at once (status 0),
 // else it stays unconfirmed (-1).
@@ -80,6 +90,8 @@ bool linkFolder(data::Database& db, const QString& tip, int nro, const QString& 
 // Tests: called at each step of a write; answering false makes the step
 // fail, as a lost connection would.
 void setFault(std::function<bool(const QString& step)> fault);
+// False when the test's fault hook makes the step fail.
+bool faultPasses(const char* step);
 
 inline QString type7(const QString& tip) {
     return tip.left(7).leftJustified(7, QLatin1Char(' '));

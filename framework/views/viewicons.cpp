@@ -179,6 +179,12 @@ const std::map<QString, Picture>& pictures() {
         // The medication cards': the indications and the card's medications.
         {"indicam", {"text-x-generic", QColor(0xc8, 0x3a, 0x2e), Note}},
         {"medicamentos", {"view-list-text", QColor(0x2e, 0x9d, 0x4f), Lines}},
+        // The stock screens': a session's documents, an inventory's labels,
+        // its stock update and its quick entry.
+        {"docume", {"x-office-document", QColor(0x5a, 0x4f, 0xa8), Receipt}},
+        {"etiquetas", {"text-x-generic", QColor(0xe0, 0x8a, 0x1e), Note}},
+        {"actualiz", {"view-refresh", QColor(0x2e, 0x9d, 0x4f), Refresh}},
+        {"ingreso", {"package-x-generic", QColor(0x1f, 0x8a, 0xa8), Box}},
     };
     return m;
 }

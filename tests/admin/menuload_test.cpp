@@ -453,7 +453,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "wccmprbt",  "wplan",    "wcuentas",   "wtraiva",  "wtraliq",    "wtrahyd",  "wtraobr",
           "tperson",   "wfrontp",  "wpresup",    "wjdevolu", "wcobran2",   "wperfil",  "wjtrabas",
           "pcajamin",  "wplacaj",  "wflucaj",    "wtraprpo", "wreppos",    "wcantick", "wtracami",
-          "wtrarhor",  "wctacte",  "wvcredpend", "wrexti2",  "wctrlcob"})
+          "wtrarhor",  "wctacte",  "wvcredpend", "wrexti2",  "wctrlcob",   "wtrbtrsc", "ptrasieg",
+          "wtrainfi",  "ptrasipa", "pinginfi",   "wtrbadmi", "wztraslad"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option

@@ -1,0 +1,167 @@
+// wtrbtrsc, the transfers still waiting for confirmation: every unconfirmed
+// "TING", "TEGR" and "TMOV", oldest first, with the branch of each origin
+// depot, and the actions on one: edit, header, lines, copy, delete.
+
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/list.h"
+#include "stock/parts.h"
+
+namespace vuk::stock {
+
+using namespace vuk::ui;
+
+namespace {
+
+const char* kGridSql =
+    "SELECT T1.[RasiMoneda], T1.[RasiStatus], T1.[RasiAfcNro], T1.[RasiAfcTip], "
+    "T1.[RasiDepoDe], T1.[RasiDepoOr], T1.[RasiHora], T1.[RasiFch], T2.[Simbolo_mo], "
+    "T1.[RasiNro], T1.[RasiTip] FROM [TRASIE] T1 WITH (NOLOCK) "
+    "LEFT JOIN [MONEDA] T2 WITH (NOLOCK) ON T2.[Cod_moneda] = T1.[RasiMoneda] "
+    "WHERE (T1.[RasiStatus] = -1) AND (T1.[RasiTip] IN ('TING', 'TEGR', 'TMOV')) "
+    "ORDER BY T1.[RasiFch] ";
+
+const char* kNoRow = "Debe seleccionar un Comprobante";
+const char* kOtherBranch = "No se Puede Eliminar un Trasiego de Movimiento de otra Sucursal";
+const char* kQuestion = "Realmente Desea Eliminar este Trasiego?";
+constexpr int kQuestionStyle = 276;  // Yes and No, stop sign, No the default
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value& v(ListScreen& s, const char* var) {
+    return s[QString::fromUtf8(var)];
+}
+
+QString typeOf(ListScreen& s) {
+    return v(s, "RasiTip").str().trimmed();
+}
+
+void callTN(ListScreen& s, const char* program) {
+    s.call(q(program), {v(s, "RasiTip"), v(s, "RasiNro")});
+}
+
+void edit(ListScreen& s) {
+    s.call(QStringLiteral("ptafecta"),
+           {v(s, "RasiTip"), v(s, "RasiNro"), "E", v(s, "Ucod"), v(s, "Usuanom"), " "});
+}
+
+void printCopy(ListScreen& s) {
+    s.call(QStringLiteral("psprint"), {v(s, "RasiTip"), v(s, "RasiNro"), 5, v(s, "RasiStatus")});
+}
+
+// The delete rule on the loaded values, the question, pdelrasi; true when
+// a transfer was deleted (pdelrasi hands back a blank type when it deleted
+// nothing, and only then is there nothing to audit).
+bool deleteTransfer(ListScreen& s) {
+    if (typeOf(s) == QLatin1String("TMOV") && v(s, "SucuOr").toInt() != v(s, "Scod").toInt()) {
+        s.error(q(kOtherBranch));
+        return false;
+    }
+    if (services().messageBox(q(kQuestion), QStringLiteral("VUK Stock"), kQuestionStyle) !=
+        kAnswerYes)
+        return false;
+    Value tip = Value(Text(7, typeOf(s)));
+    s.call(QStringLiteral("pdelrasi"), {tip, v(s, "RasiNro")});
+    if (tip.str().trimmed().isEmpty()) return false;
+    s.call(QStringLiteral("paudit"),
+           {v(s, "Ucod"), Value(Text(80, deleteAuditText(tip.str(), v(s, "RasiNro").toInt())))});
+    return true;
+}
+
+// A button's event on the current row: a blank type selects none.
+ListFn onRow(std::function<void(ListScreen&)> act) {
+    return [act = std::move(act)](ListScreen& s) {
+        if (typeOf(s).isEmpty())
+            s.error(q(kNoRow));
+        else
+            act(s);
+    };
+}
+
+// LOAD: the origin branch of every fetched row, then the row is appended.
+int load(ListScreen& s) {
+    static const ListDef* def = nullptr;
+    static int depot = -1, branch = -1;
+    if (def != &s.def()) {
+        depot = s.rowVarIndex(QStringLiteral("RasiDepoOr"));
+        branch = s.rowVarIndex(QStringLiteral("SucuOr"));
+        def = &s.def();
+    }
+    static const QString program = QStringLiteral("pgetsude");
+    Value& b = s.rowVarAt(branch);
+    b = Value(0);
+    s.call(program, {s.rowVarAt(depot), b});
+    return s.append();
+}
+
+}  // namespace
+
+void registerUnconfirmedTransfers() {
+    ListDef d("wtrbtrsc", "WTrbTrSC", "Trasiegos sin Confirmar", 264162);
+    d.statement(q(kGridSql), {});
+    d.optionColumn(" Op. ");
+    d.column(" Tipo ", "RasiTip", txt(7), chars(7)).upper();
+    d.column(" Nro. ", "RasiNro", num(), Mask("9999999"));
+    d.column(" Moneda ", "Simbolo_mo", txt(5), chars(5));
+    d.column(" Fecha ", "RasiFch", date(), Mask("99/99/9999"));
+    d.column(" Hora ", "RasiHora", txt(5), Mask("99:99"));
+    d.column(" Orig. ", "RasiDepoOr", num(), Mask("999"));
+    d.column(" Dest. ", "RasiDepoDe", num(), Mask("999"));
+    d.column(" A.Tipo ", "RasiAfcTip", txt(7), chars(7)).upper();
+    d.column(" A.Nro ", "RasiAfcNro", num(), Mask("9999999"));
+    // Unseen: the status for the copy, the origin branch for the delete
+    // rule; the currency only finds the symbol.
+    d.keep("RasiStatus", num()).keep("SucuOr", num()).keep("RasiMoneda", num());
+    d.onLoad(load);
+
+    d.pattern(Pattern::Newer).disable({"Agregar", "Elegir"});
+    d.addButton(q("Ver Líneas"), "Verlinea", q("3=Ver Líneas de Trasiego"), q("VER LíNEAS"));
+    d.tooltip("Agregar", q("Ingresar Datos ->F6"));
+    d.tooltip("Eliminar", q("6=Eliminar Trasiego"));
+    d.tooltip("Editar", q("Modifica el Item Seleccionado (1)"));
+    d.tooltip("Visualizar", q("Visualizar"));
+    d.tooltip("Elegir", q("Seleccionar ->F4"));
+    d.tooltip("Confirmar", q("Procesar columna de acceso rapido (OP)"));
+    d.tooltip("Salir", q("Vuelve al Diálogo Anterior"));
+    d.tooltip("Renovar", q("Refrescar Pantalla"));
+    d.tooltip("Imprimir", q("5=Imprime Copia de Trasiego"));
+    d.tooltip("Ayuda", q("Ayuda sobre este Diálogo"));
+    d.arrange({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Salir",
+               "Renovar", "Imprimir", q("Ver Líneas"), "Ayuda"});
+    for (Key k : {Key::F3, Key::F9, Key::F10, Key::F11, Key::F12}) d.key(k, KeyAction::none());
+    d.key(Key::F4, "ELEGIR").key(Key::F6, "AGREGAR");
+    d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR", "ELIMINAR",   "IMPRIMIR",
+                   "ELEGIR",          "EDITAR",  "VISUALIZAR", q("VER LíNEAS")};
+
+    // Each code is cleared, an unknown one in silence; the reload is the
+    // one the walk set last: 2 after an edit, 1 after a deletion.
+    d.walkWith({QString(), true, WalkReload::None});
+    d.option('1', q("Editar"), [](ListScreen& s) {
+        edit(s);
+        s.setReload(2);
+    });
+    d.option('2', q("Ver cabezal"), [](ListScreen& s) { callTN(s, "wrvercab"); });
+    d.option('3', q("Ver líneas"), [](ListScreen& s) { callTN(s, "wverlitr"); });
+    d.option('5', q("Imprimir copia"), printCopy);
+    d.option('6', q("Eliminar"), [](ListScreen& s) {
+        if (deleteTransfer(s)) s.setReload(1);
+    });
+
+    d.on("ELIMINAR", onRow([](ListScreen& s) {
+             if (deleteTransfer(s)) s.setReload(2);
+         }));
+    d.on("EDITAR", [](ListScreen& s) {
+        onRow(edit)(s);
+        s.setReload(2);
+    });
+    d.on("VISUALIZAR", onRow([](ListScreen& s) { callTN(s, "wrvercab"); }));
+    d.on(q("VER LíNEAS"), onRow([](ListScreen& s) { callTN(s, "wverlitr"); }));
+    d.on("IMPRIMIR", onRow(printCopy));
+    d.on("AGREGAR", [](ListScreen& s) { s.setReload(2); });
+    d.on("ELEGIR", [](ListScreen&) {});
+    registerList(d);
+}
+
+}  // namespace vuk::stock
