@@ -60,7 +60,9 @@ TEST_F(PieceWorkTest, RowEventsOnAnEmptyAndAFilledDayAndTheWalk) {
         }
         Driver d = Driver::launch("wtrbfason");
         EXPECT_EQ(d.rows(), c.filled ? 1 : 0);
-        if (!c.filled) EXPECT_EQ(d.statusLine(), "No hay registros que cumplan la condición");
+        if (!c.filled) {
+            EXPECT_EQ(d.statusLine(), "No hay registros que cumplan la condición");
+        }
         clearLog();
         d.click(c.how);
         EXPECT_EQ(calls(), c.calls);
