@@ -71,27 +71,30 @@ QString deleteAuditText(const QString& tip, int64_t nro) {
            QStringLiteral(" no Confirmado");
 }
 
+bool deleteUnconfirmed(ListScreen& s) {
+    if (typeOf(s) == QLatin1String("TMOV") && n(s, "SucuOr") != n(s, "Scod")) {
+        s.error(q(kOtherBranch));
+        return false;
+    }
+    if (services().messageBox(q(kQuestion), q(kTitle), kQuestionStyle) != kAnswerYes) return false;
+    Value tip = Value(Text(7, typeOf(s)));
+    Value nro = v(s, "RasiNro");
+    s.call(QStringLiteral("pdelrasi"), {tip, nro});
+    if (tip.str().trimmed().isEmpty()) return false;
+    s.call(QStringLiteral("paudit"),
+           {v(s, "Ucod"), Value(Text(80, deleteAuditText(tip.str(), nro.toInt())))});
+    return true;
+}
+
 namespace {
 
-// Option "6" and 'ELIMINAR': the rules on the loaded values, the question,
-// then pdelrasi; the audit line only when a transfer was deleted (pdelrasi
-// hands back a blank type when it deleted nothing).
+// Option "6" and 'ELIMINAR': a confirmed transfer is never deleted.
 void deleteTransfer(ListScreen& s) {
     if (n(s, "RasiStatus") != -1) {
         s.error(q(kConfirmedDelete));
         return;
     }
-    if (typeOf(s) == QLatin1String("TMOV") && n(s, "SucuOr") != n(s, "Scod")) {
-        s.error(q(kOtherBranch));
-        return;
-    }
-    if (services().messageBox(q(kQuestion), q(kTitle), kQuestionStyle) != kAnswerYes) return;
-    Value tip = Value(Text(7, typeOf(s)));
-    Value nro = v(s, "RasiNro");
-    s.call(QStringLiteral("pdelrasi"), {tip, nro});
-    if (tip.str().trimmed().isEmpty()) return;
-    s.call(QStringLiteral("paudit"),
-           {v(s, "Ucod"), Value(Text(80, deleteAuditText(tip.str(), nro.toInt())))});
+    deleteUnconfirmed(s);
 }
 
 void post(ListScreen& s) {

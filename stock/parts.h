@@ -28,6 +28,11 @@ bool addCounted(data::Database& db, const Date& fch, int depot, const Num& prod,
 
 // The audit text of a deleted transfer.
 QString deleteAuditText(const QString& tip, int64_t nro);
+// The delete of the row's unconfirmed transfer from a list: a "TMOV" of
+// another branch refused, the question, pdelrasi, and the audit line only
+// when a transfer was deleted (pdelrasi hands back a blank type when it
+// deleted nothing). True when one was.
+bool deleteUnconfirmed(ui::ListScreen& s);
 
 // The argument a program was launched with, while its screen starts.
 Value launchArg(const ui::Screen& s, size_t i);

@@ -22,9 +22,6 @@ const char* kGridSql =
     "ORDER BY T1.[RasiFch] ";
 
 const char* kNoRow = "Debe seleccionar un Comprobante";
-const char* kOtherBranch = "No se Puede Eliminar un Trasiego de Movimiento de otra Sucursal";
-const char* kQuestion = "Realmente Desea Eliminar este Trasiego?";
-constexpr int kQuestionStyle = 276;  // Yes and No, stop sign, No the default
 
 QString q(const char* s) {
     return QString::fromUtf8(s);
@@ -49,25 +46,6 @@ void edit(ListScreen& s) {
 
 void printCopy(ListScreen& s) {
     s.call(QStringLiteral("psprint"), {v(s, "RasiTip"), v(s, "RasiNro"), 5, v(s, "RasiStatus")});
-}
-
-// The delete rule on the loaded values, the question, pdelrasi; true when
-// a transfer was deleted (pdelrasi hands back a blank type when it deleted
-// nothing, and only then is there nothing to audit).
-bool deleteTransfer(ListScreen& s) {
-    if (typeOf(s) == QLatin1String("TMOV") && v(s, "SucuOr").toInt() != v(s, "Scod").toInt()) {
-        s.error(q(kOtherBranch));
-        return false;
-    }
-    if (services().messageBox(q(kQuestion), QStringLiteral("VUK Stock"), kQuestionStyle) !=
-        kAnswerYes)
-        return false;
-    Value tip = Value(Text(7, typeOf(s)));
-    s.call(QStringLiteral("pdelrasi"), {tip, v(s, "RasiNro")});
-    if (tip.str().trimmed().isEmpty()) return false;
-    s.call(QStringLiteral("paudit"),
-           {v(s, "Ucod"), Value(Text(80, deleteAuditText(tip.str(), v(s, "RasiNro").toInt())))});
-    return true;
 }
 
 // A button's event on the current row: a blank type selects none.
@@ -146,11 +124,11 @@ void registerUnconfirmedTransfers() {
     d.option('3', q("Ver líneas"), [](ListScreen& s) { callTN(s, "wverlitr"); });
     d.option('5', q("Imprimir copia"), printCopy);
     d.option('6', q("Eliminar"), [](ListScreen& s) {
-        if (deleteTransfer(s)) s.setReload(1);
+        if (deleteUnconfirmed(s)) s.setReload(1);
     });
 
     d.on("ELIMINAR", onRow([](ListScreen& s) {
-             if (deleteTransfer(s)) s.setReload(2);
+             if (deleteUnconfirmed(s)) s.setReload(2);
          }));
     d.on("EDITAR", [](ListScreen& s) {
         onRow(edit)(s);
