@@ -35,7 +35,17 @@ QString patientName(int64_t patient) {
 
 void registerTables() {
     Catalogue& cat = Catalogue::instance();
-    cat.add(table("MEDICO", {integer("MediCod", 6), text("MediNom", 50, true)}, {"MediCod"}));
+    cat.add(table("MEDICO",
+                  {integer("MediCod", 6), text("MediNom", 50, true), text("MediEspCod", 1),
+                   text("MediEsp", 30)},
+                  {"MediCod"}));
+    // The doctor's weekly consultations (weekday 1 Monday ... 7 Sunday): the
+    // appointment desk draws its hours and numbers from them.
+    cat.add(
+        table("MEDCONS",
+              {integer("MediCod", 6), smallint("MCoDia", 1), numeric("MCoHora", 5, 2),
+               smallint("MCoMinutos", 3), smallint("MCoNumeros", 2), numeric("MCoValor", 12, 2)},
+              {"MediCod", "MCoDia"}));
     // The key serves the annotations list: a patient's from a date on.
     cat.add(table("HCLINI",
                   {integer("HCliPaci", 8), date("HCliFech"), integer("MediCod", 6),
