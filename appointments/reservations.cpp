@@ -92,8 +92,9 @@ DoctorDay doctorDay(int64_t doctor, const Date& day) {
 
 int lastPlace(const Date& day, int64_t doctor) {
     auto& st = db().prepare(u("rehome.lastplace"),
-                            u("SELECT MAX([ReHMLugar]) FROM [REHOME] WITH (UPDLOCK) WHERE "
-                              "([ReHMFecRes] = ?) AND ([MediCod] = ?) "));
+                            u("SELECT TOP 1 [ReHMLugar] FROM [REHOME] WITH (UPDLOCK) WHERE "
+                              "([ReHMFecRes] = ?) AND ([MediCod] = ?) ORDER BY [ReHMFecRes] DESC, "
+                              "[MediCod] DESC, [ReHMLugar] DESC "));
     st.waitForLock();
     st.bind(0, Value(day)).bind(1, Value(Num(doctor)));
     const int last = st.fetchFirst() == kRow ? int(st.integer(0)) : 0;
@@ -180,6 +181,7 @@ void registerPrograms() {
 void register_appointments() {
     appointments::registerTables();
     appointments::registerPrograms();
+    appointments::registerBooking();
     appointments::registerBook();
     appointments::registerCards();
 }
