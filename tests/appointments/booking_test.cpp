@@ -110,3 +110,42 @@ TEST_F(BookingTest, TheLastNumberTakenMeanwhileIsAskedAndNoWritesNothing) {
 }  // namespace
 
 }  // namespace vuk::appointments::test
+
+namespace vuk::appointments::test {
+namespace {
+
+class DoctorRecordTest : public DeskTest {};
+
+TEST_F(DoctorRecordTest, TheDoctorsConsultationsAreEnteredOnHisRecord) {
+    if (!db) GTEST_SKIP();
+    host.script("tmedico", [](Driver& d) {
+        d.type("MediNom", "gomez ana").tab();
+        d.type("MediEspCod", "p").tab();
+        d.type("MediEsp", "pediatria").tab();
+        d.type("MCoDia", "1").tab();
+        d.type("MCoHora", "9.00").tab();
+        d.type("MCoMinutos", "15").tab();
+        d.type("MCoNumeros", "10").tab();
+        d.type("MCoValor", "650").tab();
+        d.key(Key::AltC);
+        d.close();
+        d.close();
+    });
+    Value code(12);
+    call("tmedico", {code});
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(scalar("SELECT MediEsp FROM MEDICO WHERE MediCod = 12"), "PEDIATRIA");
+    EXPECT_EQ(scalar("SELECT MCoNumeros FROM MEDCONS WHERE MediCod = 12 AND MCoDia = 1"), "10");
+    // A doctor with reservations stays.
+    addReservation(kMonday, "9.00", 12, 111, 1, 2);
+    host.script("tmedico", [](Driver& d) {
+        d.click("Eliminar");
+        d.close();
+    });
+    code = Value(12);
+    call("tmedico", {code});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MEDICO WHERE MediCod = 12"), "1");
+}
+
+}  // namespace
+}  // namespace vuk::appointments::test
