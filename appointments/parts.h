@@ -45,12 +45,18 @@ QString checkRefusal(int result, const Num& value, int numbers);
 // number, the decimals being minutes; places beyond the numbers go on.
 Num placeHour(const Num& firstHour, int minutes, int place);
 
+// welimrhm's work: deletes the reservation or moves it to the new cédula,
+// surnames and doctor under lock; false when refused, having said why.
+bool changeCard(Value& day, Value& hour, Value& doctor, Value& cedula, Value& surnames, bool remove,
+                int64_t newCedula, const QString& newSurnames, int64_t newDoctor);
+
 // The doctor's highest place of the day, 0 when none.
 int lastPlace(const Date& day, int64_t doctor);
 
 void registerTables();
 void registerPrograms();
 void registerBooking();
+void registerChanges();
 void registerBook();
 void registerCards();
 void registerPrints();

@@ -182,6 +182,7 @@ void register_appointments() {
     appointments::registerTables();
     appointments::registerPrograms();
     appointments::registerBooking();
+    appointments::registerChanges();
     appointments::registerBook();
     appointments::registerCards();
 }
