@@ -183,6 +183,7 @@ void register_appointments() {
     appointments::registerPrograms();
     appointments::registerBooking();
     appointments::registerChanges();
+    appointments::registerPrints();
     appointments::registerBook();
     appointments::registerCards();
 }
