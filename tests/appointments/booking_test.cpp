@@ -57,6 +57,28 @@ TEST_F(BookingTest, PlacesFollowTheConsultationFromItsFirstHour) {
     EXPECT_EQ(places().size(), 3);
 }
 
+TEST_F(BookingTest, OnePatientAtOneHourOfADoctorIsBookedOnce) {
+    if (!db) GTEST_SKIP();
+    // Every number at the first hour: patients share it, one patient once.
+    exec("UPDATE MEDCONS SET MCoMinutos = 0");
+    book(111);
+    book(222);
+    EXPECT_EQ(errors(), QStringList());
+    size_t afterConfirm = 0;
+    host.script("trehome", [&](Driver& d) {
+        d.type("ReHMCedula", "111").tab();
+        d.key(Key::AltC);
+        afterConfirm = svc.errors.size();
+        d.close();
+    });
+    Value day(kMonday), hour(Num::fromRaw(0, 2)), doctor(12), ced(0);
+    Value spec(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
+    call("trehome", {day, hour, doctor, ced, spec, code, value, numbers, "INS"});
+    EXPECT_EQ(afterConfirm, 1u);
+    EXPECT_EQ(errors(), QStringList{u(kTaken)});
+    EXPECT_EQ(places(), (QStringList{"1 9.00 111 2 ACOSTA", "2 9.00 222 2 ACOSTA"}));
+}
+
 TEST_F(BookingTest, AnotherDaysCheckNeverBooks) {
     if (!db) GTEST_SKIP();
     Registry::instance().intercept("trehome", [](Args&) {});
