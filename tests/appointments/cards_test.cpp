@@ -155,3 +155,32 @@ TEST_F(CardsTest, TwoDesksIssuingOneCardGiveOneNumber) {
 }  // namespace
 
 }  // namespace vuk::appointments::test
+
+namespace vuk::appointments::test {
+namespace {
+
+TEST_F(CardsTest, TheTicketEnteredOnTheCardProtectsIt) {
+    if (!db) GTEST_SKIP();
+    addReservation(kMonday, "8.00", kCardDoctor, 1, 1, 1, "UNO", 5, 0);
+    host.script("tcsalud", [](Driver& d) {
+        EXPECT_FALSE(d.field("ReHMTikNum").readOnly);
+        d.type("ReHMTikNum", "4321").tab();
+        d.key(Key::AltC);
+        d.close();
+    });
+    Value day(kMonday), hour(*Num::parse(u"8.00", 2)), doctor(kCardDoctor), ced(1);
+    call("tcsalud", {day, hour, doctor, ced, "UPD"});
+    EXPECT_EQ(scalar("SELECT ReHMTikNum FROM REHOME"), "4321");
+    Registry::instance().intercept("welimrhm", [](Args&) {});
+    Driver d = Driver::launch("wtrbcsalud");
+    d.type("Fecha", "28/12/2026");
+    d.key(Key::F5);
+    ASSERT_EQ(d.rows(), 1);
+    clearLog();
+    d.click("Eliminar");
+    EXPECT_EQ(errors(), QStringList{u(kGuarded)});
+    EXPECT_TRUE(calls().filter("welimrhm").isEmpty());
+}
+
+}  // namespace
+}  // namespace vuk::appointments::test
