@@ -2,6 +2,7 @@
 
 #include "accounts/accounts.h"
 #include "admin/admin.h"
+#include "appointments/appointments.h"
 #include "cash/cash.h"
 #include "catalogue/catalogue.h"
 #include "clinic/clinic.h"
@@ -41,6 +42,7 @@ void registerAll() {
     register_stock();
     register_payroll();
     register_clinic();
+    register_appointments();
     register_orders();
     register_cash();
     register_pos();

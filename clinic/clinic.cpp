@@ -35,7 +35,17 @@ QString patientName(int64_t patient) {
 
 void registerTables() {
     Catalogue& cat = Catalogue::instance();
-    cat.add(table("MEDICO", {integer("MediCod", 6), text("MediNom", 50, true)}, {"MediCod"}));
+    cat.add(table("MEDICO",
+                  {integer("MediCod", 6), text("MediNom", 50, true), text("MediEspCod", 1),
+                   text("MediEsp", 30)},
+                  {"MediCod"}));
+    // The doctor's weekly consultations (weekday 1 Monday ... 7 Sunday): the
+    // appointment desk draws its hours and numbers from them.
+    cat.add(
+        table("MEDCONS",
+              {integer("MediCod", 6), smallint("MCoDia", 1), numeric("MCoHora", 5, 2),
+               smallint("MCoMinutos", 3), smallint("MCoNumeros", 2), numeric("MCoValor", 12, 2)},
+              {"MediCod", "MCoDia"}));
     // The key serves the annotations list: a patient's from a date on.
     cat.add(table("HCLINI",
                   {integer("HCliPaci", 8), date("HCliFech"), integer("MediCod", 6),
@@ -85,6 +95,8 @@ void registerDoctors() {
         .keyPicker("wselmedco")
         .check("HCLINI", "MediCod", {"HCliPaci"}, " Anotaciones ")
         .check("REPMED", "MediCod", {"RepPaci"}, " Tarjetas de Medicamentos ")
+        .check("REHOME", "MediCod", {"ReHMCedula"}, " Reservas ")
+        .cascade()
         .keyRule([](RecordScreen& s) {
             if (s["MediCod"].toInt() > 0) return true;
             s.error(u("El Código de Médico no Puede ser Nulo"));
@@ -93,7 +105,21 @@ void registerDoctors() {
     d.key("MediCod", num(), Mask("999999"), u("Médico"));
     d.header();
     d.field("MediNom", txt(50), caps(50), "Nombre").upper();
+    d.field("MediEspCod", txt(1), caps(1), u("Código de Especialidad")).upper();
+    d.field("MediEsp", txt(30), caps(30), "Especialidad").upper();
     d.confirmField();
+    // The weekly consultations: the appointment desk's hours and numbers.
+    d.section(151002, "MEDCONS", 151001).title(" Consultas ").heading("Consultas del Médico");
+    d.key("MCoDia", num(), Mask("9"), u("Día (1 Lunes ... 7 Domingo)")).check([](Screen& s) {
+        const int64_t day = s["MCoDia"].toInt();
+        if (day >= 1 && day <= 7) return true;
+        s.error(u("El día debe ser de 1 (Lunes) a 7 (Domingo)"));
+        return false;
+    });
+    d.field("MCoHora", num(2), Mask("99.99"), "Primera Hora");
+    d.field("MCoMinutos", num(), Mask("999"), u("Minutos por Número"));
+    d.field("MCoNumeros", num(), Mask("99"), u("Números del Día"));
+    d.field("MCoValor", num(2), Mask("9,999,999.99"), "Valor de la Consulta");
     registerRecord(d);
     Registry::instance().add("pgetnopa", getPatientName, "PGetNoPa");
 }

@@ -456,6 +456,9 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "wtrarhor",  "wctacte",  "wvcredpend", "wrexti2",  "wctrlcob",   "wtrbtrsc", "ptrasieg",
           "wtrainfi",  "ptrasipa", "pinginfi",   "wtrbadmi", "wztraslad"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
+    // The clinic's appointment desk.
+    for (const char* p : {"wtrbrehme", "wtrbcsalud"})
+        EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option
     // menus and the rights that screens test included.
