@@ -257,7 +257,8 @@ void rawPostgres(benchmark::State& state, Bench& b, Case& c) {
     std::vector<const char*> ptrs;
     for (int p : c.list.paramMap) ptrs.push_back(c.list.values[size_t(p)].c_str());
     const std::string list = std::string("raw_") + c.list.name;
-    const std::string name = std::string("raw_") + c.name.name;
+    // The day's list has no name lookup, and so no statement name either.
+    const std::string name = c.lookup ? std::string("raw_") + c.name.name : std::string();
     for (auto _ : state) {
         PGresult* r = PQexecPrepared(b.rawPg, list.c_str(), int(ptrs.size()), ptrs.data(), nullptr,
                                      nullptr, 0);
