@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 vuk_install "${VUK_PACKAGES[@]}" "${VUK_TEST_PACKAGES[@]}"
 
-vuk_build build/test Debug -DVUK_SANITIZE=ON -DVUK_BENCH=OFF
+# Shared libraries: the test binaries then hold only their own code.
+vuk_build build/test Debug -DVUK_SANITIZE=ON -DVUK_BENCH=OFF -DBUILD_SHARED_LIBS=ON
 
 source scripts/pgtemp.sh
 pg_temp_start

@@ -1,10 +1,11 @@
-# One static library per directory: every .cpp of the directory (not of its
-# subdirectories) goes in, so adding a file needs no edit here.
+# One library per directory, static unless BUILD_SHARED_LIBS (which keeps
+# a debug build's test binaries small): every .cpp of the directory (not of
+# its subdirectories) goes in, so adding a file needs no edit here.
 function(vuk_library name)
   cmake_parse_arguments(V "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${srcs} ${hdrs})
+  add_library(${name} ${srcs} ${hdrs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${V_DEPS})
 endfunction()
