@@ -15,7 +15,7 @@ Num rateOn(data::Database& db, int moneda, const Date& day) {
     st.setRowLimit(1);
     st.bind(0, Value(moneda)).bind(1, Value(day));
     Num rate;
-    if (st.fetchFirst() == data::kRow) rate = st.num(0, 3);
+    if (st.fetchFirst() == data::kRow) rate = st.num(0, 4);  // as COTIZA keeps it
     st.close();
     return rate;
 }

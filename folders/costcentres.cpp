@@ -72,7 +72,8 @@ void declareList(ListDef& d) {
     // The current row's type is the last loaded row's: a load that finds
     // nothing keeps the one before.
     d.onLoad([](ListScreen& s) {
-        s[kKeptType] = s.rowVarAt(s.rowVarIndex(QStringLiteral("CarpTipo")));
+        static RowVars<1> row({"CarpTipo"});
+        if (row.bind(s)) s[kKeptType] = row[0];
         return s.append();
     });
 }

@@ -129,8 +129,8 @@ void declareGrid(ListDef& d) {
     d.keep("CarpStat", num());
     // The grid keeps the Estado text of each row's status.
     d.onLoad([](ListScreen& s) {
-        const int stat = int(s.rowVarAt(s.rowVarIndex(QStringLiteral("CarpStat"))).toInt());
-        s.rowVarAt(s.rowVarIndex(QStringLiteral("Estado"))) = Value(Text(14, estadoText(stat)));
+        static RowVars<2> row({"CarpStat", "Estado"});
+        if (row.bind(s)) row[1] = Value(Text(14, estadoText(int(row[0].toInt()))));
         return s.append();
     });
     d.noEnter();

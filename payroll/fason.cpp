@@ -15,12 +15,18 @@ namespace vuk::payroll {
 
 using namespace ui;
 
-QString pieceWorkName(const QString& priape, const QString& segape, const QString& prinom,
-                      const QString& segnom) {
-    // Every separator is written, even beside an empty part.
-    return (priape.trimmed() + QLatin1Char(' ') + segape.trimmed() + QStringLiteral(", ") +
-            prinom.trimmed() + QLatin1Char(' ') + segnom.trimmed())
-        .left(50);
+QString pieceWorkName(QStringView priape, QStringView segape, QStringView prinom,
+                      QStringView segnom) {
+    // Every separator is written, even beside an empty part. Built in one
+    // string: the day list names every row it loads.
+    const QStringView parts[] = {priape.trimmed(), segape.trimmed(), prinom.trimmed(),
+                                 segnom.trimmed()};
+    QString name;
+    name.reserve(parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size() + 4);
+    name.append(parts[0]).append(QLatin1Char(' ')).append(parts[1]).append(QLatin1String(", "));
+    name.append(parts[2]).append(QLatin1Char(' ')).append(parts[3]);
+    name.truncate(50);
+    return name;
 }
 
 namespace {
@@ -63,13 +69,10 @@ void registerDayList() {
     for (const char* part : {"Priape_per", "Segape_per", "Prinom_per", "Segnom_per"})
         d.keep(QString::fromLatin1(part), txt(16));
     d.onLoad([](ListScreen& s) {
-        // The row variables found by index: LOAD runs once a row.
-        const auto at = [&s](const char* name) -> Value& {
-            return s.rowVarAt(s.rowVarIndex(QString::fromLatin1(name)));
-        };
-        at("NomPer") =
-            Value(Text(50, pieceWorkName(at("Priape_per").str(), at("Segape_per").str(),
-                                         at("Prinom_per").str(), at("Segnom_per").str())));
+        static RowVars<5> row({"NomPer", "Priape_per", "Segape_per", "Prinom_per", "Segnom_per"});
+        if (row.bind(s))
+            row[0] = Value(Text(50, pieceWorkName(row[1].text().padded(), row[2].text().padded(),
+                                                  row[3].text().padded(), row[4].text().padded())));
         return s.append();
     });
     d.walkWith({QString(), true, WalkReload::None});

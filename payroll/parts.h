@@ -41,7 +41,7 @@ void registerLeaveProvision();
 
 // The piece-work lists' name: first surname, second surname, a comma, the
 // given names, every separator written, cut at 50.
-QString pieceWorkName(const QString& priape, const QString& segape, const QString& prinom,
-                      const QString& segnom);
+QString pieceWorkName(QStringView priape, QStringView segape, QStringView prinom,
+                      QStringView segnom);
 
 }  // namespace vuk::payroll

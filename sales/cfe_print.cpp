@@ -286,7 +286,8 @@ bool gather(data::Database& d, const QString& tip, int nro, Printed* p) {
         p->customerDoc = c.ruc;
         p->customerAddress = c.address;
     }
-    if (p->currency != 1) p->exchangeRate = docs::rateOn(d, p->currency, p->issued);
+    if (p->currency != 1)  // printed as the CFE states it, at three decimals
+        p->exchangeRate = docs::rateOn(d, p->currency, p->issued).rounded(3);
     if (const dgi::CfeRow row = dgi::readCfe(d, Value(Text(7, tip)), Value(nro)); row.found) {
         p->hasCfe = true;
         p->type = row.type;

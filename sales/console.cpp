@@ -382,18 +382,10 @@ void declareButtons(ConsoleDef& d) {
 // definition of the screen.
 int load(ListScreen& s) {
     enum { Status, Pend, Total, Stat, Family, Coment, Name, Refe, Count };
-    static const ListDef* def = nullptr;
-    static int at[Count];
-    if (def != &s.def()) {
-        const char* names[Count] = {"DocuStatus", "DocuPend",   "DocuTotal",  "Stat",
-                                    "EntrFamiNo", "DocuComent", "Nom_deudor", "Refe"};
-        for (int k = 0; k < Count; ++k) {
-            at[k] = s.rowVarIndex(QString::fromLatin1(names[k]));
-            if (at[k] < 0) return s.append();  // not this console's row
-        }
-        def = &s.def();
-    }
-    const auto var = [&s](int k) -> Value& { return s.rowVarAt(at[k]); };
+    static RowVars<Count> row({"DocuStatus", "DocuPend", "DocuTotal", "Stat", "EntrFamiNo",
+                               "DocuComent", "Nom_deudor", "Refe"});
+    if (!row.bind(s)) return s.append();  // not this console's row
+    const auto var = [](int k) -> Value& { return row[size_t(k)]; };
     const int64_t st = var(Status).toInt();
     const bool partly = st == 0 && var(Pend).num() < var(Total).num();
     var(Stat) = Value(partly ? 1 : st);

@@ -239,7 +239,7 @@ bool assemble(data::Database& d, const Value& tip, const Value& nro, const docs:
                          .arg(h.emi.toIso());
             return false;
         }
-        doc->exchangeRate = rate;
+        doc->exchangeRate = rate.rounded(3);  // the CFE's exchange rate has three decimals
     }
     if (h.deudor != 0) {
         const docs::Customer c = docs::readCustomer(d, h.deudor);

@@ -211,18 +211,13 @@ void declareButtons(ConsoleDef& d) {
 // beginning "T" are kept (the others do not count towards the limit).
 int load(ListScreen& s) {
     enum { Depot, Branch, Type, Count };
-    static const ListDef* def = nullptr;
-    static int at[Count];
-    if (def != &s.def()) {
-        const char* names[Count] = {"RasiDepoOr", "SucuOr", "RasiTip"};
-        for (int k = 0; k < Count; ++k) at[k] = s.rowVarIndex(QString::fromLatin1(names[k]));
-        def = &s.def();
-    }
+    static RowVars<Count> row({"RasiDepoOr", "SucuOr", "RasiTip"});
+    row.bind(s);
     static const QString program = QStringLiteral("pgetsude");
-    Value& branch = s.rowVarAt(at[Branch]);
+    Value& branch = row[Branch];
     branch = Value(0);
-    s.call(program, {s.rowVarAt(at[Depot]), branch});
-    if (!s.rowVarAt(at[Type]).text().padded().startsWith(QLatin1Char('T'))) return 0;
+    s.call(program, {row[Depot], branch});
+    if (!row[Type].text().padded().startsWith(QLatin1Char('T'))) return 0;
     return s.append();
 }
 

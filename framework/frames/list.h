@@ -14,6 +14,7 @@
 //   registerList(d);
 
 #include <QHash>
+#include <array>
 #include <memory>
 
 #include "framework/frames/screen.h"
@@ -407,6 +408,36 @@ class ListScreen : public Screen {
     QString linkPointer_;
     data::Statement* stmt_ = nullptr;
     std::vector<int> colMap_;  // statement column -> row variable
+};
+
+// Row variables that a LOAD event, run once per fetched row, finds by name
+// once per definition of the screen: declared static in the event, named in
+// the order they are then read by.
+template <size_t N>
+class RowVars {
+  public:
+    explicit RowVars(const std::array<const char*, N>& names) : names_(names) {}
+    // False when the screen has not every one of them (another screen's row).
+    bool bind(ListScreen& s) {
+        if (def_ != &s.def()) {
+            ok_ = true;
+            for (size_t k = 0; k < N; ++k) {
+                at_[k] = s.rowVarIndex(QString::fromLatin1(names_[k]));
+                ok_ = ok_ && at_[k] >= 0;
+            }
+            def_ = &s.def();
+        }
+        screen_ = &s;
+        return ok_;
+    }
+    Value& operator[](size_t k) const { return screen_->rowVarAt(at_[k]); }
+
+  private:
+    std::array<const char*, N> names_;
+    std::array<int, N> at_{};
+    const ListDef* def_ = nullptr;
+    ListScreen* screen_ = nullptr;
+    bool ok_ = false;
 };
 
 // Registers the screen's program: each launch runs the list-screen launcher.

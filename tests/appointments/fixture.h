@@ -2,22 +2,7 @@
 // Doctors with weekly consultations, reservations, a workstation's session
 // and the programs the desk's screens call, intercepted where a test asks.
 
-#include <gtest/gtest.h>
-
-#include <QStringList>
-
-#include "app/register_all.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
-#include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
-#include "tests/support/testdb.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/apptest.h"
 
 namespace vuk::appointments::test {
 
@@ -27,52 +12,9 @@ using namespace vuk::ui;
 inline const Date kToday{2026, 12, 27};
 inline const Date kMonday{2026, 12, 28};
 
-class DeskTest : public vuk::test::DatabaseTest {
+class DeskTest : public vuk::test::AppTest {
   protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 7;
-        s.userName = "maria";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "Empresa de Prueba";
-        Context::instance().setSession(s);
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-    }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session());
-        setServices(nullptr);
-    }
-
-    int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
-        return r;
-    }
-    QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const QString out = st.fetchFirst() == data::kRow ? st.str(0) : QString("<none>");
-        st.close();
-        return out;
-    }
-    int count(const QString& where = "1 = 1") {
-        return scalar("SELECT COUNT(*) FROM REHOME WHERE " + where).toInt();
-    }
+    int count(const QString& where = "1 = 1") { return AppTest::count("REHOME", where); }
     void addDoctor(int cod, const QString& name, const QString& speciality = "CLINICA") {
         exec("INSERT INTO MEDICO (MediCod, MediNom, MediEspCod, MediEsp) VALUES (?, ?, 'C', ?)",
              {cod, Text(50, name), Text(30, speciality)});
@@ -94,31 +36,7 @@ class DeskTest : public vuk::test::DatabaseTest {
             {day, *Num::parse(hour, 2), doctor, cedula, number, ticket, status, place,
              Text(33, surnames)});
     }
-    static QStringList calls() {
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (c.name == "puspusu" || c.name == "pgetnopa") continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
-    }
-    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
-    void clearLog() {
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        svc.boxes.clear();
-        svc.statuses.clear();
-    }
-    static QStringList column(const Driver& d, const QString& var) {
-        QStringList out;
-        for (int r = 0; r < d.rows(); ++r) out << d.cell(r, var);
-        return out;
-    }
-
-    ScriptedServices svc;
-    ScriptedHost host;
+    static QStringList calls() { return callsSkipping({"puspusu", "pgetnopa"}); }
 };
 
 }  // namespace vuk::appointments::test

@@ -4,23 +4,9 @@
 // programs the order book, the quotes list and the returns picker call,
 // intercepted and logged where a test asks for it.
 
-#include <gtest/gtest.h>
-
-#include <QStringList>
 #include <vector>
 
-#include "app/register_all.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
-#include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
-#include "tests/support/testdb.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/apptest.h"
 
 namespace vuk::orders::test {
 
@@ -57,15 +43,9 @@ inline const char* const kOrderBookPrograms[] = {"tfrontp",  "tpedabr", "wpdlin"
                                                  "wvervenc", "ppdhist", "wdelpedi", "pvprint",
                                                  "wreparto", "welabwks"};
 
-class OrdersTest : public vuk::test::DatabaseTest {
+class OrdersTest : public vuk::test::AppTest {
   protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
-        Context::instance().setDb(db.get());
+    Session seatedAt() const override {
         Session s;
         s.user = 5;
         s.userName = "MARIA";
@@ -73,11 +53,12 @@ class OrdersTest : public vuk::test::DatabaseTest {
         s.branch = 7;
         s.branchName = "NORTE";
         s.company = "Empresa de Prueba";
-        Context::instance().setSession(s);
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        reg.intercept("paudit", [](Args&) {});
+        return s;
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        if (!db) return;
+        Registry::instance().intercept("paudit", [](Args&) {});
         exec("INSERT INTO [SUCU] ([SucuCod], [SucuNom]) VALUES (7, 'NORTE')");
         exec("INSERT INTO [SUCU] ([SucuCod], [SucuNom]) VALUES (2, 'SUR')");
         // The products the entries' lines name.
@@ -85,35 +66,11 @@ class OrdersTest : public vuk::test::DatabaseTest {
             exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod]) VALUES (?, ?)",
                  {Num(prod), Text(40, QString("PRODUCTO %1").arg(prod))});
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session());
-        setServices(nullptr);
-    }
 
     void interceptOrderBook() {
         for (const char* p : kOrderBookPrograms) Registry::instance().intercept(p, [](Args&) {});
     }
 
-    int exec(const QString& sql, const std::vector<Value>& params = {},
-             data::Database* on = nullptr) {
-        data::Database& d = on ? *on : *db;
-        auto& st = d.prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
-        return r;
-    }
-    QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const QString out = st.fetchFirst() == data::kRow ? st.str(0) : QString("<none>");
-        st.close();
-        return out;
-    }
     // A money column of the first row, to the cent.
     QString amount(const QString& sql, const std::vector<Value>& params = {}) {
         auto& st = db->prepare(sql, sql);
@@ -178,30 +135,8 @@ class OrdersTest : public vuk::test::DatabaseTest {
              {Text(1, pediCo)});
     }
 
-    // Every call since the log was last cleared, "name(arg|arg|...)", the
-    // START services left out.
-    static QStringList calls() {
-        static const QStringList session{"puspusu"};
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (session.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
-    }
-    void clearLog() {
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        svc.boxes.clear();
-        svc.statuses.clear();
-    }
-    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
-    static QStringList column(const Driver& d, const QString& var) { return d.columnValues(var); }
-
-    ScriptedServices svc;
-    ScriptedHost host;
+    // Every call since the log was last cleared, the START services left out.
+    static QStringList calls() { return callsSkipping({"puspusu"}); }
 };
 
 // Two workstations on the same database: the other one's connection.

@@ -156,10 +156,10 @@ TEST_F(PieceWorkTest, TheComposedNameAndARecordWithoutItsEmployee) {
         EXPECT_EQ(d.value("Cod_per").toInt() >= 0, true);
         EXPECT_EQ(d.list().cell(r, "NomPer").str(), QString(names[r].shown).trimmed()) << r;
     }
-    EXPECT_EQ(
-        pieceWorkName("RODRIGUEZ SANTOS", "FERNANDEZ LARRA", "MARIA FLORENCIA", "ALEJANDRA INES")
-            .size(),
-        50);
+    EXPECT_EQ(pieceWorkName(u"RODRIGUEZ SANTOS", u"FERNANDEZ LARRA", u"MARIA FLORENCIA",
+                            u"ALEJANDRA INES")
+                  .size(),
+              50);
     // Enter runs the walk from a Nombre cell, not from the option cell.
     silence({"tfason"});
     d.row(0);

@@ -29,7 +29,7 @@ class WritersTest : public PurchasesTest {
     }
     void setRate(int moneda, const Date& day, const char* rate) {
         exec("INSERT INTO COTIZA (Cod_moneda, CotFecha, CotValor) VALUES (?, ?, ?)",
-             {moneda, day, *Num::parse(QString::fromLatin1(rate), 3)});
+             {moneda, day, *Num::parse(QString::fromLatin1(rate), 4)});
     }
 };
 
@@ -194,10 +194,10 @@ TEST_F(WritersTest, AnInvoiceIsPostedBalancedInPesosWithItsFolder) {
     EXPECT_EQ(count("SELECT count(*) FROM CABAST"), 1);
 
     // A credit note in dollars the other way round, at the rate of its day:
-    // 10.01 + 2.20 = 12.21 at 39.123 is 477.69, its VAT 86.07, its net what
-    // they leave.
+    // 10.01 + 2.20 = 12.21 at 39.1235 is 477.70 (at the rate cut to three
+    // decimals it would be 477.69), its VAT 86.07, its net what they leave.
     setRate(2, Date(2026, 12, 1), "40.000");
-    setRate(2, Date(2026, 12, 20), "39.123");
+    setRate(2, Date(2026, 12, 20), "39.1235");
     setRate(2, Date(2026, 12, 28), "41.000");
     Header h;
     h.tip = "NC";
@@ -210,7 +210,7 @@ TEST_F(WritersTest, AnInvoiceIsPostedBalancedInPesosWithItsFolder) {
     ASSERT_TRUE(docs::post(*db, nc, &error)) << error.toStdString();
     EXPECT_EQ(entryOf(nc), entry + 1);  // one series for every journal
     EXPECT_EQ(entryLines(entryOf(nc)),
-              QStringList({"5111.00 0.00 391.62", "1141.00 0.00 86.07", "2111.00 477.69 0.00"}));
+              QStringList({"5111.00 0.00 391.63", "1141.00 0.00 86.07", "2111.00 477.70 0.00"}));
     EXPECT_EQ(amount("SELECT sum(LAsiDebe) - sum(LAsiHaber) FROM LINAST"), "0.00");
 }
 

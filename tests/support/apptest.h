@@ -39,6 +39,14 @@ class AppTest : public DatabaseTest {
         app::registerAll();
         ASSERT_EQ(data::ensureSchema(*db), QString());
         Context::instance().setDb(db.get());
+        Context::instance().setSession(seatedAt());
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        reg.intercept("paudit", [this](Args& a) { audits << a[1].str(); });
+    }
+    // The workstation the tests sit at; a fixture may seat them elsewhere.
+    virtual Session seatedAt() const {
         Session s;
         s.user = 7;
         s.userName = "maria";
@@ -46,11 +54,7 @@ class AppTest : public DatabaseTest {
         s.branch = 1;
         s.branchName = "CENTRO";
         s.company = "Empresa de Prueba";
-        Context::instance().setSession(s);
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        reg.intercept("paudit", [this](Args& a) { audits << a[1].str(); });
+        return s;
     }
     void TearDown() override {
         closeAllScreens();
@@ -74,8 +78,9 @@ class AppTest : public DatabaseTest {
         });
     }
 
-    int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
+    int exec(const QString& sql, const std::vector<Value>& params = {},
+             data::Database* on = nullptr) {
+        auto& st = (on ? *on : *db).prepare(sql, sql);
         st.bindAll(params);
         const int r = st.execute();
         EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
