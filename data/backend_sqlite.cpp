@@ -113,10 +113,25 @@ std::u32string compilePattern(const unsigned char* p, int n, char32_t escape) {
     return out;
 }
 
+// A prefix filter's pattern: its beginning, then one % and nothing more
+// (the plain "%" of an empty filter too). Such a text is decided by its
+// first characters, decoded only as far as the beginning goes.
+bool isPrefixPattern(const std::u32string& pat) {
+    if (pat.empty() || pat.back() != kAnySeq) return false;
+    for (size_t i = 0; i + 1 < pat.size(); ++i)
+        if (pat[i] == kAnySeq || pat[i] == kAnyOne) return false;
+    return true;
+}
+
 bool matches(const std::u32string& pat, const unsigned char* t, int n) {
+    const unsigned char* end = t + n;
+    if (isPrefixPattern(pat)) {
+        for (size_t i = 0; i + 1 < pat.size(); ++i)
+            if (t >= end || fold(decode(t, end)) != pat[i]) return false;
+        return true;
+    }
     thread_local std::u32string text;
     text.clear();
-    const unsigned char* end = t + n;
     while (t < end) text += fold(decode(t, end));
     size_t pi = 0, ti = 0, starP = std::u32string::npos, starT = 0;
     const size_t pn = pat.size(), tn = text.size();
