@@ -9,19 +9,16 @@
 #include <QTableView>
 #include <QTest>
 
+#include "appointments/parts.h"
 #include "framework/frames/list.h"
 #include "tests/appointments/fixture.h"
 #include "tests/support/qtinput.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::appointments::test {
 namespace {
 
-template <class W>
-W* editorOf(QWidget& view, const QString& label) {
-    for (auto* l : view.findChildren<QLabel*>())
-        if (l->text() == label) return qobject_cast<W*>(l->buddy());
-    return nullptr;
-}
+using vuk::test::editorOf;
 
 class ViewTest : public DeskTest {};
 
@@ -53,6 +50,32 @@ TEST_F(ViewTest, TheDoctorTypedIsCheckedAndHisDayListed) {
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString().trimmed(), "9.15");
     EXPECT_EQ(grid->model()->data(grid->model()->index(0, 4)).toString().trimmed(), "ACOSTA");
+}
+
+TEST_F(ViewTest, TheHealthCardDayTypedIntoTheWindowListsThatDaysCards) {
+    if (!db) GTEST_SKIP();
+    vuk::test::widgetApp();
+    addConsultation(kCardDoctor, 1, "8.00", 10, 10);
+    addReservation(kMonday, "8.10", kCardDoctor, 222, 2, 1, "silva");
+    addReservation(kMonday, "8.00", kCardDoctor, 111, 1, 1, "acosta");
+    addReservation(kMonday, "9.00", 12, 333, 1, 2, "otro medico");
+    addReservation(kToday, "8.00", kCardDoctor, 444, 1, 1, "hoy");
+    Driver d = Driver::launch("wtrbcsalud");
+    vuk::test::View v = vuk::test::View::of(d.ptr());
+    auto* grid = v.window()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    v.click("Fecha");
+    v.retype("28122026");
+    v.key(Qt::Key_Tab);
+    EXPECT_EQ(errors(), QStringList());
+    // Only the card doctor's numbers of that day, in their places' order.
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    const auto shown = [&](int row, int col) {
+        return grid->model()->data(grid->model()->index(row, col)).toString().trimmed();
+    };
+    EXPECT_EQ(shown(0, 4), "111");
+    EXPECT_EQ(shown(1, 5), "SILVA");
+    EXPECT_EQ(shown(1, 2), "8.10");
 }
 
 }  // namespace

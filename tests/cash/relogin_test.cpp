@@ -10,6 +10,7 @@
 #include "framework/frames/dialog.h"
 #include "framework/views/dialog_view.h"
 #include "tests/cash/fixture.h"
+#include "tests/support/qtinput.h"
 
 namespace vuk::cashtest {
 namespace {
@@ -26,11 +27,7 @@ QApplication& widgetApp() {
 }
 
 // The editor a label names.
-QLineEdit* editorOf(QWidget& view, const QString& label) {
-    for (auto* l : view.findChildren<QLabel*>())
-        if (l->text() == label) return qobject_cast<QLineEdit*>(l->buddy());
-    return nullptr;
-}
+using vuk::test::editorOf;
 
 struct Attempt {
     const char* user;

@@ -16,12 +16,7 @@
 namespace vuk::folders::test {
 namespace {
 
-template <class W>
-W* editorOf(QWidget& view, const QString& label) {
-    for (auto* l : view.findChildren<QLabel*>())
-        if (l->text() == label) return qobject_cast<W*>(l->buddy());
-    return nullptr;
-}
+using vuk::test::editorOf;
 
 std::unique_ptr<ListView> viewOf(Driver& d) {
     auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));

@@ -26,12 +26,7 @@
 namespace vuk::folders::test {
 namespace {
 
-template <class W>
-W* editorOf(QWidget& view, const QString& label) {
-    for (auto* l : view.findChildren<QLabel*>())
-        if (l->text() == label) return qobject_cast<W*>(l->buddy());
-    return nullptr;
-}
+using vuk::test::editorOf;
 
 void showActive(QWidget& w) {
     w.show();

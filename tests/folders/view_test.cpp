@@ -24,12 +24,7 @@ QApplication& app() {
 }
 
 // The editor a filter's label names.
-template <class W>
-W* editorOf(QWidget& view, const QString& label) {
-    for (auto* l : view.findChildren<QLabel*>())
-        if (l->text() == label) return qobject_cast<W*>(l->buddy());
-    return nullptr;
-}
+using vuk::test::editorOf;
 
 TEST_F(FoldersTest, TheConsoleTakesWhatTheClerkTypesInItsWindow) {
     VUK_SKIP_WITHOUT_ENGINE();

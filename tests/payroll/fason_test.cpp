@@ -2,10 +2,13 @@
 // steps, the composed name; the record screen tfason; the leave provision's
 // dialog and report.
 
+#include <QTableView>
+
 #include "framework/frames/record.h"
 #include "payroll/leave.h"
 #include "payroll/parts.h"
 #include "tests/payroll/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::payroll::test {
 namespace {
@@ -170,6 +173,35 @@ TEST_F(PieceWorkTest, TheComposedNameAndARecordWithoutItsEmployee) {
     EXPECT_EQ(calls(), QStringList());
     d.enter();
     EXPECT_EQ(calls(), QStringList{"tfason(1|27/12/2026|UPD)"});
+}
+
+TEST_F(PieceWorkTest, TheDayTypedIntoTheWindowListsItsEmployees) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    vuk::test::widgetApp();
+    addEmployee(3, "SILVA", "", "LUIS", "");
+    addEmployee(5, "PEREZ", "GOMEZ", "ANA", "MARIA");
+    addPieceWork(5, Date(2026, 7, 1));
+    addPieceWork(3, Date(2026, 7, 1));
+    addPieceWork(3, Date(2026, 7, 2));
+    Driver d = Driver::launch("wtrbfason");
+    vuk::test::View v = vuk::test::View::of(d.ptr());
+    auto* grid = v.window()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 0);  // nothing today
+    v.click("Fecha");
+    v.retype("01072026");
+    v.key(Qt::Key_Tab);
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(d.value("Fecha").date(), Date(2026, 7, 1));
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    // In the employee's order, each with the composed name and the cédula.
+    const auto shown = [&](int row, int col) {
+        return grid->model()->data(grid->model()->index(row, col)).toString().trimmed();
+    };
+    EXPECT_EQ(shown(0, 1), "3");
+    EXPECT_EQ(shown(0, 2), "SILVA , LUIS");
+    EXPECT_EQ(shown(1, 2), "PEREZ GOMEZ, ANA MARIA");
+    EXPECT_EQ(shown(1, 3), "51");
 }
 
 TEST_F(PieceWorkTest, TheRecordScreenRefusesAnUnknownEmployeeAndComputesTheAmount) {

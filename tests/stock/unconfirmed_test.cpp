@@ -2,8 +2,12 @@
 // option walk with its questions, calls, audit lines and reload, and the
 // buttons on the current row.
 
+#include <QTableView>
+#include <QTest>
+
 #include "stock/parts.h"
 #include "tests/stock/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::stock::test {
 
@@ -243,6 +247,31 @@ TEST_F(UnconfirmedTest, TheRowLimitIsShownOnce) {
     ASSERT_TRUE(d.open());
     EXPECT_EQ(d.rows(), ui::kRowLimit);
     EXPECT_EQ(svc.errors, std::vector<QString>{QString::fromUtf8(ui::kRowLimitMessage)});
+}
+
+TEST_F(UnconfirmedTest, TheOptionTypedIntoTheWindowsGridRunsOnItsRow) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    vuk::test::widgetApp();
+    add({.tip = "TEGR", .nro = 2, .fch = Date(2026, 11, 2)});
+    add({.tip = "TING", .nro = 1, .fch = Date(2026, 12, 1)});
+    Driver d = Driver::launch("wtrbtrsc");
+    ASSERT_TRUE(d.open());
+    vuk::test::View v = vuk::test::View::of(d.ptr());
+    auto* grid = v.window()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString().trimmed(), "TING");
+    grid->setFocus();
+    d.row(1);
+    clearLog();
+    QTest::keyClick(grid, Qt::Key_2, Qt::NoModifier);
+    EXPECT_EQ(d.cell(1, "Op"), "2");
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 0)).toString(), "2");
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(svc.errors.empty());
+    EXPECT_EQ(calls(), QStringList({"wrvercab(TING|1)"}));
+    EXPECT_EQ(d.cell(1, "Op"), "");
 }
 
 }  // namespace vuk::stock::test

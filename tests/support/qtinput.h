@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -19,6 +21,14 @@ inline QApplication& qtApp() {
     static QApplication* a =
         qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
     return *a;
+}
+
+// The editor beside a label's text: what the clerk reads to find a field.
+template <class W = QLineEdit>
+W* editorOf(QWidget& view, const QString& label) {
+    for (auto* l : view.findChildren<QLabel*>())
+        if (l->text() == label) return qobject_cast<W*>(l->buddy());
+    return nullptr;
 }
 
 inline void pressKey(QWidget* w, int key, const QString& text = {}) {
