@@ -4,25 +4,7 @@
 // test says so, and helpers that write groups, accounts, entries and tax
 // codes.
 
-#include <gtest/gtest.h>
-
-#include <QStringList>
-#include <functional>
-#include <map>
-#include <memory>
-
-#include "app/register_all.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
-#include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
-#include "tests/support/testdb.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/apptest.h"
 
 namespace vuk::acctest {
 
@@ -32,64 +14,19 @@ inline Value amount(const char* s) {
     return Value(*Num::parse(QString::fromUtf8(s), 2));
 }
 
-class AccountsTest : public ::testing::Test {
+class AccountsTest : public vuk::test::AppTest {
   protected:
+    Session seatedAt() const override { return supervisor(); }
     void SetUp() override {
-        VUK_SKIP_WITHOUT_ENGINE();
-        setServices(&svc);
         svc.fixedToday = QDate(2026, 3, 15);
-        db = test::freshDatabase(&url);
-        ASSERT_TRUE(db);
-        app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.userName = "SUPERVISOR";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CASA CENTRAL";
-        s.company = "Comercial del Sur";
-        Context::instance().setSession(s);
+        AppTest::SetUp();
+        if (!db) return;
         // Starter charts a seed may have written are not this fixture's.
         exec("DELETE FROM IMPUTA");
         exec("DELETE FROM RUBROS");
         exec("DELETE FROM IVAS2");
         exec("DELETE FROM IVAS");
         exec("DELETE FROM IVAPOR");
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        for (const QString& p : intercepted())
-            reg.intercept(p, [this, p](Args& a) {
-                if (auto it = answers.find(p); it != answers.end()) it->second(a);
-            });
-    }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session{});
-        setServices(nullptr);
-    }
-    virtual QStringList intercepted() const { return {}; }
-
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
-    }
-    QStringList rows(const QString& sql) {
-        auto& st = db->prepare(sql, sql);
-        QStringList out;
-        for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-            QStringList cols;
-            for (int c = 0; c < st.columnCount(); ++c) cols << st.str(c).trimmed();
-            out << cols.join(QLatin1Char('|'));
-        }
-        st.close();
-        return out;
     }
 
     void group(int code, const QString& name, int currency = 1, const QString& folder = {},
@@ -124,24 +61,6 @@ class AccountsTest : public ::testing::Test {
         exec("INSERT INTO IVAS2 (Cod_iva, ItemIVA, Cod_imputa, IvaEqDGI) VALUES (?, ?, ?, ?)",
              {code, Text(2, item), amount(account), indicator});
     }
-
-    QStringList called(const QStringList& programs) const {
-        QStringList out;
-        for (const auto& c : Registry::instance().log()) {
-            if (!programs.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str().trimmed();
-            out << c.name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        return out;
-    }
-    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
-
-    ScriptedServices svc;
-    ScriptedHost host;
-    QString url;
-    std::unique_ptr<data::Database> db;
-    std::map<QString, std::function<void(Args&)>> answers;
 };
 
 }  // namespace vuk::acctest

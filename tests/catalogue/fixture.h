@@ -3,83 +3,15 @@
 // and the programs the catalogue calls but does not build replaced by
 // recorders; helpers that write the catalogue's rows.
 
-#include <gtest/gtest.h>
-
-#include <QStringList>
-#include <functional>
-#include <map>
-#include <memory>
-
-#include "app/register_all.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
-#include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
-#include "tests/support/testdb.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/apptest.h"
 
 namespace vuk::cattest {
 
 using namespace vuk::ui;
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public vuk::test::AppTest {
   protected:
-    void SetUp() override {
-        VUK_SKIP_WITHOUT_ENGINE();
-        setServices(&svc);
-        db = test::freshDatabase(&url);
-        ASSERT_TRUE(db);
-        app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.userName = "SUPERVISOR";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CASA CENTRAL";
-        s.company = "Comercial del Sur";
-        Context::instance().setSession(s);
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        for (const QString& p : intercepted())
-            reg.intercept(p, [this, p](Args& a) {
-                if (auto it = answers.find(p); it != answers.end()) it->second(a);
-            });
-    }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session{});
-        setServices(nullptr);
-    }
-    // The programs a test replaces; the rest run as built.
-    virtual QStringList intercepted() const { return {}; }
-
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
-    }
-    QStringList rows(const QString& sql) {
-        auto& st = db->prepare(sql, sql);
-        QStringList out;
-        for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-            QStringList cols;
-            for (int c = 0; c < st.columnCount(); ++c) cols << st.str(c).trimmed();
-            out << cols.join(QLatin1Char('|'));
-        }
-        st.close();
-        return out;
-    }
+    Session seatedAt() const override { return supervisor(); }
 
     void family(int code, const QString& name) {
         exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (?, ?)", {code, Text(30, name)});
@@ -111,25 +43,6 @@ class CatalogueTest : public ::testing::Test {
         exec("INSERT INTO IVAPOR (Cod_iva, IvaFchDes, IvaPorc) VALUES (?, ?, ?)",
              {code, Value(from), Value(*Num::parse(QString::fromUtf8(pct), 2))});
     }
-
-    // The arguments of every call of a program, in order.
-    std::vector<Args> argsOf(const QString& program) const {
-        std::vector<Args> out;
-        for (const auto& c : Registry::instance().calls(program)) out.push_back(c.in);
-        return out;
-    }
-    // Every call of the programs named, as "name(arg, arg)", in order.
-    QStringList called(const QStringList& programs) const {
-        QStringList out;
-        for (const auto& c : Registry::instance().log()) {
-            if (!programs.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str().trimmed();
-            out << c.name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        return out;
-    }
-    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
 
     // An action on the current row of a list, as a table of cases names it
     // (Driver::act): the calls of `programs` it makes, the message it gives,
@@ -163,13 +76,6 @@ class CatalogueTest : public ::testing::Test {
             closeAllScreens();
         }
     }
-
-    ScriptedServices svc;
-    ScriptedHost host;
-    QString url;
-    std::unique_ptr<data::Database> db;
-    // What an intercepted program does with its arguments.
-    std::map<QString, std::function<void(Args&)>> answers;
 };
 
 }  // namespace vuk::cattest

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "app/register_all.h"
@@ -44,7 +46,14 @@ class AppTest : public DatabaseTest {
         reg.clearIntercepts();
         reg.clearLog();
         reg.intercept("paudit", [this](Args& a) { audits << a[1].str(); });
+        for (const QString& p : intercepted())
+            reg.intercept(p, [this, p](Args& a) {
+                if (auto it = answers.find(p); it != answers.end()) it->second(a);
+            });
     }
+    // The programs a fixture replaces, each doing what `answers` holds for
+    // it (nothing when it holds nothing); the rest run as built.
+    virtual QStringList intercepted() const { return {}; }
     // The workstation the tests sit at; a fixture may seat them elsewhere.
     virtual Session seatedAt() const {
         Session s;
@@ -54,6 +63,17 @@ class AppTest : public DatabaseTest {
         s.branch = 1;
         s.branchName = "CENTRO";
         s.company = "Empresa de Prueba";
+        return s;
+    }
+    // The supervisor at the head office's first till.
+    static Session supervisor() {
+        Session s;
+        s.user = 1;
+        s.userName = "SUPERVISOR";
+        s.workstation = "CAJA1";
+        s.branch = 1;
+        s.branchName = "CASA CENTRAL";
+        s.company = "Comercial del Sur";
         return s;
     }
     void TearDown() override {
@@ -93,6 +113,18 @@ class AppTest : public DatabaseTest {
         st.close();
         return out;
     }
+    // Every row, its columns trimmed and joined by "|".
+    QStringList rows(const QString& sql) {
+        auto& st = db->prepare(sql, sql);
+        QStringList out;
+        for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
+            QStringList cols;
+            for (int c = 0; c < st.columnCount(); ++c) cols << st.str(c).trimmed();
+            out << cols.join(QLatin1Char('|'));
+        }
+        st.close();
+        return out;
+    }
     int count(const QString& table, const QString& where = "1 = 1") {
         return scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
     }
@@ -106,6 +138,23 @@ class AppTest : public DatabaseTest {
             QStringList args;
             for (const Value& v : c.in) args << v.str();
             out << c.name + "(" + args.join('|') + ")";
+        }
+        return out;
+    }
+    // The arguments of every call of a program, in order.
+    static std::vector<Args> argsOf(const QString& program) {
+        std::vector<Args> out;
+        for (const auto& c : Registry::instance().calls(program)) out.push_back(c.in);
+        return out;
+    }
+    // Every call of the programs named, as "name(arg, arg)", in order.
+    static QStringList called(const QStringList& programs) {
+        QStringList out;
+        for (const auto& c : Registry::instance().log()) {
+            if (!programs.contains(c.name)) continue;
+            QStringList args;
+            for (const Value& v : c.in) args << v.str().trimmed();
+            out << c.name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         return out;
     }
@@ -138,6 +187,8 @@ class AppTest : public DatabaseTest {
 
     ScriptedServices svc;
     ScriptedHost host;
+    // What an intercepted program does with its arguments.
+    std::map<QString, std::function<void(Args&)>> answers;
     QStringList audits;
     QTemporaryDir dir;
     int files = 0;
