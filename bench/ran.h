@@ -1,0 +1,252 @@
+#pragma once
+// A statement the system ran, run again by the raw engine: the text the data
+// layer handed the engine (ranText), with the values the system bound, read
+// column by column, and optionally a look-up statement run once per row with
+// one of the row's columns, as a screen's LOAD does. Also F5 on a screen
+// that must show a given number of rows.
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/engines.h"
+#include "bench/program_db.h"
+#include "data/database.h"
+#include "framework/frames/driver.h"
+
+namespace vuk::bench {
+
+// A value as the data layer binds it on SQLite: a text, a whole number or
+// a number with decimals. PostgreSQL takes every value as text.
+struct Bound {
+    enum Kind { Text, Int, Real };
+    std::string value;
+    Kind kind = Int;
+    static Bound text(std::string v) { return {std::move(v), Text}; }
+    static Bound integer(long long v) { return {std::to_string(v), Int}; }
+    static Bound real(std::string v) { return {std::move(v), Real}; }
+};
+
+struct Ran {
+    Ran(std::string n, std::vector<Bound> v) : name(std::move(n)), values(std::move(v)) {}
+    std::string name;           // the statement's name in the data layer
+    std::vector<Bound> values;  // in the order of the original's "?"s
+    std::string sql;            // once learnt
+    std::vector<int> paramMap;
+    bool prepared = false;
+
+    bool known() const { return !sql.empty(); }
+    // The engine's text of the statement's last run; false when the system
+    // never prepared it.
+    bool learn(data::Database& db) {
+        if (known()) return true;
+        data::Statement* st = db.find(QString::fromStdString(name));
+        if (!st) return false;
+        sql = st->ranText().toStdString();
+        paramMap = st->rewritten().paramMap;
+        return known();
+    }
+    std::string pgName() const { return "raw_" + name; }
+};
+
+inline void bindSqlite(sqlite3_stmt* st, const Ran& r) {
+    for (size_t k = 0; k < r.paramMap.size(); ++k) {
+        const Bound& b = r.values[size_t(r.paramMap[k])];
+        const int at = int(k) + 1;
+        switch (b.kind) {
+            case Bound::Text:
+                sqlite3_bind_text(st, at, b.value.c_str(), int(b.value.size()), SQLITE_STATIC);
+                break;
+            case Bound::Int:
+                sqlite3_bind_int64(st, at, std::strtoll(b.value.c_str(), nullptr, 10));
+                break;
+            case Bound::Real:
+                sqlite3_bind_double(st, at, std::strtod(b.value.c_str(), nullptr));
+                break;
+        }
+    }
+}
+
+// The statement, and the look-up with the column `by` of each of its rows,
+// stepped on SQLite reading every column: the rows read, -1 with `error`.
+class SqliteRun {
+  public:
+    SqliteRun(sqlite3* raw, const Ran& list, const Ran* lookup = nullptr, int by = 0)
+        : raw_(raw), list_(list), by_(by) {
+        if (sqlite3_prepare_v2(raw, list.sql.c_str(), -1, &st_, nullptr) != SQLITE_OK ||
+            (lookup &&
+             sqlite3_prepare_v2(raw, lookup->sql.c_str(), -1, &look_, nullptr) != SQLITE_OK))
+            error = sqlite3_errmsg(raw);
+    }
+    ~SqliteRun() {
+        sqlite3_finalize(st_);
+        sqlite3_finalize(look_);
+    }
+    SqliteRun(const SqliteRun&) = delete;
+    SqliteRun& operator=(const SqliteRun&) = delete;
+
+    int run() {
+        if (!error.empty()) return -1;
+        bindSqlite(st_, list_);
+        const int columns = sqlite3_column_count(st_);
+        int n = 0, rc = 0;
+        int64_t sum = 0;
+        qsizetype chars = 0;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+            readSqliteRow(st_, columns, &sum, &chars);
+            if (look_) {
+                sqlite3_bind_value(look_, 1, sqlite3_column_value(st_, by_));
+                if (sqlite3_step(look_) == SQLITE_ROW)
+                    readSqliteRow(look_, sqlite3_column_count(look_), &sum, &chars);
+                sqlite3_reset(look_);
+            }
+            ++n;
+        }
+        sqlite3_reset(st_);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+        if (rc != SQLITE_DONE) {
+            error = sqlite3_errmsg(raw_);
+            return -1;
+        }
+        return n;
+    }
+
+    std::string error;
+
+  private:
+    sqlite3* raw_;
+    const Ran& list_;
+    int by_;
+    sqlite3_stmt* st_ = nullptr;
+    sqlite3_stmt* look_ = nullptr;
+};
+
+// The same on PostgreSQL through libpq, prepared once on the connection.
+inline bool preparePg(PGconn* c, Ran& r, std::string* error) {
+    if (r.prepared) return true;
+    PGresult* p = PQprepare(c, r.pgName().c_str(), r.sql.c_str(), int(r.paramMap.size()), nullptr);
+    r.prepared = PQresultStatus(p) == PGRES_COMMAND_OK;
+    if (!r.prepared) *error = PQresultErrorMessage(p);
+    PQclear(p);
+    return r.prepared;
+}
+
+inline int pgRunOnce(PGconn* c, Ran& list, Ran* lookup, int by, std::string* error) {
+    if (!preparePg(c, list, error) || (lookup && !preparePg(c, *lookup, error))) return -1;
+    std::vector<const char*> ptrs;
+    for (int p : list.paramMap) ptrs.push_back(list.values[size_t(p)].value.c_str());
+    const std::string name = list.pgName();
+    const std::string look = lookup ? lookup->pgName() : std::string();
+    PGresult* r =
+        PQexecPrepared(c, name.c_str(), int(ptrs.size()), ptrs.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        *error = PQresultErrorMessage(r);
+        PQclear(r);
+        return -1;
+    }
+    const int rows = PQntuples(r), columns = PQnfields(r);
+    int64_t sum = 0;
+    qsizetype chars = 0;
+    for (int i = 0; i < rows; ++i) {
+        for (int k = 0; k < columns; ++k)
+            if (!PQgetisnull(r, i, k)) readPgValue(r, i, k, &sum, &chars);
+        if (lookup) {
+            const char* v[] = {PQgetvalue(r, i, by)};
+            PGresult* n = PQexecPrepared(c, look.c_str(), 1, v, nullptr, nullptr, 0);
+            for (int k = 0; PQntuples(n) > 0 && k < PQnfields(n); ++k)
+                if (!PQgetisnull(n, 0, k)) readPgValue(n, 0, k, &sum, &chars);
+            PQclear(n);
+        }
+    }
+    PQclear(r);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(chars);
+    return rows;
+}
+
+// The raw engine's side of a ratio: `list` (and `lookup` per row) on the
+// benchmark's engine, `rows` rows each run.
+inline void rawReads(benchmark::State& state, ProgramDb& b, Ran& list, int rows,
+                     Ran* lookup = nullptr, int by = 0) {
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    if (!list.learn(*b.db) || (lookup && !lookup->learn(*b.db))) {
+        state.SkipWithError("the system's statements are not prepared");
+        return;
+    }
+    std::string error;
+    if (b.pg) {
+        for (auto _ : state) {
+            const int n = pgRunOnce(b.rawPg, list, lookup, by, &error);
+            if (n != rows) {
+                std::fprintf(stderr, "rows %d %s\n", n, error.c_str());
+                state.SkipWithError("short read");
+                return;
+            }
+        }
+    } else {
+        SqliteRun run(b.raw, list, lookup, by);
+        for (auto _ : state) {
+            const int n = run.run();
+            if (n != rows) {
+                std::fprintf(stderr, "rows %d %s\n", n, run.error.c_str());
+                state.SkipWithError("short read");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The system's side for a screen: F5 on the screen `open` gives, which must
+// show `rows` rows each time.
+inline void screenLoads(benchmark::State& state, ProgramDb& b,
+                        const std::function<ui::Driver()>& open, int rows) {
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    ui::Driver d = open();
+    for (auto _ : state) {
+        d.key(ui::Key::F5);
+        if (d.rows() != rows) {
+            std::fprintf(stderr, "rows %d\n", d.rows());
+            state.SkipWithError("short load");
+            break;
+        }
+    }
+    d.close();
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// A set-based fill on the benchmark's engine: the statements in the
+// engine's own SQL; the first failure is kept in `error`.
+inline void execAll(ProgramDb& b, const std::vector<std::string>& statements) {
+    for (const std::string& s : statements) {
+        if (!b.error.isEmpty()) return;
+        if (b.pg) {
+            PGresult* r = PQexec(b.rawPg, s.c_str());
+            const ExecStatusType st = PQresultStatus(r);
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+                b.error = QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+        } else {
+            char* msg = nullptr;
+            if (sqlite3_exec(b.raw, s.c_str(), nullptr, nullptr, &msg) != SQLITE_OK)
+                b.error = QString::fromUtf8(msg ? msg : "fill failed");
+            sqlite3_free(msg);
+        }
+    }
+}
+
+}  // namespace vuk::bench
