@@ -41,7 +41,12 @@ struct ProgramDb {
         if (!error.isEmpty()) return false;
         if (pg) {
             rawPg = PQconnectdb(url.toUtf8().constData());
-            if (PQstatus(rawPg) == CONNECTION_OK) return true;
+            if (PQstatus(rawPg) == CONNECTION_OK) {
+                // Planned for its values at every run, as the data layer's
+                // connection plans its statements.
+                PQclear(PQexec(rawPg, "SET plan_cache_mode = force_custom_plan"));
+                return true;
+            }
             error = QString::fromUtf8(PQerrorMessage(rawPg));
             return false;
         }
