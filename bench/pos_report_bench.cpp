@@ -81,7 +81,8 @@ struct Bench : vuk::bench::ProgramDb {
                 *this,
                 {families("generate_series(1, 20) p"), products("generate_series(1, 1000) p"),
                  documents("generate_series(0, 999999) i", "DATE '2025-10-15' + i / 10000"),
-                 lines("generate_series(0, 2999999) j"), "ANALYZE"});
+                 lines("generate_series(0, 2999999) j"), "ANALYZE produc", "ANALYZE famili",
+                 "ANALYZE docume", "ANALYZE doculi"});
         else
             vuk::bench::execAll(
                 *this, {"BEGIN", upTo("p", 20) + families("n"), upTo("p", 1000) + products("n"),

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +206,43 @@ inline void rawReads(benchmark::State& state, ProgramDb& b, Ran& list, int rows,
             }
         }
     }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The raw engine's side of a program that reads several statements through:
+// each run reads every row of each, the same count every run.
+inline void rawReadsEach(benchmark::State& state, ProgramDb& b, const std::vector<Ran*>& all) {
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    for (Ran* r : all)
+        if (!r->learn(*b.db)) {
+            state.SkipWithError("the system's statements are not prepared");
+            return;
+        }
+    std::vector<std::unique_ptr<SqliteRun>> lite;
+    if (!b.pg)
+        for (Ran* r : all) lite.push_back(std::make_unique<SqliteRun>(b.raw, *r));
+    std::string error;
+    int expected = -1, rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (size_t k = 0; k < all.size(); ++k) {
+            const int n = b.pg ? pgRunOnce(b.rawPg, *all[k], nullptr, 0, &error) : lite[k]->run();
+            if (n < 0) {
+                state.SkipWithError(b.pg ? error.c_str() : lite[k]->error.c_str());
+                return;
+            }
+            rows += n;
+        }
+        if (expected < 0) expected = rows;
+        if (rows != expected || rows == 0) {
+            state.SkipWithError("short read");
+            return;
+        }
+    }
+    state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * rows);
 }
 

@@ -15,21 +15,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "bench/memory.h"
 #include "framework/core/services.h"
 #include "framework/output/report.h"
 
 namespace {
 
-// Resident and peak resident size of this process, in kB.
-long statusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray k(key);
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
+using vuk::bench::statusKb;
 
 struct Memory {
     long start = statusKb("VmRSS:");
