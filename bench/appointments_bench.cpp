@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/program_db.h"
 #include "bench/ran.h"
 #include "bench/ratio.h"
@@ -21,31 +23,25 @@ constexpr int kDoctor = 100;
 constexpr int kStatus = 2;        // a doctor's reservations
 const char* kDay = "2026-02-10";  // day 40 of the 84
 
+// Reservation i: day i / 12000, doctor 1 + i / 60 % 200, place 1 + i % 60,
+// a place every minute from 8.00.
+std::string reservations(const std::string& numbers, const std::string& day) {
+    return "INSERT INTO rehome (rehmfecres, rehmhrsres, medicod, rehmcedula, rehmnumero, "
+           "rehmtiknum, rehmestado, rehmlugar, rehmapell) SELECT " +
+           day +
+           ", (800 + i % 60) / 100.0, 1 + i / 60 % 200, 1000000 + i, i, 0, 2, 1 + i % 60, "
+           "'APELLIDO ' || i FROM " +
+           numbers;
+}
+
 struct Bench : vuk::bench::ProgramDb {
     Bench() {
-        if (!open("appointments")) return;
-        // Reservation i: day i / 12000, doctor 1 + i / 60 % 200, place
-        // 1 + i % 60, a place every minute from 8.00.
-        if (pg)
-            vuk::bench::execAll(
-                *this,
-                {"INSERT INTO rehome (rehmfecres, rehmhrsres, medicod, rehmcedula, rehmnumero, "
-                 "rehmtiknum, rehmestado, rehmlugar, rehmapell) SELECT DATE '2026-01-01' + i / "
-                 "12000, (800 + i % 60) / 100.0, 1 + i / 60 % 200, 1000000 + i, i, 0, 2, 1 + i % "
-                 "60, 'APELLIDO ' || i FROM generate_series(0, 999999) i",
-                 "ANALYZE rehome"});
-        else
-            vuk::bench::execAll(
-                *this,
-                {"BEGIN",
-                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                 "999999) INSERT INTO REHOME (ReHMFecRes, ReHMHrsRes, MediCod, ReHMCedula, "
-                 "REHMNumero, ReHMTikNum, ReHMEstado, ReHMLugar, ReHMApell) SELECT "
-                 "date('2026-01-01', '+' || (i / 12000) || ' days'), (800 + i % 60) / 100.0, 1 + "
-                 "i / 60 % 200, 1000000 + i, i, 0, 2, 1 + i % 60, 'APELLIDO ' || i FROM n",
-                 "COMMIT", "ANALYZE"});
-        start();
-        Registry::instance().setLogging(false);  // as the program runs
+        vuk::bench::openFilled(
+            *this, "appointments",
+            {reservations("generate_series(0, 999999) i", "DATE '2026-01-01' + i / 12000")},
+            {"rehome"},
+            {vuk::bench::sqliteSeries("i", 0, 999999) +
+             reservations("n", "date('2026-01-01', '+' || (i / 12000) || ' days')")});
     }
 };
 

@@ -77,24 +77,15 @@ struct Bench : vuk::bench::ProgramDb {
     QTemporaryDir out;
 
     Bench() {
-        if (!open("credit")) return;
-        if (pg)
-            vuk::bench::execAll(
-                *this, {customers("generate_series(1, 100000) c"),
-                        documents("generate_series(0, 999999) i", "DATE '2017-01-01' + i / 274"),
-                        "ANALYZE"});
-        else
-            vuk::bench::execAll(
-                *this, {"BEGIN",
-                        "WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < "
-                        "100000) " +
-                            customers("n"),
-                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                        "999999) " +
-                            documents("n", "date('2017-01-01', '+' || (i / 274) || ' days')"),
-                        "COMMIT", "ANALYZE"});
-        start();
-        Registry::instance().setLogging(false);  // as the program runs
+        if (!vuk::bench::openFilled(
+                *this, "credit",
+                {customers("generate_series(1, 100000) c"),
+                 documents("generate_series(0, 999999) i", "DATE '2017-01-01' + i / 274")},
+                {"deudor", "docume"},
+                {vuk::bench::sqliteSeries("c", 1, 100000) + customers("n"),
+                 vuk::bench::sqliteSeries("i", 0, 999999) +
+                     documents("n", "date('2017-01-01', '+' || (i / 274) || ' days')")}))
+            return;
         setExportDirectory(out.path());
     }
 

@@ -47,19 +47,9 @@ std::string folders(const std::string& numbers, const std::string& day) {
 
 struct Bench : vuk::bench::ProgramDb {
     Bench() {
-        if (!open("exports")) return;
-        if (pg)
-            vuk::bench::execAll(
-                *this,
-                {folders("generate_series(0, 999999) i", "DATE '2026-06-01'"), "ANALYZE folder"});
-        else
-            vuk::bench::execAll(*this, {"BEGIN",
-                                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
-                                        "FROM n WHERE i < 999999) " +
-                                            folders("n", "'2026-06-01'"),
-                                        "COMMIT", "ANALYZE"});
-        start();
-        Registry::instance().setLogging(false);  // as the program runs
+        vuk::bench::openFilled(
+            *this, "exports", {folders("generate_series(0, 999999) i", "DATE '2026-06-01'")},
+            {"folder"}, {vuk::bench::sqliteSeries("i", 0, 999999) + folders("n", "'2026-06-01'")});
     }
 };
 

@@ -65,32 +65,23 @@ std::string families(const std::string& numbers) {
     return "INSERT INTO famili (cod_famili, des_famili) SELECT p, 'FAMILIA ' || p FROM " + numbers;
 }
 
-std::string upTo(const char* var, int last) {
-    return "WITH RECURSIVE n(" + std::string(var) + ") AS (SELECT " +
-           (std::string(var) == "i" || std::string(var) == "j" ? "0" : "1") + " UNION ALL SELECT " +
-           var + " + 1 FROM n WHERE " + var + " < " + std::to_string(last) + ") ";
-}
-
 struct Bench : vuk::bench::ProgramDb {
     QTemporaryDir out;
 
     Bench() {
-        if (!open("posreport")) return;
-        if (pg)
-            vuk::bench::execAll(
-                *this,
+        using vuk::bench::sqliteSeries;
+        if (!vuk::bench::openFilled(
+                *this, "posreport",
                 {families("generate_series(1, 20) p"), products("generate_series(1, 1000) p"),
                  documents("generate_series(0, 999999) i", "DATE '2025-10-15' + i / 10000"),
-                 lines("generate_series(0, 2999999) j"), "ANALYZE produc", "ANALYZE famili",
-                 "ANALYZE docume", "ANALYZE doculi"});
-        else
-            vuk::bench::execAll(
-                *this, {"BEGIN", upTo("p", 20) + families("n"), upTo("p", 1000) + products("n"),
-                        upTo("i", 999999) +
-                            documents("n", "date('2025-10-15', '+' || (i / 10000) || ' days')"),
-                        upTo("j", 2999999) + lines("n"), "COMMIT", "ANALYZE"});
-        start();
-        Registry::instance().setLogging(false);  // as the program runs
+                 lines("generate_series(0, 2999999) j")},
+                {"famili", "produc", "docume", "doculi"},
+                {sqliteSeries("p", 1, 20) + families("n"),
+                 sqliteSeries("p", 1, 1000) + products("n"),
+                 sqliteSeries("i", 0, 999999) +
+                     documents("n", "date('2025-10-15', '+' || (i / 10000) || ' days')"),
+                 sqliteSeries("j", 0, 2999999) + lines("n")}))
+            return;
         setExportDirectory(out.path());
     }
 };

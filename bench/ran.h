@@ -20,6 +20,7 @@
 #include "bench/engines.h"
 #include "bench/program_db.h"
 #include "data/database.h"
+#include "framework/core/registry.h"
 #include "framework/frames/driver.h"
 
 namespace vuk::bench {
@@ -267,6 +268,15 @@ inline void screenLoads(benchmark::State& state, ProgramDb& b,
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// The numbers `first` to `last` as `var` of a table n, for a SQLite fill:
+// "WITH RECURSIVE n(var) AS (...) " before its INSERT ... SELECT ... FROM n.
+inline std::string sqliteSeries(const char* var, long long first, long long last) {
+    const std::string v(var);
+    return "WITH RECURSIVE n(" + v + ") AS (SELECT " + std::to_string(first) +
+           " UNION ALL SELECT " + v + " + 1 FROM n WHERE " + v + " < " + std::to_string(last) +
+           ") ";
+}
+
 // A set-based fill on the benchmark's engine: the statements in the
 // engine's own SQL; the first failure is kept in `error`.
 inline void execAll(ProgramDb& b, const std::vector<std::string>& statements) {
@@ -285,6 +295,28 @@ inline void execAll(ProgramDb& b, const std::vector<std::string>& statements) {
             sqlite3_free(msg);
         }
     }
+}
+
+// The benchmark's database `name` filled by `pgFill` on PostgreSQL (then
+// analysed: `pgAnalyse`, the tables) or `sqliteFill` on SQLite (in one
+// transaction, then analysed), and the program started on it, keeping no
+// call log as the program does not; false with `error` set.
+inline bool openFilled(ProgramDb& b, const char* name, const std::vector<std::string>& pgFill,
+                       const std::vector<std::string>& pgAnalyse,
+                       const std::vector<std::string>& sqliteFill) {
+    if (!b.open(name)) return false;
+    if (b.pg) {
+        execAll(b, pgFill);
+        for (const std::string& t : pgAnalyse) execAll(b, {"ANALYZE " + t});
+    } else {
+        execAll(b, {"BEGIN"});
+        execAll(b, sqliteFill);
+        execAll(b, {"COMMIT", "ANALYZE"});
+    }
+    if (!b.error.isEmpty()) return false;
+    b.start();
+    Registry::instance().setLogging(false);
+    return true;
 }
 
 }  // namespace vuk::bench

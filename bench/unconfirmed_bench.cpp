@@ -48,25 +48,14 @@ std::string depots(const std::string& numbers) {
 
 struct Bench : vuk::bench::ProgramDb {
     Bench() {
-        if (!open("unconfirmed")) return;
-        if (pg) {
-            vuk::bench::execAll(
-                *this, {depots("generate_series(1, 20) d"),
-                        transfers("generate_series(0, 999999) i", "DATE '2024-01-01' + i / 1000"),
-                        "ANALYZE"});
-        } else {
-            vuk::bench::execAll(
-                *this,
-                {"BEGIN",
-                 "WITH RECURSIVE n(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM n WHERE d < 20) " +
-                     depots("n WHERE 1"),
-                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                 "999999) " +
-                     transfers("n", "date('2024-01-01', '+' || (i / 1000) || ' days')"),
-                 "COMMIT", "ANALYZE"});
-        }
-        start();
-        Registry::instance().setLogging(false);  // as the program runs
+        vuk::bench::openFilled(
+            *this, "unconfirmed",
+            {depots("generate_series(1, 20) d"),
+             transfers("generate_series(0, 999999) i", "DATE '2024-01-01' + i / 1000")},
+            {"deposi", "trasie"},
+            {vuk::bench::sqliteSeries("d", 1, 20) + depots("n WHERE 1"),
+             vuk::bench::sqliteSeries("i", 0, 999999) +
+                 transfers("n", "date('2024-01-01', '+' || (i / 1000) || ' days')")});
     }
 };
 
