@@ -3,7 +3,7 @@
 // beside the raw engine running the same statement with the same values
 // and reading every column of every row. SQLite by default; on PostgreSQL
 // when VUK_BENCH_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// postgresql://postgres@/postgres?host=SOCKETDIR
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The credit reports over 1,000,000 documents of 100,000 customers in two
 // currencies, on SQLite by default and on PostgreSQL when VUK_BENCH_PG
-// names a server, e.g. postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// names a server, e.g. postgresql://postgres@/postgres?host=SOCKETDIR
 //
 //   - rrexti3, documents by type, to XLSX over a year (100,010 rows) and
 //     over the ten years (1,000,000 rows), with the time and the memory a

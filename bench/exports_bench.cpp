@@ -2,7 +2,7 @@
 // 2,000 among 1,000,000, beside the raw engine running the same statement
 // (W11523) with the same values and reading every column of every row.
 // SQLite by default; on PostgreSQL when VUK_BENCH_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// postgresql://postgres@/postgres?host=SOCKETDIR
 //
 // 100 types of 10,000 folders each: CI01 to CI50, CE01 to CE20, GE01 to GE20
 // and XX00 to XX09. One export folder in a hundred is pending, one in ten

@@ -4,7 +4,7 @@
 // the same statement (pkresex2.lines) with the same values and reading
 // every column of every row. SQLite by default; on PostgreSQL when
 // VUK_BENCH_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// postgresql://postgres@/postgres?host=SOCKETDIR
 //
 // Document i is issued on day i / 10000 from 2025-10-15 at branch 1 + i % 7;
 // one in ten is a ticket, the others cash and credit invoices; each has

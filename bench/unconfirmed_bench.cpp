@@ -3,7 +3,7 @@
 // looked up for every row, beside the raw engine stepping the same
 // statements (wtrbtrsc and pgetsude_read per row) with the same values.
 // SQLite by default; on PostgreSQL when VUK_BENCH_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// postgresql://postgres@/postgres?host=SOCKETDIR
 //
 // Transfer i is dated day i / 1000 of 1,000; every 500th is unconfirmed and
 // of one of the three types listed, the one after it unconfirmed and of a
