@@ -4,7 +4,7 @@
 // account's ledger for one month (its opening balance read from every line
 // before it), the quiet account's for a year, and the busy account's
 // balances by branch for the month. SQLite by default; on PostgreSQL when
-// VUK_BENCH_PG names a server, e.g. postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// VUK_BENCH_PG names a server, e.g. postgresql://postgres@/postgres?host=SOCKET_DIR
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -6,7 +6,7 @@
 // alone read through the data layer, which tells the reading from the
 // report's layout.
 // SQLite by default; on PostgreSQL when VUK_BENCH_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// postgresql://postgres@/postgres?host=SOCKET_DIR
 //
 // 300 entries a day over 1,000 days, nine in ten of the cash journal, each
 // with three lines and every third with a fourth, by ten cashiers at four

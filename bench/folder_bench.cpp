@@ -2,7 +2,7 @@
 // 1,000,000 folders of every family, each beside the raw engine running the
 // same statement (W11582, W19202) with the same values and reading every
 // column of every row. SQLite by default; on PostgreSQL when VUK_BENCH_PG
-// names a server, e.g. postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// names a server, e.g. postgresql://postgres@/postgres?host=SOCKET_DIR
 //
 // 100 types of 10,000 folders each: CI01 to CI50, CE01 to CE20, GE01 to GE20,
 // PRES, ORDP, PINT, ORDT, PETE and the cost centres XX01 to XX05; a quarter

@@ -5,7 +5,7 @@
 // and reading every column of every row (the quotes' document look-up once
 // a row, as the list does). SQLite by default; on PostgreSQL when
 // VUK_BENCH_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// postgresql://postgres@/postgres?host=SOCKET_DIR
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -2,7 +2,7 @@
 // 1,000,000 through the key of LIQMOV, beside the raw engine running the same
 // statement (payroll_run_movements) with the same values and reading every
 // column of every row. SQLite by default; on PostgreSQL when VUK_BENCH_PG
-// names a server, e.g. postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// names a server, e.g. postgresql://postgres@/postgres?host=SOCKET_DIR
 //
 // 50 monthly runs "ME " of 1,000 employees with 20 items each; the sheet
 // reads the run of 2026-06-30, the 25th.

@@ -5,7 +5,7 @@
 // sales price) with the same values in one transaction. The increase day
 // is the last of the 25, so every sales price of the day is there to
 // update. SQLite by default; on PostgreSQL when VUK_BENCH_PG names a
-// server, e.g. postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// server, e.g. postgresql://postgres@/postgres?host=SOCKET_DIR
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
