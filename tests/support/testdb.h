@@ -27,7 +27,7 @@ namespace vuk::test {
 bool usingPg();
 // Whether the engine under test can be reached: always for SQLite; for
 // PostgreSQL when VUK_TEST_PG names a server, e.g.
-// postgresql://postgres@/postgres?host=/tmp/vukpg.x
+// postgresql://postgres@/postgres?host=SOCKET_DIR
 bool engineAvailable();
 
 data::Engine engine();
