@@ -1,0 +1,212 @@
+// The agency folders of one customer (wtragecl) and of one supplier
+// (wtragepr): one declaration, the points in which they differ given by
+// `Side`. They make no branch check and load at once.
+
+#include "agency/parts.h"
+#include "framework/core/services.h"
+#include "framework/frames/list.h"
+
+namespace vuk::agency {
+
+using namespace ui;
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+Value& v(ListScreen& s, const char* name) {
+    return s[QString::fromLatin1(name)];
+}
+
+struct Side {
+    const char* program;
+    const char* display;
+    const char* caption;
+    int help;
+    const char* key;     // the key field
+    const char* column;  // the column it filters
+    const char* keyLabel;
+    const char* keyHelp;
+    const char* picker;
+    bool account;  // the customer list's Cuenta and "C"
+    const char* brokerHeader;
+};
+
+const Side kCustomer{"wtragecl",
+                     "WTraGeCl",
+                     "Trabajar con Clientes Gestoría",
+                     263801,
+                     "Cliente",
+                     "CarpCli",
+                     "Cliente =",
+                     "Carpcli",
+                     "wseldeud",
+                     true,
+                     " Nombre del Corredor "};
+const Side kSupplier{"wtragepr",    "WTraGePr",  "Trabajar con Proveedores Gest.",
+                     263802,        "Proveedor", "CarpAcr",
+                     "Proveedor =", "Carpprov",  "wselacre",
+                     false,         " Nombre "};
+
+bool noFolder(ListScreen& s) {
+    return v(s, "CarpTipo").text().isBlank();
+}
+
+void onFolder(ListScreen& s, const char* program, std::vector<Arg> more = {}) {
+    std::vector<Arg> args{v(s, "CarpTipo"), v(s, "CarpNro")};
+    for (auto& a : more) args.push_back(std::move(a));
+    s.call(QString::fromLatin1(program), std::move(args));
+}
+
+void account(ListScreen& s) {
+    s.call(QStringLiteral("wctagest"), {v(s, "CarpCli"), v(s, "CarpTipo"), v(s, "CarpNro")});
+}
+
+void declareGrid(ListDef& d, const Side& side) {
+    const bool byCustomer = side.account;
+    const QString key = QString::fromLatin1(side.key);
+    d.filter(key, num(), Mask("999999"), u(side.keyLabel))
+        .help(QString::fromLatin1(side.keyHelp))
+        .picker(QString::fromLatin1(side.picker))
+        .handing(Value(0));
+    const QString column = QString::fromLatin1(side.column);
+    const QString other = byCustomer ? QStringLiteral("CarpAcr") : QStringLiteral("CarpCli");
+    d.statement(QStringLiteral("SELECT [CarpCor], [CarpFch1], [CarpFchIni], [%2], [CarpNro], "
+                               "[CarpTipo], [%1] FROM [FOLDER] WITH (NOLOCK) WHERE ([%1] = ? and "
+                               "[CarpTipo] >= 'GE  ') AND ([CarpTipo] <= 'GEZZ') ORDER BY [%1], "
+                               "[CarpTipo], [CarpNro] ")
+                    .arg(column, other),
+                {Param::field(key)});
+    d.optionColumn(" Op ");
+    auto customer = [&] {
+        d.column(" Cliente ", "CarpCli", num(), Mask("999999"));
+        d.column(" Nombre ", "NomCli", txt(30), chars(30)).upper();
+    };
+    auto supplier = [&] {
+        d.column(" Proveedor ", "CarpAcr", num(), Mask("999999"));
+        d.column(" Nombre ", "NomAcr", txt(30), chars(30)).upper();
+    };
+    byCustomer ? customer() : supplier();
+    d.column(" Tipo ", "CarpTipo", txt(4), caps(4)).upper();
+    d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
+    byCustomer ? supplier() : customer();
+    d.column(" Apertura ", "CarpFchIni", date(), Mask("99/99/9999"));
+    d.column(" Cancelada ", "CarpFch1", date(), Mask("99/99/99"));
+    d.column(" Corredor ", "CarpCor", num(), Mask("999")).helpContext(330577);
+    d.column(u(side.brokerHeader), "NomCor", txt(30), chars(30)).upper().helpContext(330578);
+    d.onLoad([byCustomer](ListScreen& s) {
+        auto customerName = [&] {
+            s.call(QStringLiteral("pgetclin"), {v(s, "CarpCli"), v(s, "NomCli")});
+        };
+        auto supplierName = [&] {
+            s.call(QStringLiteral("pgetacrnom"), {v(s, "CarpAcr"), v(s, "NomAcr")});
+        };
+        if (byCustomer) {
+            customerName();
+            supplierName();
+        } else {
+            supplierName();
+            customerName();
+        }
+        s.call(QStringLiteral("pgetcorn"), {v(s, "CarpCor"), v(s, "NomCor")});
+        return s.append();
+    });
+}
+
+void declareActions(ListDef& d, const Side& side) {
+    const QString caption = u(side.caption);
+    auto remove = [caption](ListScreen& s) {
+        if (services().messageBox(u(kDeleteQuestion), caption, kMsgYesNoDefNo) != kAnswerYes)
+            return;
+        onFolder(s, "pgvifurc", {"DLT"});
+        s.setReload(2);
+    };
+    // Codes outside the table are cleared without a word.
+    d.walkWith({QString(), /*clear*/ true, WalkReload::None});
+    d.option(
+        '1', [](ListScreen& s) { onFolder(s, "pgvifurc", {"UPD"}); }, 2);
+    d.option('2', [](ListScreen& s) { onFolder(s, "pgvifurc", {"VER"}); });
+    d.option('3', [](ListScreen& s) { onFolder(s, "wcgesreport"); });
+    d.option('4', [](ListScreen& s) { onFolder(s, "wtragesp"); });
+    d.option('6', remove);
+    if (side.account) d.option('C', account);
+
+    d.on("AGREGAR", [](ListScreen& s) {
+        s.call(QStringLiteral("pgvifurc"), {"", 0, "INS"});
+        s.setReload(2);
+    });
+    d.on("ELIMINAR", [remove](ListScreen& s) {
+        if (noFolder(s))
+            s.error(u(kNoType));
+        else
+            remove(s);
+    });
+    d.on("EDITAR", [](ListScreen& s) {
+        if (noFolder(s)) {
+            s.error(u(kNoDocument));
+            return;
+        }
+        onFolder(s, "pgvifurc", {"UPD"});
+        s.setReload(2);
+    });
+    d.on("VISUALIZAR", [](ListScreen& s) {
+        if (noFolder(s))
+            s.error(u(kNoType));
+        else
+            onFolder(s, "pgvifurc", {"VER"});
+    });
+    d.on("IMPRIMIR", [](ListScreen& s) {
+        if (!noFolder(s)) onFolder(s, "wcgesreport");
+    });
+    if (side.account)
+        d.on("CUENTA", [](ListScreen& s) {
+            if (v(s, "CarpCli").toInt() == 0)
+                s.error(u("Debe Seleccionar un Cliente"));
+            else
+                account(s);
+        });
+}
+
+void declareButtons(ListDef& d, const Side& side) {
+    d.pattern(Pattern::Newer);
+    d.tooltip("Agregar", "Ingresar Carpeta ->F6");
+    d.tooltip("Eliminar", u("Eliminar Información (6)"));
+    d.tooltip("Editar", "Modifica el Item Seleccionado (1)");
+    d.tooltip("Visualizar", u("Ver Información (2)"));
+    d.tooltip("Elegir", "Seleccionar ->F4");
+    d.tooltip("Confirmar", "Modifica el Item Seleccionado (1)");
+    d.tooltip("Salir", u("Vuelve al Diálogo Anterior"));
+    d.tooltip("Renovar", "Refrescar Pantalla");
+    d.tooltip("Imprimir", "Emite Reportes (3)");
+    d.picture("Imprimir", "reportes");
+    d.tooltip("Ayuda", u("Ayuda sobre este Diálogo"));
+    if (side.account) {
+        d.addButton("Cuenta", "Cuenta", "Cuenta de la Carpeta (C)", "CUENTA");
+        d.arrange({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Salir",
+                   "Renovar", "Imprimir", "Cuenta", "Ayuda"});
+    }
+    d.keys.erase(Key::F3);
+    d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR",  "ELIMINAR", "EDITAR",
+                   "VISUALIZAR",      "IMPRIMIR", "ELEGIR"};
+    if (side.account) d.menuOrder << "CUENTA";
+}
+
+void registerSide(const Side& side) {
+    ListDef d(QString::fromLatin1(side.program), QString::fromLatin1(side.display), u(side.caption),
+              side.help);
+    declareGrid(d, side);
+    declareActions(d, side);
+    declareButtons(d, side);
+    registerList(d);
+}
+
+}  // namespace
+
+void registerLists() {
+    registerSide(kCustomer);
+    registerSide(kSupplier);
+}
+
+}  // namespace vuk::agency

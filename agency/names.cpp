@@ -1,0 +1,68 @@
+// The names every agency grid row looks up (pgetclin, pgetcorn), the brokers'
+// picker wselcorr and their record screen tcorred.
+
+#include "agency/parts.h"
+#include "data/database.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/frames/picker.h"
+#include "framework/frames/record.h"
+
+namespace vuk::agency {
+
+using namespace ui;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// (code, name): the name of the code, 30 blanks when there is none.
+void nameOf(Args& a, const char* statement, const char* sql) {
+    if (a.size() < 2) return;
+    QString name;
+    if (Context::instance().hasDb() && a[0].toInt() != 0) {
+        auto& st = db().prepare(q(statement), q(sql));
+        st.bindAll({Value(Num(a[0].toInt()))});
+        if (st.fetchFirst() == data::kRow) name = st.str(0);
+        st.close();
+    }
+    a[1] = Value(Text(30, name));
+}
+
+void customerName(Args& a) {
+    nameOf(a, "pgetclin_read",
+           "SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) ");
+}
+
+void brokerName(Args& a) {
+    nameOf(a, "pgetcorn_read",
+           "SELECT [CorrNom] FROM [CORRED] WITH (NOLOCK) WHERE ([CorrCod] = ?) ");
+}
+
+RecordDef brokerRecord() {
+    RecordDef d("tcorred", "TCorred", "Corredores", 2301);
+    d.section(1, "CORRED")
+        .keyPicker("wselcorr")
+        .title(" Corredores ")
+        .check("FOLDER", "CarpCor", {"CarpTipo", "CarpNro"}, " Carpetas ");
+    d.key("CorrCod", num(), Mask("999"), q("Código"));
+    d.header();
+    d.field("CorrNom", txt(30), caps(30), q("Nombre")).upper();
+    d.confirmField();
+    return d;
+}
+
+}  // namespace
+
+void registerNames() {
+    auto& reg = Registry::instance();
+    reg.add(q("pgetclin"), customerName, q("PGetCliN"));
+    reg.add(q("pgetcorn"), brokerName, q("PGetCorN"));
+    registerPicker("wselcorr", "WSelCorr", "Seleccionar Corredor", "CORRED", "CorrCod", "999",
+                   "CorrNom", 30);
+    registerRecord(brokerRecord());
+}
+
+}  // namespace vuk::agency

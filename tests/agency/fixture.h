@@ -1,0 +1,144 @@
+#pragma once
+// Agency folders with their customers, suppliers and brokers, the session of
+// a workstation, and every program the agency screens call, intercepted and
+// logged.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "app/register_all.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/frames/driver.h"
+#include "tests/support/testdb.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vuk::agency::test {
+
+using namespace vuk::ui;
+
+struct F {
+    QString tipo;
+    int nro = 0;
+    int cli = 0;
+    int acr = 0;
+    int cor = 0;
+    QString nro1{};
+    QString nro4{};
+    QString sipa{};
+    Date ini{};
+    Date fch1{};
+};
+
+// The programs the console and the lists hand folders to; the name programs
+// run for real.
+inline const char* const kCalled[] = {
+    "pgvifurc",   "wcgesreport", "wtragesp", "tgesobs",   "wctagest", "pexpcarp",
+    "thisfol",    "wgbuscar",    "wgesfact", "wgesahpre", "wgesncge", "wgesncfc",
+    "wgesncre",   "wgescanc",    "wgescanr", "wgescafp",  "wgescapr", "tgesaut",
+    "wgeslstprv", "wmantges",    "wseldeud", "wselacre"};
+
+class AgencyTest : public vuk::test::DatabaseTest {
+  protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (!db) return;
+        setServices(&svc);
+        app::registerAll();
+        ASSERT_EQ(data::ensureSchema(*db), QString());
+        Context::instance().setDb(db.get());
+        Session s;
+        s.user = 7;
+        s.userName = "MARIA";
+        s.workstation = "CAJA1";
+        s.branch = branch;
+        s.branchName = "CENTRO";
+        s.company = "Empresa de Prueba";
+        Context::instance().setSession(s);
+        auto& reg = Registry::instance();
+        reg.clearIntercepts();
+        reg.clearLog();
+        for (const char* p : kCalled) reg.intercept(p, [](Args&) {});
+        reg.intercept("wgmenu", [this](Args& a) { a[1] = Value(option); });
+        reg.intercept("psitcli", [this](Args& a) { a[2] = Value(Text(1, flag)); });
+        reg.intercept("pfixgestor", [this](Args& a) {
+            a[6] = Value(failing.contains(int(a[1].toInt())) ? 1 : 0);
+        });
+    }
+    void TearDown() override {
+        closeAllScreens();
+        Registry::instance().clearIntercepts();
+        Registry::instance().clearLog();
+        Context::instance().setDb(nullptr);
+        Context::instance().setSession(Session());
+        setServices(nullptr);
+    }
+
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const int r = st.execute();
+        EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
+        return r;
+    }
+    void addFolder(const F& f) {
+        exec(
+            "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpCli, CarpAcr, CarpCor, CarpNro1, "
+            "CarpNro4, CarpSiPa, CarpFchIni, CarpFch1, CarpStat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, 1)",
+            {Text(4, f.tipo), f.nro, f.cli, f.acr, f.cor, Text(15, f.nro1), Text(10, f.nro4),
+             Text(1, f.sipa), f.ini, f.fch1});
+    }
+    void addCustomer(int nro, const QString& name) {
+        exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (?, ?)", {nro, Text(30, name)});
+    }
+    void addSupplier(int nro, const QString& name) {
+        exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (?, ?)", {nro, Text(30, name)});
+    }
+    void addBroker(int cod, const QString& name) {
+        exec("INSERT INTO CORRED (CorrCod, CorrNom) VALUES (?, ?)", {cod, Text(30, name)});
+    }
+
+    // Every call since the log was last cleared, "name(arg|arg|...)", the
+    // session and the name look-ups left out.
+    static QStringList calls() {
+        static const QStringList quiet{"puspusu", "pgetclin", "pgetacrnom", "pgetcorn"};
+        QStringList out;
+        for (const CallRecord& c : Registry::instance().log()) {
+            if (quiet.contains(c.name)) continue;
+            QStringList args;
+            for (const Value& v : c.in) args << v.str().trimmed();
+            out << c.name + "(" + args.join('|') + ")";
+        }
+        return out;
+    }
+    void clearLog() {
+        Registry::instance().clearLog();
+        svc.errors.clear();
+        svc.boxes.clear();
+        svc.statuses.clear();
+    }
+    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
+    static QStringList listed(const Driver& d) {
+        QStringList out;
+        for (int r = 0; r < d.rows(); ++r)
+            out << d.cell(r, "CarpTipo").trimmed() + " " + d.cell(r, "CarpNro");
+        return out;
+    }
+
+    ScriptedServices svc;
+    ScriptedHost host;
+    int branch = 1;
+    int option = 0;      // what wgmenu answers
+    QString flag = "S";  // what psitcli answers
+    QList<int> failing;  // folders pfixgestor finds wrong
+};
+
+}  // namespace vuk::agency::test
