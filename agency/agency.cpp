@@ -61,6 +61,7 @@ void register_agency() {
     agency::registerNames();
     agency::registerConsole();
     agency::registerLists();
+    agency::registerFolder();
 }
 
 }  // namespace vuk

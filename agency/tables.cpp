@@ -25,10 +25,11 @@ void registerTables() {
     cat.add(table("GESOBS", {text("CarpTipo", 4), integer("CarpNro", 9), memo("GObsTxt")},
                   {"CarpTipo", "CarpNro"}));
     // A folder's history: what was done to it, when and by whom.
-    cat.add(table("GESHIS",
-                  {text("CarpTipo", 4), integer("CarpNro", 9), integer("GHisLin", 6),
-                   datetime("GHisCuando"), smallint("GHisUsua", 3), text("GHisTxt", 80)},
-                  {"CarpTipo", "CarpNro", "GHisLin"}));
+    cat.add(
+        table("GESHIS",
+              {text("CarpTipo", 4), integer("CarpNro", 9), integer("GHisLin", 6), date("GHisFch"),
+               text("GHisHora", 8), smallint("GHisUsua", 3), text("GHisTxt", 80)},
+              {"CarpTipo", "CarpNro", "GHisLin"}));
     // A folder's authorisation.
     cat.add(table("GESAUT",
                   {text("CarpTipo", 4), integer("CarpNro", 9), text("GAutRef", 10), date("GAutFch"),
