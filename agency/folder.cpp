@@ -53,10 +53,9 @@ int countOf(Database& db, const char* name, const char* table, const QString& ti
 }  // namespace
 
 bool writeHistory(Database& db, const QString& tipo, int nro, const QString& text) {
-    Statement& last =
-        db.prepare(QStringLiteral("agency_history_last"),
-                   QStringLiteral("SELECT max([GHisLin]) FROM [GESHIS] WITH (UPDLOCK) "
-                                  "WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) "));
+    Statement& last = db.prepare(QStringLiteral("agency_history_last"),
+                                 QStringLiteral("SELECT max([GHisLin]) FROM [GESHIS] "
+                                                "WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) "));
     last.bindAll({type4(tipo), Value(nro)});
     if (last.fetchFirst() != data::kRow) return false;
     const int line = last.isNull(0) ? 1 : int(last.integer(0)) + 1;
@@ -107,6 +106,10 @@ bool deleteFolder(Database& db, const QString& tipo, int nro, QString* error) {
 namespace {
 
 bool keyRule(RecordScreen& s) {
+    // Opened without a gestoria type (pgvifurc refuses the others before),
+    // it offers the first of the 27.
+    if (!isGestoriaType(typeOf(s)))
+        s[QStringLiteral("CarpTipo")] = Value(Text(4, gestoriaTypes().front().first));
     if (!isGestoriaType(typeOf(s))) {
         s.error(u(kNotAgency));
         return false;
@@ -119,12 +122,12 @@ bool keyRule(RecordScreen& s) {
     return true;
 }
 
-// The type's highest number + 1, drawn in the saving transaction.
+// The type's highest number + 1, drawn in the saving transaction; a number
+// another workstation took meanwhile is drawn again by the frame.
 bool drawNumber(RecordScreen& s) {
-    Statement& st =
-        vuk::db().prepare(QStringLiteral("agency_last_number"),
-                          QStringLiteral("SELECT max([CarpNro]) FROM [FOLDER] WITH (UPDLOCK) WHERE "
-                                         "([CarpTipo] = ?) "));
+    Statement& st = vuk::db().prepare(QStringLiteral("agency_last_number"),
+                                      QStringLiteral("SELECT max([CarpNro]) FROM [FOLDER] WHERE "
+                                                     "([CarpTipo] = ?) "));
     st.bindAll({type4(typeOf(s))});
     if (st.fetchFirst() != data::kRow) {
         s.error(st.lastError());
