@@ -62,6 +62,10 @@ void register_agency() {
     agency::registerConsole();
     agency::registerLists();
     agency::registerFolder();
+    agency::registerWriters();
+    agency::registerPayments();
+    agency::registerViews();
+    agency::registerReports();
 }
 
 }  // namespace vuk

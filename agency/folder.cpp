@@ -1,12 +1,15 @@
 // pgvifurc, the agency folder program: its record screen tgesfol adds,
 // changes and shows one folder of a gestoria type; "DLT" deletes the folder
 // with its observations, authorisation and history while nothing else
-// refers to it. Each write leaves a history line in the same transaction.
+// refers to it; "VOL" reports the type's folders by status and "CNF" lists
+// those still at 0 to confirm. Each write leaves a history line in the same
+// transaction.
 
 #include <QDateTime>
 
 #include "agency/parts.h"
 #include "data/database.h"
+#include "folders/families.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -171,7 +174,7 @@ void registerRecordScreen() {
     d.field("CarpSiPa", txt(1), caps(1), "Pago").upper();
     d.field("CarpNro4", txt(10), caps(10), "Referencia").upper();
     d.field("CarpFchIni", date(), Mask("99/99/9999"), "Apertura");
-    d.field("CarpStat", num(), Mask("9"), "Estado").readOnly();
+    d.field("CarpStat", num(), Mask("9"), "Estado").choices(folders::estadoList()).readOnly();
     d.confirmField();
     registerRecord(d);
 }
@@ -184,6 +187,17 @@ void folderProgram(Args& a) {
     if (mode == QLatin1String("DLT")) {
         QString error;
         if (!deleteFolder(db(), tipo, int(a[1].toInt()), &error)) services().error(error);
+        return;
+    }
+    if (mode == QLatin1String("VOL")) {
+        volumeProgram(tipo);
+        return;
+    }
+    if (mode == QLatin1String("CNF")) {
+        if (isGestoriaType(tipo))
+            call(QStringLiteral("wgescnf"), {a[0]});
+        else
+            services().error(u(kNotAgency));
         return;
     }
     if (mode != QLatin1String("INS") && mode != QLatin1String("UPD") &&

@@ -222,12 +222,12 @@ int insertHeader(Database& db, const Header& h, int status, const Num& total, co
                     "[DocuMoneda], [DocuTotal], [DocuPend], [DocuStatus], [DocuStatDG], "
                     "[DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
                     "[CarpTipo], [SucuCod], [PediFch], [PediNro], [DocuNAsie]) VALUES (?, ?, ?, "
-                    "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, '', ?, convert(DATETIME, '17530101', 112), "
+                    "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, convert(DATETIME, '17530101', 112), "
                     "0, 0)");
     st.bindAll({tv(h.tip), Value(h.nro), Value(h.emi), Value(h.deudor), Value(h.moneda),
                 Value(total.rounded(2)), Value(pend.rounded(2)), Value(status), tv(h.afcTip),
                 Value(h.afcNro), Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)),
-                Value(Text(60, h.coment)), Value(h.sucu)});
+                Value(Text(60, h.coment)), Value(Text(4, h.carpTipo)), Value(h.sucu)});
     const int r = st.execute();
     if (r == kFailed) fail(error, st.lastError());
     return r;

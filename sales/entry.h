@@ -36,6 +36,7 @@ struct Header {
     QString afcTip;
     int afcNro = 0;
     int sucu = 0;
+    QString carpTipo;  // the folder type of a document made for a folder
 };
 
 // The fifth character of the type is not blank.
