@@ -440,7 +440,7 @@ void registerWriters() {
             const Value nro = a.size() > 1 ? a[1] : Value(0);
             creditProgram(a, [&](const Invoice&, Num* amount) {
                 Value t = tipo, n = nro, line(0);
-                call(QStringLiteral("wselgpag"), {t, n, "F", line});
+                call(QStringLiteral("wselgpag"), {t, n, line, "F"});
                 if (line.toInt() == 0) return false;
                 return invoicedAmount(db(), tipo.text().padded(), int(nro.toInt()),
                                       int(line.toInt()), amount);
