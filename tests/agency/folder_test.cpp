@@ -48,6 +48,46 @@ TEST_F(FolderTest, ANewFolderTakesTheTypesNextNumberAndAHistoryLine) {
     EXPECT_EQ(errors(), QStringList{QString::fromUtf8("El tipo de carpeta no es de Gestoría")});
 }
 
+TEST_F(FolderTest, TwoWorkstationsAddingAFolderOfOneTypeGetTwoNumbers) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    auto other = vuk::test::openAgain(url);
+    ASSERT_TRUE(other);
+    auto otherAdds = [&] {
+        auto& st = other->prepare("other_add",
+                                  "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpStat) "
+                                  "VALUES ('GESA', 42, 'OTRA', 0)");
+        return st.execute();
+    };
+    // PostgreSQL: the other workstation saves its folder while this one
+    // types, so the number is drawn when saving. SQLite has one writer: the
+    // open entry holds the file and the other saves afterwards.
+    const bool pg = db->engine() == data::Engine::PostgreSQL;
+    host.script("tgesfol", [&](Driver& r) {
+        r.focus("CarpDes1").type("CarpDes1", "mia").tab();
+        if (pg) {
+            EXPECT_EQ(otherAdds(), data::kRow);
+        }
+        r.click("Confirmar");
+        r.close();
+    });
+    Value type(Text(4, u"GESA")), number(0);
+    call("pgvifurc", {type, number, "INS"});
+    auto& st = db->prepare("descriptions",
+                           "SELECT CarpNro, CarpDes1 FROM FOLDER WHERE CarpTipo "
+                           "= 'GESA' ORDER BY CarpNro");
+    QStringList rows;
+    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
+        rows << st.str(0) + " " + st.str(1);
+    st.close();
+    if (!pg) {
+        EXPECT_EQ(rows, QStringList({"41 ", "42 MIA"}));
+        EXPECT_EQ(otherAdds(), data::kDuplicate);
+        return;
+    }
+    EXPECT_EQ(rows, QStringList({"41 ", "42 OTRA", "43 MIA"}));
+    EXPECT_EQ(count("GESHIS", "GESA", 43), "1");
+}
+
 TEST_F(FolderTest, TheDeleteIsRefusedWhileThePaymentsOrDocumentsStay) {
     VUK_SKIP_WITHOUT_ENGINE();
     exec(
