@@ -21,39 +21,8 @@ const char* kFolderError =
 const char* kNoInvoicing = "El Status de la Cuenta impide Facturar";
 const char* kNotAllowed = "Opción no permitida";
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
-bool noRow(ListScreen& s) {
-    return v(s, "CarpTipo").text().isBlank();
-}
-
 bool noNumber(ListScreen& s) {
     return v(s, "CarpNro").toInt() == 0;
-}
-
-// The row's type and number to a program, by reference.
-void onFolder(ListScreen& s, const char* program, std::vector<Arg> more = {}) {
-    std::vector<Arg> args{v(s, "CarpTipo"), v(s, "CarpNro")};
-    for (auto& a : more) args.push_back(std::move(a));
-    s.call(QString::fromLatin1(program), std::move(args));
-}
-
-void account(ListScreen& s) {
-    s.call(QStringLiteral("wctagest"), {v(s, "CarpCli"), v(s, "CarpTipo"), v(s, "CarpNro")});
-}
-
-// Asks the delete question; on Yes deletes and asks for reload 2.
-void deleteFolder(ListScreen& s) {
-    if (services().messageBox(u(kDeleteQuestion), u(kCaption), kMsgYesNoDefNo) != kAnswerYes)
-        return;
-    onFolder(s, "pgvifurc", {"DLT"});
-    s.setReload(2);
 }
 
 // The folder check; false when it found an error.
@@ -84,7 +53,7 @@ void walk(ListScreen& s) {
         } else if (code == QLatin1String("5")) {
             onFolder(s, "tgesobs");
         } else if (code == QLatin1String("6")) {
-            deleteFolder(s);
+            askDelete(s);
         } else if (code == QLatin1String("C")) {
             account(s);
         } else if (code == QLatin1String("E")) {
@@ -220,29 +189,7 @@ void declareEvents(ConsoleDef& d) {
         s.call(QStringLiteral("pgvifurc"), {v(s, "Tip"), 0, "INS"});
         s.setReload(2);
     });
-    d.on("MODIFICAR", [](ListScreen& s) {
-        if (noRow(s)) {
-            s.error(u(kNoDocument));
-            return;
-        }
-        onFolder(s, "pgvifurc", {"UPD"});
-        s.setReload(2);
-    });
-    d.on("VISUALIZAR", [](ListScreen& s) {
-        if (noRow(s))
-            s.error(u(kNoType));
-        else
-            onFolder(s, "pgvifurc", {"VER"});
-    });
-    d.on("ELIMINAR", [](ListScreen& s) {
-        if (noRow(s))
-            s.error(u(kNoType));
-        else
-            deleteFolder(s);
-    });
-    d.on("IMPRIMIR", [](ListScreen& s) {
-        if (!noRow(s)) onFolder(s, "wcgesreport");
-    });
+    folderRowEvents(d, "MODIFICAR");
     d.on("OPERACIONES", operations);
     d.on("BUSCAR", [](ListScreen& s) {
         s.call(QStringLiteral("wgbuscar"), {v(s, "Tip"), v(s, "Nro")});

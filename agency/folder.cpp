@@ -23,15 +23,7 @@ using data::Statement;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 const char* kNotAgency = "El tipo de carpeta no es de Gestoría";
-
-Value type4(const QString& t) {
-    return Value(Text(4, t));
-}
 
 QString typeOf(Screen& s) {
     return s[QStringLiteral("CarpTipo")].text().padded();

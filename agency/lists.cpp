@@ -12,14 +12,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 struct Side {
     const char* program;
     const char* display;
@@ -49,20 +41,6 @@ const Side kSupplier{"wtragepr",    "WTraGePr",  "Trabajar con Proveedores Gest.
                      263802,        "Proveedor", "CarpAcr",
                      "Proveedor =", "Carpprov",  "wselacre",
                      false,         " Nombre "};
-
-bool noFolder(ListScreen& s) {
-    return v(s, "CarpTipo").text().isBlank();
-}
-
-void onFolder(ListScreen& s, const char* program, std::vector<Arg> more = {}) {
-    std::vector<Arg> args{v(s, "CarpTipo"), v(s, "CarpNro")};
-    for (auto& a : more) args.push_back(std::move(a));
-    s.call(QString::fromLatin1(program), std::move(args));
-}
-
-void account(ListScreen& s) {
-    s.call(QStringLiteral("wctagest"), {v(s, "CarpCli"), v(s, "CarpTipo"), v(s, "CarpNro")});
-}
 
 void declareGrid(ListDef& d, const Side& side) {
     const bool byCustomer = side.account;
@@ -116,13 +94,6 @@ void declareGrid(ListDef& d, const Side& side) {
 }
 
 void declareActions(ListDef& d, const Side& side) {
-    const QString caption = u(side.caption);
-    auto remove = [caption](ListScreen& s) {
-        if (services().messageBox(u(kDeleteQuestion), caption, kMsgYesNoDefNo) != kAnswerYes)
-            return;
-        onFolder(s, "pgvifurc", {"DLT"});
-        s.setReload(2);
-    };
     // Codes outside the table are cleared without a word.
     d.walkWith({QString(), /*clear*/ true, WalkReload::None});
     d.option(
@@ -130,36 +101,14 @@ void declareActions(ListDef& d, const Side& side) {
     d.option('2', [](ListScreen& s) { onFolder(s, "pgvifurc", {"VER"}); });
     d.option('3', [](ListScreen& s) { onFolder(s, "wcgesreport"); });
     d.option('4', [](ListScreen& s) { onFolder(s, "wtragesp"); });
-    d.option('6', remove);
+    d.option('6', askDelete);
     if (side.account) d.option('C', account);
 
     d.on("AGREGAR", [](ListScreen& s) {
         s.call(QStringLiteral("pgvifurc"), {"", 0, "INS"});
         s.setReload(2);
     });
-    d.on("ELIMINAR", [remove](ListScreen& s) {
-        if (noFolder(s))
-            s.error(u(kNoType));
-        else
-            remove(s);
-    });
-    d.on("EDITAR", [](ListScreen& s) {
-        if (noFolder(s)) {
-            s.error(u(kNoDocument));
-            return;
-        }
-        onFolder(s, "pgvifurc", {"UPD"});
-        s.setReload(2);
-    });
-    d.on("VISUALIZAR", [](ListScreen& s) {
-        if (noFolder(s))
-            s.error(u(kNoType));
-        else
-            onFolder(s, "pgvifurc", {"VER"});
-    });
-    d.on("IMPRIMIR", [](ListScreen& s) {
-        if (!noFolder(s)) onFolder(s, "wcgesreport");
-    });
+    folderRowEvents(d, "EDITAR");
     if (side.account)
         d.on("CUENTA", [](ListScreen& s) {
             if (v(s, "CarpCli").toInt() == 0)

@@ -5,13 +5,43 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/registry.h"
+#include "framework/frames/screen.h"
 #include "framework/values/values.h"
 
 namespace vuk::data {
 class Database;
 }
 
+namespace vuk::ui {
+class ListScreen;
+struct ListDef;
+}  // namespace vuk::ui
+
 namespace vuk::agency {
+
+inline QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+inline Value type4(const QString& t) {
+    return Value(Text(4, t));
+}
+inline Value& v(ui::Screen& s, const char* name) {
+    return s[QString::fromLatin1(name)];
+}
+
+// A folder row of the console or the lists: none when its type is blank.
+bool noFolder(ui::ListScreen& s);
+// The row's type and number to a program, by reference, then `more`.
+void onFolder(ui::ListScreen& s, const char* program, std::vector<Arg> more = {});
+// wctagest on the row's customer and folder.
+void account(ui::ListScreen& s);
+// The delete question titled with the screen's caption; on Yes "DLT" and
+// reload code 2.
+void askDelete(ui::ListScreen& s);
+// The events on the current row: `editEvent` ("UPD"), 'VISUALIZAR',
+// 'ELIMINAR' and 'IMPRIMIR', each with its check.
+void folderRowEvents(ui::ListDef& d, const char* editEvent);
 
 // The 27 gestoria types the console offers, (code, text) in their order:
 // the console's type box and the folder program's choice read this one list.

@@ -19,18 +19,6 @@ using data::Statement;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value& v(Screen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
-Value type4(const QString& t) {
-    return Value(Text(4, t));
-}
-
 const std::vector<std::pair<QString, QString>>& statusTexts() {
     static const std::vector<std::pair<QString, QString>> texts{{"0", u("Vigente")},
                                                                 {"-1", u("Anulado")}};

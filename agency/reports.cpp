@@ -21,14 +21,6 @@ using data::Statement;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value type4(const QString& t) {
-    return Value(Text(4, t));
-}
-
 QString typeTitle(const QString& tipo) {
     for (const auto& [code, text] : gestoriaTypes())
         if (code == tipo.trimmed()) return code + QLatin1Char(' ') + text;

@@ -22,18 +22,6 @@ using data::Statement;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value& v(Screen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
-Value type4(const QString& t) {
-    return Value(Text(4, t));
-}
-
 // ---- wctagest (customer, type, number)
 
 struct Movement {
@@ -204,12 +192,15 @@ void registerSettings() {
         .notNavigable()
         .title(u(" Tipos de Gestoría "))
         .keyRule([](RecordScreen& s) {
+            // Opened without a type, it offers the first of the 27.
+            if (v(s, "CarpTipo").text().isBlank())
+                v(s, "CarpTipo") = Value(Text(4, gestoriaTypes().front().first));
             if (isGestoriaType(v(s, "CarpTipo").text().padded())) return true;
             s.error(u("El tipo de carpeta no es de Gestoría"));
             return false;
         })
         .lookup("PRODUC", "Cod_prod", "Cod_prod", "Des_prod", "Des_prod");
-    d.key("CarpTipo", txt(4), caps(4), "Tipo").readOnly();
+    d.key("CarpTipo", txt(4), Mask(), "Tipo").choices(gestoriaTypes());
     d.header();
     d.field("GTipFact", txt(7), caps(7), "Tipo de Factura").upper();
     d.field("GTipNC", txt(7), caps(7), u("Tipo de Nota de Crédito")).upper();
@@ -307,7 +298,8 @@ bool settled(data::Database& db, const QString& tipo, int nro) {
 void registerMarkList(const MarkList& m) {
     ListDef d(QString::fromLatin1(m.program), QString::fromLatin1(m.display), u(m.caption), m.help);
     d.filter("Tip", txt(4), caps(4), "Tipo =").readOnly();
-    d.filter("Acr", num(), Mask("999999"), "Proveedor =").readOnly();
+    auto supplier = d.filter("Acr", num(), Mask("999999"), "Proveedor =").readOnly();
+    if (!m.bySupplier) supplier.hidden();
     d.argumentsInto({"Tip"});
     const QString bySupplier =
         m.bySupplier ? QStringLiteral("AND ([CarpAcr] = ?) ") : QStringLiteral("AND (0 = ?) ");

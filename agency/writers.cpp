@@ -17,14 +17,6 @@ using data::Statement;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value type4(const QString& t) {
-    return Value(Text(4, t));
-}
-
 bool fail(QString* error, const QString& text) {
     if (error) *error = text;
     return false;
@@ -451,6 +443,10 @@ void registerWriters() {
         QStringLiteral("wgescanc"),
         [](Args& a) {
             if (!Context::instance().hasDb()) return;
+            if (services().messageBox(
+                    u("¿Da de baja la carpeta %1 %2?").arg(typeArg(a).trimmed()).arg(numberArg(a)),
+                    u("Baja de Carpeta"), kMsgYesNoDefNo) != kAnswerYes)
+                return;
             QString error;
             show(cancelFolder(db(), typeArg(a), numberArg(a), &error), error);
         },

@@ -185,6 +185,8 @@ const std::map<QString, Picture>& pictures() {
         {"etiquetas", {"text-x-generic", QColor(0xe0, 0x8a, 0x1e), Note}},
         {"actualiz", {"view-refresh", QColor(0x2e, 0x9d, 0x4f), Refresh}},
         {"ingreso", {"package-x-generic", QColor(0x1f, 0x8a, 0xa8), Box}},
+        // The agency console's: a folder's payments.
+        {"pagar", {"wallet-open", QColor(0x2e, 0x9d, 0x4f), Coins}},
     };
     return m;
 }

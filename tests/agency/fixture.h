@@ -3,22 +3,7 @@
 // a workstation, and every program the agency screens call, intercepted and
 // logged.
 
-#include <gtest/gtest.h>
-
-#include <QStringList>
-
-#include "app/register_all.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
-#include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
-#include "tests/support/testdb.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/apptest.h"
 
 namespace vuk::agency::test {
 
@@ -45,22 +30,14 @@ inline const char* const kCalled[] = {
     "wgesncre",   "wgescanc",    "wgescanr", "wgescafp",  "wgescapr", "tgesaut",
     "wgeslstprv", "wmantges",    "wseldeud", "wselacre"};
 
-class AgencyTest : public vuk::test::DatabaseTest {
+class AgencyTest : public vuk::test::AppTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        AppTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 7;
+        Session s = session();
         s.userName = "MARIA";
-        s.workstation = "CAJA1";
         s.branch = branch;
-        s.branchName = "CENTRO";
-        s.company = "Empresa de Prueba";
         Context::instance().setSession(s);
         auto& reg = Registry::instance();
         reg.clearIntercepts();
@@ -71,22 +48,6 @@ class AgencyTest : public vuk::test::DatabaseTest {
         reg.intercept("pfixgestor", [this](Args& a) {
             a[6] = Value(failing.contains(int(a[1].toInt())) ? 1 : 0);
         });
-    }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session());
-        setServices(nullptr);
-    }
-
-    int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
-        return r;
     }
     void addFolder(const F& f) {
         exec(
@@ -119,13 +80,6 @@ class AgencyTest : public vuk::test::DatabaseTest {
         }
         return out;
     }
-    void clearLog() {
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        svc.boxes.clear();
-        svc.statuses.clear();
-    }
-    QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
     static QStringList listed(const Driver& d) {
         QStringList out;
         for (int r = 0; r < d.rows(); ++r)
@@ -133,8 +87,6 @@ class AgencyTest : public vuk::test::DatabaseTest {
         return out;
     }
 
-    ScriptedServices svc;
-    ScriptedHost host;
     int branch = 1;
     int option = 0;      // what wgmenu answers
     QString flag = "S";  // what psitcli answers
