@@ -154,7 +154,7 @@ void registerObservations() {
 
 void registerAuthorisation() {
     RecordDef d("tgesaut", "TGesAut", u("Autorización de la Carpeta"), 263763);
-    d.args({"CarpTipo", "CarpNro", "GAutRef"}).openOnKey();
+    d.args({"CarpTipo", "CarpNro", "RefDada"}).openOnKey().var("RefDada", txt(10));
     d.section(1, "GESAUT")
         .notNavigable()
         .title(u(" Autorización "))
@@ -162,6 +162,7 @@ void registerAuthorisation() {
             if (!folderExists(s)) return false;
             // A new authorisation starts from the reference it was handed.
             if (s.sectionMode(s.currentSection()) == QLatin1String("INS")) {
+                v(s, "GAutRef") = Value(Text(10, v(s, "RefDada").str()));
                 v(s, "GAutFch") = Value(Date(services().today()));
                 v(s, "GAutUsua") = Value(session().user);
             }
@@ -192,12 +193,11 @@ void registerSettings() {
         .notNavigable()
         .title(u(" Tipos de Gestoría "))
         .keyRule([](RecordScreen& s) {
-            // Opened without a type, it offers the first of the 27.
-            if (v(s, "CarpTipo").text().isBlank())
+            // Opened without one of the 27 types (the console hands only
+            // those), it offers the first.
+            if (!isGestoriaType(v(s, "CarpTipo").text().padded()))
                 v(s, "CarpTipo") = Value(Text(4, gestoriaTypes().front().first));
-            if (isGestoriaType(v(s, "CarpTipo").text().padded())) return true;
-            s.error(u("El tipo de carpeta no es de Gestoría"));
-            return false;
+            return true;
         })
         .lookup("PRODUC", "Cod_prod", "Cod_prod", "Des_prod", "Des_prod");
     d.key("CarpTipo", txt(4), Mask(), "Tipo").choices(gestoriaTypes());

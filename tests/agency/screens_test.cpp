@@ -186,3 +186,61 @@ TEST_F(ScreensTest, TheReportsShowTheFolderAndTheTypesCounts) {
 
 }  // namespace
 }  // namespace vuk::agency::test
+
+namespace vuk::agency::test {
+namespace {
+
+TEST_F(ScreensTest, TheFoldersOwnRecordsAndTheSearch) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addFolder({"GEPR", 7, 41, 0, 0, "P-2"});
+    addFolder({"GEPR", 8, 40, 0, 0, "Q-1"});
+    Value t(Text(4, u"GESA")), n(1);
+    // The authorisation starts from the reference handed in.
+    QString shownRef;
+    host.script("tgesaut", [&](Driver& r) {
+        shownRef = r.text("GAutRef").trimmed();
+        r.focus("GAutImpo").type("GAutImpo", "500").tab();
+        r.click("Confirmar");
+    });
+    call("tgesaut", {t, n, Value(Text(10, u"REF3"))});
+    EXPECT_EQ(shownRef, "REF3");
+    EXPECT_EQ(scalar("SELECT GAutRef FROM GESAUT"), "REF3");
+    EXPECT_EQ(scalar("SELECT GAutUsua FROM GESAUT"), "7");
+    EXPECT_EQ(scalar("SELECT GHisTxt FROM GESHIS"), QString::fromUtf8("Autorización REF3"));
+
+    // The observations, one text per folder; the history lists what was done.
+    host.script("tgesobs", [](Driver& r) {
+        r.focus("GObsTxt").type("GObsTxt", "renovar en marzo").tab();
+        r.click("Confirmar");
+    });
+    call("tgesobs", {t, n});
+    EXPECT_EQ(scalar("SELECT GObsTxt FROM GESOBS"), "renovar en marzo");
+    QStringList lines;
+    host.script("thisfol", [&](Driver& h) { lines = h.columnValues("GHisTxt"); });
+    call("thisfol", {t, n});
+    EXPECT_EQ(lines, QStringList{QString::fromUtf8("Autorización REF3")});
+
+    // The search: by agency number or customer; the chosen row comes back,
+    // and leaving hands back what it got.
+    QStringList found;
+    host.script("wgbuscar", [&](Driver& s) {
+        s.focus("Gest").type("Gest", "p-").tab();
+        found = listed(s);
+        s.focusGrid().row(1).enter();
+    });
+    Value st(Text(4, u"GESA")), sn(500);
+    call("wgbuscar", {st, sn});
+    EXPECT_EQ(found, QStringList({"GESA 1", "GEPR 7"}));
+    EXPECT_EQ(st.str().trimmed() + " " + sn.str(), "GEPR 7");
+    host.script("wgbuscar", [&](Driver& s) {
+        s.focus("Cli").type("Cli", "40").tab();
+        found = listed(s);
+        s.close();
+    });
+    call("wgbuscar", {st, sn});
+    EXPECT_EQ(found, QStringList({"GESA 1", "GEPR 8"}));
+    EXPECT_EQ(st.str().trimmed() + " " + sn.str(), "GEPR 7");
+}
+
+}  // namespace
+}  // namespace vuk::agency::test
