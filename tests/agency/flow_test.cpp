@@ -96,6 +96,14 @@ TEST_F(FlowTest, AFolderFromTheMenuToItsInvoiceAndAccount) {
     EXPECT_EQ(st.integer(3), branch);
     st.close();
 
+    // The sales console of the day shows it.
+    ASSERT_EQ(app::startProgram(*db, 1, "wvconsol"), app::StartResult::Started);
+    Driver sales = Driver::of("wvconsol");
+    sales.tab();
+    EXPECT_TRUE(sales.columnValues("DocuTip").contains("FCGE"))
+        << sales.columnValues("DocuTip").join(',').toStdString();
+    sales.close();
+
     // "C": the payment and the invoice with the balance.
     QStringList account;
     host.script("wctagest", [&](Driver& c) {
