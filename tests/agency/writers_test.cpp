@@ -240,3 +240,36 @@ TEST_F(WritersTest, TheFolderCheckAnswersItsErrorCode) {
 
 }  // namespace
 }  // namespace vuk::agency::test
+
+namespace vuk::agency::test {
+namespace {
+
+TEST_F(WritersTest, APaymentChosenFromThoseStillToInvoiceIsCancelledWithTheUser) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addPayment(1, 1, "10.00", 1, 0, 7777);  // invoiced
+    addPayment(1, 2, "20.00");
+    addPayment(1, 3, "30.00", 1, -1);  // cancelled
+    addPayment(1, 4, "40.00");
+    QStringList offered;
+    host.script("wselgpag", [&](Driver& p) {
+        offered = p.columnValues("GPagLin");
+        p.focusGrid().row(1).enter();
+    });
+    svc.boxAnswers = {kAnswerYes};
+    Value t(Text(4, u"GESA")), n(1), user(9);
+    call("wgescanr", {t, n, user});
+    EXPECT_EQ(offered, QStringList({"2", "4"}));
+    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 4"), "-1");
+    EXPECT_EQ(scalar("SELECT GPagUsuA FROM GESPAG WHERE GPagLin = 4"), "9");
+    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
+    // Answered No, or the list left: nothing.
+    svc.boxAnswers = {kAnswerNo};
+    call("wgescanr", {t, n, user});
+    host.script("wselgpag", [](Driver& p) { p.close(); });
+    call("wgescanr", {t, n, user});
+    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
+    EXPECT_EQ(scalar("SELECT count(*) FROM GESHIS"), "1");
+}
+
+}  // namespace
+}  // namespace vuk::agency::test
