@@ -49,6 +49,14 @@ class AgencyTest : public vuk::test::AppTest {
             a[6] = Value(failing.contains(int(a[1].toInt())) ? 1 : 0);
         });
     }
+    // The first column of the first row, as its value shows it; "?" for none.
+    QString stored(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        const QString out = st.fetchFirst() == data::kRow ? st.value(0).str().trimmed() : "?";
+        st.close();
+        return out;
+    }
     void addFolder(const F& f) {
         exec(
             "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpCli, CarpAcr, CarpCor, CarpNro1, "

@@ -27,12 +27,6 @@ class ScreensTest : public AgencyTest {
         setPreviewHook({});
         AgencyTest::TearDown();
     }
-    QString scalar(const QString& sql) {
-        auto& st = db->prepare(sql, sql);
-        const QString out = st.fetchFirst() == data::kRow ? st.value(0).str().trimmed() : "?";
-        st.close();
-        return out;
-    }
     void pay(const char* amount) {
         host.script("tgespag", [amount](Driver& r) {
             EXPECT_EQ(r.screen().mode(), "INS");
@@ -70,9 +64,9 @@ TEST_F(ScreensTest, PaymentsAreAddedAndOnlyValidOnesNotInvoicedChange) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], QStringList({"120.50", "30.00"}));
     EXPECT_EQ(seen[1], QStringList({"1"}));
-    EXPECT_EQ(scalar("SELECT GPagRecNro FROM GESPAG WHERE GPagLin = 1"), "77");
-    EXPECT_EQ(scalar("SELECT count(*) FROM GESHIS WHERE GHisTxt LIKE 'Alta del pago%'"), "2");
-    EXPECT_EQ(scalar("SELECT count(*) FROM GESHIS WHERE GHisTxt = 'Eliminación del pago 2'"), "1");
+    EXPECT_EQ(stored("SELECT GPagRecNro FROM GESPAG WHERE GPagLin = 1"), "77");
+    EXPECT_EQ(stored("SELECT count(*) FROM GESHIS WHERE GHisTxt LIKE 'Alta del pago%'"), "2");
+    EXPECT_EQ(stored("SELECT count(*) FROM GESHIS WHERE GHisTxt = 'Eliminación del pago 2'"), "1");
 }
 
 TEST_F(ScreensTest, TheAccountShowsPaymentsAndDocumentsByDateWithTheBalance) {
@@ -121,8 +115,8 @@ TEST_F(ScreensTest, TheMarkedFoldersAreConfirmedOrCancelled) {
     Value t(Text(4, u"GESA")), zero(0);
     call("pgvifurc", {t, zero, "CNF"});
     EXPECT_EQ(listed, QStringList({"2", "3"}));
-    EXPECT_EQ(scalar("SELECT CarpStat FROM FOLDER WHERE CarpNro = 3"), "1");
-    EXPECT_EQ(scalar("SELECT CarpStat FROM FOLDER WHERE CarpNro = 2"), "0");
+    EXPECT_EQ(stored("SELECT CarpStat FROM FOLDER WHERE CarpNro = 3"), "1");
+    EXPECT_EQ(stored("SELECT CarpStat FROM FOLDER WHERE CarpNro = 2"), "0");
 
     // wgescapr: the supplier's active folders of the type.
     Registry::instance().intercept("wselacre", [](Args& a) { a[0] = Value(8); });
@@ -132,7 +126,7 @@ TEST_F(ScreensTest, TheMarkedFoldersAreConfirmedOrCancelled) {
     });
     call("wgescapr", {t});
     EXPECT_EQ(listed, QStringList({"1", "3", "4"}));
-    EXPECT_EQ(scalar("SELECT CarpStat FROM FOLDER WHERE CarpNro = 1"), "2");
+    EXPECT_EQ(stored("SELECT CarpStat FROM FOLDER WHERE CarpNro = 1"), "2");
 
     // wgescafp: active folders with every payment invoiced and paid.
     exec(
@@ -148,8 +142,8 @@ TEST_F(ScreensTest, TheMarkedFoldersAreConfirmedOrCancelled) {
     });
     call("wgescafp", {t});
     EXPECT_EQ(listed, QStringList({"4"}));
-    EXPECT_EQ(scalar("SELECT CarpStat FROM FOLDER WHERE CarpNro = 4"), "2");
-    EXPECT_EQ(scalar("SELECT count(*) FROM GESHIS WHERE GHisTxt = 'Baja de la carpeta'"), "2");
+    EXPECT_EQ(stored("SELECT CarpStat FROM FOLDER WHERE CarpNro = 4"), "2");
+    EXPECT_EQ(stored("SELECT count(*) FROM GESHIS WHERE GHisTxt = 'Baja de la carpeta'"), "2");
 }
 
 TEST_F(ScreensTest, TheReportsShowTheFolderAndTheTypesCounts) {
@@ -184,12 +178,6 @@ TEST_F(ScreensTest, TheReportsShowTheFolderAndTheTypesCounts) {
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 
-}  // namespace
-}  // namespace vuk::agency::test
-
-namespace vuk::agency::test {
-namespace {
-
 TEST_F(ScreensTest, TheFoldersOwnRecordsAndTheSearch) {
     VUK_SKIP_WITHOUT_ENGINE();
     addFolder({"GEPR", 7, 41, 0, 0, "P-2"});
@@ -204,9 +192,9 @@ TEST_F(ScreensTest, TheFoldersOwnRecordsAndTheSearch) {
     });
     call("tgesaut", {t, n, Value(Text(10, u"REF3"))});
     EXPECT_EQ(shownRef, "REF3");
-    EXPECT_EQ(scalar("SELECT GAutRef FROM GESAUT"), "REF3");
-    EXPECT_EQ(scalar("SELECT GAutUsua FROM GESAUT"), "7");
-    EXPECT_EQ(scalar("SELECT GHisTxt FROM GESHIS"), QString::fromUtf8("Autorización REF3"));
+    EXPECT_EQ(stored("SELECT GAutRef FROM GESAUT"), "REF3");
+    EXPECT_EQ(stored("SELECT GAutUsua FROM GESAUT"), "7");
+    EXPECT_EQ(stored("SELECT GHisTxt FROM GESHIS"), QString::fromUtf8("Autorización REF3"));
 
     // The observations, one text per folder; the history lists what was done.
     host.script("tgesobs", [](Driver& r) {
@@ -214,7 +202,7 @@ TEST_F(ScreensTest, TheFoldersOwnRecordsAndTheSearch) {
         r.click("Confirmar");
     });
     call("tgesobs", {t, n});
-    EXPECT_EQ(scalar("SELECT GObsTxt FROM GESOBS"), "renovar en marzo");
+    EXPECT_EQ(stored("SELECT GObsTxt FROM GESOBS"), "renovar en marzo");
     QStringList lines;
     host.script("thisfol", [&](Driver& h) { lines = h.columnValues("GHisTxt"); });
     call("thisfol", {t, n});

@@ -33,13 +33,6 @@ class WritersTest : public AgencyTest {
             {nro, line, Date(2026, 12, line), mone, *Num::parse(QString(amount), 2), stat,
              Text(7, doc ? u"FCGE" : u""), doc});
     }
-    QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const QString out = st.fetchFirst() == data::kRow ? st.value(0).str().trimmed() : "?";
-        st.close();
-        return out;
-    }
     QString history(int nro) {
         QStringList out;
         auto& st = db->prepare("history",
@@ -81,24 +74,24 @@ TEST_F(WritersTest, TwoWorkstationsInvoicingOneFolderInvoiceEachPaymentOnce) {
     }
     EXPECT_EQ(first.tip, "FCGE");
     EXPECT_GT(first.nro, 0);
-    EXPECT_EQ(scalar("SELECT count(*) FROM DOCUME"), "1");
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME"), "1");
     // Its lines add up to the payments, and it is the folder's, of its type.
-    EXPECT_EQ(scalar("SELECT DocuTotal FROM DOCUME"), "350.35");
-    EXPECT_EQ(scalar("SELECT count(*) FROM DOCULI"), "2");
-    EXPECT_EQ(scalar("SELECT CarpTipo FROM DOCUME"), "GESA");
-    EXPECT_EQ(scalar("SELECT Nro_deudor FROM DOCUME"), "40");
-    EXPECT_EQ(scalar("SELECT DocuStatus FROM DOCUME"), "-1");
-    EXPECT_EQ(scalar("SELECT CarpNro FROM DOCCAR WHERE DocuTip = 'FCGE'"), "1");
-    EXPECT_EQ(scalar("SELECT count(*) FROM GESPAG WHERE DocuNro = ?", {first.nro}), "2");
+    EXPECT_EQ(stored("SELECT DocuTotal FROM DOCUME"), "350.35");
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCULI"), "2");
+    EXPECT_EQ(stored("SELECT CarpTipo FROM DOCUME"), "GESA");
+    EXPECT_EQ(stored("SELECT Nro_deudor FROM DOCUME"), "40");
+    EXPECT_EQ(stored("SELECT DocuStatus FROM DOCUME"), "-1");
+    EXPECT_EQ(stored("SELECT CarpNro FROM DOCCAR WHERE DocuTip = 'FCGE'"), "1");
+    EXPECT_EQ(stored("SELECT count(*) FROM GESPAG WHERE DocuNro = ?", {first.nro}), "2");
     EXPECT_EQ(history(1), QString("Factura FCGE %1").arg(first.nro));
 
     // The second currency goes on an invoice of its own, then nothing is left.
     Made next;
     ASSERT_TRUE(invoiceFolder(*db, "GESA", 1, &next, &error)) << error.toStdString();
-    EXPECT_EQ(scalar("SELECT DocuMoneda FROM DOCUME WHERE DocuNro = ?", {next.nro}), "2");
+    EXPECT_EQ(stored("SELECT DocuMoneda FROM DOCUME WHERE DocuNro = ?", {next.nro}), "2");
     EXPECT_FALSE(invoiceFolder(*db, "GESA", 1, &next, &error));
     EXPECT_EQ(error, QString::fromUtf8(kNothingToInvoice));
-    EXPECT_EQ(scalar("SELECT count(*) FROM DOCUME"), "2");
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME"), "2");
 }
 
 TEST_F(WritersTest, InvoicingRefusesWhatItCannotInvoiceAndWritesNothing) {
@@ -124,8 +117,8 @@ TEST_F(WritersTest, InvoicingRefusesWhatItCannotInvoiceAndWritesNothing) {
         EXPECT_FALSE(invoiceFolder(*db, c.tipo, c.nro, &m, &error)) << c.tipo << c.nro;
         EXPECT_EQ(error, QString::fromUtf8(c.message)) << c.tipo << c.nro;
     }
-    EXPECT_EQ(scalar("SELECT count(*) FROM DOCUME"), "0");
-    EXPECT_EQ(scalar("SELECT count(*) FROM GESHIS"), "0");
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME"), "0");
+    EXPECT_EQ(stored("SELECT count(*) FROM GESHIS"), "0");
 }
 
 TEST_F(WritersTest, TheProgramsOpenWhatTheyMakeAndTheCreditNotesAffectTheLastInvoice) {
@@ -160,8 +153,8 @@ TEST_F(WritersTest, TheProgramsOpenWhatTheyMakeAndTheCreditNotesAffectTheLastInv
         EXPECT_EQ(c.in[3].str().trimmed(), "FCGE");
         EXPECT_EQ(c.in[4].toInt(), invoice);
     }
-    EXPECT_EQ(scalar("SELECT count(*) FROM DOCCAR WHERE DocuTip = 'NCGE' AND CarpNro = 1"), "3");
-    EXPECT_EQ(scalar("SELECT count(*) FROM DOCUME WHERE DocuTip = 'NCGE' AND CarpTipo = 'GESA' "
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCCAR WHERE DocuTip = 'NCGE' AND CarpNro = 1"), "3");
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME WHERE DocuTip = 'NCGE' AND CarpTipo = 'GESA' "
                      "AND DocuAfcNro = ?",
                      {invoice}),
               "3");
@@ -173,7 +166,7 @@ TEST_F(WritersTest, TheProgramsOpenWhatTheyMakeAndTheCreditNotesAffectTheLastInv
         totals << st.num(0, 2).toString();
     st.close();
     EXPECT_EQ(totals, QStringList({"60.00", "15.00", "100.00"}));
-    EXPECT_EQ(scalar("SELECT count(*) FROM GESHIS WHERE GHisTxt LIKE 'Nota de cr%'"), "3");
+    EXPECT_EQ(stored("SELECT count(*) FROM GESHIS WHERE GHisTxt LIKE 'Nota de cr%'"), "3");
 
     // Left with no amount or no payment, nothing is made.
     Registry::instance().intercept("wgesimpo", [](Args&) {});
@@ -189,8 +182,8 @@ TEST_F(WritersTest, CancellingTwiceCancelsOnce) {
     ASSERT_TRUE(asOther([&](data::Database& o) { return cancelFolder(o, "GESA", 1, &error); }));
     EXPECT_FALSE(cancelFolder(*db, "GESA", 1, &error));
     EXPECT_EQ(error, QString::fromUtf8("La carpeta ya está dada de baja"));
-    EXPECT_EQ(scalar("SELECT CarpStat FROM FOLDER WHERE CarpTipo = 'GESA' AND CarpNro = 1"), "2");
-    EXPECT_EQ(scalar("SELECT CarpFch1 FROM FOLDER WHERE CarpTipo = 'GESA' AND CarpNro = 1"),
+    EXPECT_EQ(stored("SELECT CarpStat FROM FOLDER WHERE CarpTipo = 'GESA' AND CarpNro = 1"), "2");
+    EXPECT_EQ(stored("SELECT CarpFch1 FROM FOLDER WHERE CarpTipo = 'GESA' AND CarpNro = 1"),
               Value(Date(svc.today())).str());
     EXPECT_EQ(history(1), "Baja de la carpeta");
 
@@ -201,16 +194,16 @@ TEST_F(WritersTest, CancellingTwiceCancelsOnce) {
     EXPECT_FALSE(cancelPayment(*db, "GESA", 1, 1, 9, &error));
     EXPECT_FALSE(cancelPayment(*db, "GESA", 1, 2, 9, &error));
     EXPECT_EQ(error, QString::fromUtf8(kPaymentInvoiced));
-    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 1"), "-1");
-    EXPECT_EQ(scalar("SELECT GPagUsuA FROM GESPAG WHERE GPagLin = 1"), "9");
-    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
+    EXPECT_EQ(stored("SELECT GPagStat FROM GESPAG WHERE GPagLin = 1"), "-1");
+    EXPECT_EQ(stored("SELECT GPagUsuA FROM GESPAG WHERE GPagLin = 1"), "9");
+    EXPECT_EQ(stored("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
     EXPECT_EQ(history(1), "Baja de la carpeta / Anulación del pago 1");
 
     // Confirming: 0 to 1 once.
     exec("UPDATE FOLDER SET CarpStat = 0 WHERE CarpNro = 2");
     EXPECT_TRUE(confirmFolder(*db, "GESA", 2, &error));
     EXPECT_FALSE(confirmFolder(*db, "GESA", 2, &error));
-    EXPECT_EQ(scalar("SELECT CarpStat FROM FOLDER WHERE CarpTipo = 'GESA' AND CarpNro = 2"), "1");
+    EXPECT_EQ(stored("SELECT CarpStat FROM FOLDER WHERE CarpTipo = 'GESA' AND CarpNro = 2"), "1");
     EXPECT_EQ(history(2), QString::fromUtf8("Confirmación de la carpeta"));
 }
 
@@ -238,12 +231,6 @@ TEST_F(WritersTest, TheFolderCheckAnswersItsErrorCode) {
     }
 }
 
-}  // namespace
-}  // namespace vuk::agency::test
-
-namespace vuk::agency::test {
-namespace {
-
 TEST_F(WritersTest, APaymentChosenFromThoseStillToInvoiceIsCancelledWithTheUser) {
     VUK_SKIP_WITHOUT_ENGINE();
     addPayment(1, 1, "10.00", 1, 0, 7777);  // invoiced
@@ -259,16 +246,16 @@ TEST_F(WritersTest, APaymentChosenFromThoseStillToInvoiceIsCancelledWithTheUser)
     Value t(Text(4, u"GESA")), n(1), user(9);
     call("wgescanr", {t, n, user});
     EXPECT_EQ(offered, QStringList({"2", "4"}));
-    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 4"), "-1");
-    EXPECT_EQ(scalar("SELECT GPagUsuA FROM GESPAG WHERE GPagLin = 4"), "9");
-    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
+    EXPECT_EQ(stored("SELECT GPagStat FROM GESPAG WHERE GPagLin = 4"), "-1");
+    EXPECT_EQ(stored("SELECT GPagUsuA FROM GESPAG WHERE GPagLin = 4"), "9");
+    EXPECT_EQ(stored("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
     // Answered No, or the list left: nothing.
     svc.boxAnswers = {kAnswerNo};
     call("wgescanr", {t, n, user});
     host.script("wselgpag", [](Driver& p) { p.close(); });
     call("wgescanr", {t, n, user});
-    EXPECT_EQ(scalar("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
-    EXPECT_EQ(scalar("SELECT count(*) FROM GESHIS"), "1");
+    EXPECT_EQ(stored("SELECT GPagStat FROM GESPAG WHERE GPagLin = 2"), "0");
+    EXPECT_EQ(stored("SELECT count(*) FROM GESHIS"), "1");
 }
 
 }  // namespace
