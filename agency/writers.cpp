@@ -134,6 +134,16 @@ bool cancelPayment(Database& db, const QString& tipo, int nro, int line, int use
 
 namespace {
 
+bool documentExists(Database& db, const QString& tip, int nro) {
+    Statement& st = db.prepare(QStringLiteral("agency_document_exists"),
+                               QStringLiteral("SELECT [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
+                                              "([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    st.bindAll({Value(Text(7, tip)), Value(nro)});
+    const bool found = st.fetchFirst() == data::kRow;
+    st.close();
+    return found;
+}
+
 bool linkDocument(Database& db, const Folder& f, const QString& tip, int nro, QString* error) {
     Statement& st = db.prepare(QStringLiteral("agency_doccar_add"),
                                QStringLiteral("INSERT INTO [DOCCAR] ([DocuTip], [DocuNro], "
@@ -175,9 +185,9 @@ bool invoiceFolder(Database& db, const QString& tipo, int nro, Made* made, QStri
     if (t.invoice.isEmpty()) return fail(error, u("El tipo de gestoría no tiene tipo de factura"));
     Statement& st = db.prepare(
         QStringLiteral("agency_payments_to_invoice"),
-        QStringLiteral("SELECT [GPagLin], [GPagMone], [GPagImpo] FROM [GESPAG] WITH (UPDLOCK) "
-                       "WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) AND ([GPagStat] = 0) AND "
-                       "([DocuNro] = 0) ORDER BY [CarpTipo], [CarpNro], [GPagLin] "));
+        QStringLiteral("SELECT [GPagLin], [GPagMone], [GPagImpo], [DocuTip], [DocuNro] FROM "
+                       "[GESPAG] WITH (UPDLOCK) WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) AND "
+                       "([GPagStat] = 0) ORDER BY [CarpTipo], [CarpNro], [GPagLin] "));
     st.waitForLock();
     st.bindAll({type4(f.tipo), Value(f.nro)});
     struct Pay {
@@ -187,13 +197,23 @@ bool invoiceFolder(Database& db, const QString& tipo, int nro, Made* made, QStri
     };
     std::vector<Pay> pays;
     int r = st.fetchFirst();
-    for (; r == data::kRow; r = st.fetchNext())
+    std::vector<std::pair<QString, int>> invoicedIn;
+    for (; r == data::kRow; r = st.fetchNext()) {
         pays.push_back({int(st.integer(0)), int(st.integer(1)), st.num(2, 2)});
+        invoicedIn.emplace_back(st.str(3), int(st.integer(4)));
+    }
     st.close();
     if (r != data::kNoMoreRows) return fail(error, readError(r, db));
+    // A payment is invoiced once; one whose unconfirmed invoice was deleted
+    // since is to invoice again.
+    for (size_t i = pays.size(); i-- > 0;)
+        if (invoicedIn[i].second != 0 &&
+            documentExists(db, invoicedIn[i].first, invoicedIn[i].second))
+            pays.erase(pays.begin() + std::ptrdiff_t(i));
     // One invoice is in one currency: the first payment's; the others wait
     // for an invoice of their own.
-    std::erase_if(pays, [&](const Pay& p) { return pays.empty() || p.mone != pays.front().mone; });
+    const int mone = pays.empty() ? 0 : pays.front().mone;
+    std::erase_if(pays, [mone](const Pay& p) { return p.mone != mone; });
     if (pays.empty()) return fail(error, u(kNothingToInvoice));
     sales::docs::Header h;
     h.tip = t.invoice;

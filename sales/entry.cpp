@@ -485,7 +485,10 @@ bool remove(Database& db, const QString& tip, int nro, QString* error) {
                       "DELETE FROM [VENCIM] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
     auto& head = prep(db, "docs_del_head",
                       "DELETE FROM [DOCUME] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    for (Statement* st : {&lines, &dues, &head}) {
+    // The folder it was made for no longer counts it among its documents.
+    auto& folder = prep(db, "docs_del_folder",
+                        "DELETE FROM [DOCCAR] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    for (Statement* st : {&lines, &dues, &head, &folder}) {
         st->bind(0, tv(tip)).bind(1, Value(nro));
         if (st->execute() != kRow) return fail(error, st->lastError());
     }

@@ -3,6 +3,7 @@
 // the confirmation, each with its history line, and the folder check.
 
 #include "agency/parts.h"
+#include "sales/entry.h"
 #include "tests/agency/fixture.h"
 
 namespace vuk::agency::test {
@@ -60,6 +61,7 @@ TEST_F(WritersTest, TwoWorkstationsInvoicingOneFolderInvoiceEachPaymentOnce) {
     addPayment(1, 3, "30.00", 2);           // another currency: a later invoice
     addPayment(1, 4, "999.00", 1, -1);      // cancelled
     addPayment(1, 5, "40.00", 1, 0, 7777);  // already invoiced
+    exec("INSERT INTO DOCUME (DocuTip, DocuNro, DocuStatus) VALUES ('FCGE', 7777, 0)");
     Made first;
     QString error;
     {
@@ -74,14 +76,14 @@ TEST_F(WritersTest, TwoWorkstationsInvoicingOneFolderInvoiceEachPaymentOnce) {
     }
     EXPECT_EQ(first.tip, "FCGE");
     EXPECT_GT(first.nro, 0);
-    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME"), "1");
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME WHERE DocuNro <> 7777"), "1");
     // Its lines add up to the payments, and it is the folder's, of its type.
-    EXPECT_EQ(stored("SELECT DocuTotal FROM DOCUME"), "350.35");
+    EXPECT_EQ(stored("SELECT DocuTotal FROM DOCUME WHERE DocuNro <> 7777"), "350.35");
     EXPECT_EQ(stored("SELECT count(*) FROM DOCULI"), "2");
-    EXPECT_EQ(stored("SELECT CarpTipo FROM DOCUME"), "GESA");
-    EXPECT_EQ(stored("SELECT Nro_deudor FROM DOCUME"), "40");
-    EXPECT_EQ(stored("SELECT DocuStatus FROM DOCUME"), "-1");
-    EXPECT_EQ(stored("SELECT CarpNro FROM DOCCAR WHERE DocuTip = 'FCGE'"), "1");
+    EXPECT_EQ(stored("SELECT CarpTipo FROM DOCUME WHERE DocuNro <> 7777"), "GESA");
+    EXPECT_EQ(stored("SELECT Nro_deudor FROM DOCUME WHERE DocuNro <> 7777"), "40");
+    EXPECT_EQ(stored("SELECT DocuStatus FROM DOCUME WHERE DocuNro <> 7777"), "-1");
+    EXPECT_EQ(stored("SELECT CarpNro FROM DOCCAR WHERE DocuTip = 'FCGE' AND DocuNro <> 7777"), "1");
     EXPECT_EQ(stored("SELECT count(*) FROM GESPAG WHERE DocuNro = ?", {first.nro}), "2");
     EXPECT_EQ(history(1), QString("Factura FCGE %1").arg(first.nro));
 
@@ -91,7 +93,23 @@ TEST_F(WritersTest, TwoWorkstationsInvoicingOneFolderInvoiceEachPaymentOnce) {
     EXPECT_EQ(stored("SELECT DocuMoneda FROM DOCUME WHERE DocuNro = ?", {next.nro}), "2");
     EXPECT_FALSE(invoiceFolder(*db, "GESA", 1, &next, &error));
     EXPECT_EQ(error, QString::fromUtf8(kNothingToInvoice));
-    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME"), "2");
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCUME WHERE DocuNro <> 7777"), "2");
+}
+
+TEST_F(WritersTest, PaymentsWhoseInvoiceWasDeletedAreInvoicedAgain) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addPayment(1, 1, "70.00");
+    Made m;
+    QString error;
+    ASSERT_TRUE(invoiceFolder(*db, "GESA", 1, &m, &error)) << error.toStdString();
+    ASSERT_TRUE(sales::docs::remove(*db, m.tip, m.nro, &error)) << error.toStdString();
+    EXPECT_EQ(stored("SELECT count(*) FROM DOCCAR"), "0");
+    EXPECT_EQ(checkFolder(*db, "GESA", 1), 5);
+    Made again;
+    ASSERT_TRUE(invoiceFolder(*db, "GESA", 1, &again, &error)) << error.toStdString();
+    EXPECT_EQ(stored("SELECT DocuTotal FROM DOCUME"), "70.00");
+    EXPECT_EQ(stored("SELECT DocuNro FROM GESPAG"), QString::number(again.nro));
+    EXPECT_EQ(checkFolder(*db, "GESA", 1), 0);
 }
 
 TEST_F(WritersTest, InvoicingRefusesWhatItCannotInvoiceAndWritesNothing) {
