@@ -436,7 +436,7 @@ class PgFree final : public FreeStatement {
         int got = 0;
         while (got < n && cursor_) {
             if (at_ >= PQntuples(block_.r)) {
-                if (atEnd_) break;
+                if (serverDone_) break;
                 if (!fetchBlock()) {
                     failed(block_);
                     atEnd_ = true;
@@ -447,6 +447,7 @@ class PgFree final : public FreeStatement {
             rows->push_back(row(at_++));
             ++got;
         }
+        atEnd_ = !cursor_ || (serverDone_ && at_ >= PQntuples(block_.r));
         return got;
     }
 
@@ -457,7 +458,7 @@ class PgFree final : public FreeStatement {
             else
                 PQclear(PQexec(c_, "ROLLBACK"));
         }
-        cursor_ = tx_ = false;
+        cursor_ = tx_ = serverDone_ = false;
         block_ = PgResult();
         at_ = 0;
         columns_.clear();
@@ -521,7 +522,10 @@ class PgFree final : public FreeStatement {
         at_ = 0;
         ++blocks_;
         if (!block_.ok()) return false;
-        if (PQntuples(block_.r) < kBlock) atEnd_ = true;
+        // The server has no more once a block comes short; the rows given
+        // end when this block's are given too.
+        serverDone_ = PQntuples(block_.r) < kBlock;
+        atEnd_ = serverDone_ && PQntuples(block_.r) == 0;
         return true;
     }
 
@@ -634,6 +638,7 @@ class PgFree final : public FreeStatement {
     PGconn* c_;
     Database* db_;
     bool cursor_ = false;
+    bool serverDone_ = false;
     bool tx_ = false;
     PgResult block_;
     int at_ = 0;

@@ -206,7 +206,9 @@ TEST_F(ConsoleTest, AClerksHostileTextsAreRefusedByTheDatabase) {
             shown.push_back({m.data(m.index(r, 0), Qt::DisplayRole).toString()});
     };
     Driver d = run("SELECT AudiTexto FROM AUDITO ORDER BY AudiTexto");
-    EXPECT_EQ(shown, (std::vector<QStringList>{{"dos"}, {"uno"}}));
+    EXPECT_EQ(shown, (std::vector<QStringList>{{"dos"}, {"uno"}}))
+        << boxes().join("; ").toStdString() << errors().join("; ").toStdString()
+        << svc.rowWindows.size();
     EXPECT_TRUE(errors().isEmpty());
 }
 
