@@ -66,10 +66,12 @@ void register_admin() {
     // screens read. PwdCambia "S": a new password is due at the next login.
     // PwdFallos: failed logins since the last good one, the last of them at
     // PwdFalUlt (milliseconds since 1970).
-    cat.add(table("USUPWD",
-                  {smallint("UsuaCod", 3), text("PwdHash", 128), text("PwdCambia", 1),
-                   smallint("PwdFallos", 4), bigint("PwdFalUlt")},
-                  {"UsuaCod"}));
+    data::Table pwd = table("USUPWD",
+                            {smallint("UsuaCod", 3), text("PwdHash", 128), text("PwdCambia", 1),
+                             smallint("PwdFallos", 4), bigint("PwdFalUlt")},
+                            {"UsuaCod"});
+    pwd.credentials = true;
+    cat.add(pwd);
     // The branch each workstation works for.
     cat.add(table("PUESUC", {text("LogiWkSt", 10), smallint("SucuCod", 3)}, {"LogiWkSt"}));
 

@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     }
 
     const data::SchemaAccess access{data::SchemaAccess::Mode::Automatic, args.value(roleOpt)};
+    // The SQL console's read-only role, granted its reading when it exists.
+    const QString reader = qEnvironmentVariable("VUK_CONSULTA_ROLE");
+    data::setReaderRole(reader.isEmpty() ? QString::fromLatin1(data::kReaderRole) : reader);
     if (args.isSet(initOpt)) {
         // An administrator's step: no display, no login.
         QCoreApplication core(argc, argv);

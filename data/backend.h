@@ -120,6 +120,9 @@ class Backend {
 };
 
 std::unique_ptr<Backend> makeSqliteBackend(Database& db, void* handle, QString* error);
+// The functions and the collation every SQLite handle of the program's
+// statements needs (LIKE as the screens compare, VUKCI), on a sqlite3*.
+bool addSqliteFunctions(void* handle, QString* error);
 std::unique_ptr<Backend> makePgBackend(Database& db, void* handle, QString* error);
 
 // The message for a write that waited for another workstation too long.

@@ -236,6 +236,28 @@ bool isDuplicate(int ext) {
     return ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE;
 }
 
+}  // namespace
+
+bool addSqliteFunctions(void* handle, QString* error) {
+    auto* h = static_cast<sqlite3*>(handle);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function(h, "like", 2, flags, nullptr, likeFn, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "like", 3, flags, nullptr, likeFn, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "vuk_lo", 1, flags, nullptr, vukLo, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(h, "vuk_hi", 1, flags, nullptr, vukHi, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_collation(h, "VUKCI", SQLITE_UTF8, nullptr, vukci);
+    if (rc != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(h));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 class SqliteCursor;
 
 class SqliteBackend final : public Backend {
@@ -245,20 +267,7 @@ class SqliteBackend final : public Backend {
     bool init(QString* error) {
         sqlite3_extended_result_codes(h_, 1);
         sqlite3_busy_timeout(h_, waitMs_);
-        const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-        int rc = sqlite3_create_function(h_, "like", 2, flags, nullptr, likeFn, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_create_function(h_, "like", 3, flags, nullptr, likeFn, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_create_function(h_, "vuk_lo", 1, flags, nullptr, vukLo, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_create_function(h_, "vuk_hi", 1, flags, nullptr, vukHi, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_create_collation(h_, "VUKCI", SQLITE_UTF8, nullptr, vukci);
-        if (rc != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errmsg(h_));
-            return false;
-        }
+        if (!addSqliteFunctions(h_, error)) return false;
         // WAL: readers never wait for a writer, and a writer's lock is the one
         // thing another workstation's lock read can meet.
         if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {

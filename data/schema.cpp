@@ -100,6 +100,23 @@ QString prefixIndexDdl(const Table& t, const Column& c, Engine e) {
         .arg(identifier(prefixIndexName(t.name, c.name), e), identifier(t.name, e), expr);
 }
 
+}  // namespace
+
+QStringList indexStatements(const Table& t, Engine e) {
+    QStringList out;
+    for (const Index& ix : t.indexes)
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                   .arg(ix.unique ? "UNIQUE " : "", identifier(ix.name, e), identifier(t.name, e),
+                        names(ix.columns, e));
+    for (const Column& c : t.columns)
+        if (c.prefixSearch)
+            out << prefixIndexDdl(t, c, e).replace(QStringLiteral("CREATE INDEX "),
+                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+    return out;
+}
+
+namespace {
+
 struct Existing {
     QHash<QString, QSet<QString>> columns;  // table -> columns, lower case
     QSet<QString> indexes;                  // lower case
@@ -243,6 +260,34 @@ bool grant(Database& db, const QString& role, QString* error) {
     return true;
 }
 
+// The console's reader: SELECT on every table but those holding
+// credentials, granted table by table so a credential table a later
+// release adds is never among them.
+bool grantReader(Database& db, const QString& role, QString* error) {
+    std::vector<QStringList> rows;
+    if (!db.queryRaw(QStringLiteral("SELECT current_schema()"), &rows) || rows.empty()) {
+        *error = db.lastError();
+        return false;
+    }
+    const QString to = quotedName(role);
+    QStringList sql{QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2")
+                        .arg(quotedName(rows.front().value(0)), to)};
+    for (const Table& t : Catalogue::instance().tables()) {
+        const QString name = identifier(t.name, Engine::PostgreSQL);
+        sql << (t.credentials ? QStringLiteral("REVOKE ALL ON %1 FROM %2")
+                              : QStringLiteral("GRANT SELECT ON %1 TO %2"))
+                   .arg(name, to);
+    }
+    for (const QString& q : sql) {
+        if (!db.execRaw(q)) {
+            *error =
+                QStringLiteral("No se pudo dar acceso al rol %1: %2").arg(role, db.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // --------------------------------------------------------------- tables
@@ -343,6 +388,13 @@ const Column* Catalogue::anyColumn(const QString& column) const {
     return byColumn_.value(bareColumn(column), nullptr);
 }
 
+QStringList Catalogue::credentialTables() const {
+    QStringList out;
+    for (const Table& t : tables_)
+        if (t.credentials) out << t.name;
+    return out;
+}
+
 void Catalogue::addSeed(const QString& name, Seed seed) {
     for (auto& s : seeds_) {
         if (s.first == name) {
@@ -357,6 +409,21 @@ void Catalogue::addSeed(const QString& name, Seed seed) {
 
 QString prefixIndexName(const QString& table, const QString& column) {
     return QStringLiteral("%1_%2_ci").arg(table, column);
+}
+
+namespace {
+QString& readerRoleName() {
+    static QString name;
+    return name;
+}
+}  // namespace
+
+void setReaderRole(const QString& role) {
+    readerRoleName() = role;
+}
+
+QString readerRole() {
+    return readerRoleName();
 }
 
 QString ensureSchema(Database& db, bool* created) {
@@ -419,6 +486,31 @@ QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
                 .arg(role);
     }
 
+    // The console's reader, made here when this connection may make roles
+    // (its password is the database administrator's to give).
+    QString readerTo;
+    const QString reader = readerRole();
+    if (pg && !reader.isEmpty() && !isRoleName(reader))
+        return QStringLiteral("Nombre de rol no válido: %1").arg(reader);
+    if (pg && mayChange && !reader.isEmpty()) {
+        bool exists = false;
+        if (!roleExists(db, reader, &exists, &error)) return error;
+        std::vector<QStringList> may;
+        if (!exists &&
+            db.queryRaw(QStringLiteral("SELECT rolcreaterole OR rolsuper FROM pg_roles WHERE "
+                                       "rolname = current_user"),
+                        &may) &&
+            !may.empty() && may.front().value(0) == QLatin1String("t")) {
+            const QString q = quotedName(reader);
+            exists =
+                db.execRaw(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT").arg(q)) &&
+                db.execRaw(
+                    QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(q));
+            if (!exists) return db.lastError();
+        }
+        if (exists) readerTo = reader;
+    }
+
     if (pg && mayChange && !ensurePgCollation(db, &error)) return error;
     // On SQLite the write lock is taken before looking, for the same turns.
     if (!pg && !db.begin()) return db.lastError();
@@ -471,7 +563,7 @@ QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
                    "administrador debe actualizarla con vuk --init-db")
             .arg(some);
     }
-    if (!ddl.isEmpty() || !grantTo.isEmpty()) {
+    if (!ddl.isEmpty() || !grantTo.isEmpty() || !readerTo.isEmpty()) {
         // All of it or none of it.
         if (!db.begin()) return db.lastError();
         for (const QString& s : ddl) {
@@ -491,6 +583,7 @@ QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
             if (!db.execRaw(mark)) return db.lastError();
         }
         if (!grantTo.isEmpty() && !grant(db, grantTo, &error)) return error;
+        if (!readerTo.isEmpty() && !grantReader(db, readerTo, &error)) return error;
     }
     if (db.inTransaction() && !db.commit()) return db.lastError();
 

@@ -11,6 +11,7 @@
 namespace vuk::data {
 
 class Database;
+enum class Engine;
 
 enum class ColType {
     SmallInt,  // 16-bit, `digits` wide
@@ -43,6 +44,9 @@ struct Table {
     std::vector<Column> columns;
     QStringList key;  // primary key columns, may be empty
     std::vector<Index> indexes;
+    // It holds credentials (password hashes): no tool that shows a table's
+    // rows to a person ever reads it.
+    bool credentials = false;
 
     const Column* column(const QString& name) const;  // case-insensitive
 };
@@ -75,6 +79,8 @@ class Catalogue {
     // The declared column of that name in any table (first found), for typing
     // the results of statements.
     const Column* anyColumn(const QString& column) const;
+    // The tables marked as holding credentials.
+    QStringList credentialTables() const;
 
     // Starter rows, in the order added: each runs once per database, also a
     // seed that a later release adds to an existing one (VUKSEED records
@@ -110,11 +116,23 @@ struct SchemaAccess {
     QString workstationRole;
 };
 
+// The SQL console's reader (PostgreSQL), a login role kept read-only: every
+// upgrade grants it SELECT on every table but those holding credentials,
+// and makes it when the owner may make roles. Empty (the default): none.
+void setReaderRole(const QString& role);
+QString readerRole();
+
+// The reader role the console connects with unless the installation names another.
+inline constexpr const char* kReaderRole = "vuk_consulta";
+
 // The role workstations connect with unless the installation names another.
 inline constexpr const char* kWorkstationRole = "vuk_puesto";
 
 // The index that serves a prefix-searchable column's filters.
 QString prefixIndexName(const QString& table, const QString& column);
+// What creates a table's declared indexes and those of its prefix-searchable
+// columns where they are missing, in the engine's SQL.
+QStringList indexStatements(const Table& t, Engine e);
 
 // Creates missing tables, columns and indexes; records the schema version in
 // VUKSCH; runs the seeds not yet run. `created` tells whether the database

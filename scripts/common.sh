@@ -5,7 +5,7 @@ VUK_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev
-    libxmlsec1-dev libqrencode-dev libcurl4-openssl-dev libssl-dev
+    libxmlsec1-dev libqrencode-dev libcurl4-openssl-dev libssl-dev sqlite3 postgresql-client
     qt6-translations-l10n
 )
 VUK_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql python3-openpyxl poppler-utils xmlsec1 openssl libreoffice-calc-nogui)

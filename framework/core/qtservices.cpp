@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTranslator>
@@ -260,6 +262,23 @@ void QtServices::pause(int ms) {
     QEventLoop wait;
     QTimer::singleShot(ms, &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtServices::showRows(QAbstractItemModel& rows, const QString& title) {
+    QDialog window(QApplication::activeWindow());
+    window.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new QTableView(&window);
+    grid->setModel(&rows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    layout->addWidget(grid);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(buttons);
+    window.resize(900, 560);
+    window.exec();
 }
 
 }  // namespace vuk

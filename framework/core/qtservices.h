@@ -42,6 +42,7 @@ class QtServices : public QObject, public Services {
     bool toolbarShown() const override;
     void showToolbar(bool on) override;
     void pause(int ms) override;
+    void showRows(QAbstractItemModel& rows, const QString& title) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

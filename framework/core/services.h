@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QAbstractItemModel;
 
 namespace vuk {
 
@@ -63,6 +66,10 @@ class Services {
     virtual void showToolbar(bool) {}
     // Waits that long before going on (the login after repeated failures).
     virtual void pause(int ms) = 0;
+    // Shows rows in a modal window with a grid, headed by the model's
+    // column titles; a model that fetches more as it is scrolled is read
+    // only as far as the person scrolls. Returns when the window closes.
+    virtual void showRows(QAbstractItemModel& rows, const QString& title) = 0;
 };
 
 // The services in force: Qt's in the program, the scripted ones in tests.
@@ -109,6 +116,9 @@ class HeldErrors : public Services {
     bool toolbarShown() const override { return inner_.toolbarShown(); }
     void showToolbar(bool on) override { inner_.showToolbar(on); }
     void pause(int ms) override { inner_.pause(ms); }
+    void showRows(QAbstractItemModel& rows, const QString& title) override {
+        inner_.showRows(rows, title);
+    }
 
   private:
     Services& inner_;
@@ -167,6 +177,14 @@ class ScriptedServices : public Services {
     bool toolbarShown() const override { return toolbar; }
     void showToolbar(bool on) override { toolbar = on; }
     void pause(int ms) override { pauses.push_back(ms); }
+    // The windows of rows shown, by title; `rowsScript` (when set) acts on
+    // each model while its window would be open, as the person scrolls.
+    std::vector<QString> rowWindows;
+    std::function<void(QAbstractItemModel&)> rowsScript;
+    void showRows(QAbstractItemModel& rows, const QString& title) override {
+        rowWindows.push_back(title);
+        if (rowsScript) rowsScript(rows);
+    }
 
     QString lastError() const { return errors.empty() ? QString() : errors.back(); }
     void clear();

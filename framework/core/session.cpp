@@ -408,7 +408,12 @@ void registerFramework() {
     // once; inside one it stands or falls with it.
     r.add(QStringLiteral("paudit"), [](Args& a) {
         if (a.size() < 2 || !Context::instance().hasDb()) return;
-        const QDateTime now = services().now();
+        // Each line strictly after the last of this run, so the lines of one
+        // action list in the order written.
+        static QDateTime last;
+        QDateTime now = services().now();
+        if (last.isValid() && now <= last) now = last.addMSecs(1);
+        last = now;
         auto& st = prepare(db(), "fw_audit",
                            "INSERT INTO AUDITO (UsuaCod, AudiTexto, LogiWkSt, AudiFecha, "
                            "AudiHora) VALUES (?, ?, ?, ?, ?)");

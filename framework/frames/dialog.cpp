@@ -234,6 +234,8 @@ bool DialogScreen::leavesForEntry(const QString& caption) {
 }
 
 void DialogScreen::unload() {
+    // A dialog's EXIT runs whenever it is released, however it closes.
+    runEvent(QStringLiteral("EXIT"));
     Screen::unload();
     if (!launcherArgs_) return;
     for (int i = 0; i < def_->argVars.size() && i < int(launcherArgs_->size()); ++i)

@@ -1,0 +1,759 @@
+#include "data/free.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QLocale>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include "data/backend.h"
+#include "data/database.h"
+
+namespace vuk::data {
+
+FreeStatement::~FreeStatement() = default;
+
+namespace {
+
+QString sqliteFileOf(const QString& url) {
+    return url.startsWith(QLatin1String("sqlite:")) ? url.mid(7) : url;
+}
+
+bool isPg(const QString& url) {
+    return url.startsWith(QLatin1String("postgres"));
+}
+
+bool isCredential(const QString& table) {
+    for (const QString& t : Catalogue::instance().credentialTables())
+        if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A column typed by the catalogue's column of that name, else by what the
+// engine says of it.
+FreeColumn typed(const QString& name, ColType arrived, int width, int scale) {
+    FreeColumn c{name, arrived, width, scale};
+    if (const Column* k = Catalogue::instance().anyColumn(name)) {
+        c.type = k->type;
+        c.width = k->digits;
+        c.scale = k->scale;
+    }
+    return c;
+}
+
+Value numberOr(const QString& text) {
+    if (auto n = Num::parse(text)) return Value(*n);
+    return Value(Text::of(text));
+}
+
+QString rtrimmed(QString s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    s.truncate(n);
+    return s;
+}
+
+// ----------------------------------------------------------------- SQLite
+
+class SqliteFree final : public FreeStatement {
+  public:
+    enum class Mode { Off, Reader, Program };
+
+    SqliteFree(sqlite3* h, bool owned, Database* db) : h_(h), owned_(owned), db_(db) {}
+    ~SqliteFree() override {
+        close();
+        if (owned_) sqlite3_close(h_);
+    }
+
+    bool openReader(QString* error) {
+        sqlite3_extended_result_codes(h_, 1);
+        sqlite3_busy_timeout(h_, kLockWaitMs);
+        sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        sqlite3_db_config(h_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(h_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_limit(h_, SQLITE_LIMIT_ATTACHED, 0);
+        if (!addSqliteFunctions(h_, error)) return false;
+        char* msg = nullptr;
+        if (sqlite3_exec(h_, "PRAGMA query_only = 1", nullptr, nullptr, &msg) != SQLITE_OK) {
+            *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(h_));
+            sqlite3_free(msg);
+            return false;
+        }
+        reader_ = true;
+        sqlite3_set_authorizer(h_, &SqliteFree::authorize, this);
+        return true;
+    }
+
+    FreeOutcome query(const QString& text) override {
+        close();
+        if (!prepare(text, reader_ ? Mode::Reader : Mode::Program)) return outcome_;
+        if (!sqlite3_stmt_readonly(st_)) {
+            finalize();
+            error_ = QStringLiteral("La sentencia modifica la base de datos");
+            return FreeOutcome::Writes;
+        }
+        const int n = sqlite3_column_count(st_);
+        for (int c = 0; c < n; ++c) {
+            const char* decl = sqlite3_column_decltype(st_, c);
+            const QString d = QString::fromUtf8(decl ? decl : "").toUpper();
+            ColType t = ColType::Text;
+            if (d.contains(QLatin1String("INT")))
+                t = ColType::BigInt;
+            else if (d.startsWith(QLatin1String("NUM")) || d.startsWith(QLatin1String("DEC")) ||
+                     d.startsWith(QLatin1String("REAL")) || d.startsWith(QLatin1String("DOUB")))
+                t = ColType::Numeric;
+            columns_.push_back(typed(QString::fromUtf8(sqlite3_column_name(st_, c)), t, 0, 0));
+        }
+        atEnd_ = false;
+        const int rc = step();
+        if (rc == SQLITE_ROW) {
+            pending_ = true;
+        } else if (rc == SQLITE_DONE) {
+            atEnd_ = true;
+        } else {
+            const FreeOutcome o = failure();
+            finalize();
+            return o;
+        }
+        return FreeOutcome::Done;
+    }
+
+    FreeOutcome change(const QString& text) override {
+        close();
+        if (reader_) {
+            error_ = QStringLiteral("La conexión de consulta no modifica la base de datos");
+            return FreeOutcome::Writes;
+        }
+        if (!prepare(text, Mode::Program)) return outcome_;
+        int rc;
+        while ((rc = step()) == SQLITE_ROW) {
+        }
+        const FreeOutcome o = rc == SQLITE_DONE ? FreeOutcome::Done : failure();
+        finalize();
+        return o;
+    }
+
+    int fetch(int n, std::vector<std::vector<Value>>* rows) override {
+        if (!st_ || atEnd_) return 0;
+        ++blocks_;
+        int got = 0;
+        while (got < n) {
+            if (!pending_) {
+                const int rc = step();
+                if (rc == SQLITE_DONE) {
+                    atEnd_ = true;
+                    break;
+                }
+                if (rc != SQLITE_ROW) {
+                    failure();
+                    atEnd_ = true;
+                    return -1;
+                }
+            }
+            pending_ = false;
+            rows->push_back(row());
+            ++got;
+        }
+        return got;
+    }
+
+    void close() override {
+        finalize();
+        columns_.clear();
+        atEnd_ = true;
+        pending_ = false;
+    }
+
+  private:
+    sqlite3* handle() {
+        if (db_) {
+            const QVariant v = db_->qt().driver()->handle();
+            h_ = v.isValid() ? *static_cast<sqlite3* const*>(v.constData()) : nullptr;
+        }
+        return h_;
+    }
+
+    // Prepares one statement; false with outcome_ and error_ set.
+    bool prepare(const QString& text, Mode mode) {
+        error_.clear();
+        denied_ = FreeOutcome::Done;
+        if (!handle()) {
+            error_ = QStringLiteral("No hay conexión con la base de datos");
+            outcome_ = FreeOutcome::Failed;
+            return false;
+        }
+        const QByteArray u = text.toUtf8();
+        const char* tail = nullptr;
+        Armed armed(this, mode);
+        int rc = sqlite3_prepare_v3(h_, u.constData(), int(u.size()), 0, &st_, &tail);
+        if (rc != SQLITE_OK || !st_) {
+            outcome_ = rc == SQLITE_OK ? FreeOutcome::Failed : failure();
+            if (rc == SQLITE_OK) error_ = QStringLiteral("La sentencia está vacía");
+            finalize();
+            return false;
+        }
+        // Nothing but blanks and comments may follow.
+        while (tail && *tail) {
+            sqlite3_stmt* more = nullptr;
+            const char* next = nullptr;
+            mode_ = Mode::Off;
+            rc = sqlite3_prepare_v2(h_, tail, -1, &more, &next);
+            sqlite3_finalize(more);
+            if (rc != SQLITE_OK || more) {
+                finalize();
+                error_ = QStringLiteral("Se admite una sola sentencia por vez");
+                outcome_ = FreeOutcome::Several;
+                return false;
+            }
+            tail = next;
+        }
+        mode_ = mode;
+        stepMode_ = mode;
+        return true;
+    }
+
+    int step() {
+        Armed armed(this, stepMode_);
+        return sqlite3_step(st_);
+    }
+
+    FreeOutcome failure() {
+        error_ = QString::fromUtf8(sqlite3_errmsg(h_));
+        if (denied_ != FreeOutcome::Done) return denied_;
+        const int ext = sqlite3_extended_errcode(h_);
+        if ((ext & 0xff) == SQLITE_READONLY || ext == SQLITE_AUTH) return FreeOutcome::Writes;
+        return FreeOutcome::Failed;
+    }
+
+    void finalize() {
+        if (st_) sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
+    std::vector<Value> row() const {
+        std::vector<Value> out;
+        const int n = sqlite3_column_count(st_);
+        out.reserve(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            const FreeColumn& col = columns_[size_t(c)];
+            switch (sqlite3_column_type(st_, c)) {
+                case SQLITE_NULL:
+                    out.emplace_back(Text(0));
+                    break;
+                case SQLITE_INTEGER:
+                    out.emplace_back(Num(static_cast<long long>(sqlite3_column_int64(st_, c))));
+                    break;
+                case SQLITE_FLOAT:
+                    out.push_back(numberOr(QString::number(sqlite3_column_double(st_, c), 'f',
+                                                           col.scale > 0 ? col.scale : 6)));
+                    break;
+                case SQLITE_BLOB:
+                    out.emplace_back(Text::of(QStringLiteral("(binario)")));
+                    break;
+                default: {
+                    const QString s = rtrimmed(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
+                        sqlite3_column_bytes(st_, c)));
+                    if (col.type == ColType::Date) {
+                        if (auto d = Date::fromIso(s)) {
+                            out.emplace_back(*d);
+                            break;
+                        }
+                    }
+                    out.emplace_back(Text::of(s));
+                }
+            }
+        }
+        return out;
+    }
+
+    // The authorizer is in force while this statement prepares or steps; on
+    // the program's connection it is taken off again afterwards.
+    struct Armed {
+        SqliteFree* s;
+        Armed(SqliteFree* self, Mode m) : s(self) {
+            s->mode_ = m;
+            if (!s->reader_) sqlite3_set_authorizer(s->h_, &SqliteFree::authorize, s);
+        }
+        ~Armed() {
+            if (!s->reader_) sqlite3_set_authorizer(s->h_, nullptr, nullptr);
+            s->mode_ = s->reader_ ? Mode::Reader : Mode::Off;
+        }
+    };
+
+    static int authorize(void* self, int action, const char* a, const char* b, const char*,
+                         const char*) {
+        auto* s = static_cast<SqliteFree*>(self);
+        if (s->mode_ == Mode::Off) return SQLITE_OK;
+        const bool reader = s->mode_ == Mode::Reader;
+        auto deny = [s](FreeOutcome why) {
+            if (s->denied_ == FreeOutcome::Done) s->denied_ = why;
+            return SQLITE_DENY;
+        };
+        switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_RECURSIVE:
+                return SQLITE_OK;
+            case SQLITE_READ:
+                if (reader && a && isCredential(QString::fromUtf8(a)))
+                    return deny(FreeOutcome::NotPermitted);
+                return SQLITE_OK;
+            case SQLITE_FUNCTION:
+                if (b && QString::fromUtf8(b).compare(QLatin1String("load_extension"),
+                                                      Qt::CaseInsensitive) == 0)
+                    return deny(FreeOutcome::Writes);
+                return SQLITE_OK;
+            case SQLITE_INSERT:
+            case SQLITE_UPDATE:
+            case SQLITE_DELETE:
+                if (!reader && a &&
+                    QString::fromUtf8(a).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                    return deny(FreeOutcome::Writes);
+                return reader ? deny(FreeOutcome::Writes) : SQLITE_OK;
+            default:
+                // Schema changes, ATTACH, DETACH, PRAGMA, transactions.
+                return deny(FreeOutcome::Writes);
+        }
+    }
+
+    sqlite3* h_;
+    bool owned_;
+    Database* db_;
+    bool reader_ = false;
+    sqlite3_stmt* st_ = nullptr;
+    bool pending_ = false;
+    Mode mode_ = Mode::Off;
+    Mode stepMode_ = Mode::Off;
+    FreeOutcome denied_ = FreeOutcome::Done;
+    FreeOutcome outcome_ = FreeOutcome::Done;
+};
+
+// ------------------------------------------------------------- PostgreSQL
+
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kNumeric = 1700, kFloat4 = 700,
+              kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kVarchar = 1043, kBpchar = 1042;
+
+struct PgResult {
+    PGresult* r = nullptr;
+    explicit PgResult(PGresult* p = nullptr) : r(p) {}
+    PgResult(PgResult&& o) noexcept : r(o.r) { o.r = nullptr; }
+    PgResult& operator=(PgResult&& o) noexcept {
+        if (this != &o) {
+            PQclear(r);
+            r = o.r;
+            o.r = nullptr;
+        }
+        return *this;
+    }
+    ~PgResult() { PQclear(r); }
+    bool ok() const {
+        const auto s = PQresultStatus(r);
+        return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
+    }
+    QString state() const {
+        const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        return s ? QString::fromLatin1(s) : QString();
+    }
+};
+
+class PgFree final : public FreeStatement {
+  public:
+    PgFree(PGconn* c, Database* db) : c_(c), db_(db) {}
+    ~PgFree() override {
+        close();
+        if (!db_ && c_) PQfinish(c_);
+    }
+
+    // The reader's role must be kept read-only by the database itself.
+    bool checkReader(QString* error) {
+        PgResult r(PQexec(c_,
+                          "SELECT current_setting('default_transaction_read_only'), r.rolsuper, "
+                          "r.rolcreaterole, r.rolcreatedb, r.rolbypassrls, "
+                          "(SELECT count(*) FROM pg_auth_members m WHERE m.member = r.oid), "
+                          "(SELECT count(*) FROM pg_tables t WHERE t.tableowner = r.rolname), "
+                          "(SELECT count(*) FROM information_schema.role_table_grants g "
+                          "WHERE g.grantee = r.rolname AND g.privilege_type <> 'SELECT') "
+                          "FROM pg_roles r WHERE r.rolname = current_user"));
+        if (!r.ok() || PQntuples(r.r) != 1) {
+            *error = message(r);
+            return false;
+        }
+        auto at = [&](int c) { return QString::fromUtf8(PQgetvalue(r.r, 0, c)); };
+        const bool kept = at(0) == QLatin1String("on") && at(1) == QLatin1String("f") &&
+                          at(2) == QLatin1String("f") && at(3) == QLatin1String("f") &&
+                          at(4) == QLatin1String("f") && at(5) == QLatin1String("0") &&
+                          at(6) == QLatin1String("0") && at(7) == QLatin1String("0");
+        if (!kept) {
+            *error = QStringLiteral(
+                "El rol de consulta no es de solo lectura: debe tener sólo SELECT, "
+                "default_transaction_read_only activo y no pertenecer a ningún rol");
+            return false;
+        }
+        return true;
+    }
+
+    FreeOutcome query(const QString& text) override {
+        close();
+        error_.clear();
+        if (!handle()) return FreeOutcome::Failed;
+        FreeOutcome o = prepare(text);
+        if (o != FreeOutcome::Done) return o;
+        PgResult d(PQdescribePrepared(c_, ""));
+        if (!d.ok()) return failed(d);
+        const int n = PQnfields(d.r);
+        if (n == 0) {
+            error_ = QStringLiteral("La sentencia no es una consulta");
+            return FreeOutcome::Writes;
+        }
+        for (int c = 0; c < n; ++c) columns_.push_back(columnOf(d.r, c));
+        if (!beginRead()) return failedTx();
+        const QByteArray declare = "DECLARE vuk_libre NO SCROLL CURSOR FOR " + text.toUtf8();
+        PgResult r(PQexecParams(c_, declare.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        if (!r.ok()) return failedTx(r);
+        cursor_ = true;
+        atEnd_ = false;
+        if (!fetchBlock()) return failedTx(block_);
+        return FreeOutcome::Done;
+    }
+
+    FreeOutcome change(const QString& text) override {
+        close();
+        error_.clear();
+        if (!db_) {
+            error_ = QStringLiteral("La conexión de consulta no modifica la base de datos");
+            return FreeOutcome::Writes;
+        }
+        if (!handle()) return FreeOutcome::Failed;
+        FreeOutcome o = prepare(text);
+        if (o != FreeOutcome::Done) return o;
+        PgResult r(PQexecPrepared(c_, "", 0, nullptr, nullptr, nullptr, 0));
+        if (!r.ok()) return failed(r);
+        return FreeOutcome::Done;
+    }
+
+    int fetch(int n, std::vector<std::vector<Value>>* rows) override {
+        int got = 0;
+        while (got < n && cursor_) {
+            if (at_ >= PQntuples(block_.r)) {
+                if (serverDone_) break;
+                if (!fetchBlock()) {
+                    failed(block_);
+                    atEnd_ = true;
+                    return -1;
+                }
+                continue;
+            }
+            rows->push_back(row(at_++));
+            ++got;
+        }
+        atEnd_ = !cursor_ || (serverDone_ && at_ >= PQntuples(block_.r));
+        return got;
+    }
+
+    void close() override {
+        if (cursor_ || tx_) {
+            if (db_)
+                db_->rollback();
+            else
+                PQclear(PQexec(c_, "ROLLBACK"));
+        }
+        cursor_ = tx_ = serverDone_ = false;
+        block_ = PgResult();
+        at_ = 0;
+        columns_.clear();
+        atEnd_ = true;
+    }
+
+  private:
+    bool handle() {
+        if (db_) {
+            const QVariant v = db_->qt().driver()->handle();
+            c_ = v.isValid() ? *static_cast<PGconn* const*>(v.constData()) : nullptr;
+        }
+        if (!c_ || PQstatus(c_) != CONNECTION_OK) {
+            error_ = QStringLiteral("No hay conexión con la base de datos");
+            return false;
+        }
+        return true;
+    }
+
+    // One statement, prepared unnamed: PostgreSQL takes one command there.
+    FreeOutcome prepare(const QString& text) {
+        PgResult r(PQprepare(c_, "", text.toUtf8().constData(), 0, nullptr));
+        if (r.ok()) return FreeOutcome::Done;
+        const FreeOutcome o = failed(r);
+        if (r.state() == QLatin1String("42601") && holdsSecondStatement(text)) {
+            error_ = QStringLiteral("Se admite una sola sentencia por vez");
+            return FreeOutcome::Several;
+        }
+        return o;
+    }
+
+    bool beginRead() {
+        if (db_) {
+            // Its end is a rollback: never someone else's transaction.
+            if (db_->inTransaction()) {
+                error_ = QStringLiteral("Hay una transacción abierta en la conexión");
+                return false;
+            }
+            if (!db_->begin()) {
+                error_ = db_->lastError();
+                return false;
+            }
+            tx_ = true;
+            PgResult r(PQexec(c_, "SET TRANSACTION READ ONLY"));
+            if (!r.ok()) error_ = message(r);
+            return r.ok();
+        }
+        PgResult r(PQexec(c_, "BEGIN READ ONLY"));
+        tx_ = r.ok();
+        if (!r.ok()) error_ = message(r);
+        return r.ok();
+    }
+
+    bool fetchBlock() {
+        block_ = PgResult(PQexecParams(c_,
+                                       QByteArray("FETCH FORWARD ")
+                                           .append(QByteArray::number(kBlock))
+                                           .append(" FROM vuk_libre")
+                                           .constData(),
+                                       0, nullptr, nullptr, nullptr, nullptr, 0));
+        at_ = 0;
+        ++blocks_;
+        if (!block_.ok()) return false;
+        // The server has no more once a block comes short; the rows given
+        // end when this block's are given too.
+        serverDone_ = PQntuples(block_.r) < kBlock;
+        atEnd_ = serverDone_ && PQntuples(block_.r) == 0;
+        return true;
+    }
+
+    FreeOutcome failed(const PgResult& r) {
+        error_ = message(r);
+        const QString s = r.state();
+        if (s == QLatin1String("25006")) return FreeOutcome::Writes;
+        if (s == QLatin1String("42501")) return FreeOutcome::NotPermitted;
+        return FreeOutcome::Failed;
+    }
+    FreeOutcome failedTx(const PgResult& r) {
+        const FreeOutcome o = failed(r);
+        const QString why = error_;
+        close();
+        error_ = why;
+        return o;
+    }
+    FreeOutcome failedTx() {
+        const QString why = error_;
+        close();
+        error_ = why;
+        return FreeOutcome::Failed;
+    }
+
+    QString message(const PgResult& r) const {
+        const char* m = r.r ? PQresultErrorField(r.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        if (m) return QString::fromUtf8(m);
+        return QString::fromUtf8(PQerrorMessage(c_)).trimmed();
+    }
+
+    static FreeColumn columnOf(const PGresult* r, int c) {
+        const Oid t = PQftype(r, c);
+        const int mod = PQfmod(r, c);
+        ColType type = ColType::Text;
+        int width = 0, scale = 0;
+        switch (t) {
+            case kBool:
+                type = ColType::Bool;
+                break;
+            case kInt2:
+                type = ColType::SmallInt;
+                break;
+            case kInt4:
+                type = ColType::Int;
+                break;
+            case kInt8:
+                type = ColType::BigInt;
+                break;
+            case kNumeric:
+            case kFloat4:
+            case kFloat8:
+                type = ColType::Numeric;
+                if (t == kNumeric && mod >= 4) {
+                    width = ((mod - 4) >> 16) & 0xffff;
+                    scale = (mod - 4) & 0xffff;
+                }
+                break;
+            case kDate:
+                type = ColType::Date;
+                break;
+            case kTimestamp:
+                type = ColType::DateTime;
+                break;
+            case kVarchar:
+            case kBpchar:
+                if (mod >= 4) width = mod - 4;
+                break;
+            default:
+                break;
+        }
+        // What arrives decides how a value reads; the catalogue may give a width.
+        FreeColumn col{QString::fromUtf8(PQfname(r, c)), type, width, scale};
+        if (const Column* k = Catalogue::instance().anyColumn(col.name); k && width == 0)
+            col.width = k->digits;
+        return col;
+    }
+
+    std::vector<Value> row(int r) const {
+        std::vector<Value> out;
+        const int n = PQnfields(block_.r);
+        out.reserve(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            if (PQgetisnull(block_.r, r, c)) {
+                out.emplace_back(Text(0));
+                continue;
+            }
+            const QString s =
+                QString::fromUtf8(PQgetvalue(block_.r, r, c), PQgetlength(block_.r, r, c));
+            switch (columns_[size_t(c)].type) {
+                case ColType::SmallInt:
+                case ColType::Int:
+                case ColType::BigInt:
+                case ColType::Numeric:
+                    out.push_back(numberOr(s));
+                    break;
+                case ColType::Date:
+                    if (auto d = Date::fromIso(s)) {
+                        out.emplace_back(*d);
+                        break;
+                    }
+                    out.emplace_back(Text::of(s));
+                    break;
+                default:
+                    out.emplace_back(Text::of(rtrimmed(s)));
+            }
+        }
+        return out;
+    }
+
+    PGconn* c_;
+    Database* db_;
+    bool cursor_ = false;
+    bool serverDone_ = false;
+    bool tx_ = false;
+    PgResult block_;
+    int at_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FreeStatement> FreeStatement::reader(const QString& url, const QString& readerUrl,
+                                                     QString* error) {
+    if (isPg(url)) {
+        PGconn* c = PQconnectdb(readerUrl.toUtf8().constData());
+        if (!c || PQstatus(c) != CONNECTION_OK) {
+            *error = QStringLiteral("No se pudo abrir la conexión de consulta: %1")
+                         .arg(QString::fromUtf8(c ? PQerrorMessage(c) : "").trimmed());
+            PQfinish(c);
+            return nullptr;
+        }
+        auto s = std::make_unique<PgFree>(c, nullptr);
+        if (!s->checkReader(error)) return nullptr;
+        return s;
+    }
+    sqlite3* h = nullptr;
+    const QByteArray file = sqliteFileOf(url).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        *error = QStringLiteral("No se pudo abrir la conexión de consulta: %1")
+                     .arg(QString::fromUtf8(h ? sqlite3_errmsg(h) : ""));
+        sqlite3_close(h);
+        return nullptr;
+    }
+    auto s = std::make_unique<SqliteFree>(h, true, nullptr);
+    if (!s->openReader(error)) return nullptr;
+    return s;
+}
+
+std::unique_ptr<FreeStatement> FreeStatement::program(Database& db) {
+    if (db.engine() == Engine::PostgreSQL) return std::make_unique<PgFree>(nullptr, &db);
+    return std::make_unique<SqliteFree>(nullptr, false, &db);
+}
+
+bool holdsSecondStatement(const QString& text) {
+    const qsizetype n = text.size();
+    auto blankAfter = [&](qsizetype i) {
+        while (i < n) {
+            const QChar ch = text.at(i);
+            if (ch.isSpace() || ch == QLatin1Char(';')) {
+                ++i;
+            } else if (text.mid(i, 2) == QLatin1String("--")) {
+                while (i < n && text.at(i) != QLatin1Char('\n')) ++i;
+            } else if (text.mid(i, 2) == QLatin1String("/*")) {
+                const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+                if (end < 0) return true;
+                i = end + 2;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    qsizetype i = 0;
+    int depth = 0;  // nested block comments
+    while (i < n) {
+        const QChar ch = text.at(i);
+        if (depth > 0) {
+            if (text.mid(i, 2) == QLatin1String("*/")) {
+                --depth;
+                i += 2;
+            } else if (text.mid(i, 2) == QLatin1String("/*")) {
+                ++depth;
+                i += 2;
+            } else {
+                ++i;
+            }
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            depth = 1;
+            i += 2;
+        } else if (text.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && text.at(i) != QLatin1Char('\n')) ++i;
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            const bool escapes =
+                ch == QLatin1Char('\'') && i > 0 && text.at(i - 1).toUpper() == QLatin1Char('E');
+            ++i;
+            while (i < n) {
+                if (escapes && text.at(i) == QLatin1Char('\\')) {
+                    i += 2;
+                } else if (text.at(i) == ch) {
+                    if (i + 1 < n && text.at(i + 1) == ch) {
+                        i += 2;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    ++i;
+                }
+            }
+        } else if (ch == QLatin1Char('$')) {
+            // $tag$ ... $tag$
+            qsizetype j = i + 1;
+            while (j < n && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('_'))) ++j;
+            if (j < n && text.at(j) == QLatin1Char('$')) {
+                const QString tag = text.mid(i, j - i + 1);
+                const qsizetype end = text.indexOf(tag, j + 1);
+                i = end < 0 ? n : end + tag.size();
+            } else {
+                i = j;
+            }
+        } else if (ch == QLatin1Char(';')) {
+            if (!blankAfter(i + 1)) return true;
+            return false;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace vuk::data

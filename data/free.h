@@ -1,0 +1,95 @@
+#pragma once
+// A free statement: text a person typed, run as typed in the engine's own
+// SQL (never through the dialect rewriter, which serves the program's own
+// statements), one statement at a time, with its column names and kinds and
+// a block fetch: a cursor on PostgreSQL, stepping on SQLite.
+//
+// It runs on one of two connections:
+//   - the reader, a connection of its own that the database keeps read-only:
+//     on SQLite a second handle on the file, opened read-only, with
+//     query_only, no attached databases and an authorizer that admits
+//     reading only (and not the tables marked as credentials); on PostgreSQL
+//     a login role with SELECT alone, default_transaction_read_only on and
+//     member of no role, each query in a READ ONLY transaction;
+//   - the program's own connection, where a query runs in a read-only
+//     transaction too and a change runs in the caller's transaction; on
+//     SQLite an authorizer admits what the workstations' role may do on
+//     PostgreSQL: reads and row writes, no schema change, ATTACH or PRAGMA.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "data/schema.h"
+#include "framework/values/values.h"
+
+namespace vuk::data {
+
+class Database;
+
+enum class FreeOutcome {
+    Done,
+    Several,       // the text holds a second statement
+    Writes,        // it writes (or changes the schema or a setting) where only reading is admitted
+    NotPermitted,  // it reads what this connection may not (a credential table)
+    Failed,        // any other error: error() holds the engine's text
+};
+
+struct FreeColumn {
+    QString name;
+    ColType type = ColType::Text;
+    int width = 0;  // a text's characters, a number's digits (0: unknown)
+    int scale = 0;
+};
+
+class FreeStatement {
+  public:
+    virtual ~FreeStatement();
+    FreeStatement(const FreeStatement&) = delete;
+    FreeStatement& operator=(const FreeStatement&) = delete;
+
+    // The reader on the database of `url` (the program's connection's):
+    // SQLite opens the same file read-only; PostgreSQL connects with
+    // `readerUrl` and refuses a role that is not kept read-only. Null with
+    // *error when it cannot be had.
+    static std::unique_ptr<FreeStatement> reader(const QString& url, const QString& readerUrl,
+                                                 QString* error);
+    // On the program's own connection.
+    static std::unique_ptr<FreeStatement> program(Database& db);
+
+    // Runs a query that reads and writes nothing and keeps its result open
+    // for fetch() until close(). A text that writes answers Writes and has
+    // changed nothing.
+    virtual FreeOutcome query(const QString& text) = 0;
+    // Runs a change in the caller's transaction (program connection only);
+    // rows it returns are not kept.
+    virtual FreeOutcome change(const QString& text) = 0;
+
+    const std::vector<FreeColumn>& columns() const { return columns_; }
+    // Appends up to n more rows of the open result; the number appended,
+    // -1 on failure (error()).
+    virtual int fetch(int n, std::vector<std::vector<Value>>* rows) = 0;
+    bool atEnd() const { return atEnd_; }
+    // Round trips (PostgreSQL) or blocks stepped (SQLite) so far: for tests.
+    int blocksFetched() const { return blocks_; }
+    // Ends the open result and its read transaction.
+    virtual void close() = 0;
+    const QString& error() const { return error_; }
+
+    // The rows a block fetch reads at a time.
+    static constexpr int kBlock = 100;
+
+  protected:
+    FreeStatement() = default;
+    std::vector<FreeColumn> columns_;
+    bool atEnd_ = true;
+    int blocks_ = 0;
+    QString error_;
+};
+
+// Whether a text in PostgreSQL's SQL holds more than one statement: a ";"
+// outside quotes, dollar quotes and comments with something but blanks and
+// comments after it.
+bool holdsSecondStatement(const QString& text);
+
+}  // namespace vuk::data

@@ -1,0 +1,355 @@
+// wsql, the SQL console: which texts run as queries, which as changes and
+// which are refused; a clerk's hostile texts refused by the database itself
+// with nothing changed; the supervisor's changes audited in full; the outputs;
+// a long result read a block at a time.
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTableView>
+
+#include "data/free.h"
+#include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
+#include "tests/tools/programs/fixture.h"
+
+namespace vuk::tools::test {
+namespace {
+
+const char* kRefused =
+    "Modificaciones a la base de datos sólo pueden ser realizadas por el administrador";
+
+class ConsoleTest : public ToolsTest {
+  protected:
+    void SetUp() override {
+        ToolsTest::SetUp();
+        if (!db) return;
+        if (vuk::test::usingPg()) {
+            // The console's reader: a login role kept read-only, granted its
+            // reading by the owner's schema step.
+            static const QString role = vuk::test::createRole("consulta", "LOGIN NOINHERIT");
+            ASSERT_FALSE(role.isEmpty());
+            ASSERT_TRUE(db->execRaw(
+                QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(role)));
+            data::setReaderRole(role);
+            ASSERT_EQ(data::ensureSchema(*db), QString());
+            data::setReaderRole(QString());
+            qputenv("VUK_CONSULTA_DB", vuk::test::connectingAs(url, role).toUtf8());
+            // A function whose call writes.
+            ASSERT_TRUE(db->execRaw(
+                "CREATE FUNCTION vuk_borra() RETURNS integer LANGUAGE sql AS $$ DELETE FROM "
+                "audito; SELECT 1 $$"));
+        }
+        addLine(2, "uno", "CAJA1", Date(2026, 3, 1), "09:00:00.000");
+        addLine(2, "dos", "CAJA1", Date(2026, 3, 2), "09:00:00.000");
+        exec(
+            "INSERT INTO USUPWD (UsuaCod, PwdHash, PwdCambia, PwdFallos, PwdFalUlt) VALUES (2, "
+            "'secreto', 'N', 0, 0)");
+        realAudit();
+    }
+    void TearDown() override {
+        qunsetenv("VUK_CONSULTA_DB");
+        ToolsTest::TearDown();
+    }
+    // The rows of the fixture's tables, and a checksum of what they hold.
+    QString state() {
+        QString all;
+        for (const char* sql : {"SELECT UsuaCod, AudiTexto, AudiFecha, AudiHora FROM AUDITO "
+                                "ORDER BY AudiFecha, AudiHora, AudiTexto",
+                                "SELECT UsuaCod, UsuaNom FROM USUARI ORDER BY UsuaCod",
+                                "SELECT UsuaCod, PwdHash FROM USUPWD ORDER BY UsuaCod"}) {
+            std::vector<QStringList> rows;
+            EXPECT_TRUE(db->queryRaw(QString::fromUtf8(sql), &rows));
+            for (const QStringList& r : rows) all += r.join('|') + '\n';
+        }
+        return QString::number(all.count('\n')) + ":" +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha1).toHex());
+    }
+    // Runs a text to the screen as the user would, from a fresh console.
+    Driver run(const QString& text, const QString& how = "Confirmar") {
+        Driver d = Driver::launch("wsql");
+        EXPECT_TRUE(d.open());
+        clearLog();
+        d.type("Senten", text);
+        d.act(how);
+        return d;
+    }
+    QStringList boxes() const {
+        QStringList out;
+        for (const auto& b : svc.boxes) out << b.text;
+        return out;
+    }
+};
+
+TEST_F(ConsoleTest, TheFormOfTheDialog) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Driver d = Driver::launch("wsql");
+    ASSERT_TRUE(d.open());
+    EXPECT_EQ(d.screen().caption(), "Ejecución de sentencias");
+    EXPECT_EQ(d.screen().helpContext(), 263547);
+    EXPECT_TRUE(d.button("Confirmar").shown);
+    EXPECT_EQ(d.button("Confirmar").tooltip, "Ejecutar selección ( F5)");
+    EXPECT_EQ(d.field("Senten").help, "Sentencia");
+    QStringList pad;
+    for (const MenuPad& p : d.screen().menuPads())
+        if (p.caption.contains("Acciones"))
+            for (const MenuEntry& e : p.entries) pad << e.caption;
+    EXPECT_EQ(pad, QStringList({"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Elegir",
+                                "Ejecutar", "Pantalla", "Impresora", "Archivo", "Excel"}));
+    // F5 runs the statement, not a reload.
+    d.type("Senten", "SELECT 1");
+    clearLog();
+    d.key(Key::F5);
+    EXPECT_EQ(d.calls("xexport").size(), 1u);
+}
+
+TEST_F(ConsoleTest, WhatRunsAsAQueryAsAChangeOrNotAtAll) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    enum Ran { Query, Change, Refused, Nothing };
+    struct Case {
+        const char* text;
+        Ran user, supervisor;
+    };
+    const Case cases[] = {
+        {"  SELECT AudiTexto FROM AUDITO  ", Query, Query},
+        {"select 1", Query, Query},
+        {"Select 1", Query, Query},
+        {"SELEct 1", Query, Query},
+        {"\tSELECT 1", Refused, Change},
+        {"\nSELECT 1", Refused, Change},
+        {"abc", Refused, Change},
+        {"", Nothing, Nothing},
+        {"   ", Nothing, Nothing},
+    };
+    for (int user : {2, 1}) {
+        asUser(user);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("user %1: [%2]").arg(user).arg(c.text).toStdString());
+            Driver d = run(QString::fromUtf8(c.text));
+            const Ran want = user == 1 ? c.supervisor : c.user;
+            EXPECT_EQ(d.calls("xexport").size(), want == Query ? 1u : 0u);
+            EXPECT_EQ(d.calls("execsql").size(), want == Query || want == Change ? 1u : 0u);
+            EXPECT_EQ(boxes(), want == Refused ? QStringList{kRefused} : QStringList());
+            if (want == Query) {
+                EXPECT_EQ(d.text("Senten").trimmed(), QString::fromUtf8(c.text).trimmed());
+                EXPECT_EQ(d.calls("xuse").size(), 1u);
+            }
+            d.close();
+        }
+    }
+}
+
+TEST_F(ConsoleTest, AnInstallationOnLocalTablesNeverOpensTheConsole) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Registry::instance().intercept("isdbf", [](Args& a) { a[0] = Value(1); });
+    Driver d = Driver::launch("wsql");
+    EXPECT_FALSE(d.open());
+    ASSERT_EQ(svc.boxes.size(), 1u);
+    EXPECT_EQ(svc.boxes[0].text,
+              "La ejecución de sentencias de SQL está implementada en la versión C/S");
+    EXPECT_EQ(svc.boxes[0].title, "VUK");
+    EXPECT_EQ(svc.boxes[0].style, kMsgInfo);
+    // EXIT ran: the server's messages are no longer shown.
+    asUser(1);
+    Value r(0);
+    call("execsql", {Value("UPDATE NOSUCH SET a = 1"), r});
+    EXPECT_EQ(r.toInt(), 0);
+    EXPECT_TRUE(errors().isEmpty());
+}
+
+TEST_F(ConsoleTest, AClerksHostileTextsAreRefusedByTheDatabase) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(2);
+    const QString before = state();
+    struct Case {
+        const char* text;
+        bool box;  // refused with the modification message, else the server's
+    };
+    std::vector<Case> cases = {
+        {"SELECT 1; DELETE FROM AUDITO", true},
+        {"SELECT 1; ATTACH DATABASE 'otra.db' AS otra", true},
+        {"SELECT * FROM USUPWD", false},
+        {"SELECT u.UsuaNom FROM USUARI u JOIN USUPWD p ON p.UsuaCod = u.UsuaCod", false},
+    };
+    if (vuk::test::usingPg()) {
+        cases.push_back({"SELECT * INTO NUEVA FROM AUDITO", true});
+        cases.push_back({"SELECT vuk_borra()", true});
+        cases.push_back({"SELECT set_config('transaction_read_only', 'off', false)", false});
+        cases.push_back({"SELECT lo_import('/etc/hostname')", false});
+        cases.push_back({"SELECT nextval('no_existe')", false});
+    } else {
+        cases.push_back({"SELECT * INTO NUEVA FROM AUDITO", false});
+        cases.push_back({"SELECT 1; PRAGMA query_only = 0", true});
+        cases.push_back({"SELECT load_extension('libcualquiera')", true});
+        cases.push_back({"SELECT writefile('x.txt', 'y')", false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Driver d = run(QString::fromUtf8(c.text));
+        EXPECT_TRUE(d.calls("xexport").empty());
+        if (c.box) {
+            EXPECT_EQ(boxes(), QStringList{kRefused});
+            EXPECT_TRUE(errors().isEmpty());
+        } else {
+            EXPECT_TRUE(boxes().isEmpty());
+            EXPECT_EQ(errors().size(), 1) << errors().join("; ").toStdString();
+        }
+        d.close();
+        EXPECT_EQ(state(), before);
+    }
+    // A plain query of the clerk's still runs, and the credentials are
+    // nowhere in what it can read.
+    std::vector<QStringList> shown;
+    svc.rowsScript = [&shown](QAbstractItemModel& m) {
+        for (int r = 0; r < m.rowCount(); ++r)
+            shown.push_back({m.data(m.index(r, 0), Qt::DisplayRole).toString()});
+    };
+    Driver d = run("SELECT AudiTexto FROM AUDITO ORDER BY AudiTexto");
+    EXPECT_EQ(shown, (std::vector<QStringList>{{"dos"}, {"uno"}}))
+        << boxes().join("; ").toStdString() << errors().join("; ").toStdString()
+        << svc.rowWindows.size();
+    EXPECT_TRUE(errors().isEmpty());
+}
+
+TEST_F(ConsoleTest, TheSupervisorsChangesAreAuditedInFull) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(1);
+    // A change: run, then its line, "SQL->" and its first 35 characters.
+    const QString change = "UPDATE AUDITO SET AudiTexto = 'tres' WHERE AudiTexto = 'dos'";
+    Driver d = run(change);
+    EXPECT_EQ(count("AUDITO", "AudiTexto = 'tres'"), 1);
+    EXPECT_EQ(auditTexts().last(), "SQL->" + change.left(35));
+    EXPECT_TRUE(d.calls("xexport").empty());
+    d.close();
+    // One the server rejects: its message and no line.
+    const int lines = count("AUDITO");
+    Driver bad = run("UPDATE NOSUCH SET a = 1");
+    EXPECT_EQ(errors().size(), 1);
+    EXPECT_EQ(count("AUDITO"), lines);
+    bad.close();
+    // A text beginning with a query that holds a second statement is refused:
+    // the log is never deleted behind a query.
+    Driver two = run("SELECT 1; DELETE FROM AUDITO");
+    EXPECT_EQ(count("AUDITO"), lines);
+    EXPECT_EQ(errors(), QStringList{"Se admite una sola sentencia por vez"});
+    two.close();
+    // A single read-only query of his is not audited.
+    Driver q = run("SELECT count(*) FROM AUDITO");
+    EXPECT_EQ(q.calls("xexport").size(), 1u);
+    EXPECT_EQ(count("AUDITO"), lines);
+    q.close();
+    if (vuk::test::usingPg()) {
+        // A query that writes runs as the change it is, and is audited as one.
+        Driver w = run("SELECT vuk_borra()");
+        EXPECT_EQ(auditTexts(), QStringList{"SQL->SELECT vuk_borra()"});
+        EXPECT_TRUE(w.calls("xexport").empty());
+        w.close();
+        Driver into = run("SELECT * INTO NUEVA FROM USUARI");
+        EXPECT_EQ(count("NUEVA"), 2);
+        EXPECT_EQ(auditTexts().last(), "SQL->SELECT * INTO NUEVA FROM USUARI");
+    }
+}
+
+TEST_F(ConsoleTest, TheOutputs) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(2);
+    // Archivo: the query, then wexpxls with the last name and a blank format.
+    std::deque<std::pair<QString, QString>> answers = {
+        {"", ""}, {dir.filePath("salida.csv"), "CSV"}, {dir.filePath("salida.csv"), ""}};
+    QStringList handed;
+    Registry::instance().intercept("wexpxls", [&](Args& a) {
+        handed << a[0].str().trimmed() + "|" + a[1].str().trimmed();
+        a[0] = Value(Text(40, answers.front().first));
+        a[1] = Value(Text(3, answers.front().second));
+        answers.pop_front();
+    });
+    Driver d = Driver::launch("wsql");
+    d.type("Senten", "SELECT AudiTexto, AudiFecha FROM AUDITO ORDER BY AudiTexto");
+    for (int i = 0; i < 3; ++i) {
+        clearLog();
+        d.click("Archivo");
+        EXPECT_EQ(d.calls("execsql").size(), 1u);
+        EXPECT_EQ(d.calls("xexport").size(), i == 1 ? 1u : 0u);
+        EXPECT_EQ(d.calls("xuse").size(), 1u);
+    }
+    EXPECT_EQ(handed, QStringList({"|", "|", dir.filePath("salida.csv") + "|"}));
+    QFile f(dir.filePath("salida.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("AudiTexto", Qt::CaseInsensitive)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("dos;02/03/2026")) << lines[1].toStdString();
+    // Excel: xexport with no file and "MSE", a sheet opened on the desktop.
+    clearLog();
+    svc.opened.clear();
+    d.click("Excel");
+    ASSERT_EQ(d.calls("xexport").size(), 1u);
+    EXPECT_EQ(d.calls("xexport").front().in.at(0).str().trimmed(), "");
+    EXPECT_EQ(d.calls("xexport").front().in.at(1).str(), "MSE");
+    EXPECT_EQ(svc.opened.size(), 1u);
+    // Elegir: a statement file's whole content, longer than the box; a
+    // cancel keeps what was there.
+    const QString longText = "SELECT AudiTexto FROM AUDITO WHERE " + QString(600, ' ') + "1 = 1";
+    QFile sql(dir.filePath("larga.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::WriteOnly));
+    sql.write(longText.toUtf8());
+    sql.close();
+    svc.fileAnswers = {dir.filePath("larga.sql"), ""};
+    d.act("Elegir");
+    EXPECT_EQ(d.text("Senten"), longText);
+    d.act("Elegir");
+    EXPECT_EQ(d.text("Senten"), longText);
+    // Closing turns the server's messages off.
+    d.close();
+    EXPECT_FALSE(d.open());
+    clearLog();
+    asUser(1);
+    Value r(0);
+    call("execsql", {Value("UPDATE NOSUCH SET a = 1"), r});
+    EXPECT_TRUE(errors().isEmpty());
+}
+
+TEST_F(ConsoleTest, ALongResultIsReadABlockAtATime) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(2);
+    const QString million =
+        vuk::test::usingPg()
+            ? "SELECT x FROM generate_series(1, 1000000) x"
+            : "SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+              "WHERE x < 1000000) SELECT x FROM c)";
+    vuk::test::widgetApp();
+    int first = -1, later = -1;
+    QString header;
+    svc.rowsScript = [&](QAbstractItemModel& m) {
+        first = m.rowCount();
+        header = m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+        QTableView view;
+        view.setModel(&m);
+        view.resize(400, 300);
+        view.show();
+        QCoreApplication::processEvents();
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        later = m.rowCount();
+    };
+    Driver d = run(million);
+    EXPECT_EQ(first, 100);
+    EXPECT_EQ(header, "x");
+    EXPECT_GT(later, 100);
+    EXPECT_LT(later, 100000);
+    // The statement itself fetched one block for the window.
+    QString error;
+    auto reader = data::FreeStatement::reader(url, qEnvironmentVariable("VUK_CONSULTA_DB"), &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    ASSERT_EQ(reader->query(million), data::FreeOutcome::Done);
+    std::vector<std::vector<Value>> rows;
+    EXPECT_EQ(reader->fetch(100, &rows), 100);
+    EXPECT_EQ(reader->blocksFetched(), 1);
+    EXPECT_EQ(rows.back().at(0).toInt(), 100);
+    reader->close();
+}
+
+}  // namespace
+}  // namespace vuk::tools::test
