@@ -135,7 +135,71 @@ bool parseAnswer(const QByteArray& soap, Answer* out, QString* error) {
     return ok;
 }
 
-bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error) {
+QByteArray soapReportRequest(const QByteArray& report) {
+    return soapWith("WS_eFactura.EFACRECEPCIONREPORTE", report);
+}
+
+QString operationOfRequest(const QByteArray& soap) {
+    QString error;
+    xmlDoc* doc = parseUntrusted(soap, &error);
+    if (!doc) return {};
+    xmlNode* op = firstElement(childPath(xmlDocGetRootElement(doc), {"Body"}));
+    const QString name =
+        op ? QString::fromUtf8(reinterpret_cast<const char*>(op->name)) : QString();
+    xmlFreeDoc(doc);
+    return name;
+}
+
+QByteArray ackReport(const QString& issuerRuc, const Answer& a) {
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeDefaultNamespace(QStringLiteral("http://cfe.dgi.gub.uy"));
+    w.writeStartElement(QStringLiteral("ACKRepDiario"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    w.writeStartElement(QStringLiteral("Caratula"));
+    w.writeTextElement(QStringLiteral("RUCReceptor"), issuerRuc);
+    w.writeTextElement(QStringLiteral("IDReceptor"), a.id);
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("Detalle"));
+    w.writeTextElement(QStringLiteral("Estado"), a.state);
+    if (!a.reason.isEmpty()) {
+        w.writeStartElement(QStringLiteral("MotivosRechazo"));
+        w.writeTextElement(QStringLiteral("Glosa"), a.reason);
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return out;
+}
+
+QByteArray soapReportResponse(const QByteArray& ack) {
+    return soapWith("WS_eFactura.EFACRECEPCIONREPORTEResponse", ack);
+}
+
+bool parseReportAnswer(const QByteArray& soap, Answer* out, QString* error) {
+    const QByteArray ack = xmlDataOf(soap, error);
+    if (ack.isEmpty()) return false;
+    xmlDoc* doc = parseUntrusted(ack, error);
+    if (!doc) return false;
+    xmlNode* root = xmlDocGetRootElement(doc);
+    bool ok = xmlStrcmp(root->name, BAD_CAST "ACKRepDiario") == 0;
+    if (ok) {
+        out->state = textOf(childPath(root, {"Detalle", "Estado"}));
+        out->id = textOf(childPath(root, {"Caratula", "IDReceptor"}));
+        xmlNode* why = childPath(root, {"Detalle", "MotivosRechazo"});
+        QStringList reasons;
+        for (xmlNode* n = why ? why->children : nullptr; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE) reasons << textOf(n);
+        out->reason = reasons.join(' ').simplified().left(200);
+        ok = out->state == QLatin1String("AR") || out->state == QLatin1String("BR");
+    }
+    if (!ok && error) *error = QStringLiteral("Respuesta de DGI sin estado del reporte");
+    xmlFreeDoc(doc);
+    return ok;
+}
+
+bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error,
+          const char* soapAction) {
     static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     CURL* c = init ? curl_easy_init() : nullptr;
     if (!c) {
@@ -146,7 +210,7 @@ bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, Q
     curl_slist* h = nullptr;
     h = curl_slist_append(h, "Content-Type: text/xml; charset=utf-8");
     h = curl_slist_append(h,
-                          QByteArray("SOAPAction: \"").append(kSoapAction).append('"').constData());
+                          QByteArray("SOAPAction: \"").append(soapAction).append('"').constData());
     char err[CURL_ERROR_SIZE] = {0};
     long code = 0;
     curl_easy_setopt(c, CURLOPT_URL, url.constData());

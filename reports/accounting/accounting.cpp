@@ -1,0 +1,14 @@
+#include "reports/accounting/accounting.h"
+
+#include "reports/accounting/parts.h"
+
+namespace vuk {
+
+void register_accounting_reports() {
+    accounting::registerTables();
+    accounting::registerVatReports();
+    accounting::registerDialogs();
+    accounting::registerDailyReport();
+}
+
+}  // namespace vuk

@@ -1,0 +1,18 @@
+#pragma once
+// What the accounting reports' sources share.
+
+#include "framework/core/registry.h"
+#include "framework/values/values.h"
+
+namespace vuk::accounting {
+
+inline Value arg(const Args& a, size_t i) {
+    return i < a.size() ? a[i] : Value();
+}
+
+void registerTables();
+void registerVatReports();
+void registerDialogs();
+void registerDailyReport();
+
+}  // namespace vuk::accounting
