@@ -9,6 +9,7 @@ void register_accounting_reports() {
     accounting::registerVatReports();
     accounting::registerDialogs();
     accounting::registerDailyReport();
+    accounting::registerUnposted();
 }
 
 }  // namespace vuk

@@ -170,12 +170,32 @@ void wresume2() {
     registerParamDialog(d);
 }
 
+// ---------------------------------------------------------------- wcvastocer
+
+void wcvastocer() {
+    ParamDef d("wcvastocer", "WCVAstoCer", u("Compras o Ventas  Asiento cero"), 262408);
+    d.period("DFch", "HFch", u("Período"), [](const QDate&) {
+        return std::pair<Date, Date>{Date(), Date()};
+    });
+    d.field("eor", txt(1), Mask(), "").choices({{"C", "Compras"}, {"V", "Ventas"}});
+    d.tooltip("Elegir", "Seleccionar");
+    d.tooltip("Pantalla", "Desplegar por Pantalla");
+    d.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"});
+    d.without({"Graphic"});
+    d.disable({"Elegir"});
+    d.checkPeriod("DFch", "HFch", "Verificar Período");
+    d.report("pcvastocero", {"eor", "DFch", "HFch"});
+    d.onStart([](DialogScreen& s) { s["eor"] = text(1, "C"); });
+    registerParamDialog(d);
+}
+
 }  // namespace
 
 void registerDialogs() {
     wrepdiar();
     wresumes();
     wresume2();
+    wcvastocer();
 }
 
 }  // namespace vuk::accounting

@@ -14,5 +14,6 @@ void registerTables();
 void registerVatReports();
 void registerDialogs();
 void registerDailyReport();
+void registerUnposted();
 
 }  // namespace vuk::accounting

@@ -1,8 +1,8 @@
 // The fold of a stored document into its CFE's figures, and the VAT
 // reports of sales over it: their totals equal the documents' to the cent.
 
-#include "fixture.h"
 #include "documents/totals.h"
+#include "fixture.h"
 #include "reports/accounting/fold.h"
 
 namespace vuk::acctest {

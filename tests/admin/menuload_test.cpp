@@ -460,7 +460,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The accounting and tax reports.
-    for (const char* p : {"wrepdiar", "wresumes", "wresume2"})
+    for (const char* p : {"wrepdiar", "wresumes", "wresume2", "wcvastocer"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option
