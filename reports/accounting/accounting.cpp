@@ -10,6 +10,9 @@ void register_accounting_reports() {
     accounting::registerDialogs();
     accounting::registerDailyReport();
     accounting::registerUnposted();
+    accounting::registerControlReports();
+    accounting::registerSalesDialogs();
+    accounting::registerFamilyReport();
 }
 
 }  // namespace vuk

@@ -23,6 +23,7 @@ Figures& Figures::operator+=(const Figures& o) {
     netBasic += o.netBasic;
     vatBasic += o.vatBasic;
     other += o.other;
+    vatOther += o.vatOther;
     total += o.total;
     return *this;
 }
@@ -36,6 +37,7 @@ Figures Figures::times(const Num& rate) const {
     f.netBasic = cents(netBasic * rate);
     f.vatBasic = cents(vatBasic * rate);
     f.other = cents(other * rate);
+    f.vatOther = cents(vatOther * rate);
     f.total = cents(total * rate);
     return f;
 }
@@ -66,6 +68,7 @@ Figures fold(const QString& tip, std::vector<cfe::Line> lines, const Num& dto1, 
     f.netBasic = t.netBasic;
     f.vatBasic = t.vatBasic;
     f.other = t.netOther + t.vatOther + t.perceived + t.suspended;
+    f.vatOther = t.vatOther;
     f.total = t.total;
     return documents::beginsWith(tip, {"NC"}) ? f.negated() : f;
 }
@@ -76,6 +79,7 @@ QString conditions(const Selection& sel) {
     QString c = QStringLiteral(
         "T1.[DocuFchEmi] BETWEEN ? AND ? AND T1.[DocuStatus] = 0 AND (T1.[DocuTip] LIKE 'FC%' "
         "OR T1.[DocuTip] LIKE 'NC%' OR T1.[DocuTip] LIKE 'DC%') AND T1.[SucuCod] BETWEEN ? AND ?");
+    if (sel.invoicesOnly) c += QStringLiteral(" AND T1.[DocuTip] LIKE 'FC%'");
     if (sel.which == QLatin1Char('P'))
         c += QStringLiteral(" AND (T1.[CarpTipo] IS NULL OR T1.[CarpTipo] NOT LIKE 'GE%')");
     else if (sel.which == QLatin1Char('D'))
@@ -92,9 +96,12 @@ std::vector<Value> params(const Selection& sel) {
 }
 
 QString variant(const QString& statement, const Selection& sel) {
-    return QStringLiteral("%1.%2%3%4")
+    return QStringLiteral("%1.%2%3%4%5%6%7")
         .arg(statement, QString(sel.which), sel.byBranch ? QStringLiteral("s") : QString(),
-             sel.currency ? QStringLiteral("m") : QString());
+             sel.currency ? QStringLiteral("m") : QString(),
+             sel.byCurrency ? QStringLiteral("c") : QString(),
+             sel.invoicesOnly ? QStringLiteral("f") : QString(),
+             sel.withFamilies ? QStringLiteral("p") : QString());
 }
 
 // The billing indicator of each tax code, the first item's, read once.
@@ -118,24 +125,27 @@ void DocumentReader::start() {
     error_.clear();
     if (!st_) {
         indicators_ = indicators(db_);
-        const QString order = sel_.byBranch
-                                  ? QStringLiteral(
-                                        "T1.[SucuCod], T1.[DocuFchEmi], T1.[DocuTip], "
-                                        "T1.[DocuNro]")
-                                  : QStringLiteral("T1.[DocuFchEmi], T1.[DocuTip], T1.[DocuNro]");
+        QString order = QStringLiteral("T1.[DocuFchEmi], T1.[DocuTip], T1.[DocuNro]");
+        if (sel_.byBranch) order.prepend(QStringLiteral("T1.[SucuCod], "));
+        if (sel_.byCurrency) order.prepend(QStringLiteral("T1.[DocuMoneda], "));
         st_ = &db_.prepare(
             variant(name_, sel_),
             QStringLiteral(
                 "SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T1.[Nro_deudor], "
                 "T1.[DocuMoneda], T1.[SucuCod], T1.[DocuTotal], T1.[DocuDto1], T1.[DocuDto2], "
                 "T2.[DocuNroLin], T2.[Cod_prod], T2.[DocuCantid], T2.[Precio], T2.[Por_iva], "
-                "T2.[DocuBoniLi], T3.[Pcod_iva], T4.[Nom_deudor] FROM [DOCUME] T1 WITH (NOLOCK) "
+                "T2.[DocuBoniLi], T3.[Pcod_iva], T4.[Nom_deudor]%3 FROM [DOCUME] T1 WITH (NOLOCK) "
                 "LEFT JOIN [DOCULI] T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND "
                 "T2.[DocuNro] = T1.[DocuNro] LEFT JOIN [PRODPR] T3 WITH (NOLOCK) ON "
                 "T3.[Cod_lista] = 1 AND T3.[Cod_prod] = T2.[Cod_prod] LEFT JOIN [DEUDOR] T4 WITH "
-                "(NOLOCK) ON T4.[Nro_deudor] = T1.[Nro_deudor] WHERE %1 ORDER BY %2, "
+                "(NOLOCK) ON T4.[Nro_deudor] = T1.[Nro_deudor]%4 WHERE %1 ORDER BY %2, "
                 "T2.[DocuNroLin]")
-                .arg(conditions(sel_), order));
+                .arg(conditions(sel_), order,
+                     sel_.withFamilies ? QStringLiteral(", T5.[Cod_famili], T5.[SFamCod]")
+                                       : QString(),
+                     sel_.withFamilies ? QStringLiteral(" LEFT JOIN [PRODUC] T5 WITH (NOLOCK) ON "
+                                                        "T5.[Cod_prod] = T2.[Cod_prod]")
+                                       : QString()));
         st_->setFetchSize(1000);
     }
     st_->bindAll(params(sel_));
@@ -170,6 +180,9 @@ bool DocumentReader::next(Folded& doc) {
             if (it != indicators_.end()) l.indFact = it->second;
         }
         doc.lines.push_back(l);
+        doc.vatCodes.push_back(st_->isNull(15) ? -1 : int(st_->integer(15)));
+        if (sel_.withFamilies)
+            doc.families.emplace_back(int(st_->integer(17)), int(st_->integer(18)));
     } while ((status_ = st_->fetchNext()) == data::kRow && st_->str(0) == doc.tip &&
              int(st_->integer(1)) == doc.nro);
     if (status_ == data::kFailed) {

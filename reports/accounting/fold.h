@@ -18,7 +18,8 @@ struct Figures {
     Num exports{Num::fromRaw(0, 2)};
     Num netMin{Num::fromRaw(0, 2)}, vatMin{Num::fromRaw(0, 2)};
     Num netBasic{Num::fromRaw(0, 2)}, vatBasic{Num::fromRaw(0, 2)};
-    Num other{Num::fromRaw(0, 2)};  // other rates, perceived and suspended, VAT included
+    Num other{Num::fromRaw(0, 2)};     // other rates, perceived and suspended, VAT included
+    Num vatOther{Num::fromRaw(0, 2)};  // the VAT part of `other`
     Num total{Num::fromRaw(0, 2)};
 
     Figures& operator+=(const Figures& o);
@@ -41,6 +42,9 @@ struct Selection {
     int firstBranch = 0, lastBranch = 999;
     QChar which = QLatin1Char('T');  // "T" all, "P" own, "D" on behalf of third parties
     bool byBranch = false;           // in branch order (else by issue date)
+    bool byCurrency = false;         // in currency order, then by issue date
+    bool invoicesOnly = false;       // only the types beginning "FC"
+    bool withFamilies = false;       // each line's product's family and sub-family
     int currency = 0;                // only this currency (0: every one)
 };
 
@@ -56,6 +60,8 @@ struct Folded {
     Num dto1{Num::fromRaw(0, 2)}, dto2{Num::fromRaw(0, 2)};
     Figures figures;  // in the document's currency
     std::vector<cfe::Line> lines;
+    std::vector<int> vatCodes;  // each line's product's list-1 tax code, -1 without one
+    std::vector<std::pair<int, int>> families;  // with Selection::withFamilies
 };
 
 // The selection's lines read in one statement, in blocks, and handed back

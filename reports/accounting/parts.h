@@ -15,5 +15,8 @@ void registerVatReports();
 void registerDialogs();
 void registerDailyReport();
 void registerUnposted();
+void registerControlReports();
+void registerSalesDialogs();
+void registerFamilyReport();
 
 }  // namespace vuk::accounting

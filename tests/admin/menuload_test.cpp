@@ -460,7 +460,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The accounting and tax reports.
-    for (const char* p : {"wrepdiar", "wresumes", "wresume2", "wcvastocer"})
+    for (const char* p : {"wrepdiar", "wresumes", "wresume2", "wcvastocer", "wdiavenc", "wresuvmo",
+                          "wexvtsfa"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option
