@@ -13,6 +13,8 @@ void register_accounting_reports() {
     accounting::registerControlReports();
     accounting::registerSalesDialogs();
     accounting::registerFamilyReport();
+    accounting::registerPositionReports();
+    accounting::registerPositionDialogs();
 }
 
 }  // namespace vuk

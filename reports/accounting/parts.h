@@ -18,5 +18,7 @@ void registerUnposted();
 void registerControlReports();
 void registerSalesDialogs();
 void registerFamilyReport();
+void registerPositionReports();
+void registerPositionDialogs();
 
 }  // namespace vuk::accounting
