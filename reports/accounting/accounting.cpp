@@ -15,6 +15,9 @@ void register_accounting_reports() {
     accounting::registerFamilyReport();
     accounting::registerPositionReports();
     accounting::registerPositionDialogs();
+    accounting::registerExtractions();
+    accounting::registerAuditDialog();
+    accounting::registerInventoryExtraction();
 }
 
 }  // namespace vuk

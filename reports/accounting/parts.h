@@ -20,5 +20,8 @@ void registerSalesDialogs();
 void registerFamilyReport();
 void registerPositionReports();
 void registerPositionDialogs();
+void registerExtractions();
+void registerAuditDialog();
+void registerInventoryExtraction();
 
 }  // namespace vuk::accounting

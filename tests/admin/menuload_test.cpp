@@ -461,7 +461,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The accounting and tax reports.
     for (const char* p : {"wrepdiar", "wresumes", "wresume2", "wcvastocer", "wdiavenc", "wresuvmo",
-                          "wexvtsfa", "wposfin", "wdifcamb"})
+                          "wexvtsfa", "wposfin", "wdifcamb", "weai"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
 
     // Every option the file adds carries the supervisor's right, the option
