@@ -230,6 +230,31 @@ TEST_F(VatDialog, ByRateDialogHandsItsSixValuesAndTheTail) {
     }
 }
 
+TEST_F(VatDialog, ByRateAndUnpostedTakeBackWhatTheProgramLeft) {
+    svc.fixedToday = QDate(2028, 3, 15);
+    Registry::instance().intercept("rresume2", [](Args& a) {
+        scramble(a);
+        a[0] = Value(Date(2028, 1, 1));
+    });
+    Driver d = Driver::launch("wresume2");
+    d.click("Pantalla");
+    EXPECT_EQ(d.value("DFch").date(), Date(2028, 1, 1));
+    EXPECT_EQ(d.value("HSuc").toInt(), 100);
+    EXPECT_EQ(d.value("IVABas").num(), Num(1));
+    EXPECT_EQ(d.value("IVAMin").num(), Num(1));
+    d.close();
+    Registry::instance().intercept("pcvastocero", [](Args& a) {
+        a[0] = Value(Text(1, u"V"));
+        a[1] = Value(Date(2028, 1, 1));
+        a[2] = Value(Date(2028, 1, 31));
+    });
+    Driver u = Driver::launch("wcvastocer");
+    u.click("Pantalla");
+    EXPECT_EQ(u.value("eor").str(), QStringLiteral("V"));
+    EXPECT_EQ(u.value("DFch").date(), Date(2028, 1, 1));
+    EXPECT_EQ(u.value("HFch").date(), Date(2028, 1, 31));
+}
+
 }  // namespace
 }  // namespace vuk::acctest
 
