@@ -56,10 +56,7 @@ void vatControl(Args& a) {
     sel.invoicesOnly = true;
     sel.byCurrency = true;
     const Output out = outputFromArgs(a, TailForm::FileFormatDest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     auto reader = std::make_shared<DocumentReader>(db, QStringLiteral("rdiavenc"), sel);
     auto vat = std::make_shared<VatInForce>();
     Report r(QStringLiteral("Control IVA Facturas de Ventas"));
@@ -106,11 +103,8 @@ void vatControl(Args& a) {
         .sum()
         .column("IVA", 3, "", 10)
         .column("Observadas", 10, "9,999,999", 11)
-        .sum()
-        .group(
-            {0}, [](const report::Row& v) { return QStringLiteral("Moneda %1").arg(v[0].str()); },
-            [](const report::Row& v) { return QStringLiteral("Total Moneda %1").arg(v[0].str()); })
-        .noGrandTotal();
+        .sum();
+    byCurrency(r, 0);
     reader->start();
     r.run(out);
     if (reader->failed()) services().error(reader->error());
@@ -131,10 +125,7 @@ void originalCurrency(Args& a, bool apart) {
     sel.currency = int(arg(a, 4).toInt());
     sel.byBranch = true;
     const Output out = outputFromArgs(a, TailForm::FileFormatDest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     if (sel.currency == 0) return services().error(QStringLiteral("Código de Moneda Desconocido"));
     struct Day {
         Num net{Num::fromRaw(0, 2)}, vat{Num::fromRaw(0, 2)}, total{Num::fromRaw(0, 2)};

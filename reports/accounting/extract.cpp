@@ -59,10 +59,7 @@ struct Extract {
              const Args& a, size_t tailAt) {
         const Output out = outputFromArgs(std::vector<Value>(a.begin() + long(tailAt), a.end()),
                                           TailForm::FileFormatDest);
-        if (out.isNone()) {
-            if (!out.message.isEmpty()) services().error(out.message);
-            return;
-        }
+        if (!outputUsable(out)) return;
         report.query(statement, QStringLiteral("SELECT %1 %2").arg(select.join(", "), rest),
                      std::move(params));
         report.run(out);

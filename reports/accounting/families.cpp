@@ -100,10 +100,6 @@ std::vector<Parts> spreadOver(const Folded& d, const Figures& f) {
     return lines;
 }
 
-QString dayText(const Date& d) {
-    return d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // The depot of each branch's sales ("VEN").
 std::map<int, int> salesDepots(data::Database& db) {
     std::map<int, int> depots;
@@ -146,10 +142,7 @@ void byFamily(Args& a) {
     if (!convert) sel.currency = moneda;
     sel.withFamilies = true;
     const Output out = outputFromArgs(a, TailForm::FileFormatDest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     const std::map<int, int> depots = salesDepots(db);
     std::map<std::pair<int, Date>, Num> rates;
     const auto rate = [&](int m, const Date& day) {

@@ -22,10 +22,6 @@ struct Cost {
     Num last = Num::fromRaw(0, 5);  // the last purchase's unit price in pesos
 };
 
-QString dayText(const Date& d) {
-    return d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // day, currency, criterion, then file, format, destination.
 void inventory(Args& a) {
     if (!Context::instance().hasDb()) return;
@@ -35,10 +31,7 @@ void inventory(Args& a) {
     const bool last = arg(a, 2).str().trimmed().toUpper() == QLatin1String("UCOM");
     const Output out =
         outputFromArgs(std::vector<Value>(a.begin() + 3, a.end()), TailForm::FileFormatDest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     const auto refuse = [](int m, const Date& d) {
         services().error(
             QStringLiteral("No hay cotización de la moneda %1 al %2").arg(m).arg(dayText(d)));

@@ -23,10 +23,6 @@ Date orLast(const Date& d) {
     return d.isEmpty() ? Date(9999, 12, 31) : d;
 }
 
-QString dayText(const Date& d) {
-    return d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // The confirmed sales due dates (to collect) and purchase due dates (to
 // pay) of `where`, each a due date's rows summed, per currency.
 QString dueDates(const QString& salesWhere, const QString& purchasesWhere, bool byDay) {
@@ -98,10 +94,7 @@ void position(Args& a) {
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
     const bool opening = arg(a, 2).str().trimmed().toUpper() == QLatin1String("S");
     const Output out = outputFromArgs(a, TailForm::FileFormatDest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     auto pos = std::make_shared<Position>();
     if (opening && !from.isEmpty()) {
         auto& st = db.prepare(QStringLiteral("peposfin.opening"),
@@ -133,11 +126,8 @@ void position(Args& a) {
         .sum()
         .column("Diferencia", 15, kAmount, 4)
         .sum()
-        .column("Saldo", 15, kAmount, 5)
-        .group(
-            {0}, [](const report::Row& v) { return QStringLiteral("Moneda %1").arg(v[0].str()); },
-            [](const report::Row& v) { return QStringLiteral("Total Moneda %1").arg(v[0].str()); })
-        .noGrandTotal();
+        .column("Saldo", 15, kAmount, 5);
+    byCurrency(r, 0);
     pos->start();
     r.run(out);
     if (pos->status == data::kFailed) services().error(pos->st->lastError());
@@ -152,10 +142,7 @@ void exchangeDifferences(Args& a) {
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
     const int first = int(arg(a, 2).toInt()), last = int(arg(a, 3).toInt());
     const Output out = outputFromArgs(a, TailForm::Dest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     data::Statement& st = db.prepare(
         QStringLiteral("rdifcamb"),
         QStringLiteral(

@@ -50,11 +50,8 @@ void unposted(Args& a) {
         .column(purchases ? QStringLiteral("Proveedor") : QStringLiteral("Cliente"), 9, "999999", 4)
         .column("Nombre", 30, "", 5)
         .column("Total", 15, "-999,999,999.99", 6)
-        .sum()
-        .group(
-            {0}, [](const report::Row& v) { return QStringLiteral("Moneda %1").arg(v[0].str()); },
-            [](const report::Row& v) { return QStringLiteral("Total Moneda %1").arg(v[0].str()); })
-        .noGrandTotal();
+        .sum();
+    byCurrency(r, 0);
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 

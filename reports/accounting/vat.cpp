@@ -49,10 +49,7 @@ void summary(Args& a) {
     data::Database& db = Context::instance().db();
     const Selection sel = selectionOf(a, false);
     const Output out = outputFromArgs(a, TailForm::Dest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     Rates rates;
     QString error;
     if (!rates.load(db, QStringLiteral("rresume3"), sel, &error)) return services().error(error);
@@ -95,10 +92,7 @@ void detail(Args& a) {
     const QString which = arg(a, 4).str().trimmed().toUpper();
     sel.which = which.isEmpty() ? QLatin1Char('T') : which.at(0);
     const Output out = outputFromArgs(a, TailForm::FileDest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     auto rates = std::make_shared<Rates>();
     QString error;
     if (!rates->load(db, QStringLiteral("rresum5"), sel, &error)) return services().error(error);
@@ -143,10 +137,7 @@ void byRate(Args& a) {
     const Selection sel = selectionOf(a, true);
     const Num basic = arg(a, 4).num().rounded(2), minimum = arg(a, 5).num().rounded(2);
     const Output out = outputFromArgs(a, TailForm::FileFormatDest);
-    if (out.isNone()) {
-        if (!out.message.isEmpty()) services().error(out.message);
-        return;
-    }
+    if (!outputUsable(out)) return;
     Rates rates;
     QString error;
     if (!rates.load(db, QStringLiteral("rresume2"), sel, &error)) return services().error(error);
