@@ -17,6 +17,7 @@
 #include "pos/pos.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
+#include "reports/accounting/accounting.h"
 #include "sales/sales.h"
 #include "salesref/salesref.h"
 #include "settings/settings.h"
@@ -48,6 +49,7 @@ void registerAll() {
     register_orders();
     register_cash();
     register_pos();
+    register_accounting_reports();
 }
 
 }  // namespace vuk::app

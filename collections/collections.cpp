@@ -21,7 +21,9 @@ void register_collections() {
                    text("DocuAsoTip", 7), integer("DocuAsoNro", 7), text("VencTipo", 3),
                    numeric("DocuMonto", 11, 2), smallint("PlazCod", 3), date("VencFecha")},
                   {"DocuTip", "DocuNro", "DocuFchVto", "DocuAsoTip", "DocuAsoNro"},
-                  {Index{"VENCIM_ASO", {"DocuAsoTip", "DocuAsoNro"}}}));
+                  {Index{"VENCIM_ASO", {"DocuAsoTip", "DocuAsoNro"}},
+                   // The financial position reads the due dates of a period.
+                   Index{"VENCIM_VTO", {"DocuFchVto"}}}));
     // Policy terms: the annual surcharge rate of a policy, currency, family,
     // sub-family and due-date profile. Collections keep their own rate under
     // policy 999, family 999 and sub-family 1.

@@ -70,7 +70,9 @@ void registerTables() {
                    text("CVenAsoTi", 7), integer("CVenAsoNr", 7), date("CVenFch"),
                    numeric("CVenMonto", 11, 2)},
                   {"CDocuTip", "CDocuNro", "Nro_acreed", "CVenAsoTi", "CVenAsoNr", "CVenFch"},
-                  {Index{"CVENCI_ASO", {"Nro_acreed", "CVenAsoTi", "CVenAsoNr"}}}));
+                  {Index{"CVENCI_ASO", {"Nro_acreed", "CVenAsoTi", "CVenAsoNr"}},
+                   // The financial position reads the due dates of a period.
+                   Index{"CVENCI_VTO", {"CVenFch"}}}));
     // Purchase document types: the accounts of the posting and the last
     // number the type's own series gave.
     cat.add(table("CTIPDO",

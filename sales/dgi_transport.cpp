@@ -84,16 +84,21 @@ QByteArray envelopeOfRequest(const QByteArray& soap, QString* error) {
     return xmlDataOf(soap, error);
 }
 
-QByteArray ackSobre(const QString& issuerRuc, int envelopeId, const Answer& a) {
+namespace {
+
+// An answer of the service: its Caratula (the envelope's id when there is
+// one) and the Detalle with the state and the reasons of a rejection.
+QByteArray ackOf(const char* root, const QString& issuerRuc, const QString* envelopeId,
+                 const Answer& a) {
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.writeStartDocument(QStringLiteral("1.0"));
     w.writeDefaultNamespace(QStringLiteral("http://cfe.dgi.gub.uy"));
-    w.writeStartElement(QStringLiteral("ACKSobre"));
+    w.writeStartElement(QLatin1String(root));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     w.writeStartElement(QStringLiteral("Caratula"));
     w.writeTextElement(QStringLiteral("RUCReceptor"), issuerRuc);
-    w.writeTextElement(QStringLiteral("IDEmisor"), QString::number(envelopeId));
+    if (envelopeId) w.writeTextElement(QStringLiteral("IDEmisor"), *envelopeId);
     w.writeTextElement(QStringLiteral("IDReceptor"), a.id);
     w.writeEndElement();
     w.writeStartElement(QStringLiteral("Detalle"));
@@ -107,35 +112,78 @@ QByteArray ackSobre(const QString& issuerRuc, int envelopeId, const Answer& a) {
     return out;
 }
 
+// Reads an answer whose root is `root` and whose state is one of the two.
+bool parseAck(const QByteArray& soap, const char* root, const char* accepted, const char* rejected,
+              const QString& noState, Answer* out, QString* error) {
+    const QByteArray ack = xmlDataOf(soap, error);
+    if (ack.isEmpty()) return false;
+    xmlDoc* doc = parseUntrusted(ack, error);
+    if (!doc) return false;
+    xmlNode* top = xmlDocGetRootElement(doc);
+    bool ok = xmlStrcmp(top->name, BAD_CAST root) == 0;
+    if (ok) {
+        // Each at its place in the answer, never the first of its name
+        // anywhere (a reason's text could carry one).
+        out->state = textOf(childPath(top, {"Detalle", "Estado"}));
+        out->id = textOf(childPath(top, {"Caratula", "IDReceptor"}));
+        xmlNode* why = childPath(top, {"Detalle", "MotivosRechazo"});
+        QStringList reasons;
+        for (xmlNode* n = why ? why->children : nullptr; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE) reasons << textOf(n);
+        out->reason = reasons.join(' ').simplified().left(200);
+        ok = out->state == QLatin1String(accepted) || out->state == QLatin1String(rejected);
+    }
+    if (!ok && error) *error = noState;
+    xmlFreeDoc(doc);
+    return ok;
+}
+
+}  // namespace
+
+QByteArray ackSobre(const QString& issuerRuc, int envelopeId, const Answer& a) {
+    const QString id = QString::number(envelopeId);
+    return ackOf("ACKSobre", issuerRuc, &id, a);
+}
+
 QByteArray soapResponse(const QByteArray& ack) {
     return soapWith("WS_eFactura.EFACRECEPCIONSOBREResponse", ack);
 }
 
 bool parseAnswer(const QByteArray& soap, Answer* out, QString* error) {
-    const QByteArray ack = xmlDataOf(soap, error);
-    if (ack.isEmpty()) return false;
-    xmlDoc* doc = parseUntrusted(ack, error);
-    if (!doc) return false;
-    xmlNode* root = xmlDocGetRootElement(doc);
-    bool ok = xmlStrcmp(root->name, BAD_CAST "ACKSobre") == 0;
-    if (ok) {
-        // Each at its place in the ACKSobre, never the first of its name
-        // anywhere (a reason's text could carry one).
-        out->state = textOf(childPath(root, {"Detalle", "Estado"}));
-        out->id = textOf(childPath(root, {"Caratula", "IDReceptor"}));
-        xmlNode* why = childPath(root, {"Detalle", "MotivosRechazo"});
-        QStringList reasons;
-        for (xmlNode* n = why ? why->children : nullptr; n; n = n->next)
-            if (n->type == XML_ELEMENT_NODE) reasons << textOf(n);
-        out->reason = reasons.join(' ').simplified().left(200);
-        ok = out->state == QLatin1String("AS") || out->state == QLatin1String("BS");
-    }
-    if (!ok && error) *error = QStringLiteral("Respuesta de DGI sin estado del sobre");
-    xmlFreeDoc(doc);
-    return ok;
+    return parseAck(soap, "ACKSobre", "AS", "BS",
+                    QStringLiteral("Respuesta de DGI sin estado del sobre"), out, error);
 }
 
-bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error) {
+QByteArray soapReportRequest(const QByteArray& report) {
+    return soapWith("WS_eFactura.EFACRECEPCIONREPORTE", report);
+}
+
+QString operationOfRequest(const QByteArray& soap) {
+    QString error;
+    xmlDoc* doc = parseUntrusted(soap, &error);
+    if (!doc) return {};
+    xmlNode* op = firstElement(childPath(xmlDocGetRootElement(doc), {"Body"}));
+    const QString name =
+        op ? QString::fromUtf8(reinterpret_cast<const char*>(op->name)) : QString();
+    xmlFreeDoc(doc);
+    return name;
+}
+
+QByteArray ackReport(const QString& issuerRuc, const Answer& a) {
+    return ackOf("ACKRepDiario", issuerRuc, nullptr, a);
+}
+
+QByteArray soapReportResponse(const QByteArray& ack) {
+    return soapWith("WS_eFactura.EFACRECEPCIONREPORTEResponse", ack);
+}
+
+bool parseReportAnswer(const QByteArray& soap, Answer* out, QString* error) {
+    return parseAck(soap, "ACKRepDiario", "AR", "BR",
+                    QStringLiteral("Respuesta de DGI sin estado del reporte"), out, error);
+}
+
+bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error,
+          const char* soapAction) {
     static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     CURL* c = init ? curl_easy_init() : nullptr;
     if (!c) {
@@ -146,7 +194,7 @@ bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, Q
     curl_slist* h = nullptr;
     h = curl_slist_append(h, "Content-Type: text/xml; charset=utf-8");
     h = curl_slist_append(h,
-                          QByteArray("SOAPAction: \"").append(kSoapAction).append('"').constData());
+                          QByteArray("SOAPAction: \"").append(soapAction).append('"').constData());
     char err[CURL_ERROR_SIZE] = {0};
     long code = 0;
     curl_easy_setopt(c, CURLOPT_URL, url.constData());

@@ -28,6 +28,19 @@ QByteArray soapResponse(const QByteArray& ack);
 bool parseAnswer(const QByteArray& soap, Answer* out, QString* error);
 
 // POSTs the request; HTTPS verifies the server's certificate and name.
-bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error);
+bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error,
+          const char* soapAction = kSoapAction);
+
+// The daily report's reception, operation EFACRECEPCIONREPORTE of the same
+// service: the signed report as xmlData, answered by an ACKRepDiario with
+// state "AR" (accepted) or "BR" (rejected) and the reasons of a rejection.
+inline constexpr const char* kReportAction =
+    "http://dgi.gub.uyaction/AWS_EFACTURA.EFACRECEPCIONREPORTE";
+QByteArray soapReportRequest(const QByteArray& report);
+// The operation a request names ("WS_eFactura.EFACRECEPCIONSOBRE", ...).
+QString operationOfRequest(const QByteArray& soap);
+QByteArray ackReport(const QString& issuerRuc, const Answer& a);
+QByteArray soapReportResponse(const QByteArray& ack);
+bool parseReportAnswer(const QByteArray& soap, Answer* out, QString* error);
 
 }  // namespace vuk::dgi

@@ -37,6 +37,7 @@ struct ParamParts {
     TailForm form = TailForm::FileFormatDest;
     QStringList outputs{"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL"};
     bool closes = false;
+    bool exportsOnly = false;
     DialogFn ownStart;
     QString excelTitle;
 };
@@ -85,8 +86,10 @@ void dispatch(DialogScreen& s, const ParamParts& p) {
                            k == QLatin1String("EXP") || k == QLatin1String("ARC") ||
                            k == QLatin1String("TXT") || k == QLatin1String("RTF") ||
                            k == QLatin1String("SND");
-        // A code the dispatch does not name ("GRP") takes the file road.
-        c.out = known ? s[kOut] : Value(Text(3, QString::fromLatin1("XLS")));
+        // A code the dispatch does not name ("GRP") takes the file road, as
+        // does every destination but Excel in a dialog that only exports.
+        const bool fileRoad = !known || (p.exportsOnly && !excel);
+        c.out = fileRoad ? Value(Text(3, QString::fromLatin1("XLS"))) : s[kOut];
         c.arc = s[kArc];
         c.fmt = s[kFmt];
         c.excelTitle = p.excelTitle;
@@ -94,7 +97,7 @@ void dispatch(DialogScreen& s, const ParamParts& p) {
                                 : !screenOrPrinter && !p.exporter.isEmpty() ? p.exporter
                                                                             : p.program;
         if (!program.isEmpty()) ran = runReport(program, std::move(args), c, chosen.form);
-        if (known) s[kOut].receive(c.out);
+        if (!fileRoad) s[kOut].receive(c.out);
         s[kArc].receive(c.arc);
         s[kFmt].receive(c.fmt);
     }
@@ -192,6 +195,10 @@ ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind 
             break;
     }
     onQuiet("POSTENTER", [sp](DialogScreen& s) {
+        // The medium becomes the destination before the checks.
+        if (sp->kind == ParamKind::OldForm)
+            s[kOut] = Value(
+                Text(3, QString::fromLatin1(code(s[kPoi]) == QLatin1String("P") ? "SCR" : "PRN")));
         if (checksPass(s, *sp)) dispatch(s, *sp);
     });
     menuOrder = {"PANEL ID ON/OFF", "PANTALLA", "IMPRESORA", "ARCHIVO",
@@ -306,6 +313,11 @@ ParamDef& ParamDef::outputs(const QStringList& events) {
 
 ParamDef& ParamDef::excelTitle(const QString& title) {
     parts->excelTitle = title;
+    return *this;
+}
+
+ParamDef& ParamDef::exportsOnly() {
+    parts->exportsOnly = true;
     return *this;
 }
 

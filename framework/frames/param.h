@@ -95,6 +95,9 @@ struct ParamDef : DialogDef {
     ParamDef& outputs(const QStringList& events);
     // The title the destination-first form hands for Excel.
     ParamDef& excelTitle(const QString& title);
+    // Every destination but Excel ("MSE"), screen and printer reached from
+    // the menu included, is a file export through the export file dialog.
+    ParamDef& exportsOnly();
     // The dialog closes once its program has returned.
     ParamDef& closesAfterRun();
     // The dialog's own START, after the frame's defaults.

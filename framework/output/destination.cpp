@@ -101,6 +101,9 @@ std::optional<std::vector<Arg>> reportTail(OutputChoice& c, TailForm form) {
             if (excel) return std::vector<Arg>{"", "MSE"};
             if (file || fixed) return std::vector<Arg>{c.arc, fmt};
             return std::vector<Arg>{"", ""};
+        case TailForm::FileDest:
+            if (file || fixed) return std::vector<Arg>{c.arc, "FIL"};
+            return std::vector<Arg>{"", c.out};
         case TailForm::Dest:
             break;
     }

@@ -126,6 +126,12 @@ Output Output::fromFileFormat(const QString& file, const QString& format) {
     return fileOf(file, format);
 }
 
+Output Output::fromFileDest(const QString& file, const QString& dest) {
+    if (code(dest) != "FIL") return fromCode(dest);
+    if (file.trimmed().isEmpty()) return none();
+    return toFile(file.trimmed(), OutputFormat::Rtf);
+}
+
 int tailLength(TailForm form) {
     switch (form) {
         case TailForm::FileFormatDest:
@@ -134,6 +140,7 @@ int tailLength(TailForm form) {
         case TailForm::Dest:
             return 1;
         case TailForm::FileFormat:
+        case TailForm::FileDest:
             return 2;
     }
     return 0;
@@ -152,6 +159,8 @@ Output outputFromArgs(const std::vector<Value>& args, TailForm form) {
             return Output::fromDestinationFirst(at(0), at(1), at(2));
         case TailForm::FileFormat:
             return Output::fromFileFormat(at(0), at(1));
+        case TailForm::FileDest:
+            return Output::fromFileDest(at(0), at(1));
     }
     return Output::none();
 }
@@ -197,6 +206,9 @@ std::vector<Value> tailArgs(const Output& out, TailForm form) {
             if (excel) return {t(40, ""), t(3, "MSE")};
             if (file) return {t(40, out.file), t(3, fmt)};
             return {t(40, ""), t(3, "")};
+        case TailForm::FileDest:
+            if (file) return {t(40, out.file), t(3, "FIL")};
+            return {t(40, ""), t(3, dest)};
     }
     return {};
 }

@@ -7,6 +7,7 @@
 //   form 2  destination alone              "SCR", "PRN", or any code a dialog passes on
 //   form 3  destination, file, format      "SCR", ... | "FIL", name, fmt | "FIL", title, "MSE"
 //   form 4  file, format                   "", "MSE" | name, fmt | any, "SCR" | any, "PRN"
+//   form 5  file, destination              "", "SCR" | "", "PRN" | name, "FIL" (always rich text)
 
 #include <QString>
 #include <optional>
@@ -64,6 +65,7 @@ struct Output {
     static Output fromDestinationFirst(const QString& dest, const QString& file,
                                        const QString& format);
     static Output fromFileFormat(const QString& file, const QString& format);
+    static Output fromFileDest(const QString& file, const QString& dest);
 
     bool isNone() const { return kind == Kind::None; }
 };
@@ -75,6 +77,7 @@ enum class TailForm {
     Dest,            // form 2
     DestFileFormat,  // form 3
     FileFormat,      // form 4
+    FileDest,        // form 5
 };
 int tailLength(TailForm form);
 Output outputFromArgs(const std::vector<Value>& args, TailForm form);

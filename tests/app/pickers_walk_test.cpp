@@ -78,6 +78,18 @@ const std::map<QString, std::vector<Value>>& openedWith() {
     return m;
 }
 
+// Screens whose picker a field offers only in a state the clerk sets first.
+const std::map<QString, std::function<void(Driver&)>>& preparedFor() {
+    static const std::map<QString, std::function<void(Driver&)>> m{
+        // The sub-families of one family only.
+        {QStringLiteral("wexvtsfa"), [](Driver& d) { d.value("HFam") = d.value("DFam"); }},
+        // The currency shows in the stock inventory's layout.
+        {QStringLiteral("weai"),
+         [](Driver& d) { d.screen().type(QStringLiteral("extrae"), QStringLiteral("0402")); }},
+    };
+    return m;
+}
+
 Driver launch(const QString& program) {
     auto with = openedWith().find(program);
     if (with != openedWith().end()) {
@@ -140,6 +152,7 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
         svc.errors.clear();
         Driver d = launch(u.screen);
         ASSERT_TRUE(d.open()) << Driver::scripted()->lastError().toStdString();
+        if (auto p = preparedFor().find(u.screen); p != preparedFor().end()) p->second(d);
         const Field& f = d.field(u.field);
         const Value chosen =
             f.value.isNum() ? Value(7) : Value(Text(f.value.text().width(), u"ZZ"));

@@ -34,6 +34,17 @@ void declareTestDialogs() {
     o.closesAfterRun();
     registerParamDialog(o);
 
+    // Only exports; its box shows or hides a field, which keeps its value.
+    ParamDef x("wexpsolo", "WExpSolo", "Solo Exporta", 9004);
+    x.field("Det", txt(1), Mask(), "Detalle").checkBox().onChoose("MOSTRAR");
+    x.field("Nivel", num(), Mask("9"), "Nivel");
+    x.onQuiet("MOSTRAR", [](DialogScreen& s) {
+        s.field("Nivel")->visible = s.str("Det") == QLatin1String("S");
+    });
+    x.exportsOnly();
+    x.report("rexpsolo", {"Det", "Nivel"});
+    registerParamDialog(x);
+
     ParamDef t("wherram", "WHerram", "Indexar una Tabla", 9003, ParamKind::Tool);
     t.field("Tabla", txt(8), chars(8), "Tabla");
     t.check([](DialogScreen& s) { return s.str("Tabla").isEmpty(); }, "Debe Indicar la Tabla");
@@ -47,7 +58,7 @@ class ParamFrame : public ParamTest {
         ParamTest::SetUp();
         registerDestinationDialogs();
         declareTestDialogs();
-        for (const char* p : {"rprueba", "rviejo", "pherram"}) record(p);
+        for (const char* p : {"rprueba", "rviejo", "pherram", "rexpsolo"}) record(p);
     }
     Driver open(const QString& program = "wprueba") {
         Driver d = Driver::launch(program);
@@ -374,6 +385,27 @@ TEST_F(ParamFrame, ToolFormRunsItsProgramFromConfirmar) {
     d.click("Confirmar");
     ASSERT_EQ(callsOf("pherram").size(), 1);
     EXPECT_EQ(callsOf("pherram")[0], QStringList({"PAISES"}));
+}
+
+TEST_F(ParamFrame, ACheckBoxRunsItsEventAndAnExportOnlyDialogNeverPreviews) {
+    Driver d = open("wexpsolo");
+    d.value("Nivel") = 4;
+    d.focus("Det");
+    d.screen().type("Det", "S");
+    EXPECT_TRUE(d.screen().field("Nivel")->visible);
+    d.screen().type("Det", "N");
+    EXPECT_FALSE(d.screen().field("Nivel")->visible);
+    EXPECT_EQ(d.value("Nivel").toInt(), 4) << "a hidden field keeps its value";
+    exportAnswers("solo.csv", "CSV");
+    for (const char* how : {"Pantalla", "Impresora", "Archivo"}) {
+        Registry::instance().clearLog();
+        d.act(how);
+        ASSERT_EQ(callsOf("rexpsolo").size(), 1) << how;
+        EXPECT_EQ(callsOf("rexpsolo")[0], (QStringList{"N", "4", "solo.csv", "CSV", "FIL"})) << how;
+    }
+    Registry::instance().clearLog();
+    d.act("Excel");
+    EXPECT_EQ(callsOf("rexpsolo")[0], (QStringList{"N", "4", "", "MSE", "FIL"}));
 }
 
 }  // namespace

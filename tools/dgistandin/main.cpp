@@ -2,7 +2,9 @@
 // (SOAP 1.1, operation EFACRECEPCIONSOBRE) on 127.0.0.1. Each CFE of an
 // envelope is extracted into a document of its own and its signature checked
 // against the certificate of the envelope's Caratula; the answer is an
-// ACKSobre with AS, or BS and the reason.
+// ACKSobre with AS, or BS and the reason. A daily report (operation
+// EFACRECEPCIONREPORTE) has its signature checked against the certificate
+// its Caratula carries and is answered by an ACKRepDiario with AR, or BR.
 //
 //   vuk_dgi_standin [--port N] [--reject REASON] [--dir DIR]
 //
@@ -11,6 +13,7 @@
 // each envelope received and each answer given.
 
 #include <arpa/inet.h>
+#include <libxml/tree.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,6 +73,41 @@ vuk::dgi::Answer judge(const QByteArray& request, const Options& o) {
         return a;
     }
     a.state = "AS";
+    return a;
+}
+
+vuk::dgi::Answer judgeReport(const QByteArray& request, const Options& o) {
+    vuk::dgi::Answer a;
+    a.id = QString::number(++received);
+    QString err;
+    const QByteArray report = vuk::dgi::envelopeOfRequest(request, &err);
+    if (!o.dir.isEmpty() && !report.isEmpty()) {
+        QFile f(QDir(o.dir).filePath(QStringLiteral("reporte_%1.xml").arg(received)));
+        if (f.open(QIODevice::WriteOnly)) f.write(report);
+    }
+    QByteArray cert;
+    if (xmlDoc* doc = report.isEmpty() ? nullptr : vuk::dgi::parseUntrusted(report, &err)) {
+        cert = QByteArray::fromBase64(
+            vuk::dgi::textOf(vuk::dgi::findElement(xmlDocGetRootElement(doc), "X509Certificate"))
+                .toLatin1());
+        xmlFreeDoc(doc);
+    }
+    if (cert.isEmpty()) {
+        a.state = "BR";
+        a.reason = "R01 Formato del reporte no es correcto: " + err;
+        return a;
+    }
+    if (!vuk::cfe::verify(report, cert, &err)) {
+        a.state = "BR";
+        a.reason = "R05 " + err;
+        return a;
+    }
+    if (!o.reject.isEmpty()) {
+        a.state = "BR";
+        a.reason = o.reject;
+        return a;
+    }
+    a.state = "AR";
     return a;
 }
 
@@ -145,9 +183,13 @@ int main(int argc, char** argv) {
         if (req.isEmpty()) {
             reply(fd, 400, {});
         } else {
-            const vuk::dgi::Answer a = judge(req, o);
-            const QByteArray body = vuk::dgi::soapResponse(
-                vuk::dgi::ackSobre(QStringLiteral("214844360018"), received, a));
+            const bool report =
+                vuk::dgi::operationOfRequest(req).endsWith(QLatin1String("EFACRECEPCIONREPORTE"));
+            const vuk::dgi::Answer a = report ? judgeReport(req, o) : judge(req, o);
+            const QByteArray body = report ? vuk::dgi::soapReportResponse(vuk::dgi::ackReport(
+                                                 QStringLiteral("214844360018"), a))
+                                           : vuk::dgi::soapResponse(vuk::dgi::ackSobre(
+                                                 QStringLiteral("214844360018"), received, a));
             if (!o.dir.isEmpty()) {
                 QFile f(QDir(o.dir).filePath(QStringLiteral("respuesta_%1.xml").arg(received)));
                 if (f.open(QIODevice::WriteOnly)) f.write(body);

@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{TailForm::FileFormat, {"", "SCR"}, K::Screen, F::Xlsx, "", ""},
         Case{TailForm::FileFormat, {"viejo", "PRN"}, K::Printer, F::Xlsx, "", ""},
         Case{TailForm::FileFormat, {"viejo", "csv"}, K::File, F::Csv, "viejo", ""},
-        Case{TailForm::FileFormat, {"", ""}, K::None, F::Xlsx, "", ""}));
+        Case{TailForm::FileFormat, {"", ""}, K::None, F::Xlsx, "", ""},
+        // 5: file and destination, a file always in rich text
+        Case{TailForm::FileDest, {"", "SCR"}, K::Screen, F::Xlsx, "", ""},
+        Case{TailForm::FileDest, {"", "PRN"}, K::Printer, F::Xlsx, "", ""},
+        Case{TailForm::FileDest, {"iva", "FIL"}, K::File, F::Rtf, "iva", ""},
+        Case{TailForm::FileDest, {"", "FIL"}, K::None, F::Xlsx, "", ""}));
 
 TEST(TrailingArgs, TooFewArgumentsRunNothing) {
     const Output o = outputFromArgs({Value("SCR")}, TailForm::FileFormatDest);

@@ -1,0 +1,188 @@
+// prepdiar against the stand-in of the authority: the day's report made,
+// signed, written into the exchange directory and sent; what CFEREP keeps
+// of each outcome.
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "fixture.h"
+#include "sales/cfe_sign.h"
+#include "sales/dgi_xml.h"
+#include "tests/cfe/cfe_fixture.h"
+
+namespace vuk::acctest {
+namespace {
+
+using cfe::test::CertsSuite;
+using cfe::test::StandIn;
+
+class DailyReport : public CertsSuite<AccountingTest> {
+  protected:
+    void SetUp() override {
+        CertsSuite<AccountingTest>::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(certs_->ok);
+        ASSERT_TRUE(exchange.isValid());
+        addDocs();
+        exec("DELETE FROM CFEEMI");
+        exec(
+            "INSERT INTO CFEEMI (CEmiCod, CEmiRuc, CEmiRzn, CEmiSucDgi) VALUES (1, "
+            "'210000000018', 'EMPRESA DE PRUEBA SA', 3)");
+        // An e-Ticket, an e-Factura with discounts and a credit note that day.
+        const struct {
+            const char* tip;
+            int nro, type, number;
+        } cfes[] = {{"FCCR", 1, 111, 7}, {"NCCR", 2, 112, 3}, {"FCEX", 3, 101, 20}};
+        for (const auto& c : cfes)
+            exec(
+                "INSERT INTO CFEDOC (DocuTip, DocuNro, CDocTipo, CDocSerie, CDocNro, CAE_ID, "
+                "CCaeDesde, CCaeHasta) VALUES (?, ?, ?, 'A', ?, 90261234567, 1, 1000)",
+                {Text(7, QString::fromLatin1(c.tip)), c.nro, c.type, c.number});
+        exec("UPDATE DOCUME SET DocuFchEmi = ? WHERE DocuNro IN (1, 2, 3)", {Date(2026, 11, 3)});
+        qputenv("VUK_CFE_CERTIFICATE", certs_->p12.toUtf8());
+        qputenv("VUK_CFE_PASSWORD", cfe::test::kPassword);
+        qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
+        qunsetenv("VUK_CFE_ENDPOINT");
+    }
+    void TearDown() override {
+        for (const char* v :
+             {"VUK_CFE_CERTIFICATE", "VUK_CFE_PASSWORD", "VUK_CFE_DIR", "VUK_CFE_ENDPOINT"})
+            qunsetenv(v);
+        CertsSuite<AccountingTest>::TearDown();
+    }
+    struct Run {
+        int code;
+        QString file;
+    };
+    Run run(const Date& day = Date(2026, 11, 3)) {
+        Value date(day), file(Text(100, u"OLD.xml")), code(5);
+        Registry::instance().call("prepdiar", {date, file, 0, code});
+        return {int(code.toInt()), file.str().trimmed()};
+    }
+    QStringList row(const Date& day = Date(2026, 11, 3)) {
+        auto& st = db->prepare("t.cferep",
+                               "SELECT CRepSec, CRepArch, CRepEstado, CRepMotivo FROM CFEREP WHERE "
+                               "CRepFch = ?");
+        st.bind(0, Value(day));
+        QStringList r;
+        if (st.fetchFirst() == data::kRow) r << st.str(0) << st.str(1) << st.str(2) << st.str(3);
+        st.close();
+        return r;
+    }
+    QStringList files() const {
+        return QDir(exchange.path()).entryList({"*.xml", "*.tmp"}, QDir::Files, QDir::Name);
+    }
+    QTemporaryDir exchange;
+};
+
+// The text of the first element of that name inside each RsmnData of a type.
+QString summaryOf(const QByteArray& xml, int type, const char* element) {
+    cfe::test::XmlDoc doc(xml);
+    for (xmlNode* s = doc.root() ? doc.root()->children : nullptr; s; s = s->next) {
+        if (s->type != XML_ELEMENT_NODE || xmlStrcmp(s->name, BAD_CAST "RsmnData")) continue;
+        const QString t = dgi::textOf(dgi::findElement(s, "TipoComp"));
+        if (t.toInt() == type) return dgi::textOf(dgi::findElement(s, element));
+    }
+    return {};
+}
+
+TEST_F(DailyReport, MadeSignedWrittenAndAcceptedThenRefusedAsAccepted) {
+    StandIn dgi;
+    ASSERT_GT(dgi.port(), 0);
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    const Run first = run();
+    ASSERT_EQ(first.code, 0) << svc.lastError().toStdString();
+    EXPECT_EQ(first.file, QStringLiteral("RepDiario_210000000018_20261103_1.xml"));
+    EXPECT_EQ(files(), QStringList{first.file}) << "no temporary file is left";
+    QFile f(QDir(exchange.path()).filePath(first.file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    cfe::Certificate cert;
+    QString error;
+    ASSERT_TRUE(cert.load(certs_->p12, cfe::test::kPassword, &error));
+    EXPECT_TRUE(cfe::verify(xml, cert.der(), &error)) << error.toStdString();
+    for (const FixtureDoc& d : fixtureDocs()) {
+        if (d.nro > 3) continue;
+        const int type = d.nro == 1 ? 111 : d.nro == 2 ? 112 : 101;
+        EXPECT_EQ(summaryOf(xml, type, "MntTotal"), cfeTotalsOf(d).total.toString()) << type;
+        EXPECT_EQ(summaryOf(xml, type, "CantDocsUtil"), "1");
+    }
+    EXPECT_EQ(row(), (QStringList{"1", first.file, "A", ""}));
+    EXPECT_EQ(run().code, 2);
+    // A day without CFEs has its report too.
+    EXPECT_EQ(run(Date(2026, 11, 5)).code, 0);
+}
+
+TEST_F(DailyReport, RejectedIsMadeAgainWithTheNextSequence) {
+    {
+        StandIn dgi({"--reject", "R07 Fecha incorrecta"});
+        qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+        EXPECT_EQ(run().code, 0);
+        const QStringList r = row();
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_EQ(r[2], "R");
+        EXPECT_EQ(r[3], "R07 Fecha incorrecta");
+    }
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    const Run second = run();
+    EXPECT_EQ(second.code, 0);
+    EXPECT_TRUE(second.file.endsWith("_2.xml")) << second.file.toStdString();
+    EXPECT_EQ(row().value(2), "A");
+}
+
+TEST_F(DailyReport, WithoutAnAnswerItIsSentAgainNextRun) {
+    int closed = 0;
+    {
+        StandIn gone;
+        closed = gone.port();
+    }
+    qputenv("VUK_CFE_ENDPOINT",
+            QStringLiteral("http://127.0.0.1:%1/ePrueba/ws_eprueba").arg(closed).toUtf8());
+    EXPECT_EQ(run().code, 0);
+    EXPECT_EQ(row().value(2), "G");
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    const Run again = run();
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.file, QString()) << "a name left by an earlier run is cleared";
+    EXPECT_EQ(row().value(2), "A");
+    EXPECT_EQ(files().size(), 1);
+}
+
+TEST_F(DailyReport, NoDirectoryOrCertificateWritesNothing) {
+    qputenv("VUK_CFE_DIR", QDir(exchange.path()).filePath("nada").toUtf8());
+    Run r = run();
+    EXPECT_EQ(r.code, 7);
+    EXPECT_EQ(r.file, QString());
+    qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
+    qputenv("VUK_CFE_CERTIFICATE", QDir(exchange.path()).filePath("no.p12").toUtf8());
+    EXPECT_EQ(run().code, 8);
+    qunsetenv("VUK_CFE_CERTIFICATE");
+    EXPECT_EQ(run().code, 8);
+    // A certificate that cannot be read: 4, with its cause.
+    qputenv("VUK_CFE_CERTIFICATE", certs_->p12.toUtf8());
+    qputenv("VUK_CFE_PASSWORD", "otra");
+    EXPECT_EQ(run().code, 4);
+    EXPECT_TRUE(svc.lastError().startsWith("Reporte Diario DGI: "))
+        << svc.lastError().toStdString();
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(row().isEmpty());
+}
+
+TEST_F(DailyReport, TheDialogSaysTheFileAndThenThatItWasAccepted) {
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    svc.fixedToday = QDate(2026, 11, 3);
+    ui::Driver d = ui::Driver::launch("wrepdiar");
+    d.focus("HFch").enter();
+    ASSERT_EQ(svc.boxes.size(), 1u) << svc.lastError().toStdString();
+    EXPECT_EQ(svc.boxes[0].text,
+              QStringLiteral("Se ha creado el Archivo RepDiario_210000000018_20261103_1.xml"));
+    d.focus("HFch").enter();
+    EXPECT_EQ(svc.lastError(), QStringLiteral("El Reporte figura como Aceptado para esta fecha"));
+    d.close();
+}
+
+}  // namespace
+}  // namespace vuk::acctest
