@@ -754,7 +754,9 @@ bool Screen::type(const QString& name, const QString& text) {
     const bool ok = fields_[size_t(i)].take(text);
     notify(Repaint);
     const QString chosen = fields_[size_t(i)].chooseEvent;
-    if (ok && !chosen.isEmpty() && fields_[size_t(i)].kind == FieldKind::Choice) wrapper(chosen);
+    const FieldKind kind = fields_[size_t(i)].kind;
+    if (ok && !chosen.isEmpty() && (kind == FieldKind::Choice || kind == FieldKind::Check))
+        wrapper(chosen);
     return ok;
 }
 
