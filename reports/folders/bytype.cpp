@@ -51,7 +51,7 @@ void byType(Args& a) {
                        by[d.currency].second += d.total;
                    if (by.empty()) {
                        report::Row x = f;
-                       x.insert(x.end(), {Value(), Value(), Value()});
+                       x.insert(x.end(), {blank(), blank(), blank()});
                        shown.push_back(std::move(x));
                    }
                    for (const auto& [currency, sums] : by) {

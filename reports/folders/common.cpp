@@ -160,6 +160,8 @@ void folderReportColumns(Report& r, const QStringList& which, bool hidden) {
         }
         hide();
     }
+    // The count stands under the last column, where its label has room.
+    if (which.contains(QStringLiteral("contar"))) r.count();
 }
 
 std::optional<Num> pesosRate(data::Database& db, int currency, const Date& day) {

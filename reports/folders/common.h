@@ -19,6 +19,11 @@ namespace vuk::folderreports {
 
 QString u(const char* s);
 
+// What a report cell shows empty, whatever its mask.
+inline Value blank() {
+    return Value(Text(1));
+}
+
 // The types a report selects, as the four bounds of two ranges: a blank type
 // every import and every export type ("CI  " to "CIZZ", "CE  " to "CEZZ"),
 // or the imports alone; a type given, that type alone, of whatever family.
@@ -67,7 +72,8 @@ bool isExport(const QString& type);
 
 // The folder's columns on a report: type, number, description, then those
 // named among "estado", "inicio", "embarque", "cierre", "documento",
-// "deposito" (with "embarque-exp" the shipment of an export folder only);
+// "deposito" (with "embarque-exp" the shipment of an export folder only,
+// "contar" a count of the folders);
 // hidden ones for a group's heading.
 void folderReportColumns(Report& r, const QStringList& which, bool hidden = false);
 

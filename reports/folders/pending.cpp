@@ -63,8 +63,7 @@ void pendingNow(Args& a) {
             select(QStringLiteral(" AND (F.[CarpStat] < 2)"),
                    QStringLiteral("F.[CarpTipo], F.[CarpNro]")),
             typeBounds(type));
-    folderReportColumns(r, {"estado", "inicio", "documento", "deposito", "embarque-exp"});
-    r.count();
+    folderReportColumns(r, {"contar", "estado", "inicio", "documento", "deposito", "embarque-exp"});
     countByType(r);
     r.run(out);
 }
@@ -95,8 +94,8 @@ void pendingAt(Args& a) {
                                   "(F.[CarpStat] < ?)))"),
                    QStringLiteral("F.[CarpTipo], F.[CarpNro]")),
             params);
-    folderReportColumns(r, {"estado", "inicio", "documento", "deposito", "embarque-exp", "cierre"});
-    r.count();
+    folderReportColumns(
+        r, {"contar", "estado", "inicio", "documento", "deposito", "embarque-exp", "cierre"});
     countByType(r);
     r.run(out);
 }
@@ -122,8 +121,7 @@ void closed(Args& a) {
                QStringLiteral("F.[CarpTipo], F.[CarpFchCie], F.[CarpNro]"));
     if (!lines) {
         r.query(QStringLiteral("pcarcerr_rows"), sql, params);
-        folderReportColumns(r, {"inicio", "cierre", "documento"});
-        r.count();
+        folderReportColumns(r, {"contar", "inicio", "cierre", "documento"});
         countByType(r);
         r.run(out);
         return;
@@ -142,8 +140,8 @@ void closed(Args& a) {
                    if (got.empty()) {
                        // The folder still heads a line of its own.
                        report::Row x = f;
-                       x.insert(x.end(), {Value(), Value(Text(40, u("(sin líneas)"))), Value(),
-                                          Value(), Value()});
+                       x.insert(x.end(), {blank(), Value(Text(40, u("(sin líneas)"))), blank(),
+                                          blank(), blank()});
                        shown.push_back(std::move(x));
                    }
                    for (const DocLine& l : got) {

@@ -52,8 +52,7 @@ void shippedPlain(Args& a) {
         .param(QStringLiteral("Embarcadas"), periodText(a[0].date(), a[1].date()));
     r.query(QStringLiteral("pcarcum_rows"), shippedSql(),
             shippedParams(type, a[0].date(), a[1].date()));
-    folderReportColumns(r, {"embarque", "estado", "documento", "cierre"});
-    r.count();
+    folderReportColumns(r, {"contar", "embarque", "estado", "documento", "cierre"});
     r.grandTotal(QStringLiteral("Total de Carpetas"));
     r.run(out);
 }
@@ -65,8 +64,9 @@ void shippedPlain(Args& a) {
 report::Row detail(const report::Row& folder, const QString& what, const QString& tip, int64_t nro,
                    const Date& day, const QString& text, int currency, const Value& amount) {
     report::Row x = folder;
-    x.insert(x.end(), {Value(Text(20, what)), Value(Text(7, tip)), Value(Num(nro)), Value(day),
-                       Value(Text(40, text)), Value(currency), amount});
+    x.insert(x.end(),
+             {Value(Text(20, what)), Value(Text(7, tip)), nro ? Value(Num(nro)) : blank(),
+              Value(day), Value(Text(40, text)), currency ? Value(currency) : blank(), amount});
     return x;
 }
 
@@ -262,7 +262,7 @@ void refunds(Args& a) {
                     sales += p.sales;
                     refund += p.refund;
                 }
-                row(Value(), QString(), Value(), sales, refund);
+                row(blank(), QString(), blank(), sales, refund);
                 return;
             }
             auto& name = db().prepare(QStringLiteral("pcexprein_product"),
