@@ -30,9 +30,7 @@ void byType(Args& a) {
                               : QStringLiteral("Reporte por Tipo de Carpeta");
     Report r(title);
     r.param(typeLine(type)).param(u("Período"), periodText(from, to));
-    std::vector<Value> params = typeBounds(type);
-    params.push_back(Value(from));
-    params.push_back(Value(upperBound(to)));
+    const Runs runs = typeRuns(type, Blank::ImportAndExport, {Value(from), Value(upperBound(to))});
     const QString sql = QStringLiteral("SELECT ") + folderColumns(QStringLiteral("F")) +
                         QStringLiteral(" FROM [FOLDER] F WITH (NOLOCK)") +
                         folderJoins(QStringLiteral("F")) + QStringLiteral(" WHERE ") +
@@ -42,7 +40,7 @@ void byType(Args& a) {
                             "BY F.[CarpTipo], F.[CarpFch1], F.[CarpNro]");
     // One line per currency of the folder's documents; one with no currency
     // when it has none.
-    streamRows(r, QStringLiteral("pvrextc_rows"), sql, params,
+    streamRows(r, QStringLiteral("pvrextc_rows"), sql, runs,
                [](const report::Row& f, std::vector<report::Row>& shown) {
                    std::map<int, std::pair<Num, Num>> by;
                    for (const FolderDoc& d : folderSales(db(), f, Date(9999, 12, 31)))

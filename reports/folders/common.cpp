@@ -19,42 +19,40 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-std::vector<Value> typeBounds(const QString& type, Blank blank) {
-    const QString t = type.trimmed().toUpper();
-    std::vector<Value> out;
-    const auto add = [&out](const QString& low, const QString& high) {
-        out.emplace_back(Text(4, low));
-        out.emplace_back(Text(4, high));
+Runs typeRuns(const QString& type, Blank blank, std::vector<Value> rest) {
+    const auto run = [&rest](const QString& t) {
+        std::vector<Value> r{Value(Text(4, t))};
+        r.insert(r.end(), rest.begin(), rest.end());
+        return r;
     };
-    if (!t.isEmpty()) {
-        add(type.left(4), type.left(4));
-        add(type.left(4), type.left(4));
-        return out;
-    }
-    const auto [ceLow, ceHigh] = folders::familyRange(u(folders::kExport));
-    const auto [ciLow, ciHigh] = folders::familyRange(u(folders::kImport));
-    switch (blank) {
-        case Blank::ImportAndExport:
-            add(ceLow, ceHigh);
-            add(ciLow, ciHigh);
-            break;
-        case Blank::Import:
-            add(ciLow, ciHigh);
-            add(ciLow, ciHigh);
-            break;
-        case Blank::Export:
-            add(ceLow, ceHigh);
-            add(ceLow, ceHigh);
-            break;
+    if (!type.trimmed().isEmpty()) return {run(type.left(4))};
+    std::vector<std::pair<QString, QString>> ranges;
+    if (blank != Blank::Import) ranges.push_back(folders::familyRange(u(folders::kExport)));
+    if (blank != Blank::Export) ranges.push_back(folders::familyRange(u(folders::kImport)));
+    auto& next = db().prepare(QStringLiteral("folderreports_next_type"),
+                              QStringLiteral("SELECT [CarpTipo] FROM [FOLDER] WITH (NOLOCK) WHERE "
+                                             "([CarpTipo] > ?) AND ([CarpTipo] <= ?) ORDER BY "
+                                             "[CarpTipo]"));
+    next.setRowLimit(1);
+    Runs out;
+    for (const auto& [low, high] : ranges) {
+        // The first type at or after the range's start, then each after the last.
+        QString after = low.left(3) + QChar(low.at(3).unicode() - 1);
+        for (;;) {
+            next.bindAll({Value(Text(4, after)), Value(Text(4, high))});
+            const bool found = next.fetchFirst() == data::kRow;
+            const QString t = found ? next.text(0, 4).padded() : QString();
+            next.close();
+            if (!found) break;
+            out.push_back(run(t));
+            after = t;
+        }
     }
     return out;
 }
 
 QString typeCondition(const QString& a) {
-    return QStringLiteral(
-               "(((%1.[CarpTipo] >= ?) AND (%1.[CarpTipo] <= ?)) OR ((%1.[CarpTipo] >= ?) AND "
-               "(%1.[CarpTipo] <= ?)))")
-        .arg(a);
+    return QStringLiteral("(%1.[CarpTipo] = ?)").arg(a);
 }
 
 QString typeLine(const QString& type, Blank blank) {
@@ -279,11 +277,12 @@ std::vector<FolderDoc> folderPurchases(data::Database& d, const report::Row& f) 
     return out;
 }
 
-void streamRows(Report& r, const QString& name, const QString& sql, std::vector<Value> params,
-                Expand expand, QStringList names) {
+void streamRows(Report& r, const QString& name, const QString& sql, Runs runs, Expand expand,
+                QStringList names) {
     struct State {
         QString name, sql;
-        std::vector<Value> params;
+        Runs runs;
+        size_t run = 0;
         Expand expand;
         data::Statement* st = nullptr;
         bool started = false, done = false;
@@ -293,7 +292,7 @@ void streamRows(Report& r, const QString& name, const QString& sql, std::vector<
     auto s = std::make_shared<State>();
     s->name = name;
     s->sql = sql;
-    s->params = std::move(params);
+    s->runs = std::move(runs);
     s->expand = std::move(expand);
     const auto next = [s](report::Row& row) {
         while (s->pending.empty()) {
@@ -301,14 +300,25 @@ void streamRows(Report& r, const QString& name, const QString& sql, std::vector<
             if (!s->st) s->st = &db().prepare(s->name, s->sql);
             int status;
             if (!s->started) {
-                s->st->bindAll(s->params).setFetchSize(100);
+                if (s->run >= s->runs.size()) {
+                    s->done = true;
+                    return false;
+                }
+                s->st->bindAll(s->runs[s->run]).setFetchSize(100);
                 status = s->st->fetchFirst();
                 s->started = true;
             } else {
                 status = s->st->fetchNext();
             }
+            if (status == data::kNoMoreRows) {
+                // On to the next type.
+                s->st->close();
+                s->started = false;
+                ++s->run;
+                continue;
+            }
             if (status != data::kRow) {
-                if (status != data::kNoMoreRows) services().error(s->st->lastError());
+                services().error(s->st->lastError());
                 s->st->close();
                 s->done = true;
                 return false;
@@ -316,7 +326,10 @@ void streamRows(Report& r, const QString& name, const QString& sql, std::vector<
             report::Row read(size_t(s->st->columnCount()));
             for (int c = 0; c < s->st->columnCount(); ++c) read[size_t(c)] = s->st->value(c);
             s->shown.clear();
-            s->expand(read, s->shown);
+            if (s->expand)
+                s->expand(read, s->shown);
+            else
+                s->shown.push_back(std::move(read));
             for (report::Row& x : s->shown) s->pending.push_back(std::move(x));
         }
         row = std::move(s->pending.front());
@@ -326,24 +339,27 @@ void streamRows(Report& r, const QString& name, const QString& sql, std::vector<
     const auto rewind = [s] {
         if (s->st) s->st->close();
         s->started = s->done = false;
+        s->run = 0;
         s->pending.clear();
     };
     r.rows(next, rewind, std::move(names));
 }
 
-void eachRow(const QString& name, const QString& sql, const std::vector<Value>& params,
+void eachRow(const QString& name, const QString& sql, const Runs& runs,
              const std::function<void(const report::Row&)>& fn) {
     auto& st = db().prepare(name, sql);
-    st.bindAll(params).setFetchSize(100);
     report::Row read;
-    int r = st.fetchFirst();
-    for (; r == data::kRow; r = st.fetchNext()) {
-        read.resize(size_t(st.columnCount()));
-        for (int c = 0; c < st.columnCount(); ++c) read[size_t(c)] = st.value(c);
-        fn(read);
+    for (const std::vector<Value>& params : runs) {
+        st.bindAll(params).setFetchSize(100);
+        int r = st.fetchFirst();
+        for (; r == data::kRow; r = st.fetchNext()) {
+            read.resize(size_t(st.columnCount()));
+            for (int c = 0; c < st.columnCount(); ++c) read[size_t(c)] = st.value(c);
+            fn(read);
+        }
+        if (r != data::kNoMoreRows) services().error(st.lastError());
+        st.close();
     }
-    if (r != data::kNoMoreRows) services().error(st.lastError());
-    st.close();
 }
 
 bool outputOf(const Args& a, TailForm form, Output* out) {

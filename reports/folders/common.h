@@ -24,12 +24,15 @@ inline Value blank() {
     return Value(Text(1));
 }
 
-// The types a report selects, as the four bounds of two ranges: a blank type
-// every import and every export type ("CI  " to "CIZZ", "CE  " to "CEZZ"),
-// or the imports alone; a type given, that type alone, of whatever family.
+// The runs of a report's statement, one per folder type, each the type and
+// then `rest`. A type given is read alone, of whatever family; a blank type
+// stands for every type the folders hold from "CE  " to "CEZZ" and from
+// "CI  " to "CIZZ" (or the imports alone), each found by one seek on the
+// key, so that every run reads one type through its (type, day) index.
 enum class Blank { ImportAndExport, Import, Export };
-std::vector<Value> typeBounds(const QString& type, Blank blank = Blank::ImportAndExport);
-// The condition those bounds fill, on the alias's [CarpTipo].
+using Runs = std::vector<std::vector<Value>>;
+Runs typeRuns(const QString& type, Blank blank, std::vector<Value> rest = {});
+// The condition a run's type fills, on the alias's [CarpTipo].
 QString typeCondition(const QString& alias);
 // "Tipo: CI01", or the families a blank type stands for.
 QString typeLine(const QString& type, Blank blank = Blank::ImportAndExport);
@@ -116,12 +119,13 @@ std::vector<FolderDoc> folderPurchases(data::Database& db, const report::Row& fo
 // expanded into the rows the report shows (the folder, then what goes under
 // it), so only one folder's rows are held at a time.
 using Expand = std::function<void(const report::Row& read, std::vector<report::Row>& shown)>;
-void streamRows(Report& r, const QString& name, const QString& sql, std::vector<Value> params,
-                Expand expand, QStringList names = {});
+// Without `expand` each row is shown as read.
+void streamRows(Report& r, const QString& name, const QString& sql, Runs runs, Expand expand = {},
+                QStringList names = {});
 
 // Each row of a named statement, read in blocks of 100 (a pass before the
 // report's own).
-void eachRow(const QString& name, const QString& sql, const std::vector<Value>& params,
+void eachRow(const QString& name, const QString& sql, const Runs& runs,
              const std::function<void(const report::Row&)>& fn);
 
 // Reads a report program's trailing arguments; false (with the error shown)

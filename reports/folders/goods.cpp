@@ -144,14 +144,14 @@ void importedGoods(Args& a) {
                         folderJoins(QStringLiteral("F")) + QStringLiteral(" WHERE ") +
                         typeCondition(QStringLiteral("F")) +
                         QStringLiteral(" ORDER BY F.[CarpTipo], F.[CarpNro]");
-    const std::vector<Value> params = typeBounds(type, Blank::Import);
+    const Runs runs = typeRuns(type, Blank::Import);
     auto rates = std::make_shared<Rates>();
 
     // Every rate the report needs first: a currency without one on a day
     // refuses the report before anything is printed or written.
     {
         std::vector<report::Row> dropped;
-        eachRow(QStringLiteral("pmerimpp_rows"), sql, params, [&](const report::Row& f) {
+        eachRow(QStringLiteral("pmerimpp_rows"), sql, runs, [&](const report::Row& f) {
             folderGoods(f, p, *rates, dropped);
             dropped.clear();
         });
@@ -167,7 +167,7 @@ void importedGoods(Args& a) {
         .param(u("Período"), periodText(p.from, p.to))
         .param(QStringLiteral("Flete"), QString::number(p.freight))
         .param(QStringLiteral("Seguro"), QString::number(p.insurance));
-    streamRows(r, QStringLiteral("pmerimpp_rows"), sql, params,
+    streamRows(r, QStringLiteral("pmerimpp_rows"), sql, runs,
                [p, rates](const report::Row& f, std::vector<report::Row>& shown) {
                    folderGoods(f, p, *rates, shown);
                });

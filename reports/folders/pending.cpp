@@ -59,10 +59,10 @@ void pendingNow(Args& a) {
     const QString type = a[0].str();
     Report r(QStringLiteral("Carpetas Pendientes"));
     r.param(typeLine(type));
-    r.query(QStringLiteral("rcarpend_rows"),
-            select(QStringLiteral(" AND (F.[CarpStat] < 2)"),
-                   QStringLiteral("F.[CarpTipo], F.[CarpNro]")),
-            typeBounds(type));
+    streamRows(r, QStringLiteral("rcarpend_rows"),
+               select(QStringLiteral(" AND (F.[CarpStat] < 2)"),
+                      QStringLiteral("F.[CarpTipo], F.[CarpNro]")),
+               typeRuns(type, Blank::ImportAndExport));
     folderReportColumns(r, {"contar", "estado", "inicio", "documento", "deposito", "embarque-exp"});
     countByType(r);
     r.run(out);
@@ -83,17 +83,15 @@ void pendingAt(Args& a) {
     r.param(typeLine(type))
         .param(QStringLiteral("A la fecha"), formatDate(at))
         .param(open ? u("Incluye las carpetas sin cierre") : u("Sin las carpetas sin cierre"));
-    std::vector<Value> params = typeBounds(type);
-    params.push_back(Value(at));
-    params.push_back(Value(at));
     // Below this status a folder is open: 2 takes them in, -99 none.
-    params.push_back(Value(open ? 2 : -99));
-    r.query(QStringLiteral("rcarpenh_rows"),
-            select(QStringLiteral(" AND (F.[CarpFch1] <= ?) AND (((F.[CarpStat] = 2) AND "
-                                  "(F.[CarpFchCie] > ?)) OR ((F.[CarpStat] < 2) AND "
-                                  "(F.[CarpStat] < ?)))"),
-                   QStringLiteral("F.[CarpTipo], F.[CarpNro]")),
-            params);
+    const Runs runs =
+        typeRuns(type, Blank::ImportAndExport, {Value(at), Value(at), Value(open ? 2 : -99)});
+    streamRows(r, QStringLiteral("rcarpenh_rows"),
+               select(QStringLiteral(" AND (F.[CarpFch1] <= ?) AND (((F.[CarpStat] = 2) AND "
+                                     "(F.[CarpFchCie] > ?)) OR ((F.[CarpStat] < 2) AND "
+                                     "(F.[CarpStat] < ?)))"),
+                      QStringLiteral("F.[CarpTipo], F.[CarpNro]")),
+               runs);
     folderReportColumns(
         r, {"contar", "estado", "inicio", "documento", "deposito", "embarque-exp", "cierre"});
     countByType(r);
@@ -112,15 +110,13 @@ void closed(Args& a) {
     const bool lines = a[3].str().trimmed().toUpper() == QLatin1String("S");
     Report r(QStringLiteral("Carpetas Cerradas"));
     r.param(typeLine(type)).param(u("Período"), periodText(from, to));
-    std::vector<Value> params = typeBounds(type);
-    params.push_back(Value(from));
-    params.push_back(Value(upperBound(to)));
+    const Runs runs = typeRuns(type, Blank::ImportAndExport, {Value(from), Value(upperBound(to))});
     const QString sql =
         select(QStringLiteral(" AND (F.[CarpFchCie] >= ?) AND (F.[CarpFchCie] <= ?) AND "
                               "(F.[CarpStat] = 2)"),
                QStringLiteral("F.[CarpTipo], F.[CarpFchCie], F.[CarpNro]"));
     if (!lines) {
-        r.query(QStringLiteral("pcarcerr_rows"), sql, params);
+        streamRows(r, QStringLiteral("pcarcerr_rows"), sql, runs);
         folderReportColumns(r, {"contar", "inicio", "cierre", "documento"});
         countByType(r);
         r.run(out);
@@ -128,7 +124,7 @@ void closed(Args& a) {
     }
     // Each folder heads the lines of its linked document: the purchase
     // order's for an import folder, the sales order's for any other.
-    streamRows(r, QStringLiteral("pcarcerr_rows"), sql, params,
+    streamRows(r, QStringLiteral("pcarcerr_rows"), sql, runs,
                [](const report::Row& f, std::vector<report::Row>& shown) {
                    const QString dTipo = f[FDTipo].str();
                    const int dNro = int(f[FDNro].toInt());

@@ -33,11 +33,8 @@ QString shippedSql() {
                "F.[CarpNro]");
 }
 
-std::vector<Value> shippedParams(const QString& type, const Date& from, const Date& to) {
-    std::vector<Value> p = typeBounds(type, Blank::Export);
-    p.push_back(Value(from));
-    p.push_back(Value(upperBound(to)));
-    return p;
+Runs shippedRuns(const QString& type, const Date& from, const Date& to) {
+    return typeRuns(type, Blank::Export, {Value(from), Value(upperBound(to))});
 }
 
 // pcarcum: first and last shipment dates, type, then file, format,
@@ -50,8 +47,8 @@ void shippedPlain(Args& a) {
     Report r(QStringLiteral("Carpetas de Exportación Embarcadas"));
     r.param(typeLine(type, Blank::Export))
         .param(QStringLiteral("Embarcadas"), periodText(a[0].date(), a[1].date()));
-    r.query(QStringLiteral("pcarcum_rows"), shippedSql(),
-            shippedParams(type, a[0].date(), a[1].date()));
+    streamRows(r, QStringLiteral("pcarcum_rows"), shippedSql(),
+               shippedRuns(type, a[0].date(), a[1].date()));
     folderReportColumns(r, {"contar", "embarque", "estado", "documento", "cierre"});
     r.grandTotal(QStringLiteral("Total de Carpetas"));
     r.run(out);
@@ -161,7 +158,7 @@ void shippedWithDocuments(Args& a) {
     if (!with.isEmpty()) r.param(QStringLiteral("Incluye"), with.join(QStringLiteral(", ")));
     streamRows(
         r, QStringLiteral("pcaexeb_rows"), shippedSql(),
-        shippedParams(type, a[0].date(), a[1].date()),
+        shippedRuns(type, a[0].date(), a[1].date()),
         [w](const report::Row& f, std::vector<report::Row>& shown) { expandFolder(f, w, shown); });
     folderReportColumns(r, {"embarque", "estado", "documento", "cierre"}, true);
     const int at = kFolderColumns;
@@ -201,26 +198,19 @@ void refunds(Args& a) {
         QStringLiteral(
             " AND (F.[CarpFch2] >= ?) AND (F.[CarpFch2] <= ?) AND (F.[CarpStat] >= 1) "
             "AND (F.[CarpStat] <= 2) ORDER BY F.[CarpTipo], F.[CarpFch2], F.[CarpNro]");
-    std::vector<Value> params = typeBounds(QString(), Blank::Export);
-    params.push_back(Value(since));
-    params.push_back(Value(upperBound(Date())));
+    const Runs runs = typeRuns(QString(), Blank::Export, {Value(since), Value(upperBound(Date()))});
 
     // Every shipment day's rate first: a day without one refuses the whole
     // report before anything is printed or written.
     auto rates = std::make_shared<std::map<Date, Num>>();
     {
-        auto& days = db().prepare(
-            QStringLiteral("pcexprein_days"),
-            QStringLiteral("SELECT F.[CarpFch2] FROM [FOLDER] F WITH (NOLOCK) WHERE ") +
-                typeCondition(QStringLiteral("F")) +
-                QStringLiteral(" AND (F.[CarpFch2] >= ?) AND (F.[CarpFch2] <= ?) AND "
-                               "(F.[CarpStat] >= 1) AND (F.[CarpStat] <= 2) ORDER BY "
-                               "F.[CarpTipo], F.[CarpFch2]"));
-        days.bindAll(params).setFetchSize(100);
-        std::vector<Date> seen;
-        for (int r = days.fetchFirst(); r == data::kRow; r = days.fetchNext())
-            if (!rates->count(days.date(0))) (*rates)[days.date(0)] = Num();
-        days.close();
+        eachRow(QStringLiteral("pcexprein_days"),
+                QStringLiteral("SELECT F.[CarpFch2] FROM [FOLDER] F WITH (NOLOCK) WHERE ") +
+                    typeCondition(QStringLiteral("F")) +
+                    QStringLiteral(" AND (F.[CarpFch2] >= ?) AND (F.[CarpFch2] <= ?) AND "
+                                   "(F.[CarpStat] >= 1) AND (F.[CarpStat] <= 2) ORDER BY "
+                                   "F.[CarpTipo], F.[CarpFch2]"),
+                runs, [&rates](const report::Row& x) { (*rates)[x[0].date()] = Num(); });
         for (auto& [day, rate] : *rates) {
             const auto got = pesosRate(db(), currency, day);
             if (!got) {
@@ -244,7 +234,7 @@ void refunds(Args& a) {
         return Num::divide(pesos, rate, 2);
     };
     streamRows(
-        r, QStringLiteral("pcexprein_rows"), sql, params,
+        r, QStringLiteral("pcexprein_rows"), sql, runs,
         [byProduct, inCurrency](const report::Row& f, std::vector<report::Row>& shown) {
             const Date day = f[FFch2].date();
             const auto products =

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <deque>
 #include <iostream>
 
 #include "framework/output/report.h"
