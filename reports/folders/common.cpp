@@ -169,6 +169,22 @@ std::optional<Num> pesosRate(data::Database& db, int currency, const Date& day) 
     return rate;
 }
 
+namespace {
+
+// Product, description, quantity, price and discount, in that order.
+std::vector<DocLine> readLines(data::Statement& st) {
+    std::vector<DocLine> out;
+    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
+        documents::Line l{st.num(0, 0),       st.num(2, 4), st.num(3, 5),
+                          Num::fromRaw(0, 2), st.num(4, 2), 0};
+        out.push_back({l.prod, st.str(1), l.qty, l.price, documents::lineAmount(l)});
+    }
+    st.close();
+    return out;
+}
+
+}  // namespace
+
 std::vector<DocLine> salesLines(data::Database& db, const QString& tip, int nro) {
     auto& st = db.prepare(
         QStringLiteral("folderreports_sales_lines"),
@@ -178,14 +194,7 @@ std::vector<DocLine> salesLines(data::Database& db, const QString& tip, int nro)
                        "T1.[Cod_prod] WHERE (T1.[DocuTip] = ?) AND (T1.[DocuNro] = ?) ORDER BY "
                        "T1.[DocuTip], T1.[DocuNro], T1.[DocuNroLin] "));
     st.bind(0, Value(Text(7, tip))).bind(1, Value(nro));
-    std::vector<DocLine> out;
-    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-        documents::Line l{st.num(0, 0),       st.num(2, 4), st.num(3, 5),
-                          Num::fromRaw(0, 2), st.num(4, 2), 0};
-        out.push_back({l.prod, st.str(1), l.qty, l.price, documents::lineAmount(l)});
-    }
-    st.close();
-    return out;
+    return readLines(st);
 }
 
 std::vector<DocLine> purchaseLines(data::Database& db, const QString& tip, int nro, int supplier) {
@@ -198,14 +207,7 @@ std::vector<DocLine> purchaseLines(data::Database& db, const QString& tip, int n
                        "(T1.[Nro_acreed] = ?) ORDER BY T1.[CDocuTip], T1.[CDocuNro], "
                        "T1.[Nro_acreed], T1.[CLinNro] "));
     st.bind(0, Value(Text(7, tip))).bind(1, Value(nro)).bind(2, Value(supplier));
-    std::vector<DocLine> out;
-    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-        documents::Line l{st.num(0, 0),       st.num(2, 4), st.num(3, 5),
-                          Num::fromRaw(0, 2), st.num(4, 2), 0};
-        out.push_back({l.prod, st.str(1), l.qty, l.price, documents::lineAmount(l)});
-    }
-    st.close();
-    return out;
+    return readLines(st);
 }
 
 namespace {
