@@ -18,7 +18,8 @@ namespace {
 const QString kMoney = QStringLiteral("-999,999,999.99");
 
 // pvrextc: type, start, end, then destination, file, format (form 3). The
-// sheet of an Excel run takes the name handed with it.
+// sheet of an Excel run takes the name handed with it. A folder's sales are
+// those DOCCAR gives it.
 void byType(Args& a) {
     if (!Context::instance().hasDb() || a.size() < 6) return;
     Output out;
@@ -43,7 +44,7 @@ void byType(Args& a) {
     streamRows(r, QStringLiteral("pvrextc_rows"), sql, runs,
                [](const report::Row& f, std::vector<report::Row>& shown) {
                    std::map<int, std::pair<Num, Num>> by;
-                   for (const FolderDoc& d : folderSales(db(), f, Date(9999, 12, 31)))
+                   for (const FolderDoc& d : folderSales(db(), f, Date(9999, 12, 31), false))
                        by[d.currency].first += d.total;
                    for (const FolderDoc& d : folderPurchases(db(), f))
                        by[d.currency].second += d.total;

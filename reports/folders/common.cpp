@@ -225,7 +225,8 @@ FolderDoc salesDoc(data::Statement& st) {
 
 }  // namespace
 
-std::vector<FolderDoc> folderSales(data::Database& d, const report::Row& f, const Date& upTo) {
+std::vector<FolderDoc> folderSales(data::Database& d, const report::Row& f, const Date& upTo,
+                                   bool affecting) {
     std::map<std::pair<QString, int64_t>, FolderDoc> docs;
     auto& st = d.prepare(
         QStringLiteral("folderreports_sales"),
@@ -240,7 +241,7 @@ std::vector<FolderDoc> folderSales(data::Database& d, const report::Row& f, cons
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
         docs[{st.str(0), st.integer(1)}] = salesDoc(st);
     st.close();
-    if (f[FDNro].toInt() != 0 && isExport(f[FTipo].str())) {
+    if (affecting && f[FDNro].toInt() != 0 && isExport(f[FTipo].str())) {
         auto& af = d.prepare(
             QStringLiteral("folderreports_affecting"),
             QStringLiteral("SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], "

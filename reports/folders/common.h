@@ -109,9 +109,11 @@ struct FolderDoc {
     int supplier = 0;
 };
 // The folder's sales documents issued on or before `upTo`: those DOCCAR
-// gives it and, for an export folder, those affecting its order; each once,
-// by date, type and number. The folder is a row of folderColumns().
-std::vector<FolderDoc> folderSales(data::Database& db, const report::Row& folder, const Date& upTo);
+// gives it and, for an export folder with `affecting`, those affecting its
+// order; each once, by date, type and number. The folder is a row of
+// folderColumns().
+std::vector<FolderDoc> folderSales(data::Database& db, const report::Row& folder, const Date& upTo,
+                                   bool affecting = true);
 // Its purchase documents (CDOCUM carrying its key), by date, type and number.
 std::vector<FolderDoc> folderPurchases(data::Database& db, const report::Row& folder);
 

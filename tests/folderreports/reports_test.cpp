@@ -136,7 +136,7 @@ TEST_F(FolderReports, EachProgramListsItsFoldersAndTotals) {
          {ce, d(2026, 2, 1), d(2026, 2, 28)},
          {"CE01 1", "CE01 2"},
          {"CE01 2 Embarcada Embarcada 10/02/2026 10/03/2026 PEDI 21 BETA SRL 1 0.00 1000.00",
-          "CE01 2 Embarcada Embarcada 10/02/2026 10/03/2026 PEDI 21 BETA SRL 2 800.00 0.00"}},
+          "CE01 2 Embarcada Embarcada 10/02/2026 10/03/2026 PEDI 21 BETA SRL 2 500.00 0.00"}},
         {"a folder's sales with a running total",
          "pmovvcarpeta",
          {d(2026, 3, 31), ce, num(2)},
