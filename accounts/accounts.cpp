@@ -106,7 +106,9 @@ void register_accounts() {
                    text("CarpTipo", 4), integer("CarpNro", 9)},
                   {"Nro_asient", "LAsiLin"},
                   // Every enquiry of an account reads its lines through this.
-                  {Index{"LINAST_IMPUTA", {"Cod_imputa", "Nro_asient"}}}));
+                  {Index{"LINAST_IMPUTA", {"Cod_imputa", "Nro_asient"}},
+                   // A folder's cost lines, for the folder reports.
+                   Index{"LINAST_CARP", {"CarpTipo", "CarpNro"}}}));
     // The account of a customer (or another holder of a kind) in each
     // currency: "DXV", the customer, the currency.
     cat.add(table("AUXRUB",

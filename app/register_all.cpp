@@ -18,6 +18,7 @@
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "reports/accounting/accounting.h"
+#include "reports/folders/reports_folders.h"
 #include "sales/sales.h"
 #include "salesref/salesref.h"
 #include "settings/settings.h"
@@ -50,6 +51,7 @@ void registerAll() {
     register_cash();
     register_pos();
     register_accounting_reports();
+    register_reports_folders();
 }
 
 }  // namespace vuk::app

@@ -32,7 +32,12 @@ void registerTables() {
                   {Index{"FOLDER_STAT", {"CarpStat", "CarpTipo", "CarpNro"}},
                    Index{"FOLDER_CLI", {"CarpCli", "CarpTipo", "CarpNro"}},
                    Index{"FOLDER_ACR", {"CarpAcr", "CarpTipo", "CarpNro"}},
-                   Index{"FOLDER_COR", {"CarpCor", "CarpTipo", "CarpNro"}}}));
+                   Index{"FOLDER_COR", {"CarpCor", "CarpTipo", "CarpNro"}},
+                   // The folder reports read a type by its closing, shipment
+                   // and start days.
+                   Index{"FOLDER_CIE", {"CarpTipo", "CarpFchCie"}},
+                   Index{"FOLDER_FCH2", {"CarpTipo", "CarpFch2"}},
+                   Index{"FOLDER_FCH1", {"CarpTipo", "CarpFch1"}}}));
     cat.add(table("CARPTI", {text("CarpTipo", 4), text("CarpTipoDe", 30, true)}, {"CarpTipo"}));
     // Expense items; CRubSis is the system an item serves ("CEX"), blank
     // for every system.

@@ -181,6 +181,9 @@ std::vector<Focus> DialogScreen::focusChain() const {
 
 bool DialogScreen::lastField() const {
     if (focus_.kind != Focus::Field) return false;
+    if (!def_->confirmField.isEmpty())
+        return size_t(focus_.index) < fields_.size() &&
+               fields_[size_t(focus_.index)].name == def_->confirmField;
     int last = -1;
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].focusable()) last = int(i);

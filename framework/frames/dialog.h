@@ -45,6 +45,7 @@ struct DialogDef : ScreenDef {
     };
     std::vector<Ev> events;
     std::function<bool(DialogScreen&)> leaveCheck;  // false keeps the dialog open on closing
+    QString confirmField;  // the one field whose Tab or Enter confirms (empty: the last)
 
     // The launcher's arguments by position, each into the variable named.
     DialogDef& arguments(QStringList names) { return argVars = std::move(names), *this; }
@@ -53,6 +54,9 @@ struct DialogDef : ScreenDef {
     // picker) and the dialog's own events.
     DialogDef& on(const QString& event, DialogFn body);
     DialogDef& onQuiet(const QString& event, DialogFn body);  // no menu entry
+    // Only this field confirms when left with Tab or Enter, also while a
+    // field after it is shown or it is itself hidden or disabled.
+    DialogDef& confirmsFrom(const QString& field) { return confirmField = field, *this; }
 };
 
 class DialogScreen : public Screen {

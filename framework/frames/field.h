@@ -83,7 +83,7 @@ struct Field {
     Picker picker;
     std::function<bool(Screen&)> check;  // the field's own validity check
     // A choice box's event, run when a value is chosen in it (not when it
-    // is left).
+    // is left); a check box's, when it is ticked or cleared.
     QString chooseEvent;
     // Record screens: whether the field takes the focus for the record on
     // screen (empty: always); one that does not is checked in passing.

@@ -95,7 +95,10 @@ std::optional<std::vector<Arg>> reportTail(OutputChoice& c, TailForm form) {
             return std::vector<Arg>{"", "", c.out};
         case TailForm::DestFileFormat:
             if (excel) return std::vector<Arg>{"FIL", Arg::byValue(c.excelTitle), "MSE"};
-            if (file || fixed) return std::vector<Arg>{"FIL", c.arc, fmt};
+            // A destination that is "FIL" itself goes by reference.
+            if (file || fixed)
+                return std::vector<Arg>{k == QLatin1String("FIL") ? Arg(c.out) : Arg("FIL"), c.arc,
+                                        fmt};
             return std::vector<Arg>{c.out, c.arc, c.fmt};
         case TailForm::FileFormat:
             if (excel) return std::vector<Arg>{"", "MSE"};
