@@ -16,6 +16,7 @@
 #include "pos/pos.h"
 #include "purchases/purchases.h"
 #include "reference/reference.h"
+#include "reports/sales/reports_sales.h"
 #include "sales/sales.h"
 #include "salesref/salesref.h"
 #include "settings/settings.h"
@@ -46,6 +47,7 @@ void registerAll() {
     register_orders();
     register_cash();
     register_pos();
+    register_reports_sales();
 }
 
 }  // namespace vuk::app

@@ -1,0 +1,11 @@
+#include "reports/sales/reports_sales.h"
+
+#include "reports/sales/parts.h"
+
+namespace vuk {
+
+void register_reports_sales() {
+    reports::sales::registerJournal();
+}
+
+}  // namespace vuk

@@ -1,0 +1,309 @@
+// The sales journal: wdiavent's defaults and its eleven steps in order, and
+// rdiavent, pdiavecl and pexpdve over a fixture of one period on both
+// engines, each to its destinations.
+
+#include <QApplication>
+#include <QFile>
+
+#include "fixture.h"
+#include "framework/output/report.h"
+#include "sales/entry.h"
+
+namespace vuk::paramtest {
+namespace {
+
+using namespace ui;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "params_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+class Journal : public ParamTest {
+  protected:
+    void SetUp() override {
+        app();
+        VUK_SKIP_WITHOUT_ENGINE();
+        ParamTest::SetUp();
+        withDatabase();
+    }
+    void TearDown() override {
+        setPreviewHook({});
+        ParamTest::TearDown();
+    }
+    void exec(const QString& sql, const std::vector<Value>& params = {}) {
+        auto& st = db->prepare(sql, sql);
+        st.bindAll(params);
+        EXPECT_EQ(st.execute(), data::kRow)
+            << sql.toStdString() << ": " << st.lastError().toStdString();
+    }
+    // A document saved and confirmed as the entry does, with its nets.
+    void doc(const char* tip, int deudor, const Date& emi, int moneda, int status,
+             std::vector<sales::docs::Line> lines, const char* dto1 = "0", const char* dto2 = "0",
+             int sucu = 1) {
+        sales::docs::Header h;
+        h.tip = u8(tip);
+        h.emi = emi;
+        h.deudor = deudor;
+        h.moneda = moneda;
+        h.sucu = sucu;
+        h.dto1 = *Num::parse(u8(dto1), 2);
+        h.dto2 = *Num::parse(u8(dto2), 2);
+        QString error;
+        ASSERT_TRUE(sales::docs::saveNew(*db, h, lines, &error)) << error.toStdString();
+        exec("UPDATE DOCUME SET DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?",
+             {status, Text(7, h.tip), h.nro});
+    }
+    static sales::docs::Line line(const char* qty, const char* price, const char* rate) {
+        return {Num(1),
+                *Num::parse(u8(qty), 4),
+                *Num::parse(u8(price), 5),
+                *Num::parse(u8(rate), 2),
+                Num::fromRaw(0, 2),
+                0};
+    }
+    // One period: an invoice with two rates and both discounts, a credit
+    // note, a "DEVO", an "NCRF", a "DCDOT", a payment, a delivery note, an
+    // unconfirmed invoice and a dollar invoice.
+    void fixture() {
+        exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (10, 'DIEZ')");
+        exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (20, 'VEINTE')");
+        const Date d1(2026, 11, 3), d2(2026, 11, 4);
+        doc("FCCR", 10, d1, 1, 0,
+            {line("3", "3.33", "22"), line("1", "0.01", "22"), line("2", "7.77", "10"),
+             line("1", "0.05", "10")},
+            "7.5", "3.33");                                   // net 22.88
+        doc("NCCR", 10, d2, 1, 0, {line("1", "5", "22")});    // -5.00
+        doc("DEVO", 10, d2, 1, 0, {line("1", "7", "0")});     // no sale
+        doc("NCRF", 20, d2, 1, 0, {line("1", "1.10", "0")});  // financial
+        doc("DCDOT", 20, d2, 1, 0, {line("1", "2.20", "0")});
+        doc("PAGO", 10, d2, 1, 0, {line("1", "100", "0")});
+        doc("REMI", 10, d2, 1, 0, {line("1", "100", "0")});
+        doc("FCCR", 10, d2, 1, -1, {line("1", "300", "22")});  // unconfirmed
+        doc("FCCR", 20, d2, 2, 0, {line("1", "10", "22")});    // dollars
+    }
+    std::vector<QStringList> pages;
+    QString previewed(const QString& program, std::vector<Arg> args) {
+        pages.clear();
+        setPreviewHook([this](Preview& p) { pages = p.report().pageTexts(200); });
+        call(program, std::move(args));
+        QStringList all;
+        for (const auto& p : pages) all << p.join('\n');
+        return all.join('\n');
+    }
+};
+
+TEST_F(Journal, DialogDefaultsAndItsStepsInOrder) {
+    for (const char* p : {"rdiavent", "pexpdve", "pdiavecl"}) record(p);
+    Registry::instance().intercept("wexpxls", [](Args& a) {
+        a[0] = Value(Text(40, u8("diario")));
+        a[1] = Value(Text(3, u8("CSV")));
+    });
+    struct Case {
+        QDate today;
+        std::function<void(Driver&)> set;
+        const char* how;
+        const char* message;
+        const char* program;
+        QStringList args;
+    };
+    const auto none = [](Driver&) {};
+    const auto set = [](std::vector<std::pair<const char*, Value>> vs) {
+        return [vs](Driver& d) {
+            for (const auto& [k, v] : vs) d.value(u8(k)) = v;
+        };
+    };
+    const Case cases[] = {
+        {{2024, 3, 15},
+         none,
+         "Pantalla",
+         "",
+         "rdiavent",
+         {"01/02/2024", "29/02/2024", "0", "99", "1", "S", "SCR"}},
+        {{2025, 1, 10},
+         none,
+         "Impresora",
+         "",
+         "rdiavent",
+         {"01/12/2024", "31/12/2024", "0", "99", "1", "S", "PRN"}},
+        {{2025, 1, 1},
+         none,
+         "AltC",
+         "",
+         "rdiavent",
+         {"01/12/2024", "31/12/2024", "0", "99", "1", "S", "SCR"}},
+        {{2023, 3, 31},
+         none,
+         "Confirmar",
+         "",
+         "rdiavent",
+         {"01/02/2023", "28/02/2023", "0", "99", "1", "S", "SCR"}},
+        // The currency before the end date.
+        {{2025, 1, 10},
+         set({{"Mon", Value(3)}, {"HastaF", Value(Date())}}),
+         "Pantalla",
+         "Debe Especificarse la Moneda",
+         "",
+         {}},
+        {{2025, 1, 10},
+         set({{"HastaF", Value(Date())}}),
+         "Pantalla",
+         "Debe Especificarse la Fecha Final",
+         "",
+         {}},
+        {{2025, 1, 10},
+         set({{"HastaF", Value(Date(2024, 11, 30))}}),
+         "Pantalla",
+         "La Fecha Final debe ser Igual o Posterior",
+         "",
+         {}},
+        // The global export goes before the branch check, with the period alone.
+        {{2025, 1, 10},
+         set({{"DSuc", Value(10)}, {"HSuc", Value(5)}}),
+         "Excel",
+         "",
+         "pexpdve",
+         {"01/12/2024", "31/12/2024", "", "MSE", "FIL"}},
+        {{2025, 1, 10},
+         set({{"DSuc", Value(10)}, {"HSuc", Value(5)}}),
+         "Archivo",
+         "",
+         "pexpdve",
+         {"01/12/2024", "31/12/2024", "diario", "CSV", "FIL"}},
+        {{2025, 1, 10},
+         set({{"DSuc", Value(10)}, {"HSuc", Value(5)}}),
+         "Pantalla",
+         "Verificar Sucursales",
+         "",
+         {}},
+        // A last customer of 0 never compares the range.
+        {{2025, 1, 10},
+         set({{"DeCli", Value(900)}}),
+         "Impresora",
+         "",
+         "rdiavent",
+         {"01/12/2024", "31/12/2024", "0", "99", "1", "S", "PRN"}},
+        {{2025, 1, 10},
+         set({{"DeCli", Value(900)}, {"HaCli", Value(100)}}),
+         "Pantalla",
+         "Verificar Rango de Clientes",
+         "",
+         {}},
+        {{2025, 1, 10},
+         set({{"DeCli", Value(5)},
+              {"HaCli", Value(100)},
+              {"Detail", Value(Text(1, u"N"))},
+              {"DesdeF", Value(Date())}}),
+         "Pantalla",
+         "",
+         "pdiavecl",
+         {"", "31/12/2024", "0", "99", "1", "N", "5", "100", "", "", "SCR"}},
+        {{2025, 1, 10},
+         set({{"DeCli", Value(5)}, {"HaCli", Value(100)}, {"Mon", Value(2)}}),
+         "Excel",
+         "",
+         "pdiavecl",
+         {"01/12/2024", "31/12/2024", "0", "99", "2", "S", "5", "100", "", "MSE", "FIL"}},
+        {{2025, 1, 10},
+         set({{"DeCli", Value(5)}, {"HaCli", Value(100)}}),
+         "Archivo",
+         "",
+         "pdiavecl",
+         {"01/12/2024", "31/12/2024", "0", "99", "1", "S", "5", "100", "diario", "CSV", "FIL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.message + " " + c.program);
+        svc.fixedToday = c.today;
+        svc.errors.clear();
+        Registry::instance().clearLog();
+        Driver d = Driver::launch("wdiavent");
+        ASSERT_TRUE(d.open());
+        EXPECT_TRUE(d.button("Confirmar").shown);
+        c.set(d);
+        d.act(u8(c.how));
+        EXPECT_EQ(svc.lastError(), u8(c.message));
+        int called = 0;
+        for (const char* p : {"rdiavent", "pexpdve", "pdiavecl"}) {
+            const auto calls = callsOf(u8(p));
+            called += int(calls.size());
+            if (u8(p) == u8(c.program)) {
+                ASSERT_EQ(calls.size(), 1);
+                EXPECT_EQ(calls[0], c.args);
+            }
+        }
+        EXPECT_EQ(called, c.args.isEmpty() ? 0 : 1);
+        d.close();
+    }
+}
+
+TEST_F(Journal, TabOutOfTheDetailBoxACancelledFileDialogAndAValueBack) {
+    for (const char* p : {"rdiavent", "pdiavecl"}) record(p);
+    QStringList handed;
+    Registry::instance().intercept("wexpxls", [&](Args& a) {
+        handed << a[0].str().trimmed() + "/" + a[1].str().trimmed();
+        a[0] = Value(Text(40));
+    });
+    svc.fixedToday = QDate(2025, 1, 10);
+    Driver d = Driver::launch("wdiavent");
+    d.focus("Detail").tab();
+    EXPECT_EQ(callsOf("rdiavent").size(), 1);
+    d.value("HaCli") = 9;
+    d.value("arc") = Value(Text(40, u8("antes")));
+    d.value("fmt") = Value(Text(3, u8("TXT")));
+    d.click("Archivo");
+    EXPECT_TRUE(callsOf("pdiavecl").isEmpty());
+    EXPECT_EQ(handed, QStringList{"antes/"});
+    // A value the called program changes comes back into the dialog.
+    Registry::instance().intercept("pdiavecl", [](Args& a) { a[7] = Value(77); });
+    d.click("Pantalla");
+    EXPECT_EQ(d.value("HaCli").toInt(), 77);
+}
+
+TEST_F(Journal, TheJournalListsWhatTheDocumentsChargedPerCurrency) {
+    fixture();
+    const Value from(Date(2026, 11, 1)), to(Date(2026, 11, 30));
+    Value scr(Text(3, u"SCR"));
+    const QString pesos = previewed("rdiavent", {from, to, 0, 99, 1, "N", scr});
+    ASSERT_FALSE(pages.empty());
+    // The invoice, the credit note and both financial notes; no payment,
+    // delivery note, "DEVO", unconfirmed invoice or dollar.
+    EXPECT_TRUE(pesos.contains("22.88")) << pesos.toStdString();
+    EXPECT_TRUE(pesos.contains("-5.00"));
+    EXPECT_TRUE(pesos.contains("-1.10"));
+    EXPECT_TRUE(pesos.contains("2.20"));
+    for (const char* absent : {"100.00", "300.00", "7.00", "DEVO", "PAGO", "REMI", "10.00"})
+        EXPECT_FALSE(pesos.contains(u8(absent))) << absent;
+    // 22.88 - 5.00 - 1.10 + 2.20
+    EXPECT_TRUE(pesos.contains("18.98")) << pesos.toStdString();
+
+    const QString detail = previewed("rdiavent", {from, to, 0, 99, 1, "S", scr});
+    EXPECT_TRUE(detail.contains("8.93")) << detail.toStdString();
+    EXPECT_TRUE(detail.contains("13.90"));
+    EXPECT_TRUE(detail.contains("18.98"));
+
+    const QString dollars = previewed("pdiavecl", {from, to, 0, 99, 2, "N", 1, 99, "", "", scr});
+    EXPECT_TRUE(dollars.contains("10.00")) << dollars.toStdString();
+    EXPECT_TRUE(dollars.contains("12.20"));
+    EXPECT_FALSE(dollars.contains("22.88"));
+
+    // The export: every currency in a group of its own, to a file.
+    Value fil(Text(3, u"FIL"));
+    call("pexpdve", {from, to, Value(Text(40, u"diario")), Value(Text(3, u"CSV")), fil});
+    QFile f(dir.filePath("diario.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << svc.lastError().toStdString();
+    const QString csv = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(csv.contains("22,88")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("12,20"));
+    EXPECT_TRUE(csv.contains("8,93"));
+}
+
+}  // namespace
+}  // namespace vuk::paramtest
