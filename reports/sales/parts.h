@@ -9,6 +9,7 @@
 namespace vuk::reports::sales {
 
 void registerJournal();
+void registerMonthly();
 
 inline QString u(const char* s) {
     return QString::fromUtf8(s);

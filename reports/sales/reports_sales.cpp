@@ -6,6 +6,7 @@ namespace vuk {
 
 void register_reports_sales() {
     reports::sales::registerJournal();
+    reports::sales::registerMonthly();
 }
 
 }  // namespace vuk

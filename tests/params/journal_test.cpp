@@ -305,5 +305,100 @@ TEST_F(Journal, TheJournalListsWhatTheDocumentsChargedPerCurrency) {
     EXPECT_TRUE(csv.contains("8,93"));
 }
 
+TEST_F(Journal, NetSalesByMonthDialogOpensWithEmptyDates) {
+    record("pvttoxm");
+    Registry::instance().intercept("wexpxls", [](Args& a) { a[0] = Value(Text(40)); });
+    struct Case {
+        std::function<void(Driver&)> set;
+        const char* how;
+        const char* message;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {[](Driver&) {}, "Pantalla", "", {"", "", "1", "S", "", "", "SCR"}},
+        {[](Driver& d) { d.value("DFch") = Value(Date(2026, 1, 1)); },
+         "Pantalla",
+         "Verificar Período",
+         {}},
+        {[](Driver& d) { d.value("HFch") = Value(Date(2026, 1, 1)); },
+         "Impresora",
+         "",
+         {"", "01/01/2026", "1", "S", "", "", "PRN"}},
+        {[](Driver& d) {
+             d.value("Mon") = 2;
+             d.value("sc") = Value(Text(1, u"N"));
+         },
+         "Excel",
+         "",
+         {"", "", "2", "N", "", "MSE", "FIL"}},
+        {[](Driver&) {}, "Archivo", "", {}},  // the file dialog cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        svc.errors.clear();
+        Registry::instance().clearLog();
+        Driver d = Driver::launch("wvttotxm");
+        ASSERT_TRUE(d.open());
+        c.set(d);
+        d.act(u8(c.how));
+        EXPECT_EQ(svc.lastError(), u8(c.message));
+        const auto calls = callsOf("pvttoxm");
+        if (c.args.isEmpty()) {
+            EXPECT_TRUE(calls.isEmpty());
+        } else {
+            ASSERT_EQ(calls.size(), 1);
+            EXPECT_EQ(calls[0], c.args);
+        }
+        d.close();
+    }
+}
+
+TEST_F(Journal, MonthsAddUpToTheJournalLessFinancialNotesAndConvertAtTheDaysRate) {
+    fixture();
+    const Value from(Date(2026, 11, 1)), to(Date(2026, 11, 30));
+    Value scr(Text(3, u"SCR"));
+    // Pesos alone: 22.88 of sales, 5.00 of returns; the journal's 18.98
+    // less the financial notes' 1.10 (the "NCRF" taken away, the "DCDOT" added).
+    const QString pesos = previewed("pvttoxm", {Value(Date()), Value(Date()), 1, "N", "", "", scr});
+    EXPECT_TRUE(pesos.contains("22.88")) << pesos.toStdString();
+    EXPECT_TRUE(pesos.contains("5.00"));
+    EXPECT_TRUE(pesos.contains("17.88"));
+    EXPECT_TRUE(svc.errors.empty());
+
+    // Converted: the dollar day's 10.00 at no rate refuses the whole report.
+    pages.clear();
+    const QString path = dir.filePath("meses.csv");
+    Value fil(Text(3, u"FIL"));
+    call("pvttoxm", {from, to, 1, "S", Value(Text(40, u"meses")), Value(Text(3, u"CSV")), fil});
+    EXPECT_EQ(svc.lastError(), "No hay cotización de la moneda 2 al 04/11/2026");
+    EXPECT_FALSE(QFile::exists(path));
+
+    // At 40.25 on that day: 402.50 more in pesos.
+    exec("INSERT INTO COTIZA (Cod_moneda, CotFecha, CotValor) VALUES (2, ?, 40.25)",
+         {Value(Date(2026, 11, 1))});
+    svc.errors.clear();
+    const QString converted = previewed("pvttoxm", {from, to, 1, "S", "", "", scr});
+    EXPECT_TRUE(converted.contains("425.38")) << converted.toStdString();
+    EXPECT_TRUE(converted.contains("420.38"));
+    // And in dollars: the pesos divided by 40.25, 22.88 / 40.25 = 0.57.
+    const QString dollars = previewed("pvttoxm", {from, to, 2, "S", "", "", scr});
+    EXPECT_TRUE(dollars.contains("10.57")) << dollars.toStdString();
+}
+
+TEST_F(Journal, TheJournalAndTheMonthsReadDocumeThroughTheDayIndex) {
+    fixture();
+    const Value from(Date(2026, 11, 1)), to(Date(2026, 11, 30));
+    Value scr(Text(3, u"SCR"));
+    previewed("rdiavent", {from, to, 0, 99, 1, "N", scr});
+    previewed("pvttoxm", {from, to, 1, "N", "", "", scr});
+    const QStringList period{"'2026-11-01'", "'2026-11-30'"};
+    const QString journal =
+        vuk::test::planOf(*db, "journal.010", period + QStringList{"0", "99", "1"}, {"seqscan"});
+    EXPECT_TRUE(journal.contains("docume_dia", Qt::CaseInsensitive)) << journal.toStdString();
+    const QString months =
+        vuk::test::planOf(*db, "pvttoxm.0", period + QStringList{"1"}, {"seqscan"});
+    EXPECT_TRUE(months.contains("docume_dia", Qt::CaseInsensitive)) << months.toStdString();
+}
+
 }  // namespace
 }  // namespace vuk::paramtest
