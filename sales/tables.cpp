@@ -13,23 +13,23 @@ void registerTables() {
     // a quote's delivery notes the document they affect, the collections and
     // the statements a customer's documents in a currency by date. DocuNeto
     // and each line's DocuNetLi are the nets after every discount, before VAT.
-    cat.add(
-        table("DOCUME",
-              {text("DocuTip", 7),         integer("DocuNro", 7),     date("DocuFchEmi"),
-               integer("Nro_deudor", 6),   smallint("DocuMoneda", 2), numeric("DocuTotal", 11, 2),
-               numeric("DocuPend", 11, 2), smallint("DocuStatus", 2), smallint("DocuStatDG", 2),
-               text("DocuAfcTip", 7),      integer("DocuAfcNro", 7),  numeric("DocuDto1", 5, 2),
-               numeric("DocuDto2", 5, 2),  text("DocuComent", 60),    text("CarpTipo", 4),
-               smallint("SucuCod", 3),     date("PediFch"),           integer("PediNro", 6),
-               integer("DocuNAsie", 6),    numeric("DocuNeto", 11, 2)},
-              {"DocuTip", "DocuNro"},
-              {Index{"DOCUME_DIA", {"DocuFchEmi", "DocuTip", "DocuNro"}},
-               Index{"DOCUME_PEDI", {"SucuCod", "PediFch", "PediNro"}},
-               Index{"DOCUME_TIPFCH", {"DocuTip", "DocuFchEmi"}},
-               Index{"DOCUME_CARP", {"DocuTip", "CarpTipo", "DocuNro"}},
-               Index{"DOCUME_AFC", {"DocuAfcTip", "DocuAfcNro"}},
-               Index{"DOCUME_CLIMON",
-                     {"Nro_deudor", "DocuMoneda", "DocuFchEmi", "DocuTip", "DocuNro"}}}));
+    cat.add(table(
+        "DOCUME",
+        {text("DocuTip", 7),         integer("DocuNro", 7),     date("DocuFchEmi"),
+         integer("Nro_deudor", 6),   smallint("DocuMoneda", 2), numeric("DocuTotal", 11, 2),
+         numeric("DocuPend", 11, 2), smallint("DocuStatus", 2), smallint("DocuStatDG", 2),
+         text("DocuAfcTip", 7),      integer("DocuAfcNro", 7),  numeric("DocuDto1", 5, 2),
+         numeric("DocuDto2", 5, 2),  text("DocuComent", 60),    text("CarpTipo", 4),
+         smallint("SucuCod", 3),     date("PediFch"),           integer("PediNro", 6),
+         integer("DocuNAsie", 6),    numeric("DocuNeto", 11, 2)},
+        {"DocuTip", "DocuNro"},
+        {Index{"DOCUME_DIA", {"DocuFchEmi", "DocuTip", "DocuNro"}},
+         Index{"DOCUME_PEDI", {"SucuCod", "PediFch", "PediNro"}},
+         Index{"DOCUME_TIPFCH", {"DocuTip", "DocuFchEmi"}},
+         Index{"DOCUME_CARP", {"DocuTip", "CarpTipo", "DocuNro"}},
+         Index{"DOCUME_AFC", {"DocuAfcTip", "DocuAfcNro"}},
+         Index{"DOCUME_CLIMON", {"Nro_deudor", "DocuMoneda", "DocuFchEmi", "DocuTip", "DocuNro"}},
+         Index{"DOCUME_CLIFCH", {"Nro_deudor", "DocuFchEmi"}}}));
 
     // Lines, numbered within their document.
     cat.add(table("DOCULI",
