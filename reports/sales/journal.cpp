@@ -25,14 +25,6 @@ struct Journal {
     int cliFrom = 0, cliTo = 0;
 };
 
-QString periodText(const Date& from, const Date& to) {
-    const auto shown = [](const Date& d, const char* blank) {
-        return d.isEmpty() || !d.isValid() ? u(blank)
-                                           : d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
-    };
-    return QStringLiteral("%1 a %2").arg(shown(from, "el inicio"), shown(to, "el final"));
-}
-
 // The statement of a journal: a row per document, or per line under detail,
 // in currency, date, type and number order through DOCUME_DIA.
 QString journalSql(const Journal& j) {
@@ -156,18 +148,6 @@ class JournalRows {
     QString lastTip_;
     int lastNro_ = -1;
 };
-
-QString currencyName(int moneda) {
-    if (!Context::instance().hasDb()) return QString::number(moneda);
-    auto& st = db().prepare(QStringLiteral("journal_moneda"),
-                            QStringLiteral("SELECT [Nom_moneda] FROM [MONEDA] WITH (NOLOCK) WHERE "
-                                           "([Cod_moneda] = ?) "));
-    st.bind(0, Value(moneda));
-    QString name = QString::number(moneda);
-    if (st.fetchFirst() == data::kRow) name = QStringLiteral("%1 %2").arg(moneda).arg(st.str(0));
-    st.close();
-    return name;
-}
 
 void runJournal(const Journal& j, const Output& out) {
     Report r(u("Diario de Ventas"));

@@ -5,11 +5,30 @@
 
 #include "framework/core/registry.h"
 #include "framework/frames/param.h"
+#include "framework/values/values.h"
 
 namespace vuk::reports::sales {
 
 void registerJournal();
 void registerMonthly();
+void registerDaily();
+void registerDepartments();
+void registerDifferentiated();
+void registerCommission();
+void registerDiscounts();
+
+// "01/11/2026 a 30/11/2026", a blank date read as the first or last document.
+QString periodText(const Date& from, const Date& to);
+// "1 Pesos": the code and the name of a currency.
+QString currencyName(int moneda);
+QString rangeText(int first, int last);
+// The one text a statement of one parameter gives for a code, blank when none.
+QString nameOf(const char* statement, const char* sql, int code);
+QString branchName(int code);
+QString depotName(int code);
+inline Num cents() {
+    return Num::fromRaw(0, 2);
+}
 
 inline QString u(const char* s) {
     return QString::fromUtf8(s);

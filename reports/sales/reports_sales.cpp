@@ -7,6 +7,11 @@ namespace vuk {
 void register_reports_sales() {
     reports::sales::registerJournal();
     reports::sales::registerMonthly();
+    reports::sales::registerDaily();
+    reports::sales::registerDepartments();
+    reports::sales::registerDifferentiated();
+    reports::sales::registerCommission();
+    reports::sales::registerDiscounts();
 }
 
 }  // namespace vuk

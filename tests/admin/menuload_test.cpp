@@ -456,6 +456,10 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "wtrarhor",  "wctacte",  "wvcredpend", "wrexti2",  "wctrlcob",   "wtrbtrsc", "ptrasieg",
           "wtrainfi",  "ptrasipa", "pinginfi",   "wtrbadmi", "wztraslad",  "wtrarano", "wdiavent"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
+    // The sales reports.
+    for (const char* p :
+         {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping", "wvctrdes"})
+        EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
