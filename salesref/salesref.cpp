@@ -19,6 +19,7 @@ void register_salesref() {
                   {"HoraCod"}));
     salesref::registerDelivery();
     salesref::registerRanges();
+    salesref::registerDirectory();
     // Collectors and branches of activity, which a customer carries.
     cat.add(
         table("COBRAD", {smallint("CodCobrad", 3), text("NomCobrad", 30, true)}, {"CodCobrad"}));

@@ -95,6 +95,8 @@ struct ParamDef : DialogDef {
     ParamDef& outputs(const QStringList& events);
     // The title the destination-first form hands for Excel.
     ParamDef& excelTitle(const QString& title);
+    // The Confirmar button, which report dialogs hide, shown.
+    ParamDef& showConfirm();
     // The dialog closes once its program has returned.
     ParamDef& closesAfterRun();
     // The dialog's own START, after the frame's defaults.

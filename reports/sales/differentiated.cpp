@@ -78,7 +78,7 @@ void wvendife() {
         .help("Mon")
         .choices({{"1", "Pesos"}, {"2", u("Dólares")}});
     d.field("Detail", txt(1), Mask(), u(" Incluye Total por Día")).help("Detail").checkBox();
-    showConfirm(d);
+    d.showConfirm();
     d.tooltip("Salir", "Vuelve al Dialogo Anterior");
     d.tooltip("Ayuda", "Ayuda sobre este Dialogo");
     d.tooltip("Elegir", "Seleccionar Sucursal");

@@ -238,7 +238,7 @@ void wdiavent() {
         .help("Mon")
         .choices({{"1", "Pesos"}, {"2", u("Dólares")}});
     d.field("Detail", txt(1), Mask(), " Incluye Detalle  ").help("Detail").checkBox();
-    showConfirm(d);
+    d.showConfirm();
     d.tooltip("Confirmar", "\\<Confirmar");
     d.tooltip("Salir", "Vuelve al Dialogo Anterior");
     d.tooltip("Ayuda", "Ayuda sobre este Dialogo");

@@ -36,9 +36,5 @@ inline QString u(const char* s) {
 inline Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
 }
-// The Confirmar button, which report dialogs hide, shown.
-inline void showConfirm(ui::ParamDef& d) {
-    if (ui::Button* b = d.button(QStringLiteral("Confirmar"))) b->shown = true;
-}
 
 }  // namespace vuk::reports::sales

@@ -457,8 +457,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "wtrainfi",  "ptrasipa", "pinginfi",   "wtrbadmi", "wztraslad",  "wtrarano", "wdiavent"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The sales reports.
-    for (const char* p :
-         {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping", "wvctrdes"})
+    for (const char* p : {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping",
+                          "wvctrdes", "winfagde"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})

@@ -232,12 +232,7 @@ TEST_F(GlobalSalesDialogs, EachDialogChecksInItsOrderAndCallsWithItsArguments) {
          "Verificar Rango de Familias",
          "",
          {}},
-        {"wshoping",
-         {{"HastaF", Value(Date())}},
-         "Pantalla",
-         "Verificar Período",
-         "",
-         {}},
+        {"wshoping", {{"HastaF", Value(Date())}}, "Pantalla", "Verificar Período", "", {}},
         {"wshoping",
          {{"DesdeF", Value(Date())}, {"HastaF", Value(Date())}},
          "Pantalla",
@@ -578,6 +573,85 @@ TEST_F(Figures, TheFamilysCommissionIsTypedInItsRecord) {
     ASSERT_TRUE(d.open());
     EXPECT_EQ(d.field("FamiComis").label, u8("Comisión %"));
     EXPECT_EQ(d.value("FamiComis").str(), "2.50");
+    d.close();
+}
+
+TEST_F(Figures, TheCustomerDirectoryByItsRangesStatusAndOrder) {
+    // Customer 10 has no classification; 30 is of branch of activity 7,
+    // department 7, broker 7 and status "B"; 20 is active.
+    exec(
+        "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Cod_ramo, Cod_dep, DeudCorr, DeudSusp) "
+        "VALUES (30, 'ABEL', 7, 7, 7, 'B')");
+    exec("UPDATE DEUDOR SET DeudSusp = ' ' WHERE Nro_deudor = 20");
+    struct Case {
+        int first, last;
+        const char* status;
+        QStringList in, out;
+    };
+    const Case cases[] = {
+        {1, 999, "0", {"DIEZ", "ABEL"}, {}},
+        {2, 999, "0", {"ABEL"}, {"DIEZ"}},
+        {0, 0, "0", {"DIEZ"}, {"ABEL"}},
+        {1, 5, "0", {"DIEZ"}, {"ABEL"}},
+        {1, 999, "", {"DIEZ", "VEINTE"}, {"ABEL"}},
+        {1, 999, "B", {"ABEL", "Baja"}, {"DIEZ", "VEINTE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1-%2 %3").arg(c.first).arg(c.last).arg(c.status).toStdString());
+        // The same range on branches of activity, departments and brokers.
+        expectIn(run("ragclinu", {1, 999000, c.first, c.last, c.first, c.last, c.first, c.last,
+                                  t(1, c.status), scr()}),
+                 c.in, c.out);
+    }
+    // By number or by name; the count as the total.
+    const QString byNumber = run("ragclinu", {1, 999000, 1, 999, 1, 999, 1, 999, t(1, "0"), scr()});
+    const QString byName = run("ragcli", {1, 999000, 1, 999, 1, 999, 1, 999, t(1, "0"), scr()});
+    EXPECT_LT(byNumber.indexOf("DIEZ"), byNumber.indexOf("ABEL"));
+    EXPECT_LT(byName.indexOf("ABEL"), byName.indexOf("DIEZ"));
+    expectIn(byNumber, {"Total Clientes"});
+
+    // The dialog: its defaults, its checks in their order and its calls.
+    for (const char* p : {"ragclinu", "ragcli", "pexagcl"}) record(p);
+    svc.fixedToday = QDate(2025, 1, 10);
+    Driver d = Driver::launch("winfagde");
+    ASSERT_TRUE(d.open());
+    for (const auto& [var, value] : {std::pair{"Desdec", "1"},
+                                     {"Hastac", "999000"},
+                                     {"DRamo", "1"},
+                                     {"HRamo", "999"},
+                                     {"DDepto", "1"},
+                                     {"HDepto", "999"},
+                                     {"DCor", "1"},
+                                     {"HCor", "999"},
+                                     {"Op", "N"},
+                                     {"deudsu", "0"}})
+        EXPECT_EQ(d.text(u8(var)).trimmed(), u8(value)) << var;
+    EXPECT_TRUE(d.button("Confirmar").shown);
+    d.value("DDepto") = 5;
+    d.value("HDepto") = 3;
+    d.value("DRamo") = 9;
+    d.value("HRamo") = 2;
+    d.click("Pantalla");
+    EXPECT_EQ(svc.lastError(), "Verificar Rango de Departamentos");
+    d.value("HDepto") = 5;
+    d.click("Pantalla");
+    EXPECT_EQ(svc.lastError(), "Verificar Rango de Ramos");
+    d.value("HRamo") = 9;
+    d.value("Op") = t(1, "A");
+    Registry::instance().clearLog();
+    d.click("Impresora");
+    ASSERT_EQ(callsOf("ragcli").size(), 1);
+    EXPECT_EQ(callsOf("ragcli")[0],
+              (QStringList{"1", "999000", "9", "9", "5", "5", "1", "999", "0", "PRN"}));
+    d.click("Excel");
+    ASSERT_EQ(callsOf("pexagcl").size(), 1);
+    EXPECT_EQ(callsOf("pexagcl")[0],
+              (QStringList{"1", "999000", "9", "9", "5", "5", "1", "999", "0", "", "MSE", "FIL"}));
+    d.value("Op") = t(1, "N");
+    d.focus("deudsu").tab();
+    ASSERT_EQ(callsOf("ragclinu").size(), 1);
+    EXPECT_EQ(callsOf("ragclinu")[0].back(), "SCR");
     d.close();
 }
 
