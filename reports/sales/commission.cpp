@@ -81,16 +81,13 @@ void rshoping(Args& a) {
     rep.column(u("Venta Neta"), 15, u("-999,999,999.99"), 5).sum();
     rep.column(u("Comisión %"), 7, u("999.99"), 6);
     rep.column(u("Comisión"), 15, u("-999,999,999.99"), 7).sum();
-    rep.group(
-        {0}, [](const report::Row& v) { return u("Moneda: ") + currencyName(v[0].toInt()); },
-        [](const report::Row& v) { return u("Total Moneda ") + currencyName(v[0].toInt()); });
+    groupByCurrency(rep);
     rep.group(
         {0, 1},
         [](const report::Row& v) {
             return QStringLiteral("Depósito %1 %2").arg(v[1].toInt()).arg(v[2].str());
         },
         [](const report::Row& v) { return u("Total Depósito ") + QString::number(v[1].toInt()); });
-    rep.noGrandTotal();
     rep.run(outputFromArgs(a, TailForm::Dest));
 }
 

@@ -50,4 +50,23 @@ QString depotName(int code) {
                   code);
 }
 
+void groupByCurrency(Report& r, int column) {
+    r.group(
+        {column},
+        [column](const report::Row& v) { return u("Moneda: ") + currencyName(v[column].toInt()); },
+        [column](const report::Row& v) {
+            return u("Total Moneda ") + currencyName(v[column].toInt());
+        });
+    r.noGrandTotal();
+}
+
+void checkCurrency(ui::ParamDef& d, const char* message) {
+    d.check(
+        [](ui::DialogScreen& s) {
+            const int m = int(s[QStringLiteral("Mon")].toInt());
+            return m < 1 || m > 2;
+        },
+        u(message));
+}
+
 }  // namespace vuk::reports::sales

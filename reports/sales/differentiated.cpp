@@ -89,12 +89,7 @@ void wvendife() {
             return v != QLatin1String("S") && v != QLatin1String("N");
         },
         "Debe Especificarse si se Incluye Detalle");
-    d.check(
-        [](DialogScreen& s) {
-            const int m = int(s["Mon"].toInt());
-            return m < 1 || m > 2;
-        },
-        "Debe Especificarse la Moneda");
+    checkCurrency(d, "Debe Especificarse la Moneda");
     d.checkEmptyDate("HastaF", "Debe Especificarse la Fecha Final");
     d.checkPeriod("DesdeF", "HastaF", "La Fecha Final debe ser Igual o Posterior");
     d.checkRange("DSuc", "HSuc", "Verificar Sucursales");

@@ -88,16 +88,13 @@ void runDiscounts(Args& a, TailForm form) {
     rep.column(u("Desc. Líneas"), 15, u("-999,999,999.99"), 8).sum();
     rep.column(u("Desc. Documento"), 15, u("-999,999,999.99"), 9).sum();
     rep.column(u("Neto"), 15, u("-999,999,999.99"), 10).sum();
-    rep.group(
-        {0}, [](const report::Row& v) { return u("Moneda: ") + currencyName(v[0].toInt()); },
-        [](const report::Row& v) { return u("Total Moneda ") + currencyName(v[0].toInt()); });
+    groupByCurrency(rep);
     rep.group(
         {0, 1},
         [](const report::Row& v) {
             return QStringLiteral("Sucursal %1 %2").arg(v[1].toInt()).arg(branchName(v[1].toInt()));
         },
         [](const report::Row& v) { return u("Total Sucursal ") + QString::number(v[1].toInt()); });
-    rep.noGrandTotal();
     rep.run(outputFromArgs(a, form));
 }
 

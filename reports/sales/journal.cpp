@@ -175,16 +175,14 @@ void runJournal(const Journal& j, const Output& out) {
     r.column(u("IVA"), 15, u("-999,999,999.99"), k + 1).sum();
     r.column(u("Total"), 15, u("-999,999,999.99"), k + 2).sum();
     if (!j.moneda) {
-        r.group(
-            {0}, [](const report::Row& v) { return u("Moneda: ") + currencyName(v[0].toInt()); },
-            [](const report::Row& v) { return u("Total Moneda ") + currencyName(v[0].toInt()); });
-        r.noGrandTotal();
+        groupByCurrency(r);
     }
     r.run(out);
 }
 
-// rdiavent: from, to, first and last branch, currency, detail, destination.
-void rdiavent(Args& a) {
+// From, to, first and last branch, currency, detail: what the journal's
+// programs take first.
+Journal journalOf(const Args& a) {
     Journal j;
     j.from = arg(a, 0).date();
     j.to = arg(a, 1).date();
@@ -192,18 +190,17 @@ void rdiavent(Args& a) {
     j.sucTo = int(arg(a, 3).toInt());
     j.moneda = int(arg(a, 4).toInt());
     j.detail = arg(a, 5).str() == QLatin1String("S");
-    runJournal(j, outputFromArgs(a, TailForm::Dest));
+    return j;
+}
+
+// rdiavent: the journal's six values, destination.
+void rdiavent(Args& a) {
+    runJournal(journalOf(a), outputFromArgs(a, TailForm::Dest));
 }
 
 // pdiavecl: the same, then first and last customer, file, format, destination.
 void pdiavecl(Args& a) {
-    Journal j;
-    j.from = arg(a, 0).date();
-    j.to = arg(a, 1).date();
-    j.sucFrom = int(arg(a, 2).toInt());
-    j.sucTo = int(arg(a, 3).toInt());
-    j.moneda = int(arg(a, 4).toInt());
-    j.detail = arg(a, 5).str() == QLatin1String("S");
+    Journal j = journalOf(a);
     j.customers = true;
     j.cliFrom = int(arg(a, 6).toInt());
     j.cliTo = int(arg(a, 7).toInt());
@@ -243,12 +240,7 @@ void wdiavent() {
     d.tooltip("Salir", "Vuelve al Dialogo Anterior");
     d.tooltip("Ayuda", "Ayuda sobre este Dialogo");
     d.tooltip("Elegir", "Seleccionar Sucursal y Cliente");
-    d.check(
-        [](DialogScreen& s) {
-            const int m = int(s["Mon"].toInt());
-            return m < 1 || m > 2;
-        },
-        "Debe Especificarse la Moneda");
+    checkCurrency(d, "Debe Especificarse la Moneda");
     d.checkEmptyDate("HastaF", "Debe Especificarse la Fecha Final");
     d.checkPeriod("DesdeF", "HastaF", "La Fecha Final debe ser Igual o Posterior");
     const QStringList range{"DesdeF", "HastaF", "DSuc", "HSuc", "Mon", "Detail"};

@@ -12,6 +12,7 @@ void register_reports_sales() {
     reports::sales::registerDifferentiated();
     reports::sales::registerCommission();
     reports::sales::registerDiscounts();
+    reports::sales::registerDaySummary();
 }
 
 }  // namespace vuk

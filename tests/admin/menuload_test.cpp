@@ -458,7 +458,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The sales reports.
     for (const char* p : {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping",
-                          "wvctrdes", "winfagde"})
+                          "wvctrdes", "winfagde", "wvresdia"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})

@@ -657,3 +657,121 @@ TEST_F(Figures, TheCustomerDirectoryByItsRangesStatusAndOrder) {
 
 }  // namespace
 }  // namespace vuk::paramtest
+
+namespace vuk::paramtest {
+namespace {
+
+TEST_F(Figures, TheDaySummaryPerMeansOfPayment) {
+    exec("INSERT INTO KMPAG (MPagCod, MPagClase, MPagDesc) VALUES (7, 'C', 'EFECTIVO')");
+    exec("INSERT INTO PERFIL (PlazCod, PlazDesc, MPagCod, PlazTip) VALUES (1, 'CONTADO', 7, 'C')");
+    exec("UPDATE DEUDOR SET PlazCod = 1 WHERE Nro_deudor = 10");
+    // The 4th: customer 10's credit note of 6.10 with VAT under cash; 20's
+    // dollar invoice of 12.20 under no means; the financial notes and what
+    // is no sale left out.
+    Value fecha{Date(2026, 11, 4)}, tabla{Array()}, desc{Array()}, tope{0};
+    call("pvresdia", {fecha, tabla, desc, tope});
+    ASSERT_EQ(tope.toInt(), 2);
+    QStringList got;
+    for (int i = 1; i <= 2; ++i) {
+        QStringList row{desc.array().at(i, 1).str().trimmed()};
+        for (int c = 1; c <= 5; ++c) row << tabla.array().at(i, c).num().toString();
+        got << row.join(' ');
+    }
+    EXPECT_EQ(got, (QStringList{"SIN MEDIO DE PAGO 0.00 0.00 0.00 12.20 0.00",
+                                "EFECTIVO 7.00 0.00 6.10 0.00 0.00"}));
+}
+
+TEST_F(Figures, TheDaySummaryScreenShowsWhatPvresdiaGives) {
+    exec("DELETE FROM MONEDA");
+    exec("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (1, 'PESOS', '$')");
+    struct Entry {
+        int code;
+        const char* v[4];
+    };
+    std::vector<Entry> entries = {{7, {"1.00", "2.00", "3.00", "4.00"}},
+                                  {2, {"100.00", "150.00", "0.00", "0.00"}},
+                                  {5, {"0.00", "0.00", "9.00", "0.00"}}};
+    int tope = 3;
+    QStringList dates;
+    Registry::instance().intercept("pvresdia", [&](Args& a) {
+        dates << a[0].str();
+        Array t(200, 5, Value(Num::fromRaw(0, 2))), d(200, 1, Value(Text(30)));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            t.set(int(i) + 1, 1, Value(Num(entries[i].code)));
+            for (int c = 0; c < 4; ++c)
+                t.set(int(i) + 1, c + 2, Value(*Num::parse(u8(entries[i].v[c]), 2)));
+            d.set(int(i) + 1, 1, Value(Text(30, QStringLiteral("medio %1").arg(entries[i].code))));
+        }
+        a[1] = Value(t);
+        a[2] = Value(d);
+        a[3] = Value(tope);
+    });
+    record("pvresdix");
+    svc.fixedToday = QDate(2026, 11, 4);
+    Driver d = Driver::launch("wvresdia");
+    ASSERT_TRUE(d.open());
+    EXPECT_EQ(dates, QStringList{"04/11/2026"});
+    // Codes 7, 2, 5 in code order; 100.00 against 150.00 is -50.00;
+    // element 3 under the returns of currency 1.
+    EXPECT_EQ(d.columnValues("Tipo"), (QStringList{"2", "5", "7"}));
+    EXPECT_EQ(d.cell(0, "Totmn").trimmed(), "-50.00");
+    EXPECT_EQ(d.cell(2, "Dmn").trimmed(), "2.00");
+    EXPECT_EQ(d.cell(2, "Vus").trimmed(), "3.00");
+    EXPECT_EQ(d.cell(1, "Vus").trimmed(), "9.00");
+    // The headings: currency 1's symbol as stored, currency 2's missing.
+    QStringList titles;
+    for (const auto& c : d.list().columns()) titles << c.title;
+    EXPECT_EQ(titles, (QStringList{" # ", " Medio de pago ", "Ventas $    ", " Ventas ",
+                                   "Dev. $    ", " Dev. ", "Total $    ", " Total "}));
+    // F8 exports the list; F7 moves back.
+    d.key(Key::F8);
+    ASSERT_EQ(callsOf("pvresdix").size(), 1);
+    EXPECT_EQ(callsOf("pvresdix")[0].last(), "3");
+    // A second launch shows the same window with its date and rows.
+    d.value("Fecha") = Value(Date(2026, 11, 1));
+    Driver again = Driver::launch("wvresdia");
+    EXPECT_EQ(again.ptr(), d.ptr());
+    EXPECT_EQ(again.rows(), 3);
+    EXPECT_EQ(dates.size(), 1);
+    // Nothing for the day: the no-rows text, and F8 does nothing.
+    tope = 0;
+    Registry::instance().clearLog();
+    d.key(Key::F5);
+    EXPECT_EQ(dates.last(), "01/11/2026");
+    EXPECT_EQ(d.rows(), 0);
+    EXPECT_EQ(d.statusLine(), u8("No hay registros que cumplan la condición"));
+    d.key(Key::F8);
+    EXPECT_TRUE(callsOf("pvresdix").isEmpty());
+    d.close();
+}
+
+TEST_F(Figures, TheDaySummaryExportsItsEightColumns) {
+    exec("DELETE FROM MONEDA");
+    exec(
+        "INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (1, 'PESOS', '$'), "
+        "(2, 'DOLARES', 'U$S')");
+    QStringList offered;
+    const char* name = "";
+    Registry::instance().intercept("wexpxls", [&](Args& a) {
+        offered << a[0].str().trimmed();
+        a[0] = Value(Text(40, u8(name)));
+        a[1] = Value(Text(3, u8("CSV")));
+    });
+    Value tabla(Array(200, 5, Value(Num::fromRaw(0, 2)))), desc(Array(200, 1, Value(Text(30))));
+    tabla.array().set(1, 1, Value(Num(7)));
+    tabla.array().set(1, 2, Value(*Num::parse(u"100.00", 2)));
+    tabla.array().set(1, 3, Value(*Num::parse(u"150.00", 2)));
+    desc.array().set(1, 1, Value(Text(30, u8("EFECTIVO"))));
+    // Cancelled: nothing written.
+    call("pvresdix", {tabla, desc, Value(1)});
+    name = "resumen";
+    call("pvresdix", {tabla, desc, Value(1)});
+    EXPECT_EQ(offered, (QStringList{"", ""}));
+    QFile f(dir.filePath("resumen.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << svc.lastError().toStdString();
+    const QString csv = QString::fromUtf8(f.readAll());
+    expectIn(csv, {"EFECTIVO", "Ventas $", "Dev. U$S", "Total U$S", "-50,00"});
+}
+
+}  // namespace
+}  // namespace vuk::paramtest
