@@ -19,6 +19,7 @@
 #include "reference/reference.h"
 #include "reports/accounting/accounting.h"
 #include "reports/folders/reports_folders.h"
+#include "reports/sales/reports_sales.h"
 #include "sales/sales.h"
 #include "salesref/salesref.h"
 #include "settings/settings.h"
@@ -52,6 +53,7 @@ void registerAll() {
     register_pos();
     register_accounting_reports();
     register_reports_folders();
+    register_reports_sales();
 }
 
 }  // namespace vuk::app

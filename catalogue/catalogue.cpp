@@ -40,7 +40,9 @@ void declareTables() {
     // The classification lists filter by a lowest code (the key) and by the
     // beginning of the name.
     cat.add(
-        table("FAMILI", {smallint("Cod_famili", 3), text("Des_famili", 30, true)}, {"Cod_famili"}));
+        table("FAMILI",
+              {smallint("Cod_famili", 3), text("Des_famili", 30, true), numeric("FamiComis", 5, 2)},
+              {"Cod_famili"}));
     cat.add(
         table("GRUPOS", {smallint("ProdGrupCo", 3), text("ProdGrupDe", 30, true)}, {"ProdGrupCo"}));
     // A model is known by its code alone; the list shows one brand's models.

@@ -88,6 +88,8 @@ RecordDef family() {
     d.field("Des_famili", txt(30), caps(30), QString::fromUtf8("Descripción"))
         .upper()
         .check([](Screen& s) { return described(s, "Des_famili"); });
+    // The family's commission on its net sales, 0 when it earns none.
+    d.field("FamiComis", num(2), Mask("999.99"), QString::fromUtf8("Comisión %"));
     d.confirmField();
     return d;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "customers/customers.h"
 #include "framework/values/values.h"
 
 namespace vuk::ui {
@@ -30,8 +31,6 @@ void registerSubclientEnquiries();  // wcredcl, wvsubcli, wvxpxsui, wctascli, wr
 
 // Payment classes of KMPAG.MPagClase, in the order the choice boxes list them.
 const std::vector<std::pair<QString, QString>>& paymentClasses();
-// DEUDOR.DeudSusp values and texts, blank "Activa" first.
-const std::vector<std::pair<QString, QString>>& accountStatuses();
 // SUBCLI.SCliStatus values and texts.
 const std::vector<std::pair<QString, QString>>& subclientStatuses();
 

@@ -51,12 +51,18 @@ struct Totals {
     Num vat = Num::fromRaw(0, 2);
     Num total = Num::fromRaw(0, 2);
     std::map<Num, RateTotal> byRate;
+    // Each line's net, in the order of the lines: its share of its rate's
+    // base; the lines add up to `net`.
+    std::vector<Num> lineNets;
 };
 
 // Each line is quantity x price rounded to cents, less its discount; the
 // lines of one rate are summed, the document's two discounts applied one
 // after the other to that sum and rounded once, and the VAT of the rate
-// computed on that base.
+// computed on that base. A rate's base is shared among its lines in
+// proportion to their amounts, each share rounded to cents; the cents left
+// over or short go one at a time to the largest lines, ties to the first;
+// in a rate whose lines add up to 0 each line keeps its own amount.
 Totals totals(const std::vector<Line>& lines, const Num& dto1 = Num::fromRaw(0, 2),
               const Num& dto2 = Num::fromRaw(0, 2));
 

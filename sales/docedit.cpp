@@ -280,10 +280,6 @@ bool openOrder(RecordScreen& s, docs::Stored* doc) {
     return true;
 }
 
-std::vector<docs::Line> storedLines(data::Database& d, const QString& tip, int nro) {
-    return docs::linesOf(docs::storedLines(d, tip, nro));
-}
-
 // Before the lines are kept, the total follows them: computed from the
 // lines as stored in this transaction, written in it.
 bool linesTotal(RecordScreen& s) {
@@ -294,7 +290,14 @@ bool linesTotal(RecordScreen& s) {
         db().rollback();
         return true;
     }
-    const Num total = docs::totals(storedLines(db(), doc.tip, doc.nro), doc.dto1, doc.dto2).total;
+    docs::Totals t;
+    QString error;
+    if (!docs::storeNets(db(), doc.tip, doc.nro, doc.dto1, doc.dto2, &error, &t)) {
+        s.error(QStringLiteral("No se pudo grabar el total del pedido: %1").arg(error));
+        db().rollback();
+        return true;
+    }
+    const Num total = t.total;
     auto& st = db().prepare(q("tvlines_total"),
                             q("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND "
                               "([DocuNro] = ?) "));
@@ -414,7 +417,11 @@ void registerAdjustment() {
             s.error(q(kConfirmed));
             return;
         }
-        const docs::Totals t = docs::totals(storedLines(db(), doc.tip, doc.nro), d1, d2);
+        docs::Totals t;
+        if (!docs::storeNets(db(), doc.tip, doc.nro, d1, d2, &error, &t)) {
+            s.error(QStringLiteral("No se pudo grabar el ajuste: %1").arg(error));
+            return;
+        }
         auto& st = db().prepare(q("pajust_set"),
                                 q("UPDATE [DOCUME] SET [DocuDto1] = ?, [DocuDto2] = ?, "
                                   "[DocuTotal] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));

@@ -84,6 +84,42 @@ bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Lin
     return true;
 }
 
+bool storeNets(Database& db, const QString& tip, int nro, const Num& dto1, const Num& dto2,
+               QString* error, Totals* out) {
+    const std::vector<StoredLine> stored = storedLines(db, tip, nro);
+    const Totals t = totals(linesOf(stored), dto1, dto2);
+    if (out) *out = t;
+    auto& head = prep(db, "docs_net_set",
+                      "UPDATE [DOCUME] SET [DocuNeto] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = "
+                      "?) ");
+    head.bindAll({Value(t.net), tv(tip), Value(nro)});
+    if (head.execute() != kRow) return fail(error, head.lastError());
+    auto& line = prep(db, "docs_line_net_set",
+                      "UPDATE [DOCULI] SET [DocuNetLi] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] "
+                      "= ?) AND ([DocuNroLin] = ?) ");
+    for (size_t i = 0; i < stored.size(); ++i) {
+        line.bindAll({Value(t.lineNets[i]), tv(tip), Value(nro), Value(stored[i].lin)});
+        if (line.execute() != kRow) return fail(error, line.lastError());
+    }
+    return true;
+}
+
+void seedNets(Database& db) {
+    auto& all = prep(db, "docs_net_seed",
+                     "SELECT [DocuTip], [DocuNro], [DocuDto1], [DocuDto2] FROM [DOCUME] ORDER BY "
+                     "[DocuTip], [DocuNro] ");
+    struct Doc {
+        QString tip;
+        int nro;
+        Num d1, d2;
+    };
+    std::vector<Doc> docs;
+    for (int r = all.fetchFirst(); r == kRow; r = all.fetchNext())
+        docs.push_back({all.str(0), int(all.integer(1)), all.num(2, 2), all.num(3, 2)});
+    all.close();
+    for (const Doc& d : docs) storeNets(db, d.tip, d.nro, d.d1, d.d2);
+}
+
 namespace {
 
 // The last number of the series of a type and branch, read under lock; the
@@ -284,7 +320,8 @@ bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* e
         prep(db, "docs_series_set",
              "UPDATE [NUMDOC] SET [NDocUlt] = ? WHERE ([DocuTip] = ?) AND ([SucuCod] = ?) ");
     upd.bindAll({Value(Num(last)), tv(h.tip), Value(h.sucu)});
-    if (upd.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) || !tx.commit()) {
+    if (upd.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) ||
+        !storeNets(db, h.tip, h.nro, h.dto1, h.dto2) || !tx.commit()) {
         h.nro = 0;
         return fail(error,
                     QStringLiteral("No se pudo grabar el comprobante: %1").arg(db.lastError()));
@@ -327,7 +364,8 @@ Num retotal(Database& db, const QString& tip, int nro, QString* error) {
         fail(error, e);
         return kZero2;
     }
-    const Totals t = totals(readLines(db, tip, nro), s.dto1, s.dto2);
+    Totals t;
+    if (!storeNets(db, tip, nro, s.dto1, s.dto2, error, &t)) return t.total;
     auto& st =
         prep(db, "docs_total_set",
              "UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
@@ -351,7 +389,8 @@ bool update(Database& db, const Header& h, const std::vector<Line>& lines, QStri
     st.bindAll({Value(h.emi), Value(h.deudor), Value(h.moneda), Value(t.total),
                 Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)), Value(Text(60, h.coment)),
                 tv(h.afcTip), Value(h.afcNro), tv(h.tip), Value(h.nro)});
-    if (st.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) || !tx.commit())
+    if (st.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) ||
+        !storeNets(db, h.tip, h.nro, h.dto1, h.dto2) || !tx.commit())
         return fail(error,
                     QStringLiteral("No se pudo grabar el comprobante: %1").arg(db.lastError()));
     return true;

@@ -86,6 +86,15 @@ int drawNumber(data::Database& db, const QString& tip, int sucu, QString* error)
 // caller's transaction; hands it back.
 Num retotal(data::Database& db, const QString& tip, int nro, QString* error);
 
+// The document's net and each of its lines' nets, from its stored lines
+// and the discounts given, written in the caller's transaction; the totals
+// they come from in *t. Every writer that stores a document's total or
+// changes its lines calls it.
+bool storeNets(data::Database& db, const QString& tip, int nro, const Num& dto1, const Num& dto2,
+               QString* error = nullptr, Totals* t = nullptr);
+// Once: the nets of the documents stored before they were kept.
+void seedNets(data::Database& db);
+
 // A new header as handed over, its number already drawn, with the status,
 // total and pending amount given, in the caller's transaction; the insert's
 // answer (kRow, kDuplicate or kFailed, with *error). Its lines, replacing

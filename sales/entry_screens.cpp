@@ -385,7 +385,8 @@ void linesSection(RecordDef& d, int number, bool noVat) {
             s[q("DocuTotal")] = Value(total);
             return true;
         })
-        .writesAlso(retotal);
+        .writesAlso(retotal)
+        .deletesAlso(retotal);  // the nets of the lines that stay
     if (!noVat) {
         lineFields(d, productChosen);
         return;

@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "sales/docparts.h"
 #include "sales/document.h"
+#include "sales/entry.h"
 
 namespace vuk::sales {
 
@@ -162,6 +163,7 @@ void registerEntryTables() {
     cat.addSeed(QStringLiteral("sales_posting"), seedPosting);
     cat.addSeed(QStringLiteral("sales_queue_kcola"), copyOldQueue);
     cat.addSeed(QStringLiteral("sales_due_types"), seedDueTypes);
+    cat.addSeed(QStringLiteral("sales_nets"), docs::seedNets);
 }
 
 }  // namespace vuk::sales

@@ -212,7 +212,8 @@ void pnewdocu(Args& a) {
     line.price = Num::divide(amount, factor, 5);
     line.rate = Num::multiply(factor - Num(1), Num(100), 2);
     if (!stepAllowed("pnewdocu line")) return void(failed(notWritten(h.tip, h.nro, stepFailed())));
-    if (!docs::writeLines(db, h.tip, h.nro, {line}, &error))
+    if (!docs::writeLines(db, h.tip, h.nro, {line}, &error) ||
+        !docs::storeNets(db, h.tip, h.nro, h.dto1, h.dto2, &error))
         return void(failed(notWritten(h.tip, h.nro, error)));
     if (!tx.commit()) failed(notWritten(h.tip, h.nro, db.lastError()));
 }

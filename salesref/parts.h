@@ -6,6 +6,8 @@
 namespace vuk::salesref {
 
 void registerDelivery();
+void registerRanges();
+void registerDirectory();  // winfagde, ragclinu, ragcli, pexagcl
 
 // A delivery hour as hours.minutes: hours 0-23 and minutes .00-.59.
 bool validHour(const Num& n);

@@ -18,6 +18,8 @@ void register_salesref() {
                    numeric("HoraHasta", 4, 2)},
                   {"HoraCod"}));
     salesref::registerDelivery();
+    salesref::registerRanges();
+    salesref::registerDirectory();
     // Collectors and branches of activity, which a customer carries.
     cat.add(
         table("COBRAD", {smallint("CodCobrad", 3), text("NomCobrad", 30, true)}, {"CodCobrad"}));

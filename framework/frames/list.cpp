@@ -845,6 +845,12 @@ void ListScreen::chooseRow() {
     release();
 }
 
+void ListScreen::setColumnTitle(const QString& var, const QString& title) {
+    for (Column& c : columns_)
+        if (c.var == var) c.title = title;
+    notify(Repaint);
+}
+
 void ListScreen::sortRows(const QString& var, bool descending) {
     const int v = rowVarIndex(var);
     if (v < 0 || rows_ < 2) return;

@@ -336,6 +336,9 @@ class ListScreen : public Screen {
     // dates and texts each in their own order), without reading again; the
     // current row stays current.
     void sortRows(const QString& var, bool descending = false);
+    // The heading of the column showing `var`, set by the screen (its START
+    // completes headings from a table).
+    void setColumnTitle(const QString& var, const QString& title);
 
   protected:
     void firstActivation() override;

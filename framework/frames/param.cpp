@@ -205,6 +205,11 @@ ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind 
                  "EXCEL",           "GRAPHIC",  "MAIL",      "ELEGIR"};
 }
 
+ParamDef& ParamDef::showConfirm() {
+    if (Button* b = button(QStringLiteral("Confirmar"))) b->shown = true;
+    return *this;
+}
+
 ParamKind ParamDef::kind() const {
     return parts->kind;
 }

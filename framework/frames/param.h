@@ -98,6 +98,8 @@ struct ParamDef : DialogDef {
     // Every destination but Excel ("MSE"), screen and printer reached from
     // the menu included, is a file export through the export file dialog.
     ParamDef& exportsOnly();
+    // The Confirmar button, which report dialogs hide, shown.
+    ParamDef& showConfirm();
     // The dialog closes once its program has returned.
     ParamDef& closesAfterRun();
     // The dialog's own START, after the frame's defaults.

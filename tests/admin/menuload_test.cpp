@@ -453,6 +453,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
                                   "1800 Créditos y Cobranzas",
                                   "1900 Punto de Venta",
                                   "2000 Tablas de Ventas y Reparto",
+                                  "2100 Informes de Ventas",
                                   "2300 Gestoría",
                                   "2400 Clínica",
                                   "2500 Informes de Carpetas",
@@ -462,16 +463,22 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;
     for (const char* p :
-         {"wusuarios", "wpuestos",  "wmenus",     "wpropaga", "pcargamenu", "wpaises",   "wmonedas",
-          "timpres",   "tsisimp",   "wdeudores",  "wupdwind", "wvconsol",   "pfactur",   "pfactrl",
-          "wwprod7",   "wfamilia",  "wtraempa",   "wcimp",    "wcexp",      "wtracart",  "wcconsol",
-          "wccmprbt",  "wplan",     "wcuentas",   "wtraiva",  "wtraliq",    "wtrahyd",   "wtraobr",
-          "tperson",   "wfrontp",   "wpresup",    "wjdevolu", "wcobran2",   "wperfil",   "wjtrabas",
-          "pcajamin",  "wplacaj",   "wflucaj",    "wtraprpo", "wreppos",    "wcantick",  "wtracami",
-          "wtrarhor",  "wctacte",   "wvcredpend", "wrexti2",  "wctrlcob",   "wtrbtrsc",  "ptrasieg",
-          "wtrainfi",  "ptrasipa",  "pinginfi",   "wtrbadmi", "wztraslad",  "wgconsol",  "wtragecl",
-          "wtragepr",  "tcorred",   "wcarpend",   "wcarcerr", "wcarcum",    "wcexprein", "wmerimpp",
-          "wvrextc",   "wmovvcarpe"})
+         {"wusuarios", "wpuestos",  "wmenus",     "wpropaga",  "pcargamenu", "wpaises",
+          "wmonedas",  "timpres",   "tsisimp",    "wdeudores", "wupdwind",   "wvconsol",
+          "pfactur",   "pfactrl",   "wwprod7",    "wfamilia",  "wtraempa",   "wcimp",
+          "wcexp",     "wtracart",  "wcconsol",   "wccmprbt",  "wplan",      "wcuentas",
+          "wtraiva",   "wtraliq",   "wtrahyd",    "wtraobr",   "tperson",    "wfrontp",
+          "wpresup",   "wjdevolu",  "wcobran2",   "wperfil",   "wjtrabas",   "pcajamin",
+          "wplacaj",   "wflucaj",   "wtraprpo",   "wreppos",   "wcantick",   "wtracami",
+          "wtrarhor",  "wctacte",   "wvcredpend", "wrexti2",   "wctrlcob",   "wtrbtrsc",
+          "ptrasieg",  "wtrainfi",  "ptrasipa",   "pinginfi",  "wtrbadmi",   "wztraslad",
+          "wgconsol",  "wtragecl",  "wtragepr",   "tcorred",   "wcarpend",   "wcarcerr",
+          "wcarcum",   "wcexprein", "wmerimpp",   "wvrextc",   "wmovvcarpe", "wtrarano",
+          "wdiavent"})
+        EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
+    // The sales reports.
+    for (const char* p : {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping",
+                          "wvctrdes", "winfagde", "wvresdia"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})

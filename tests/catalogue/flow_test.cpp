@@ -38,6 +38,7 @@ TEST_F(Flow, AFamilyASubFamilyAProductAndItsPriceInTheEnquiry) {
         t.type("Cod_famili", "4").tab();
         EXPECT_EQ(t.screen().mode(), "INS");
         t.type("Des_famili", "lacteos").tab();
+        t.type("FamiComis", "2.5").tab();
         t.close();
     });
     Driver fam = Driver::launch("wfamilia");

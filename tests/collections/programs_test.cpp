@@ -51,6 +51,13 @@ TEST_F(ProgramsTest, PvcargaHandsThirteenColumnsAnOpenDueDate) {
 TEST_F(ProgramsTest, TheDueDateStatementsReadThroughTheirIndexes) {
     VUK_SKIP_WITHOUT_ENGINE();
     threeDueDates();
+    // The customer's history in another currency, as a real account has:
+    // the index on customer and currency then reads less than the one on
+    // customer and date, which the customer reports use.
+    for (int i = 0; i < 200; ++i) doc("FC", 1000 + i, 10, 2, "1.00", Date(2026, 1, 1).addDays(i));
+    if (vuk::test::usingPg()) {
+        ASSERT_TRUE(db->execRaw("ANALYZE docume"));
+    }
     Args a = pvcargaArgs(10, 1, " ");
     call("pvcarga", {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]});
     const QString dues =
