@@ -2,6 +2,7 @@
 
 #include "accounts/accounts.h"
 #include "admin/admin.h"
+#include "agency/agency.h"
 #include "appointments/appointments.h"
 #include "cash/cash.h"
 #include "catalogue/catalogue.h"
@@ -39,6 +40,7 @@ void registerAll() {
     register_accounts();
     register_purchases();
     register_folders();
+    register_agency();
     register_stock();
     register_payroll();
     register_clinic();

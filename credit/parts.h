@@ -13,6 +13,8 @@ namespace vuk::credit {
 void registerDialogs();
 void registerStatements();
 void registerReports();
+void registerCollectionDialogs();
+void registerCollectionReports();
 
 // The account statement's text file name: the export file dialog's 40
 // characters, its extension included.

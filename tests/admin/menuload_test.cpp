@@ -442,7 +442,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
                            "800 Pedidos", "900 Productos", "1000 Compras", "1100 Caja",
                            "1200 Plan de Cuentas", "1300 Stock", "1400 Sueldos",
                            "1800 Créditos y Cobranzas", "1900 Punto de Venta",
-                           "2000 Tablas de Ventas y Reparto", "2400 Clínica"}));
+                           "2000 Tablas de Ventas y Reparto", "2300 Gestoría", "2400 Clínica"}));
     QStringList programs;
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;
@@ -454,7 +454,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "tperson",   "wfrontp",  "wpresup",    "wjdevolu", "wcobran2",   "wperfil",  "wjtrabas",
           "pcajamin",  "wplacaj",  "wflucaj",    "wtraprpo", "wreppos",    "wcantick", "wtracami",
           "wtrarhor",  "wctacte",  "wvcredpend", "wrexti2",  "wctrlcob",   "wtrbtrsc", "ptrasieg",
-          "wtrainfi",  "ptrasipa", "pinginfi",   "wtrbadmi", "wztraslad"})
+          "wtrainfi",  "ptrasipa", "pinginfi",   "wtrbadmi", "wztraslad",  "wplacobr", "wrocob",
+          "wpautne",   "wvtscuot", "wtrageco"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})
