@@ -315,27 +315,35 @@ void collectionSheet(Args& a) {
 void collectionOrders(Args& a) {
     if (!Context::instance().hasDb()) return;
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
+    // The orders of a few days among every series: through the day's
+    // index, in its order, one pass per currency.
     struct State {
+        std::vector<int> monedas;
+        size_t pass = 0;
         bool started = false;
         data::Statement* main = nullptr;
     };
     auto st = std::make_shared<State>();
-    const std::vector<Value> params{Value(Text(7, QStringLiteral("OCOB"))),
-                                    Value(Text(7, QStringLiteral("OCOC"))), Value(from), endOf(to)};
+    st->monedas = currencies();
+    const std::vector<Value> params{Value(from), endOf(to), Value(Text(7, QStringLiteral("OCOB"))),
+                                    Value(Text(7, QStringLiteral("OCOC")))};
     const auto fill = [st, params](std::deque<report::Row>& q) {
         auto& main = db().prepare(
             QStringLiteral("procobc"),
             QStringLiteral("SELECT d.[DocuMoneda], d.[DocuFchEmi], d.[DocuTip], d.[DocuNro], "
                            "d.[Nro_deudor], c.[Nom_deudor], d.[DocuTotal] FROM [DOCUME] d WITH "
                            "(NOLOCK) LEFT OUTER JOIN [DEUDOR] c WITH (NOLOCK) ON c.[Nro_deudor] = "
-                           "d.[Nro_deudor] WHERE d.[DocuTip] >= ? AND d.[DocuTip] < ? AND "
-                           "d.[DocuFchEmi] BETWEEN ? AND ? AND d.[DocuStatus] = 0 ORDER BY "
-                           "d.[DocuMoneda], d.[DocuFchEmi], d.[DocuTip], d.[DocuNro] "));
+                           "d.[Nro_deudor] WHERE d.[DocuFchEmi] BETWEEN ? AND ? AND d.[DocuTip] "
+                           ">= ? AND d.[DocuTip] < ? AND d.[DocuMoneda] = ? AND d.[DocuStatus] = "
+                           "0 ORDER BY d.[DocuFchEmi], d.[DocuTip], d.[DocuNro] "));
         main.setFetchSize(200);
         st->main = &main;
+        if (st->pass >= st->monedas.size()) return false;
         int r;
         if (!st->started) {
-            main.bindAll(params);
+            std::vector<Value> p = params;
+            p.emplace_back(st->monedas[st->pass]);
+            main.bindAll(p);
             r = main.fetchFirst();
             st->started = true;
         } else {
@@ -343,7 +351,9 @@ void collectionOrders(Args& a) {
         }
         if (r != data::kRow) {
             main.close();
-            return false;
+            st->started = false;
+            ++st->pass;
+            return st->pass < st->monedas.size();
         }
         const Value mon(int(main.integer(0)));
         const Value emi(main.date(1));
@@ -368,6 +378,7 @@ void collectionOrders(Args& a) {
     };
     const auto reset = [st] {
         if (st->main) st->main->close();
+        st->pass = 0;
         st->started = false;
     };
     Report r(u("Reporte de Ordenes de Cobranza"));

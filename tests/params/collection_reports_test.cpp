@@ -307,5 +307,51 @@ TEST_F(CollectionReports, TheInstalmentSalesFileHasOneRowPerInstalment) {
     EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
+TEST_F(CollectionReports, EachStatementReadsThroughItsIndex) {
+    // Each report once, so its statements are prepared.
+    sheet();
+    previewed("procobc", period(Date(2026, 12, 1), Date(2026, 12, 2)));
+    previewed("pcobrpn", period(Date(2026, 12, 1), Date(2026, 12, 31)));
+    std::vector<Value> a{Value(Date(2026, 11, 1)),
+                         Value(Date(2026, 11, 30)),
+                         Value(1),
+                         t(1, "0"),
+                         t(40, "plan.csv"),
+                         t(3, "CSV")};
+    call("pvtscuot", std::vector<Arg>(a.begin(), a.end()));
+    const bool pg = vuk::test::usingPg();
+    const QString vencimKey = pg ? "vencim_pkey" : "autoindex_vencim";
+    struct Case {
+        const char* statement;
+        QStringList values;
+        QString index;
+    };
+    const QString from = "'2026-12-01'", to = "'2026-12-31'";
+    const Case cases[] = {
+        {"rplacob2",
+         {"0", "999", "1", "999999", "0", "999", "0", "999", "0", "999", "''", "'ZZZZ'"},
+         "deudor_cobr"},
+        {"rplacob2.docume", {"1", "1"}, "docume_climon"},
+        {"credit.vencim", {"'FC'", "10"}, vencimKey},
+        {"procobc", {from, to, "'OCOB'", "'OCOC'", "1"}, "docume_dia"},
+        {"procobc.aplic", {"'OCOB 01'", "1"}, "vencim_aso"},
+        {"pcobrpn", {from, to}, "docume_dia"},
+        {"pcobrpn.aplic", {"'OCOB 01'", "1"}, "vencim_aso"},
+        {"pcobrpn.clase", {"'FC'", "10", "'2026-12-05'"}, vencimKey},
+        {"pvtscuot",
+         {"'2026-11-01'", "'2026-11-30'", "1", "'FC'", "'FD'", "'FCDO'", "'FCDP'"},
+         "docume_dia"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString text =
+            vuk::test::planOf(*db, u(c.statement), c.values, {"seqscan", "bitmapscan"});
+        bool found = false;
+        for (const QString& index : c.index.split('|'))
+            found = found || text.contains(index, Qt::CaseInsensitive);
+        EXPECT_TRUE(found) << text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vuk::paramtest
