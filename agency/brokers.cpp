@@ -68,15 +68,13 @@ void wtrageco() {
     // Three look-ups a row, each handed the code and 30 blanks; what comes
     // back stands in the row, the code included.
     d.onLoad([](ListScreen& s) {
-        const std::pair<const char*, std::pair<const char*, const char*>> names[] = {
-            {"pgetcorn", {"Corredor", "NomCorr"}},
-            {"pgetclin", {"CarpCli", "NomCli"}},
-            {"pgetacrnom", {"CarpAcr", "NomAcr"}},
-        };
-        for (const auto& [program, vars] : names) {
-            const QString name = QString::fromLatin1(vars.second);
-            s[name] = Value(Text(30));
-            s.call(QString::fromLatin1(program), {s[QString::fromLatin1(vars.first)], s[name]});
+        static RowVars<6> row({"Corredor", "NomCorr", "CarpCli", "NomCli", "CarpAcr", "NomAcr"});
+        static const QString programs[] = {QStringLiteral("pgetcorn"), QStringLiteral("pgetclin"),
+                                           QStringLiteral("pgetacrnom")};
+        row.bind(s);
+        for (size_t k = 0; k < 3; ++k) {
+            row[2 * k + 1] = Value(Text(30));
+            s.call(programs[k], {row[2 * k], row[2 * k + 1]});
         }
         return s.append();
     });

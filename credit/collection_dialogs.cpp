@@ -12,14 +12,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value text(int width, const char* s) {
-    return Value(Text(width, u(s)));
-}
-
 std::vector<Arg> vars(DialogScreen& s, std::initializer_list<const char*> names) {
     std::vector<Arg> a;
     for (const char* n : names) a.emplace_back(s[QString::fromLatin1(n)]);

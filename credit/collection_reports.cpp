@@ -19,10 +19,6 @@ namespace vuk::credit {
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 Value endOf(const Date& to) {
     return Value(to.isEmpty() ? Date(9999, 12, 31) : to);
 }
@@ -110,8 +106,36 @@ void stream(Report& r, std::function<bool(std::deque<report::Row>&)> fill,
         });
 }
 
+// The statement's first row at the start of a pass, its next row after.
+int step(data::Statement& st, bool& started, const std::vector<Value>& params) {
+    if (started) return st.fetchNext();
+    started = true;
+    st.bindAll(params);
+    return st.fetchFirst();
+}
+
 QString day(const Date& d) {
     return d.isEmpty() ? QString() : d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The currency's group, in column 0 and outermost: its totals are the
+// overall ones. A running total across pages would add the currencies.
+Report& byCurrency(Report& r) {
+    return r
+        .group(
+            {0}, [](const report::Row& v) { return QStringLiteral("Moneda %1").arg(v[0].toInt()); },
+            [](const report::Row& v) {
+                return QStringLiteral("Total Moneda %1").arg(v[0].toInt());
+            })
+        .noGrandTotal()
+        .carry(false);
+}
+
+// A day's group, in the column given.
+Report& byDay(Report& r, int col) {
+    return r.group(
+        {col}, [col](const report::Row& v) { return u("Día %1").arg(day(v[col].date())); },
+        [col](const report::Row& v) { return u("Total Día %1").arg(day(v[col].date())); });
 }
 
 // ---------------------------------------------------------------- rplacob2
@@ -157,15 +181,8 @@ void collectionSheet(Args& a) {
                            "[ZonaCod] BETWEEN ? AND ? ORDER BY [DeudCobr], [Nro_deudor] "));
         cust.setFetchSize(200);
         st->main = &cust;
-        int r;
-        if (!st->started) {
-            if (st->pass >= st->monedas.size()) return false;
-            cust.bindAll(customerParams);
-            r = cust.fetchFirst();
-            st->started = true;
-        } else {
-            r = cust.fetchNext();
-        }
+        if (st->pass >= st->monedas.size()) return false;
+        const int r = step(cust, st->started, customerParams);
         if (r != data::kRow) {
             cust.close();
             st->started = false;
@@ -279,9 +296,7 @@ void collectionSheet(Args& a) {
             .column("Vencido", 15, kAmount, 8)
             .sum();
     }
-    r.group(
-         {0}, [](const report::Row& v) { return QStringLiteral("Moneda %1").arg(v[0].toInt()); },
-         [](const report::Row& v) { return QStringLiteral("Total Moneda %1").arg(v[0].toInt()); })
+    byCurrency(r)
         .newPage()
         .group(
             {1, 2},
@@ -303,8 +318,6 @@ void collectionSheet(Args& a) {
             [](const report::Row& v) {
                 return QStringLiteral("Total Cliente %1").arg(v[3].toInt());
             });
-    // A running total would add the currencies together.
-    r.noGrandTotal().carry(false);
     // The destination stands among the values, before the collectors.
     r.run(Output::fromCode(arg(a, 10).str().trimmed()));
 }
@@ -339,16 +352,9 @@ void collectionOrders(Args& a) {
         main.setFetchSize(200);
         st->main = &main;
         if (st->pass >= st->monedas.size()) return false;
-        int r;
-        if (!st->started) {
-            std::vector<Value> p = params;
-            p.emplace_back(st->monedas[st->pass]);
-            main.bindAll(p);
-            r = main.fetchFirst();
-            st->started = true;
-        } else {
-            r = main.fetchNext();
-        }
+        std::vector<Value> p = params;
+        p.emplace_back(st->monedas[st->pass]);
+        const int r = step(main, st->started, p);
         if (r != data::kRow) {
             main.close();
             st->started = false;
@@ -396,20 +402,8 @@ void collectionOrders(Args& a) {
         .sum()
         .column("Pagado", 15, "", 7)
         .column("Vencimiento", 10, "99/99/9999", 8)
-        .column("Importe", 15, kAmount, 9)
-        .group(
-            {0}, [](const report::Row& v) { return QStringLiteral("Moneda %1").arg(v[0].toInt()); },
-            [](const report::Row& v) {
-                return QStringLiteral("Total Moneda %1").arg(v[0].toInt());
-            })
-        .group(
-            {1},
-            [](const report::Row& v) { return QStringLiteral("Día %1").arg(day(v[1].date())); },
-            [](const report::Row& v) {
-                return QStringLiteral("Total Día %1").arg(day(v[1].date()));
-            })
-        .noGrandTotal()
-        .carry(false);
+        .column("Importe", 15, kAmount, 9);
+    byDay(byCurrency(r), 1);
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -441,14 +435,7 @@ void scheduledCollections(Args& a) {
         main.setFetchSize(200);
         st->main = &main;
         if (st->pass >= st->passes.size()) return false;
-        int r;
-        if (!st->started) {
-            main.bindAll(period);
-            r = main.fetchFirst();
-            st->started = true;
-        } else {
-            r = main.fetchNext();
-        }
+        const int r = step(main, st->started, period);
         if (r != data::kRow) {
             main.close();
             st->started = false;
@@ -521,29 +508,16 @@ void scheduledCollections(Args& a) {
         .column("Vencimiento", 10, "99/99/9999", 9)
         .column("Mon", 3, "99", 0)
         .column("Cobrado", 15, kAmount, 10)
-        .sum()
-        .group(
-            {0}, [](const report::Row& v) { return QStringLiteral("Moneda %1").arg(v[0].toInt()); },
-            [](const report::Row& v) {
-                return QStringLiteral("Total Moneda %1").arg(v[0].toInt());
-            })
-        .group(
-            {1},
-            [](const report::Row& v) {
-                return v[1].str() == QLatin1String("1") ? u("Pautado") : u("Negociable");
-            },
-            [](const report::Row& v) {
-                return v[1].str() == QLatin1String("1") ? u("Total Pautado")
-                                                        : u("Total Negociable");
-            })
-        .group(
-            {2},
-            [](const report::Row& v) { return QStringLiteral("Día %1").arg(day(v[2].date())); },
-            [](const report::Row& v) {
-                return QStringLiteral("Total Día %1").arg(day(v[2].date()));
-            })
-        .noGrandTotal()
-        .carry(false);
+        .sum();
+    byCurrency(r).group(
+        {1},
+        [](const report::Row& v) {
+            return v[1].str() == QLatin1String("1") ? u("Pautado") : u("Negociable");
+        },
+        [](const report::Row& v) {
+            return v[1].str() == QLatin1String("1") ? u("Total Pautado") : u("Total Negociable");
+        });
+    byDay(r, 2);
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -584,14 +558,7 @@ void instalmentSales(Args& a) {
         auto& main = db().prepare(name, sql);
         main.setFetchSize(200);
         st->main = &main;
-        int r;
-        if (!st->started) {
-            main.bindAll(params);
-            r = main.fetchFirst();
-            st->started = true;
-        } else {
-            r = main.fetchNext();
-        }
+        const int r = step(main, st->started, params);
         if (r != data::kRow) {
             main.close();
             return false;

@@ -23,6 +23,13 @@ inline constexpr int kStatementFileWidth = 40;
 // The collectors the documents-by-type report selects by, in code order.
 const std::vector<std::pair<int, const char*>>& collectorChoices();
 
+inline QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+inline Value text(int width, const char* s) {
+    return Value(Text(width, u(s)));
+}
+
 inline Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();
 }

@@ -3,7 +3,6 @@
 // paid, the scheduled and negotiable collections by class, the instalment
 // sales export written to CSV and XLSX, and the statements' plans.
 
-#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,6 +10,7 @@
 #include "fixture.h"
 #include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -19,15 +19,6 @@ using namespace ui;
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
-}
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "params_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
 }
 
 Value t(int w, const char* s) {
@@ -50,7 +41,7 @@ Value money(const char* s) {
 class CollectionReports : public ParamTest {
   protected:
     void SetUp() override {
-        app();
+        test::widgetApp();
         VUK_SKIP_WITHOUT_ENGINE();
         ParamTest::SetUp();
         withDatabase();
