@@ -66,6 +66,7 @@ void register_agency() {
     agency::registerPayments();
     agency::registerViews();
     agency::registerReports();
+    agency::registerBrokerFolders();
 }
 
 }  // namespace vuk

@@ -122,15 +122,16 @@ bool writeHistory(data::Database& db, const QString& tipo, int nro, const QStrin
 // documents ("Eliminación no válida, hay información en Pagos").
 bool deleteFolder(data::Database& db, const QString& tipo, int nro, QString* error);
 
-void registerTables();    // CORRED and the agency's own tables
-void registerNames();     // pgetclin, pgetcorn, wselcorr, tcorred
-void registerConsole();   // wgconsol
-void registerLists();     // wtragecl, wtragepr
-void registerFolder();    // pgvifurc, tgesfol
-void registerWriters();   // wgesfact, the credit notes, wgescanc, pfixgestor
-void registerPayments();  // wtragesp, tgespag, wselgpag, wgescanr
-void registerViews();     // wctagest, thisfol, tgesobs, tgesaut, wmantges, wgbuscar...
-void registerReports();   // wcgesreport, wgeslstprv, wgesahpre
+void registerTables();         // CORRED and the agency's own tables
+void registerNames();          // pgetclin, pgetcorn, wselcorr, tcorred
+void registerConsole();        // wgconsol
+void registerLists();          // wtragecl, wtragepr
+void registerFolder();         // pgvifurc, tgesfol
+void registerWriters();        // wgesfact, the credit notes, wgescanc, pfixgestor
+void registerPayments();       // wtragesp, tgespag, wselgpag, wgescanr
+void registerViews();          // wctagest, thisfol, tgesobs, tgesaut, wmantges, wgbuscar...
+void registerReports();        // wcgesreport, wgeslstprv, wgesahpre
+void registerBrokerFolders();  // wtrageco
 
 // pgvifurc "VOL": the type's folders by status, to a destination.
 void volumeProgram(const QString& tipo);

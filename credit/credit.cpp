@@ -8,6 +8,8 @@ void register_credit() {
     credit::registerDialogs();
     credit::registerStatements();
     credit::registerReports();
+    credit::registerCollectionDialogs();
+    credit::registerCollectionReports();
 }
 
 }  // namespace vuk

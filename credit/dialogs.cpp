@@ -13,14 +13,6 @@ using namespace ui;
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value text(int width, const char* s) {
-    return Value(Text(width, u(s)));
-}
-
 bool is(DialogScreen& s, const char* var, const char* value) {
     return s.str(QString::fromLatin1(var)).trimmed() == QLatin1String(value);
 }

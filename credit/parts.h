@@ -13,6 +13,8 @@ namespace vuk::credit {
 void registerDialogs();
 void registerStatements();
 void registerReports();
+void registerCollectionDialogs();
+void registerCollectionReports();
 
 // The account statement's text file name: the export file dialog's 40
 // characters, its extension included.
@@ -20,6 +22,13 @@ inline constexpr int kStatementFileWidth = 40;
 
 // The collectors the documents-by-type report selects by, in code order.
 const std::vector<std::pair<int, const char*>>& collectorChoices();
+
+inline QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+inline Value text(int width, const char* s) {
+    return Value(Text(width, u(s)));
+}
 
 inline Value arg(const Args& a, size_t i) {
     return i < a.size() ? a[i] : Value();

@@ -19,10 +19,6 @@ QString periodText(const Date& from, const Date& to) {
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // The last day a period with an empty end runs to.
 Value endOf(const Date& to) {
     return Value(to.isEmpty() ? Date(9999, 12, 31) : to);

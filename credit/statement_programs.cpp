@@ -15,10 +15,6 @@ namespace vuk::credit {
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // The values every list starts with: currency, period, customers, then the
 // detail, balance, history and letterhead options.
 StatementOptions common(const Args& a, int format) {

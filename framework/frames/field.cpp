@@ -42,11 +42,15 @@ bool Field::take(const QString& typed) {
             untaken = typed;
             return false;
         case FieldKind::Check:
+            if (typed == checkedValue() || typed == uncheckedValue()) {
+                value.receive(Value(typed));
+                return true;
+            }
             if (typed != QLatin1String("S") && typed != QLatin1String("N")) {
                 untaken = typed;
                 return false;
             }
-            value.receive(Value(typed));
+            value.receive(Value(typed == QLatin1String("S") ? checkedValue() : uncheckedValue()));
             return true;
         case FieldKind::Label:
             return false;
@@ -127,9 +131,21 @@ FieldDef& FieldDef::labelOnly() {
 }
 
 FieldDef& FieldDef::checkBox() {
+    return checkBox(QStringLiteral("S"), QStringLiteral("N"));
+}
+
+FieldDef& FieldDef::checkBox(const QString& checked, const QString& unchecked) {
     f_.kind = FieldKind::Check;
-    f_.choices = {{QStringLiteral("N"), QString()}, {QStringLiteral("S"), QString()}};
-    return start(Value(QStringLiteral("N")));
+    f_.choices = {{unchecked, QString()}, {checked, QString()}};
+    return start(Value(unchecked));
+}
+
+QString Field::checkedValue() const {
+    return choices.size() > 1 ? choices[1].first : QStringLiteral("S");
+}
+
+QString Field::uncheckedValue() const {
+    return choices.empty() ? QStringLiteral("N") : choices[0].first;
 }
 
 }  // namespace vuk::ui

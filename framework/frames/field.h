@@ -95,6 +95,9 @@ struct Field {
     std::optional<QString> untaken;
 
     bool focusable() const { return visible && !readOnly && !header && kind != FieldKind::Label; }
+    // A check box's stored values: choices hold (unchecked, checked).
+    QString checkedValue() const;
+    QString uncheckedValue() const;
     QString shown() const;  // what the field shows for its value
     // Takes what a person typed; false when the mask refuses it, which then
     // stays untaken.
@@ -131,7 +134,10 @@ class FieldDef {
     FieldDef& check(std::function<bool(Screen&)> fn) { return f_.check = std::move(fn), *this; }
     FieldDef& choices(std::vector<std::pair<QString, QString>> pairs);
     FieldDef& onChoose(const QString& event) { return f_.chooseEvent = event, *this; }
-    FieldDef& checkBox();   // "N" unchecked, "S" checked
+    FieldDef& checkBox();  // "N" unchecked, "S" checked
+    // A check box with a value list of its own; it starts unchecked. "S"
+    // and "N" typed still tick and untick it.
+    FieldDef& checkBox(const QString& checked, const QString& unchecked);
     FieldDef& labelOnly();  // shows its label alone
     Field& field() { return f_; }
 

@@ -43,7 +43,7 @@ QString fieldFormat(const Field& f) {
             return QStringLiteral("una de: ") + texts.join(QStringLiteral(", "));
         }
         case FieldKind::Check:
-            return QStringLiteral("casilla (S/N)");
+            return QStringLiteral("casilla (%1/%2)").arg(f.checkedValue(), f.uncheckedValue());
         case FieldKind::Memo:
             return QStringLiteral("texto libre");
         case FieldKind::Label:

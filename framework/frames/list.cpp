@@ -476,7 +476,7 @@ void ListScreen::reloadNow(bool keep) {
 void ListScreen::loadFromStatement() {
     if (def_->sql.isEmpty() || !Context::instance().hasDb()) return;
     data::Statement& st = db().prepare(statementName(), def_->sql);
-    st.setFetchSize(0);
+    st.setFetchSize(def_->fetchRows);
     // One row past the limit tells that the limit was passed; a screen that
     // passes rows over may need more of them.
     st.setRowLimit(def_->rowFilter || def_->load ? 0 : kRowLimit + 1);

@@ -148,7 +148,8 @@ struct ListDef : ScreenDef {
     ListDef(QString prog, QString disp, QString cap, int help);
 
     QString sql;
-    QString sqlName;  // the grid statement's prepared name; empty: the program's
+    QString sqlName;    // the grid statement's prepared name; empty: the program's
+    int fetchRows = 0;  // rows a round trip of the grid statement; 0: the whole result
     std::vector<Param> params;
     bool listFilled = false;
     bool onDemand = false;
@@ -198,6 +199,9 @@ struct ListDef : ScreenDef {
     ListDef& statement(const QString& text, std::vector<Param> ps);
     // The same, prepared under a name of its own ("W11582").
     ListDef& statement(const QString& name, const QString& text, std::vector<Param> ps);
+    // The grid statement reads `rows` a round trip, as a screen whose LOAD
+    // does work per row asks.
+    ListDef& fetchSize(int rows) { return fetchRows = rows, *this; }
     // A grid filled by REFRESH (which builds the list) and LOAD (which appends).
     ListDef& fillFromList() { return listFilled = true, *this; }
     ListDef& loadOnDemand() { return onDemand = true, *this; }

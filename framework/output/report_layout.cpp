@@ -298,6 +298,7 @@ void Paginator::openPage() {
     row_ = 0;
     used_ = 0;
     lastWasFooter_ = false;
+    onlyHeaders_ = true;
     t_.startPage(page_);
     for (const TextLine& l : header_) t_.line(row_++, l);
     if (carry_ && page_ > 1) put(lay_.totalLine(QStringLiteral("Viene de"), running_, true));
@@ -328,7 +329,8 @@ void Paginator::band(const Band& b) {
     if (header) need += int(lay_.report().groups().size()) - b.level;
     bool blank = header && lastWasFooter_ && used_ > top;
     const bool atTop = used_ == top;
-    const bool forced = header && lay_.report().groups()[b.level].newPage;
+    // A group that starts a page stays under the outer headers already on it.
+    const bool forced = header && lay_.report().groups()[b.level].newPage && !onlyHeaders_;
     if (!atTop && (forced || used_ + need + (blank ? 1 : 0) > capacity_)) {
         closePage(true);
         openPage();
@@ -350,6 +352,7 @@ void Paginator::band(const Band& b) {
         }
     }
     lastWasFooter_ = b.kind == Band::Kind::GroupFooter;
+    if (!header) onlyHeaders_ = false;
 }
 
 void Paginator::finish() {

@@ -133,6 +133,7 @@ class Paginator {
     int used_ = 0;  // body lines used on the page
     int row_ = 0;   // lines used on the page
     bool lastWasFooter_ = false;
+    bool onlyHeaders_ = true;  // the open page holds group headers at most
     std::vector<Num> running_;
 };
 

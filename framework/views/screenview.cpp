@@ -357,7 +357,7 @@ void ScreenView::drawValue(size_t i, const QString& line) {
         }
         c->setCurrentIndex(std::max(0, at));
     } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-        c->setChecked(f.value.str() == QLatin1String("S"));
+        c->setChecked(f.value.str() == f.checkedValue());
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         const QString text = f.value.str().replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (!clerksText(i, m) && m->toPlainText() != text) m->setPlainText(text);

@@ -474,7 +474,7 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
           "ptrasieg",  "wtrainfi",  "ptrasipa",   "pinginfi",  "wtrbadmi",   "wztraslad",
           "wgconsol",  "wtragecl",  "wtragepr",   "tcorred",   "wcarpend",   "wcarcerr",
           "wcarcum",   "wcexprein", "wmerimpp",   "wvrextc",   "wmovvcarpe", "wtrarano",
-          "wdiavent"})
+          "wdiavent",  "wplacobr",  "wrocob",     "wpautne",   "wvtscuot",   "wtrageco"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The sales reports.
     for (const char* p : {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping",

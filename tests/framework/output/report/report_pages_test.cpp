@@ -92,6 +92,36 @@ TEST_F(ReportPages, GroupsOnANewPageEach) {
     }
 }
 
+TEST_F(ReportPages, AnInnerGroupOnANewPageStaysUnderTheOuterHeader) {
+    // Two outer groups of two inner ones each; every inner group on a page.
+    Report r("Anidados");
+    r.rows(std::vector<report::Row>{{Value(1), Value(1), Value(Num(5))},
+                                    {Value(1), Value(2), Value(Num(6))},
+                                    {Value(2), Value(1), Value(Num(7))},
+                                    {Value(2), Value(2), Value(Num(8))}})
+        .column("A", 2, "99", 0)
+        .hidden()
+        .column("B", 2, "99", 1)
+        .hidden()
+        .column("N", 4, "9999", 2)
+        .sum()
+        .carry(false)
+        .group({0})
+        .newPage()
+        .group({1})
+        .newPage();
+    const auto pages = r.pageTexts(40);
+    ASSERT_EQ(pages.size(), 4u) << "no page holds headers alone";
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const QStringList b = body(pages[p]);
+        ASSERT_GE(b.size(), 2);
+        const bool firstOfOuter = p % 2 == 0;
+        EXPECT_EQ(b[0].trimmed(),
+                  firstOfOuter ? QStringLiteral("A: %1").arg(p / 2 + 1) : QStringLiteral("B: 2"))
+            << b.join('\n').toStdString();
+    }
+}
+
 TEST_F(ReportPages, NoCarryWhenAskedAndPageNWhenRowsCannotBeReadTwice) {
     int i = 0;
     Report r("Sin total de páginas");
