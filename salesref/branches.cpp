@@ -100,30 +100,18 @@ RecordDef branch() {
     d.newWhenBlank();
     d.section(92051, "RAMOS")
         .title(" Ramos ")
-        .keyRule([](RecordScreen& s) {
-            if (s["Cod_ramo"].toInt() > 0) return true;
-            s.error(u("El Código no Puede ser Nulo"));
-            return false;
-        })
+        .keyRule(codeRequired())
         .check("DEUDOR", "Cod_ramo", {"Nro_deudor"}, " Clientes ");
     d.key("Cod_ramo", num(), Mask("999"), u("Código")).helpContext(327697);
     d.header();
     d.field("Des_ramo", txt(30), caps(30), u("Descripción")).upper().check([](Screen& s) {
-        if (!s["Des_ramo"].str().trimmed().isEmpty()) return true;
-        s.error(u("Debe Indicarse la Descripción"));
-        return false;
+        return described(s, "Des_ramo");
     });
     d.confirmField();
     return d;
 }
 
 // ---------------------------------------------------------------- wrepram
-
-QString issuedBy() {
-    const Session& s = session();
-    if (s.userName.trimmed().isEmpty()) return {};
-    return QStringLiteral("Emitido por %1").arg(s.userName.trimmed());
-}
 
 // Every branch of activity with its number of customers, in code order.
 Report branchesReport() {

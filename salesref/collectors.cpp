@@ -96,14 +96,6 @@ bool named(Screen& s, const QString& var) {
     return false;
 }
 
-RecordCheck codeRequired(const char* var) {
-    return [var](RecordScreen& s) {
-        if (s[u(var)].toInt() > 0) return true;
-        s.error(u("El Código no Puede ser Nulo"));
-        return false;
-    };
-}
-
 // A collector's accounts go with him.
 bool dropAccounts(RecordScreen& s) {
     auto& st = db().prepare(QStringLiteral("tcobrad.accounts"),
@@ -121,7 +113,7 @@ RecordDef collector() {
     d.newWhenBlank();
     d.section(92031, "COBRAD")
         .title(" Cobradores ")
-        .keyRule(codeRequired("CodCobrad"))
+        .keyRule(codeRequired())
         .check("DEUDOR", "DeudCobr", {"Nro_deudor"}, " Clientes ")
         .deletesAlso(dropAccounts);
     d.key("CodCobrad", num(), Mask("999"), u("Código")).helpContext(328012);
@@ -173,12 +165,6 @@ RecordDef collectorAccounts() {
 }
 
 // ---------------------------------------------------------------- wcobcli
-
-QString issuedBy() {
-    const Session& s = session();
-    if (s.userName.trimmed().isEmpty()) return {};
-    return QStringLiteral("Emitido por %1").arg(s.userName.trimmed());
-}
 
 QString collectorName(int64_t code) {
     auto& st =
