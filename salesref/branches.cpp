@@ -59,7 +59,7 @@ ListDef branchList() {
     d.tooltip("Imprimir", "Emite Reportes ->F3");
     d.addButton("Reporte Ventas", "Reporte", "Reporte de Ventas por Ramo", "VENRAM");
     d.addButton("RepRam", "Reporte", "Emite Reporte de Ramos", "REPRAM");
-    d.addButton("Agenda", "Agenda", "Emite Reporte de Agenda de Clientes", "AGENDA");
+    d.addButton("Agenda", "agenda", "Emite Reporte de Agenda de Clientes", "AGENDA");
     d.arrange({"Confirmar", "Salir", "Renovar", "Ayuda", "Agregar", "Editar", "Reporte Ventas",
                "RepRam", "Agenda", "Visualizar", "Eliminar", "Elegir", "Imprimir"});
     d.hide({"Visualizar", "Eliminar", "Elegir", "Imprimir"});

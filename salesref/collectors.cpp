@@ -133,6 +133,8 @@ RecordDef collector() {
 RecordDef collectorAccounts() {
     RecordDef d("tauxruco", "TAuxRuCo", u("Imputación de Cobradores"), kHelp);
     d.number = 9204;
+    // The list opens it with no collector; a caller may hand one.
+    d.args({"CodCobrad"});
     d.var("Cod_rubro", num());
     d.section(92041, "COBRAD").notNavigable().title(" Cobradores ").keyRule([](RecordScreen& s) {
         if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) return true;
