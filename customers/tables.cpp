@@ -62,10 +62,12 @@ void registerTables() {
                    text("DeudSusp", 1)},
         {"Nro_deudor"},
         // The customer search orders by name; the clinical records
-        // look a person up by cédula; the collection sheet goes collector
-        // by collector.
+        // look a person up by cédula; a collector's and a branch of
+        // activity's customers are read, and their deletes checked, by code; the collection
+        // sheet goes collector by collector.
         {Index{"DEUDOR_NOM", {"Nom_deudor", "Nro_deudor"}}, Index{"DEUDOR_RUC", {"Ruc_deudor"}},
-         Index{"DEUDOR_COBR", {"DeudCobr", "Nro_deudor"}}}));
+         Index{"DEUDOR_COBR", {"DeudCobr", "Nro_deudor"}},
+         Index{"DEUDOR_RAMO", {"Cod_ramo", "Nro_deudor"}}}));
     cat.add(table("POLITI", {smallint("PoliCod", 3), text("PoliDes", 40)}, {"PoliCod"}));
     cat.add(table(
         "PERFIL",

@@ -115,20 +115,6 @@ ListDef timeSlots() {
 
 // ---------------------------------------------------------------- record screens
 
-bool described(Screen& s, const QString& var) {
-    if (!s[var].str().trimmed().isEmpty()) return true;
-    s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
-    return false;
-}
-
-RecordCheck codeRequired() {
-    return [](RecordScreen& s) {
-        if (s[s.def().sections.front().keyField].toInt() > 0) return true;
-        s.error(QString::fromUtf8("El Código no Puede ser Nulo"));
-        return false;
-    };
-}
-
 RecordDef truck() {
     RecordDef d("tcamion", "TCamion", "Camiones", 9201);
     d.section(1, "CAMION")
@@ -145,6 +131,26 @@ RecordDef truck() {
 }
 
 }  // namespace
+
+bool described(Screen& s, const QString& var) {
+    if (!s[var].str().trimmed().isEmpty()) return true;
+    s.error(QString::fromUtf8("Debe Indicarse la Descripción"));
+    return false;
+}
+
+RecordCheck codeRequired() {
+    return [](RecordScreen& s) {
+        if (s[s.def().sections.front().keyField].toInt() > 0) return true;
+        s.error(QString::fromUtf8("El Código no Puede ser Nulo"));
+        return false;
+    };
+}
+
+QString issuedBy() {
+    const Session& s = session();
+    if (s.userName.trimmed().isEmpty()) return {};
+    return QStringLiteral("Emitido por %1").arg(s.userName.trimmed());
+}
 
 // Hours.minutes: hours 0-23, minutes .00-.59.
 bool validHour(const Num& n) {
@@ -196,12 +202,6 @@ RecordDef slot() {
 }
 
 // ---------------------------------------------------------------- reports
-
-QString issuedBy() {
-    const Session& s = session();
-    if (s.userName.trimmed().isEmpty()) return {};
-    return QStringLiteral("Emitido por %1").arg(s.userName.trimmed());
-}
 
 // Every truck in code order (form 1).
 void trucksReport(Args& a) {

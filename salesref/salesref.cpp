@@ -28,6 +28,8 @@ void register_salesref() {
                        "NomCobrad", 30);
     ui::registerPicker("wselramo", "WSelRamo", "Seleccionar Ramo", "RAMOS", "Cod_ramo", "999",
                        "Des_ramo", 30);
+    salesref::registerCollectors();
+    salesref::registerBranches();
 }
 
 }  // namespace vuk

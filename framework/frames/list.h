@@ -284,6 +284,9 @@ class ListScreen : public Screen {
     Value& rowVarAt(int i) { return vars_[size_t(i)]; }
     QString shownCell(int row, int column) const;
     bool rowModified() const { return rowModified_; }
+    // The current row counts as edited, as typing in it makes it: leaving it
+    // asks the discard question.
+    void markEdited() { rowModified_ = cursor_ >= 0; }
     int confirmingColumn() const;  // -1: every column confirms
 
     Value& var(const QString& name) override;

@@ -176,6 +176,8 @@ const std::map<QString, Picture>& pictures() {
         {"horas1", {"document-open-recent", QColor(0x1f, 0x8a, 0xa8), Clock}},
         // The cash entries': the day's cash sheet.
         {"placaj", {"accessories-calculator", QColor(0x2e, 0x9d, 0x4f), CashSheet}},
+        // The collectors' and branches of activity's: a directory of customers.
+        {"agenda", {"x-office-address-book", QColor(0x1f, 0x8a, 0xa8), Note}},
         // The medication cards': the indications and the card's medications.
         {"indicam", {"text-x-generic", QColor(0xc8, 0x3a, 0x2e), Note}},
         {"medicamentos", {"view-list-text", QColor(0x2e, 0x9d, 0x4f), Lines}},

@@ -59,6 +59,8 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         {QStringLiteral("tcimp"), {Value(Text(4)), Value(0)}},
         {QStringLiteral("tcexp"), {Value(Text(1)), Value(0)}},
         {QStringLiteral("tcarprub"), {Value(Text(4, u"CI01")), Value(1), Value(Text(3, u"CEX"))}},
+        // A collector's accounts, opened on a stored collector.
+        {QStringLiteral("tauxruco"), {Value(1)}},
         // A new folder with its type still to ask, as the cost-centre list
         // adds one.
         {QStringLiteral("pnuevacarpeta"), {Value(Text(4))}},
@@ -118,6 +120,7 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
     Context::instance().setSession(s);
     for (const char* sql :
          {"INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1, 'UNO')",
+          "INSERT INTO COBRAD (CodCobrad, NomCobrad) VALUES (1, 'UNO')",
           "INSERT INTO SUCU (SucuCod, SucuNom) VALUES (1, 'CENTRO')",
           "INSERT INTO IMPRES (ImprCod, ImprNombre, ImprComCap) VALUES (1, 'UNA', 'PDF')",
           "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (1, 'CENTRAL')",

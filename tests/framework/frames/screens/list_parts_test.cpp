@@ -135,5 +135,29 @@ TEST_F(ListParts, APersonClicksTheLinksTheCellsAndTheCaptionedButton) {
     QCoreApplication::processEvents();
 }
 
+// An event that marks the current row edited: leaving it asks, as after
+// typing; the answer No keeps the row, Yes brings back what it held.
+TEST_F(ListParts, ARowMarkedEditedAsksBeforeItIsLeft) {
+    ListDef def = withParts();
+    def.on("MARCAR", [](ListScreen& s) {
+        s["TstMtss"] = Value(Num(999));
+        s.saveTemp();
+        s.markEdited();
+    });
+    Driver d = open(def);
+    d.row(1);
+    ASSERT_TRUE(d.menu("Marcar"));
+    EXPECT_TRUE(d.list().rowModified());
+    EXPECT_EQ(d.cell(1, "TstMtss"), "999");
+    svc.boxAnswers = {kAnswerNo, kAnswerYes};
+    d.row(2);
+    EXPECT_EQ(d.cursor(), 1);
+    d.row(2);
+    EXPECT_EQ(d.cursor(), 2);
+    EXPECT_EQ(svc.boxes.size(), 2u);
+    EXPECT_EQ(d.cell(1, "TstMtss"), "200");
+    EXPECT_FALSE(d.list().rowModified());
+}
+
 }  // namespace
 }  // namespace vuk::ui::test
