@@ -42,7 +42,7 @@ TEST_F(FlowTest, AFolderFromTheMenuToItsInvoiceAndAccount) {
     for (const app::Menu& m : app::menuTree(*db, 1))
         if (m.code == 2300)
             for (const app::MenuOption& o : m.options) offered << o.program;
-    EXPECT_EQ(offered, QStringList({"wgconsol", "wtragecl", "wtragepr", "tcorred"}));
+    EXPECT_EQ(offered, QStringList({"wgconsol", "wtragecl", "wtragepr", "tcorred", "wtrageco"}));
 
     ASSERT_EQ(app::startProgram(*db, 1, "wgconsol"), app::StartResult::Started);
     Driver d = Driver::of("wgconsol");

@@ -237,6 +237,11 @@ TEST_F(PlanTest, GridsReadTheirPrefixAndDayFiltersThroughTheColumnsIndex) {
             SCOPED_TRACE(c.column.toStdString());
             ui::Driver drv = ui::Driver::launch(d.program);
             ASSERT_TRUE(drv.open());
+            // A prefix filter a screen fills at START (the workstation) is
+            // blanked too: each filter is judged alone.
+            for (const Check& o : checks)
+                if (o.prefix && o.var != c.var)
+                    drv.value(o.var) = Value(Text(o.value.text().width()));
             drv.value(c.var) = c.value;
             EXPECT_TRUE(drv.menu("refresh"));
             const QString plan = st.plan().join('\n');
