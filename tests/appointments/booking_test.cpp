@@ -29,8 +29,8 @@ class BookingTest : public DeskTest {
     void book(int cedula, const QString& surnames = "ACOSTA") {
         scriptBooking("trehome", QString::number(cedula), surnames);
         Value day(kMonday), hour(Num::fromRaw(0, 2)), doctor(12), ced(0);
-        Value spec(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
-        call("trehome", {day, hour, doctor, ced, spec, code, value, numbers, "INS"});
+        Value speciality(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
+        call("trehome", {day, hour, doctor, ced, speciality, code, value, numbers, "INS"});
     }
     QStringList places() {
         QStringList out;
@@ -72,8 +72,8 @@ TEST_F(BookingTest, OnePatientAtOneHourOfADoctorIsBookedOnce) {
         d.close();
     });
     Value day(kMonday), hour(Num::fromRaw(0, 2)), doctor(12), ced(0);
-    Value spec(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
-    call("trehome", {day, hour, doctor, ced, spec, code, value, numbers, "INS"});
+    Value speciality(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
+    call("trehome", {day, hour, doctor, ced, speciality, code, value, numbers, "INS"});
     EXPECT_EQ(afterConfirm, 1u);
     EXPECT_EQ(errors(), QStringList{u(kTaken)});
     EXPECT_EQ(places(), (QStringList{"1 9.00 111 2 ACOSTA", "2 9.00 222 2 ACOSTA"}));
@@ -116,8 +116,8 @@ TEST_F(BookingTest, TheLastNumberTakenMeanwhileIsAskedAndNoWritesNothing) {
         svc.boxAnswers = {answer};
         svc.boxes.clear();
         Value day(kMonday), hour(Num::fromRaw(0, 2)), doctor(12), ced(0);
-        Value spec(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
-        call("trehome", {day, hour, doctor, ced, spec, code, value, numbers, "INS"});
+        Value speciality(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
+        call("trehome", {day, hour, doctor, ced, speciality, code, value, numbers, "INS"});
         ASSERT_FALSE(svc.boxes.empty()) << answer;
         EXPECT_EQ(svc.boxes[0].text, u(kQuota));
         EXPECT_EQ(count("ReHMCedula = 555"), answer == 6 ? 1 : 0);

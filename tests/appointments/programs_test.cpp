@@ -38,13 +38,13 @@ TEST_F(ProgramsTest, DoctorCheckSetsEveryOutputOnEveryCall) {
                  {13, kMonday, "", "", "0.00", 0, 0}};
     for (const Case& c : cases) {
         // Stale values of an earlier check never survive.
-        Value name(Text(50, QStringLiteral("OTRO"))), spec(Text(30, QStringLiteral("OTRA"))),
+        Value name(Text(50, QStringLiteral("OTRO"))), speciality(Text(30, QStringLiteral("OTRA"))),
             code(Text(1, QStringLiteral("X")));
         Value value(Num::fromRaw(900, 2)), numbers(9), result(9);
         Value doctor(c.doctor), day(c.day);
-        call("pvalmedico", {doctor, name, spec, code, day, value, numbers, result});
+        call("pvalmedico", {doctor, name, speciality, code, day, value, numbers, result});
         EXPECT_EQ(name.str(), QString(c.name));
-        EXPECT_EQ(spec.str(), QString(c.speciality));
+        EXPECT_EQ(speciality.str(), QString(c.speciality));
         EXPECT_EQ(value.num().rounded(2).toString(), QString(c.value));
         EXPECT_EQ(numbers.toInt(), c.numbers);
         EXPECT_EQ(result.toInt(), c.result) << c.doctor;
