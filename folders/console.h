@@ -3,6 +3,9 @@
 // 'OPERACIONES' runs it on its current row.
 
 #include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace vuk::ui {
 class ListScreen;
@@ -37,6 +40,20 @@ struct ConsoleDecl {
     const char* family;         // the default type's family ("CI")
     const char* typeStatement;  // the statement that reads it
 };
+
+// The grid both consoles filter alike: type, number, description and status
+// (the status offered from `statuses`, starting at 0), the hidden debug
+// label, the statement `id` over those four, and the number, description and
+// status columns; each console adds its own columns after these.
+void folderConsoleGrid(ui::ListDef& d, const char* id, const QString& sql,
+                       const std::vector<std::pair<QString, QString>>& statuses);
+
+// The walk both consoles share, in its order: 1 the record, G the expenses,
+// C a copy, A the console's own close (`closeText`, `close`), E the
+// explorer, R the reports. Every code is cleared after its row, an unknown
+// one without a word, and the grid is read again from the first row once.
+void folderConsoleOptions(ui::ListDef& d, const ConsoleDecl& c, const QString& closeText,
+                          std::function<void(ui::ListScreen&)> close);
 
 // The type and number of the row to a program, by reference; the row's
 // expense items.

@@ -39,6 +39,35 @@ void folderExpenses(ListScreen& s) {
     s.call(QStringLiteral("tcarprub"), {v(s, "CarpTipo"), v(s, "CarpNro"), "CEX"});
 }
 
+void folderConsoleGrid(ListDef& d, const char* id, const QString& sql,
+                       const std::vector<std::pair<QString, QString>>& statuses) {
+    d.filter("CarpT", txt(4), caps(4), "Tipo >=").upper().picker("wselctipo");
+    d.filter("C675", num(), Mask("999999999"), "Nro >=");
+    d.filter("C677", txt(30), caps(30), "Desc ::").upper();
+    d.filter("Stat", num(), Mask(), "Status").choices(statuses).start(Value(0));
+    d.field("DebugMode", txt(1), Mask(), "Debug mode").labelOnly().hidden();
+    d.statement(id, sql,
+                {Param::field("C675"), Param::field("CarpT"), Param::prefix("C677", 30),
+                 Param::field("Stat")});
+    d.loadOnDemand();
+    d.optionColumn(" Op ");
+    d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
+    d.column(u(" Descripción "), "CarpDes1", txt(30), chars(30)).upper();
+    d.column(" Estado ", "CarpStat", num(), Mask("99")).helpContext(328361);
+}
+
+void folderConsoleOptions(ListDef& d, const ConsoleDecl& c, const QString& closeText,
+                          ListFn close) {
+    d.walkWith({QString(), /*clear*/ true, WalkReload::OnceTop});
+    d.option('1', u("Edita la carpeta"), [c](ListScreen& s) { callFolder(s, c.record); });
+    d.option('G', u("Gastos de la carpeta"), folderExpenses);
+    d.option('C', u("Crea una carpeta a partir de esta"),
+             [](ListScreen& s) { callFolder(s, "pcarprep"); });
+    d.option('A', closeText, std::move(close));
+    d.option('E', u("Explora la carpeta"), [](ListScreen& s) { callFolder(s, "pexpcarp"); });
+    d.option('R', u("Reportes de la carpeta"), [c](ListScreen& s) { callFolder(s, c.reports); });
+}
+
 void folderConsoleEvents(ListDef& d, const ConsoleDecl& c) {
     d.on("AGREGAR", [c](ListScreen& s) {
         s.call(QString::fromLatin1(c.record), {Value(Text(c.newTypeWidth)), 0});

@@ -41,20 +41,10 @@ QString statement() {
            QStringLiteral(" ORDER BY [CarpTipo], [CarpNro] ");
 }
 
+const ConsoleDecl kDecl{kCaption, "tcexp", "wcexpreportes", 1, 2, kExport, "W11524"};
+
 void declareGrid(ListDef& d) {
-    d.filter("CarpT", txt(4), caps(4), "Tipo >=").upper().picker("wselctipo");
-    d.filter("C675", num(), Mask("999999999"), "Nro >=");
-    d.filter("C677", txt(30), caps(30), "Desc ::").upper();
-    d.filter("Stat", num(), Mask(), "Status").choices(exportStatuses()).start(Value(0));
-    d.field("DebugMode", txt(1), Mask(), "Debug mode").labelOnly().hidden();
-    d.statement("W11523", statement(),
-                {Param::field("C675"), Param::field("CarpT"), Param::prefix("C677", 30),
-                 Param::field("Stat")});
-    d.loadOnDemand();
-    d.optionColumn(" Op ");
-    d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
-    d.column(u(" Descripción "), "CarpDes1", txt(30), chars(30)).upper();
-    d.column(" Estado ", "CarpStat", num(), Mask("99")).helpContext(328361);
+    folderConsoleGrid(d, "W11523", statement(), exportStatuses());
     d.keep("CarpTipo", txt(4)).keep("CarpDTipo", txt(7)).keep("CarpDNro", num());
     d.keep("CarpDCuent", num()).keep("CarpFch2", date());
 }
@@ -72,14 +62,7 @@ ListFn onShipped(void (*act)(ListScreen&)) {
 }
 
 void declareOptions(ListDef& d) {
-    // Every code is cleared after its row, an unknown one without a word,
-    // and the grid is read again from the first row once.
-    d.walkWith({QString(), /*clear*/ true, WalkReload::OnceTop});
-    d.option('1', u("Edita la carpeta"), [](ListScreen& s) { callFolder(s, "tcexp"); });
-    d.option('G', u("Gastos de la carpeta"), folderExpenses);
-    d.option('C', u("Crea una carpeta a partir de esta"),
-             [](ListScreen& s) { callFolder(s, "pcarprep"); });
-    d.option('A', u("Cierre parcial de la carpeta"), [](ListScreen& s) {
+    folderConsoleOptions(d, kDecl, u("Cierre parcial de la carpeta"), [](ListScreen& s) {
         if (status(s) >= 2) {
             s.notActed();
             return;
@@ -87,9 +70,6 @@ void declareOptions(ListDef& d) {
         s.call(QStringLiteral("pcexpcierre"),
                {v(s, "CarpTipo"), v(s, "CarpNro"), "P", v(s, "Debug")});
     });
-    d.option('E', u("Explora la carpeta"), [](ListScreen& s) { callFolder(s, "pexpcarp"); });
-    d.option('R', u("Reportes de la carpeta"),
-             [](ListScreen& s) { callFolder(s, "wcexpreportes"); });
     d.option('*', u("Asigna el costo de la carpeta"), onShipped([](ListScreen& s) {
                  s.call(QStringLiteral("pcexpascv"),
                         {v(s, "CarpTipo"), v(s, "CarpNro"), v(s, "CarpFch2"), v(s, "Debug")});
@@ -111,7 +91,7 @@ void registerExportConsole() {
     ListDef d("wcexp", "Wcexp", u(kCaption), 263523);
     declareGrid(d);
     declareOptions(d);
-    folderConsoleEvents(d, {kCaption, "tcexp", "wcexpreportes", 1, 2, kExport, "W11524"});
+    folderConsoleEvents(d, kDecl);
     d.on("OPERACIONES", exportOperations);
     declareButtons(d);
     registerList(d);

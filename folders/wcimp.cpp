@@ -36,34 +36,17 @@ QString statement() {
            QStringLiteral(" ORDER BY [CarpTipo], [CarpNro] ");
 }
 
+const ConsoleDecl kDecl{kCaption, "tcimp", "wcimpreportes", 4, 0, kImport, "W11583"};
+
 void declareGrid(ListDef& d) {
-    d.filter("CarpT", txt(4), caps(4), "Tipo >=").upper().picker("wselctipo");
-    d.filter("C675", num(), Mask("999999999"), "Nro >=");
-    d.filter("C677", txt(30), caps(30), "Desc ::").upper();
-    d.filter("Stat", num(), Mask(), "Status").choices(importStatuses()).start(Value(0));
-    d.field("DebugMode", txt(1), Mask(), "Debug mode").labelOnly().hidden();
-    d.statement("W11582", statement(),
-                {Param::field("C675"), Param::field("CarpT"), Param::prefix("C677", 30),
-                 Param::field("Stat")});
-    d.loadOnDemand();
-    d.optionColumn(" Op ");
-    d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
-    d.column(u(" Descripción "), "CarpDes1", txt(30), chars(30)).upper();
-    d.column(" Estado ", "CarpStat", num(), Mask("99")).helpContext(328361);
+    folderConsoleGrid(d, "W11582", statement(), importStatuses());
     d.column(u(" Depósito "), "CarpDepo", num(), Mask("999"));
     d.keep("CarpTipo", txt(4)).keep("CarpDTipo", txt(7)).keep("CarpDNro", num());
     d.keep("CarpDCuent", num());
 }
 
 void declareOptions(ListDef& d) {
-    // Every code is cleared after its row, an unknown one without a word,
-    // and the grid is read again from the first row once.
-    d.walkWith({QString(), /*clear*/ true, WalkReload::OnceTop});
-    d.option('1', u("Edita la carpeta"), [](ListScreen& s) { callFolder(s, "tcimp"); });
-    d.option('G', u("Gastos de la carpeta"), folderExpenses);
-    d.option('C', u("Crea una carpeta a partir de esta"),
-             [](ListScreen& s) { callFolder(s, "pcarprep"); });
-    d.option('A', u("Cierra la carpeta"), [](ListScreen& s) {
+    folderConsoleOptions(d, kDecl, u("Cierra la carpeta"), [](ListScreen& s) {
         if (v(s, "CarpStat").toInt() >= 2) {
             s.notActed();
             return;
@@ -71,9 +54,6 @@ void declareOptions(ListDef& d) {
         s.call(QStringLiteral("pcimpcierre"),
                {v(s, "CarpTipo"), v(s, "CarpNro"), "P", "N", v(s, "Debug")});
     });
-    d.option('E', u("Explora la carpeta"), [](ListScreen& s) { callFolder(s, "pexpcarp"); });
-    d.option('R', u("Reportes de la carpeta"),
-             [](ListScreen& s) { callFolder(s, "wcimpreportes"); });
 }
 
 void declareButtons(ListDef& d) {
@@ -89,7 +69,7 @@ void registerImportConsole() {
     ListDef d("wcimp", "Wcimp", u(kCaption), 263302);
     declareGrid(d);
     declareOptions(d);
-    folderConsoleEvents(d, {kCaption, "tcimp", "wcimpreportes", 4, 0, kImport, "W11583"});
+    folderConsoleEvents(d, kDecl);
     d.on("OPERACIONES", importOperations);
     declareButtons(d);
     registerList(d);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "data/database.h"
+#include "documents/explorer.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -149,20 +150,15 @@ void registerOrderAudit() {
     registerList(d);
 }
 
+const documents::ExplorerNames kExplorer{"CLinCant", "CLinPrec", "-999999999.99999"};
+
 // pcexplorar: type, number, supplier. The document, its lines and the
 // documents related to it, display-only.
 void registerExplorer() {
     ListDef d("pcexplorar", "PCExplorar", q("Explorar Comprobante de Compra"), 1026);
     documentHead(d);
     d.fillFromList();
-    d.column(q(" Clase "), "Clase", txt(20), chars(20));
-    d.column(q(" Tipo "), "RelTip", txt(7), chars(7));
-    d.column(q(" Número "), "RelNro", num(), Mask(q("9999999")));
-    d.column(q(" Fecha "), "RelFch", date(), Mask(q("99/99/9999")));
-    d.column(q(" Producto "), "Cod_prod", num(), Mask(q("999999999999999")));
-    d.column(q(" Cantidad "), "CLinCant", num(4), Mask(q("999999999.9999")));
-    d.column(q(" Precio "), "CLinPrec", num(5), Mask(q("-999999999.99999")));
-    d.column(q(" Importe "), "Importe", num(2), Mask(q("-999999999.99")));
+    documents::explorerColumns(d, kExplorer);
     d.onLoad([](ListScreen& s) {
         if (!Context::instance().hasDb()) return 1;
         const Key k{s.str("Tip").trimmed(), int(s.integer("Nro")), int(s.integer("Acr"))};
@@ -173,34 +169,15 @@ void registerExplorer() {
             if (found != data::kNoMoreRows) s.error(error);
             return 1;
         }
-        auto put = [&](const QString& clase, const QString& t, int n, const Date& day,
-                       const Num& amount) {
-            // Every value of the row is set: clearRow() would blank the row
-            // appended last.
-            s["Cod_prod"] = Value(Num(0));
-            s["CLinCant"] = Value(Num::fromRaw(0, 4));
-            s["CLinPrec"] = Value(Num::fromRaw(0, 5));
-            s["Clase"] = Value(Text(20, clase));
-            s["RelTip"] = Value(Text(7, t));
-            s["RelNro"] = Value(Num(n));
-            s["RelFch"] = Value(day);
-            s["Importe"] = Value(amount.rounded(2));
-        };
-        put(q("Comprobante"), doc.key.tip, doc.key.nro, doc.emi, doc.total);
-        if (s.append() == 2) return 2;
+        documents::ExplorerRows rows(s, kExplorer);
+        if (rows.document(doc.key.tip, doc.key.nro, doc.emi, doc.total) == 2) return 2;
         for (const StoredLine& sl : storedLines(db(), k)) {
-            put(sl.adjustment ? q("Ajuste") : q("Línea"), QString(), 0, Date(),
-                documents::lineAmount(sl.line));
-            s["Cod_prod"] = Value(sl.line.prod);
-            s["CLinCant"] = Value(sl.line.qty);
-            s["CLinPrec"] = Value(sl.line.price);
-            if (s.append() == 2) return 2;
+            if (rows.line(sl.adjustment ? q("Ajuste") : q("Línea"), sl.line.prod, sl.line.qty,
+                          sl.line.price, documents::lineAmount(sl.line)) == 2)
+                return 2;
         }
-        for (const Relation& r : relations(db(), doc)) {
-            put(documents::kindText(r.kind), r.tip, r.nro, r.emi,
-                r.applied.isZero() ? r.total : r.applied);
-            if (s.append() == 2) return 2;
-        }
+        for (const Relation& r : relations(db(), doc))
+            if (rows.relation(r) == 2) return 2;
         return 1;
     });
     registerList(d);

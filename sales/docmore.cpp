@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "documents/explorer.h"
 #include "documents/history.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -164,6 +165,8 @@ void rpdhist2(Args& a) {
     r.run(Output::screen());
 }
 
+const documents::ExplorerNames kExplorer{"DocuCantid", "Precio", "9999999999.99999"};
+
 // pvexplorar: type, number. The document, its lines and the documents
 // related to it, display-only.
 void registerExplorer() {
@@ -171,14 +174,7 @@ void registerExplorer() {
     d.filter("Tip", txt(7), caps(7), q("Tipo ="));
     d.filter("Nro", num(), Mask(q("9999999")), q("Número ="));
     d.fillFromList();
-    d.column(q(" Clase "), "Clase", txt(20), chars(20));
-    d.column(q(" Tipo "), "RelTip", txt(7), chars(7));
-    d.column(q(" Número "), "RelNro", num(), Mask(q("9999999")));
-    d.column(q(" Fecha "), "RelFch", date(), Mask(q("99/99/9999")));
-    d.column(q(" Producto "), "Cod_prod", num(), Mask(q("999999999999999")));
-    d.column(q(" Cantidad "), "DocuCantid", num(4), Mask(q("999999999.9999")));
-    d.column(q(" Precio "), "Precio", num(5), Mask(q("9999999999.99999")));
-    d.column(q(" Importe "), "Importe", num(2), Mask(q("-999999999.99")));
+    documents::explorerColumns(d, kExplorer);
     d.pattern(Pattern::None);
     d.noEnter();
     d.on("START", [](ListScreen& s) {
@@ -199,35 +195,16 @@ void registerExplorer() {
             if (found != data::kNoMoreRows) s.error(error);
             return 1;
         }
-        auto put = [&](const QString& clase, const QString& t, int n, const Date& day,
-                       const Num& amount) {
-            // Every value of the row is set: clearRow() would blank the row
-            // appended last.
-            s["Cod_prod"] = Value(Num(0));
-            s["DocuCantid"] = Value(Num::fromRaw(0, 4));
-            s["Precio"] = Value(Num::fromRaw(0, 5));
-            s["Clase"] = Value(Text(20, clase));
-            s["RelTip"] = Value(Text(7, t));
-            s["RelNro"] = Value(Num(n));
-            s["RelFch"] = Value(day);
-            s["Importe"] = Value(amount.rounded(2));
-        };
-        put(q("Comprobante"), doc.tip, doc.nro, doc.emi, doc.total);
-        if (s.append() == 2) return 2;
+        documents::ExplorerRows rows(s, kExplorer);
+        if (rows.document(doc.tip, doc.nro, doc.emi, doc.total) == 2) return 2;
         for (const docs::StoredLine& sl : docs::storedLines(db(), tip, nro)) {
             const docs::Line& l = sl.line;
-            put(q("Línea"), QString(), 0, Date(),
-                Num::multiply(l.qty, l.price, 2) - l.bonus.rounded(2));
-            s["Cod_prod"] = Value(l.prod);
-            s["DocuCantid"] = Value(l.qty);
-            s["Precio"] = Value(l.price);
-            if (s.append() == 2) return 2;
+            if (rows.line(q("Línea"), l.prod, l.qty, l.price,
+                          Num::multiply(l.qty, l.price, 2) - l.bonus.rounded(2)) == 2)
+                return 2;
         }
-        for (const Relation& r : more::relations(db(), doc)) {
-            put(more::kindText(r.kind), r.tip, r.nro, r.emi,
-                r.applied.isZero() ? r.total : r.applied);
-            if (s.append() == 2) return 2;
-        }
+        for (const Relation& r : more::relations(db(), doc))
+            if (rows.relation(r) == 2) return 2;
         return 1;
     });
     registerList(d);
