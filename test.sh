@@ -40,30 +40,6 @@ if command -v clang++ >/dev/null 2>&1; then
         -artifact_prefix=build/fuzz/crashes/ build/fuzz/dgi_corpus
 fi
 
-# The benchmarks, on SQLite and on the same private PostgreSQL server
-# (VUK_TEST_PG), each against the engine's own C API in the same run; those
-# that take one engine from VUK_BENCH_PG run once on each.
+# The benchmarks, on SQLite and on the same private PostgreSQL server.
 vuk_build build/release Release -DVUK_TESTS=OFF -DVUK_BENCH=ON
-run_bench() {
-    local b=$1 src=bench/$(basename "$1").cpp
-    case "$b" in
-        *report_bench) "$b" --benchmark_min_time=0.2 ;;
-        # The ratio benchmarks: the median of five runs, steadier on a busy
-        # machine; the two sides' runs interleaved where their runs are fixed.
-        *)
-            local mix=()
-            grep -q ratioBenchmark "$src" && mix=(--benchmark_enable_random_interleaving=true)
-            "$b" --benchmark_min_time=0.1 --benchmark_repetitions=5 "${mix[@]}" \
-                --benchmark_report_aggregates_only=true
-            ;;
-    esac
-}
-for b in build/release/bench/*_bench; do
-    [ -x "$b" ] || continue
-    echo "== $(basename "$b")"
-    run_bench "$b"
-    if grep -q VUK_BENCH_PG "bench/$(basename "$b").cpp"; then
-        echo "== $(basename "$b") (PostgreSQL)"
-        VUK_BENCH_PG=$VUK_TEST_PG run_bench "$b"
-    fi
-done
+scripts/bench.sh build/release
