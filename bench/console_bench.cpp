@@ -13,6 +13,7 @@
 
 #include "app/register_all.h"
 #include "bench/engines.h"
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "data/database.h"
@@ -122,7 +123,8 @@ struct Bench {
             !pg->exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) SELECT c, 'CLIENTE NUMERO ' || "
                       "lpad(c::text, 6, '0') FROM generate_series(1, 5000) AS g(c) ON CONFLICT DO "
                       "NOTHING") ||
-            !pg->exec(docs) || !pg->exec("COMMIT") || !pg->exec("ANALYZE DOCUME, DEUDOR, MONEDA"))
+            !vuk::bench::withoutIndexes(*pg, "DOCUME", [&] { return pg->exec(docs); }) ||
+            !pg->exec("COMMIT") || !pg->exec("ANALYZE DOCUME, DEUDOR, MONEDA"))
             error = QString::fromStdString(pg->error);
     }
 
@@ -141,34 +143,37 @@ struct Bench {
             sqlite3_reset(cust);
         }
         sqlite3_finalize(cust);
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, "
-                           "DocuMoneda, DocuTotal, DocuPend, DocuStatus, DocuComent, SucuCod) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-                           -1, &ins, nullptr);
-        int number = 1;
-        for (int day = 0; day < kDays; ++day) {
-            const std::string iso = kFirstDay.addDays(day).toString(Qt::ISODate).toStdString();
-            for (int k = 0; k < kPerDay; ++k, ++number) {
-                const char* type = kTypes[k % 8];
-                char coment[61];
-                std::snprintf(coment, sizeof coment, "%s", k % 3 ? "" : "ENTREGAR POR LA TARDE");
-                sqlite3_bind_text(ins, 1, type, -1, SQLITE_STATIC);
-                sqlite3_bind_int(ins, 2, number);
-                sqlite3_bind_text(ins, 3, iso.c_str(), -1, SQLITE_STATIC);
-                sqlite3_bind_int(ins, 4, 1 + number % 6000);
-                sqlite3_bind_int(ins, 5, 1 + k % 2);
-                sqlite3_bind_double(ins, 6, 1000.5 + k);
-                sqlite3_bind_double(ins, 7, k % 4 ? 1000.5 + k : 0);
-                sqlite3_bind_int(ins, 8, k % 5 ? 0 : -1);
-                sqlite3_bind_text(ins, 9, coment, -1, SQLITE_STATIC);
-                sqlite3_bind_int(ins, 10, 1 + k % 3);
-                sqlite3_step(ins);
-                sqlite3_reset(ins);
+        vuk::bench::withoutIndexes(raw, "DOCUME", [&] {
+            sqlite3_stmt* ins = nullptr;
+            sqlite3_prepare_v2(raw,
+                               "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, "
+                               "DocuMoneda, DocuTotal, DocuPend, DocuStatus, DocuComent, SucuCod) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                               -1, &ins, nullptr);
+            int number = 1;
+            for (int day = 0; day < kDays; ++day) {
+                const std::string iso = kFirstDay.addDays(day).toString(Qt::ISODate).toStdString();
+                for (int k = 0; k < kPerDay; ++k, ++number) {
+                    const char* type = kTypes[k % 8];
+                    char coment[61];
+                    std::snprintf(coment, sizeof coment, "%s",
+                                  k % 3 ? "" : "ENTREGAR POR LA TARDE");
+                    sqlite3_bind_text(ins, 1, type, -1, SQLITE_STATIC);
+                    sqlite3_bind_int(ins, 2, number);
+                    sqlite3_bind_text(ins, 3, iso.c_str(), -1, SQLITE_STATIC);
+                    sqlite3_bind_int(ins, 4, 1 + number % 6000);
+                    sqlite3_bind_int(ins, 5, 1 + k % 2);
+                    sqlite3_bind_double(ins, 6, 1000.5 + k);
+                    sqlite3_bind_double(ins, 7, k % 4 ? 1000.5 + k : 0);
+                    sqlite3_bind_int(ins, 8, k % 5 ? 0 : -1);
+                    sqlite3_bind_text(ins, 9, coment, -1, SQLITE_STATIC);
+                    sqlite3_bind_int(ins, 10, 1 + k % 3);
+                    sqlite3_step(ins);
+                    sqlite3_reset(ins);
+                }
             }
-        }
-        sqlite3_finalize(ins);
+            sqlite3_finalize(ins);
+        });
         exec("COMMIT");
         exec("ANALYZE");
     }

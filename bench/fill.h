@@ -1,12 +1,15 @@
 #pragma once
 // Filling a benchmark table straight through the engine, so the setup costs
-// nothing that is measured.
+// nothing that is measured, and quickly.
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vuk::bench {
 
@@ -37,6 +40,53 @@ inline void fillCodeAndName(sqlite3* raw, const char* insert, int rows, int64_t 
         std::snprintf(name, sizeof name, nameFormat, static_cast<long long>(code));
         return std::string(name);
     });
+}
+
+// A table's own indexes (not its primary key or constraints): each name
+// with the statement that makes it again.
+using Indexes = std::vector<std::pair<std::string, std::string>>;
+
+inline Indexes indexesOf(sqlite3* raw, const char* table) {
+    Indexes made;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                       "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        made.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                          reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return made;
+}
+
+inline Indexes indexesOf(PGconn* raw, const char* table) {
+    Indexes made;
+    PGresult* r = PQexecParams(raw,
+                               "SELECT indexname, indexdef FROM pg_indexes WHERE tablename = "
+                               "lower($1) AND indexname NOT IN (SELECT conname FROM pg_constraint)",
+                               1, nullptr, &table, nullptr, nullptr, 0);
+    for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+        made.emplace_back(PQgetvalue(r, i, 0), PQgetvalue(r, i, 1));
+    PQclear(r);
+    return made;
+}
+
+inline std::string dropIndex(const std::string& name) {
+    return "DROP INDEX \"" + name + "\"";
+}
+
+// The table's indexes taken off while `fill` writes its rows and made again
+// after: building an index once over a million rows is several times
+// quicker than keeping it up to date row by row.
+template <class Fill>
+void withoutIndexes(sqlite3* raw, const char* table, Fill fill) {
+    const Indexes made = indexesOf(raw, table);
+    for (const auto& [name, sql] : made)
+        sqlite3_exec(raw, dropIndex(name).c_str(), nullptr, nullptr, nullptr);
+    fill();
+    for (const auto& [name, sql] : made) sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace vuk::bench

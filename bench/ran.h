@@ -298,19 +298,33 @@ inline void execAll(ProgramDb& b, const std::vector<std::string>& statements) {
 }
 
 // The benchmark's database `name` filled by `pgFill` on PostgreSQL (then
-// analysed: `pgAnalyse`, the tables) or `sqliteFill` on SQLite (in one
+// analysed: `pgAnalyse`, the tables filled, whose indexes are left off
+// while they fill) or `sqliteFill` on SQLite (in one
 // transaction, then analysed), and the program started on it, keeping no
 // call log as the program does not; false with `error` set.
 inline bool openFilled(ProgramDb& b, const char* name, const std::vector<std::string>& pgFill,
                        const std::vector<std::string>& pgAnalyse,
                        const std::vector<std::string>& sqliteFill) {
     if (!b.open(name)) return false;
+    // The filled tables' indexes are made again once their rows are in.
+    std::vector<std::string> drops, makes;
+    for (const std::string& t : pgAnalyse) {
+        for (const auto& [index, sql] :
+             b.pg ? indexesOf(b.rawPg, t.c_str()) : indexesOf(b.raw, t.c_str())) {
+            drops.push_back(dropIndex(index));
+            makes.push_back(sql);
+        }
+    }
     if (b.pg) {
+        execAll(b, drops);
         execAll(b, pgFill);
+        execAll(b, makes);
         for (const std::string& t : pgAnalyse) execAll(b, {"ANALYZE " + t});
     } else {
         execAll(b, {"BEGIN"});
+        execAll(b, drops);
         execAll(b, sqliteFill);
+        execAll(b, makes);
         execAll(b, {"COMMIT", "ANALYZE"});
     }
     if (!b.error.isEmpty()) return false;
