@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/register_all.h"
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -158,7 +159,11 @@ struct Bench {
                 error = QString::fromUtf8(PQerrorMessage(rawPg));
                 return;
             }
-            error = fillPg(rawPg);
+            vuk::bench::withoutIndexes(rawPg, {"cabast", "linast"}, [&] {
+                error = fillPg(rawPg);
+                return error.isEmpty();
+            });
+            if (error.isEmpty()) vuk::bench::execOrFail(rawPg, "ANALYZE");
             if (!error.isEmpty()) return;
         } else {
             const QVariant h = db->qt().driver()->handle();
@@ -169,7 +174,7 @@ struct Bench {
             }
             exec(raw, "DELETE FROM IMPUTA");
             exec(raw, "DELETE FROM RUBROS");
-            fill(raw);
+            vuk::bench::withoutIndexes(raw, {"CABAST", "LINAST"}, [&] { fill(raw); });
             exec(raw, "ANALYZE");
         }
         setServices(&svc);

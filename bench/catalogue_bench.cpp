@@ -16,6 +16,7 @@
 
 #include "app/register_all.h"
 #include "bench/engines.h"
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -58,28 +59,30 @@ void fill(sqlite3* raw) {
                        "INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES "
                        "(1, ?1, ?2, ?3)",
                        -1, &price, nullptr);
-    const char* dates[] = {"2026-01-01", "2026-06-01", "2027-01-01"};
-    for (int64_t code = 1; code <= kProducts; ++code) {
-        char name[41], alt[16];
-        std::snprintf(name, sizeof name, "%s %07lld DE LA LISTA DE PRECIOS",
-                      code % 2 ? "ARTICULO" : kPrefix, static_cast<long long>(code));
-        std::snprintf(alt, sizeof alt, "779%07lld", static_cast<long long>(code));
-        sqlite3_bind_int64(prod, 1, code);
-        sqlite3_bind_text(prod, 2, name, -1, SQLITE_STATIC);
-        sqlite3_bind_text(prod, 3, alt, -1, SQLITE_STATIC);
-        sqlite3_step(prod);
-        sqlite3_reset(prod);
-        sqlite3_bind_int64(inList, 1, code);
-        sqlite3_step(inList);
-        sqlite3_reset(inList);
-        for (int k = 0; k < 3; ++k) {
-            sqlite3_bind_int64(price, 1, code);
-            sqlite3_bind_text(price, 2, dates[k], -1, SQLITE_STATIC);
-            sqlite3_bind_double(price, 3, double(code % 1000) + 0.25 * (k + 1));
-            sqlite3_step(price);
-            sqlite3_reset(price);
+    vuk::bench::withoutIndexes(raw, {"PRODUC", "PRODPR", "FECHAP"}, [&] {
+        const char* dates[] = {"2026-01-01", "2026-06-01", "2027-01-01"};
+        for (int64_t code = 1; code <= kProducts; ++code) {
+            char name[41], alt[16];
+            std::snprintf(name, sizeof name, "%s %07lld DE LA LISTA DE PRECIOS",
+                          code % 2 ? "ARTICULO" : kPrefix, static_cast<long long>(code));
+            std::snprintf(alt, sizeof alt, "779%07lld", static_cast<long long>(code));
+            sqlite3_bind_int64(prod, 1, code);
+            sqlite3_bind_text(prod, 2, name, -1, SQLITE_STATIC);
+            sqlite3_bind_text(prod, 3, alt, -1, SQLITE_STATIC);
+            sqlite3_step(prod);
+            sqlite3_reset(prod);
+            sqlite3_bind_int64(inList, 1, code);
+            sqlite3_step(inList);
+            sqlite3_reset(inList);
+            for (int k = 0; k < 3; ++k) {
+                sqlite3_bind_int64(price, 1, code);
+                sqlite3_bind_text(price, 2, dates[k], -1, SQLITE_STATIC);
+                sqlite3_bind_double(price, 3, double(code % 1000) + 0.25 * (k + 1));
+                sqlite3_step(price);
+                sqlite3_reset(price);
+            }
         }
-    }
+    });
     sqlite3_finalize(prod);
     sqlite3_finalize(inList);
     sqlite3_finalize(price);

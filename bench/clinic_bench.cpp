@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/engines.h"
+#include "bench/fill.h"
 #include "bench/program_db.h"
 #include "bench/ratio.h"
 #include "framework/core/registry.h"
@@ -31,10 +32,15 @@ constexpr int kPatient = 1'000'250;
 struct Bench : vuk::bench::ProgramDb {
     Bench() {
         if (!open("clinic")) return;
-        if (pg)
-            fillPg();
-        else
-            fillSqlite();
+        // The large tables' indexes are made once their rows are in.
+        const auto tables = {"PERSON", "FASON", "SUBCLI", "HCLINI"};
+        if (pg) {
+            vuk::bench::withoutIndexes(rawPg, tables, [&] { fillPg(); });
+            vuk::bench::execOrFail(rawPg, "ANALYZE");
+        } else {
+            vuk::bench::withoutIndexes(raw, tables, [&] { fillSqlite(); });
+            vuk::bench::execOrFail(raw, "ANALYZE");
+        }
         start();
         Registry::instance().setLogging(false);  // as the program runs
     }

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/register_all.h"
+#include "bench/engines.h"
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "collections/dues.h"
@@ -100,7 +102,6 @@ void fillSqlite(sqlite3* raw) {
     sqlite3_finalize(doc);
     sqlite3_finalize(due);
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(raw, "ANALYZE", nullptr, nullptr, nullptr);
 }
 
 bool pgCommand(PGconn* c, const std::string& sql) {
@@ -203,14 +204,17 @@ struct Engine {
         if (!postgres) {
             const QString file = dir.filePath("collections.sqlite");
             sqlite3_open_v2(file.toUtf8().constData(), &lite, SQLITE_OPEN_READWRITE, nullptr);
-            fillSqlite(lite);
+            vuk::bench::withoutIndexes(lite, {"DOCUME", "VENCIM"}, [&] { fillSqlite(lite); });
+            // On the data layer's connection: it knows the indexes' collation.
+            vuk::bench::execOrFail(vuk::bench::sqliteHandle(*db), "ANALYZE");
         } else {
             pg = PQconnectdb(QUrl(url).toString().toUtf8().constData());
             if (PQstatus(pg) != CONNECTION_OK) {
                 error = "PostgreSQL: " + QString::fromUtf8(PQerrorMessage(pg));
                 return;
             }
-            fillPg(pg);
+            vuk::bench::withoutIndexes(pg, {"DOCUME", "VENCIM"}, [&] { fillPg(pg); });
+            vuk::bench::execOrFail(pg, "ANALYZE");
         }
         Statement& st = db->prepare(QString::fromLatin1(collections::kOpenDuesName),
                                     collections::openDuesSql());

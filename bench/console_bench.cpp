@@ -123,7 +123,7 @@ struct Bench {
             !pg->exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) SELECT c, 'CLIENTE NUMERO ' || "
                       "lpad(c::text, 6, '0') FROM generate_series(1, 5000) AS g(c) ON CONFLICT DO "
                       "NOTHING") ||
-            !vuk::bench::withoutIndexes(*pg, "DOCUME", [&] { return pg->exec(docs); }) ||
+            !vuk::bench::withoutIndexes(pg->raw, {"DOCUME"}, [&] { return pg->exec(docs); }) ||
             !pg->exec("COMMIT") || !pg->exec("ANALYZE DOCUME, DEUDOR, MONEDA"))
             error = QString::fromStdString(pg->error);
     }
@@ -143,7 +143,7 @@ struct Bench {
             sqlite3_reset(cust);
         }
         sqlite3_finalize(cust);
-        vuk::bench::withoutIndexes(raw, "DOCUME", [&] {
+        vuk::bench::withoutIndexes(raw, {"DOCUME"}, [&] {
             sqlite3_stmt* ins = nullptr;
             sqlite3_prepare_v2(raw,
                                "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, "

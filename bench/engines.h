@@ -132,20 +132,6 @@ inline std::unique_ptr<data::Database> openDatabase(data::Engine e, const QTempo
     return db && error->isEmpty() ? std::move(db) : nullptr;
 }
 
-// The table's indexes taken off while `fill` writes its rows and made again
-// after, as withoutIndexes() does on SQLite; false with `pg.error` set when
-// any step fails.
-template <class Fill>
-bool withoutIndexes(PgDatabase& pg, const char* table, Fill fill) {
-    const Indexes made = indexesOf(pg.raw, table);
-    for (const auto& [name, sql] : made)
-        if (!pg.exec(dropIndex(name))) return false;
-    if (!fill()) return false;
-    for (const auto& [name, sql] : made)
-        if (!pg.exec(sql)) return false;
-    return true;
-}
-
 // One B per engine, made at its first use.
 template <class B>
 B& perEngine(data::Engine e) {

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -77,16 +80,43 @@ inline std::string dropIndex(const std::string& name) {
     return "DROP INDEX \"" + name + "\"";
 }
 
-// The table's indexes taken off while `fill` writes its rows and made again
-// after: building an index once over a million rows is several times
-// quicker than keeping it up to date row by row.
-template <class Fill>
-void withoutIndexes(sqlite3* raw, const char* table, Fill fill) {
-    const Indexes made = indexesOf(raw, table);
-    for (const auto& [name, sql] : made)
-        sqlite3_exec(raw, dropIndex(name).c_str(), nullptr, nullptr, nullptr);
-    fill();
-    for (const auto& [name, sql] : made) sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+// A fixture that cannot be made ends the benchmark: numbers read without
+// its indexes would mislead.
+[[noreturn]] inline void fixtureFailed(const std::string& what, const char* why) {
+    std::fprintf(stderr, "fixture: %s: %s\n", what.c_str(), why ? why : "failed");
+    std::exit(1);
+}
+
+inline void execOrFail(sqlite3* raw, const std::string& sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK)
+        fixtureFailed(sql, msg);
+}
+
+inline void execOrFail(PGconn* raw, const std::string& sql) {
+    PGresult* r = PQexec(raw, sql.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) fixtureFailed(sql, PQresultErrorMessage(r));
+    PQclear(r);
+}
+
+// The tables' indexes taken off while `fill` writes their rows and made
+// again after: building an index once over a million rows is several times
+// quicker than keeping it up to date row by row. A fill that answers false
+// has failed and leaves the indexes off.
+template <class Raw, class Fill>
+auto withoutIndexes(Raw* raw, std::initializer_list<const char*> tables, Fill fill) {
+    Indexes made;
+    for (const char* t : tables)
+        for (auto& index : indexesOf(raw, t)) made.push_back(std::move(index));
+    for (const auto& [name, sql] : made) execOrFail(raw, dropIndex(name));
+    if constexpr (std::is_same_v<decltype(fill()), bool>) {
+        if (!fill()) return false;
+        for (const auto& [name, sql] : made) execOrFail(raw, sql);
+        return true;
+    } else {
+        fill();
+        for (const auto& [name, sql] : made) execOrFail(raw, sql);
+    }
 }
 
 }  // namespace vuk::bench

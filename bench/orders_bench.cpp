@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/register_all.h"
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "data/database.h"
@@ -156,13 +157,21 @@ struct Bench {
                  "SELECT n + 1 FROM s WHERE n < 1000000) SELECT n FROM s";
         if (!exec(numbers)) return;
         exec("BEGIN");
-        for (const char* sql : kFill) {
-            std::string s = sql;
-            // PostgreSQL types a date literal inside CASE only when told.
-            for (size_t at = 0; pg && (at = s.find("'2026-", at)) != std::string::npos; at += 11)
-                s.insert(at, "DATE ");
-            if (!exec(s)) return;
-        }
+        const auto rows = [&] {
+            for (const char* sql : kFill) {
+                std::string s = sql;
+                // PostgreSQL types a date literal inside CASE only when told.
+                for (size_t at = 0; pg && (at = s.find("'2026-", at)) != std::string::npos;
+                     at += 11)
+                    s.insert(at, "DATE ");
+                if (!exec(s)) return false;
+            }
+            return true;
+        };
+        const auto tables = {"DOCUME", "SPED", "FOLDER", "DEUDOR"};
+        if (!(pg ? vuk::bench::withoutIndexes(rawPg, tables, rows)
+                 : vuk::bench::withoutIndexes(raw, tables, rows)))
+            return;
         exec("COMMIT");
         exec("ANALYZE");
     }

@@ -18,6 +18,7 @@
 
 #include "app/register_all.h"
 #include "bench/engines.h"
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "data/database.h"
@@ -69,14 +70,16 @@ struct Bench {
             // Planned for its values at every run, as the data layer's
             // connection plans its statements.
             PQclear(PQexec(rawPg, "SET plan_cache_mode = force_custom_plan"));
-            fillPg();
+            vuk::bench::withoutIndexes(rawPg, {"PRODUC", "PRODPR", "FECHAP"}, [&] { fillPg(); });
+            vuk::bench::execOrFail(rawPg, "ANALYZE");
         } else {
             raw = vuk::bench::sqliteHandle(*db);
             if (!raw) {
                 error = "no native handle";
                 return;
             }
-            fillSqlite();
+            vuk::bench::withoutIndexes(raw, {"PRODUC", "PRODPR", "FECHAP"}, [&] { fillSqlite(); });
+            vuk::bench::execOrFail(raw, "ANALYZE");
         }
         Context::instance().setDb(db.get());
         vuk::bench::startSession();
