@@ -17,6 +17,7 @@
 
 #include "app/register_all.h"
 #include "bench/engines.h"
+#include "bench/fill.h"
 #include "bench/ratio.h"
 #include "bench/session.h"
 #include "data/database.h"
@@ -70,14 +71,16 @@ struct Bench {
                 error = QString::fromUtf8(PQerrorMessage(rawPg));
                 return;
             }
-            fillPg();
+            vuk::bench::withoutIndexes(rawPg, {"FOLDER"}, [&] { fillPg(); });
+            vuk::bench::execOrFail(rawPg, "ANALYZE");
         } else {
             raw = vuk::bench::sqliteHandle(*db);
             if (!raw) {
                 error = "no native handle";
                 return;
             }
-            fillSqlite();
+            vuk::bench::withoutIndexes(raw, {"FOLDER"}, [&] { fillSqlite(); });
+            vuk::bench::execOrFail(raw, "ANALYZE");
         }
         Context::instance().setDb(db.get());
         vuk::bench::startSession();
