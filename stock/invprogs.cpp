@@ -112,7 +112,13 @@ void inventoryRecord() {
     d.section(131052, "INVELI")
         .title(q(" Productos Contados "))
         .heading(q("Productos Contados"))
-        .lookup("PRODUC", "Cod_prod", "Cod_prod", "Des_prod", "Des_prod");
+        .lookup("PRODUC", "Cod_prod", "Cod_prod", "Des_prod", "Des_prod")
+        // Only products that exist are counted, as in the quick entry; a
+        // line not typed into passes.
+        .keyRule([](RecordScreen& s) {
+            if (!s.entered(131052) && s.integer("Cod_prod") == 0) return true;
+            return s.lookup(QStringLiteral("Des_prod")) || s.missing(QStringLiteral("Producto"));
+        });
     d.key("Cod_prod", num(), Mask("999999999999999"), "Producto")
         .picker("wselprod", {PickArg::self(), PickArg::lit(Value(Text(3, u"STK")))})
         .handCurrent();

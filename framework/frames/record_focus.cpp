@@ -280,7 +280,11 @@ void RecordScreen::confirm(bool byKey) {
     if (byKey) return;
     Sec& target = s.subs.empty() ? s : secs_[size_t(s.subs.front())];
     const int at = firstEnterable(target.keyPos);
-    if (at >= 0) moveTo(at, false);
+    if (at < 0) return;
+    // The next row starts at the key, read again when it is left: also when
+    // the cursor already stood on it, confirming a row never typed into.
+    lastValidated_ = std::min(lastValidated_, at - 1);
+    moveTo(at, false);
 }
 
 void RecordScreen::navigation(int code) {

@@ -125,6 +125,34 @@ class View {
         key(Qt::Key_A, Qt::ControlModifier);
         keys(text);
     }
+    // Clicked into, typed over (an empty text: rubbed out) and left with
+    // Tab: a field filled in.
+    void fill(const QString& field, const QString& text) {
+        click(field);
+        retype(text);
+        if (text.isEmpty()) key(Qt::Key_Backspace);
+        key(Qt::Key_Tab);
+    }
+    // A box clicked until it shows the state wanted.
+    void tick(const QString& field, bool on = true) {
+        auto* box = qobject_cast<QCheckBox*>(editor(field));
+        ASSERT_NE(box, nullptr) << field.toStdString();
+        if (box->isChecked() != on) click(field);
+        EXPECT_EQ(box->isChecked(), on) << field.toStdString();
+    }
+    // A list's item chosen from the keyboard: the list takes the focus and
+    // the arrows step to the item's text.
+    void choose(const QString& field, const QString& item) {
+        auto* box = qobject_cast<QComboBox*>(editor(field));
+        ASSERT_NE(box, nullptr) << field.toStdString();
+        box->setFocus();
+        settle();
+        const int at = box->findText(item);
+        ASSERT_GE(at, 0) << item.toStdString();
+        for (int i = 0; i < box->count() && box->currentIndex() < at; ++i) key(Qt::Key_Down);
+        for (int i = 0; i < box->count() && box->currentIndex() > at; ++i) key(Qt::Key_Up);
+        EXPECT_EQ(box->currentText(), item);
+    }
     // What the frame's timers left to do.
     static void settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
