@@ -88,8 +88,9 @@ RecordDef reservationRecord(const char* program, const char* display, const char
         .notNavigable()
         .title(" Reservas ")
         .admit("ReHMEstado", Value(status))
+        // A new reservation's surnames are proposed once the cédula is read.
         .keyRule([](RecordScreen& s) {
-            if (s.inserted(kSection)) proposeSurnames(s);
+            if (s.sectionMode(kSection) == QLatin1String("INS")) proposeSurnames(s);
             return true;
         })
         .newKey(drawPlace);

@@ -22,7 +22,11 @@ constexpr int kNewKeyTries = 20;
 
 bool RecordScreen::validate(int pos) {
     Sec& s = secAt(pos);
-    if (pos == s.keyPos) return s.def->fixedRow ? hiddenKey(s) : validKey(s);
+    if (pos == s.keyPos) {
+        if (s.def->fixedRow) return hiddenKey(s);
+        // A check of the key's own comes before its row is read.
+        return fieldRules(pos) && validKey(s);
+    }
     if (pos == s.confirmPos) return confirmValid(s);
     return fieldRules(pos);
 }
