@@ -194,5 +194,26 @@ TEST_F(RecordViews, ADoctorIsTypedWithHisConsultations) {
     EXPECT_EQ(days, (QStringList{"2 14.30 20 8 650.00", "4 9.00 15 12 1200.50"}));
 }
 
+TEST_F(RecordViews, AStoredAppointmentEditsItsSurnamesOnly) {
+    if (!db) GTEST_SKIP();
+    addReservation(kMonday, "9.00", 12, 111, 1, kStatusDoctor, "ACOSTA");
+    host.script("trehome", [](Driver& d) {
+        View view = View::of(d.ptr());
+        EXPECT_EQ(view.text("ReHMCedula"), "111");
+        EXPECT_EQ(view.text("ReHMLugar"), "1");
+        // The cédula is not typed into: a click leaves the cursor where it was.
+        view.click("ReHMCedula");
+        EXPECT_EQ(view.focused(), view.editor("ReHMApell"));
+        view.fill("ReHMApell", "acosta luis");
+        view.press("Confirmar");
+        d.close();
+    });
+    Value day(kMonday), hour(*Num::parse(QStringLiteral("9.00"), 2)), doctor(12), ced(111);
+    Value speciality(Text(30)), code(Text(1)), value(Num::fromRaw(0, 2)), numbers(0);
+    call("trehome", {day, hour, doctor, ced, speciality, code, value, numbers, "UPD"});
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(stored(), QStringList{"1 9.00 111 2 ACOSTA LUIS 0"});
+}
+
 }  // namespace
 }  // namespace vuk::appointments::test

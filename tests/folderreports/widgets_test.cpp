@@ -12,13 +12,10 @@ namespace {
 using test::View;
 using namespace ui;
 
-class FolderDialogViews : public ParamTest {
+class FolderDialogViews : public DialogWidgets {
   public:
     void SetUp() override {
-        test::widgetApp();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
+        DialogWidgets::SetUp();
         for (const char* p : {"rcarpend", "rcarpenh", "pcaexeb", "pcarcum"}) record(p);
     }
 };

@@ -1,21 +1,17 @@
 // The collection dialogs where the clerk's hands are: the real views,
 // offscreen, typed into with QTest.
 
-#include "fixture.h"
-#include "tests/support/widgets.h"
+#include "widgets.h"
 
 namespace vuk::paramtest {
 namespace {
 
 using namespace ui;
 
-class CollectionWidgets : public ParamTest {
+class CollectionWidgets : public DialogWidgets {
   public:
     void SetUp() override {
-        test::widgetApp();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
+        DialogWidgets::SetUp();
         for (const char* p : {"rplacob2", "pcobrpn", "pvtscuot", "wexpxls"}) record(p);
     }
 };

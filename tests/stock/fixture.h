@@ -131,6 +131,19 @@ class StockTest : public vuk::test::DatabaseTest {
             "VALUES (?, ?, ?, ?, ?, ?)",
             {Text(7, tip), nro, lin, prod, n(qty, 4), n(price, 5)});
     }
+    // A session of the needs manager (a record "ADMI" of TRASIE).
+    void addSession(int nro, const Date& fch, const QString& coment = "REPOSICION") {
+        exec(
+            "INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiHora, RasiMoneda, RasiDepoOr, "
+            "RasiDepoDe, RasiStatus, RasiAfcTip, RasiAfcNro, RasiNAsie, CarpTipo, CarpNro, "
+            "RasiComent) VALUES ('ADMI', ?, ?, '', 0, 0, 0, 0, '', 0, 0, '', 0, ?)",
+            {nro, fch, Text(60, coment)});
+    }
+    // A physical inventory; `mov` the movement that applied it, 0 before.
+    void addInventory(const Date& fch, int depot, int mov = 0) {
+        exec("INSERT INTO INVEFI (InvFFch, Cod_deposi, InvFMov) VALUES (?, ?, ?)",
+             {fch, depot, mov});
+    }
     // One value of the first row, as text.
     QString value(const QString& sql, const std::vector<Value>& params = {}, int decimals = 0) {
         auto& st = db->prepare(sql, sql);

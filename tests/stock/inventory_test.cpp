@@ -21,10 +21,6 @@ const QStringList kCalled{"tinvfis",  "rinvfis",   "wanainvf", "wupdstok",
 
 class InventoryTest : public StockTest {
   protected:
-    void addInventory(const Date& fch, int depot, int mov = 0) {
-        exec("INSERT INTO INVEFI (InvFFch, Cod_deposi, InvFMov) VALUES (?, ?, ?)",
-             {fch, depot, mov});
-    }
     void addCount(const Date& fch, int depot, int prod, const char* qty) {
         exec("INSERT INTO INVELI (InvFFch, Cod_deposi, Cod_prod, InvLCant) VALUES (?, ?, ?, ?)",
              {fch, depot, prod, n(qty, 4)});

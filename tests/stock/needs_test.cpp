@@ -11,13 +11,6 @@ namespace vuk::stock::test {
 
 class NeedsTest : public StockTest {
   protected:
-    void addSession(int nro, const Date& fch, const QString& coment = "REPOSICION") {
-        exec(
-            "INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiHora, RasiMoneda, RasiDepoOr, "
-            "RasiDepoDe, RasiStatus, RasiAfcTip, RasiAfcNro, RasiNAsie, CarpTipo, CarpNro, "
-            "RasiComent) VALUES ('ADMI', ?, ?, '', 0, 0, 0, 0, '', 0, 0, '', 0, ?)",
-            {nro, fch, Text(60, coment)});
-    }
     static QStringList listed(const Driver& d) {
         QStringList out;
         for (int r = 0; r < d.rows(); ++r) out << d.cell(r, "RasiNro");

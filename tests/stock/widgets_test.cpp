@@ -6,7 +6,7 @@
 
 #include <QTableView>
 
-#include "framework/frames/record.h"
+#include "framework/output/report.h"
 #include "tests/stock/fixture.h"
 
 namespace vuk::stock::test {
@@ -18,17 +18,6 @@ class StockWidgets : public StockTest {
     void SetUp() override {
         vuk::test::widgetApp();
         StockTest::SetUp();
-    }
-    void addSession(int nro, const Date& fch, const QString& coment = "REPOSICION") {
-        exec(
-            "INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiHora, RasiMoneda, RasiDepoOr, "
-            "RasiDepoDe, RasiStatus, RasiAfcTip, RasiAfcNro, RasiNAsie, CarpTipo, CarpNro, "
-            "RasiComent) VALUES ('ADMI', ?, ?, '', 0, 0, 0, 0, '', 0, 0, '', 0, ?)",
-            {nro, fch, Text(60, coment)});
-    }
-    void addInventory(const Date& fch, int depot, int mov = 0) {
-        exec("INSERT INTO INVEFI (InvFFch, Cod_deposi, InvFMov) VALUES (?, ?, ?)",
-             {fch, depot, mov});
     }
     static QTableView* gridOf(const View& v) { return v.window()->findChild<QTableView*>(); }
     // A column of the grid as the window shows it.
@@ -297,6 +286,38 @@ TEST_F(StockWidgets, TheQuickEntryAddsEachEnterToTheCountedLine) {
     });
     call("wprodinv", {Value(day), Value(1)});
     EXPECT_EQ(count("SELECT count(*) FROM INVELI"), 1);
+}
+
+TEST_F(StockWidgets, TheAnalysisShowsStockCountAndDifferenceFromItsButton) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const Date day(2026, 12, 1);
+    addInventory(day, 1);
+    exec("INSERT INTO INVELI (InvFFch, Cod_deposi, Cod_prod, InvLCant) VALUES (?, 1, 100, 7)",
+         {day});
+    exec("INSERT INTO EXISTE (ExisTipo, ExisNro, Cod_prod, ExisCant) VALUES ('D', 1, 100, 10)");
+    exec("INSERT INTO EXISTE (ExisTipo, ExisNro, Cod_prod, ExisCant) VALUES ('D', 1, 200, 5)");
+    QStringList lines;
+    setPreviewHook([&lines](Preview& p) {
+        for (const QStringList& page : p.report().pageTexts(200)) lines += page;
+    });
+    host.script("wanainvf", [](Driver& d) {
+        View view = View::of(d.ptr());
+        EXPECT_EQ(view.text("InvFFch"), "01/12/2026");
+        EXPECT_EQ(view.text("Cod_deposi"), "1");
+        view.press("Pantalla");
+        d.close();
+    });
+    call("wanainvf", {Value(day), Value(1)});
+    setPreviewHook({});
+    EXPECT_TRUE(svc.errors.empty());
+    const auto line = [&lines](const char* product) {
+        for (const QString& l : lines)
+            if (l.contains(QString::fromLatin1(product))) return l.simplified();
+        return QString();
+    };
+    EXPECT_TRUE(line("TORNILLO").endsWith("10.0000 7.0000 -3.0000"))
+        << line("TORNILLO").toStdString();
+    EXPECT_TRUE(line("TUERCA").endsWith("5.0000 0.0000 -5.0000")) << line("TUERCA").toStdString();
 }
 
 }  // namespace vuk::stock::test
