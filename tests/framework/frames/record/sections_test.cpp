@@ -1,6 +1,7 @@
 // Section parts of the record frame on tables of the test's own: the rows
 // that go with a section's row, written in its transaction or not at all,
-// and a delete check that matches the whole key.
+// a delete check that matches the whole key, and the lines' key read (and
+// checked) after a confirm that left the cursor on it.
 
 #include "tests/framework/frames/record/fixture.h"
 
@@ -94,6 +95,41 @@ TEST_F(SectionsTest, ADeleteCheckWithoutAColumnMatchesTheWholeKey) {
         t.close();
     }
     EXPECT_EQ(seen("SELECT CabCod FROM TSTSUB ORDER BY CabCod", other.get()), QStringList{"2"});
+}
+
+TEST_F(SectionsTest, TheLinesKeyIsReadAfterAConfirmThatFoundTheCursorOnIt) {
+    // A header with its lines; a line's code checks itself (9 is refused).
+    RecordDef d("tstcabsub", "TstCabSub", "Cabezales y Líneas", 9903);
+    d.section(1, "TSTCAB");
+    d.key("CabCod", num(), Mask("999"), "Código");
+    d.field("CabDes", txt(20), caps(20), "Cabezal");
+    d.confirmField();
+    d.section(2, "TSTSUB");
+    d.key("SubCod", num(), Mask("999"), "Línea").check([](Screen& s) {
+        if (s["SubCod"].toInt() != 9) return true;
+        s.error("Línea no admitida");
+        return false;
+    });
+    d.field("SubDes", txt(20), caps(20), "Nombre");
+    registerRecord(d);
+    Driver t = Driver::launch("tstcabsub");
+    ASSERT_TRUE(t.open());
+    t.type("CabCod", "1").tab().type("CabDes", "uno").tab();
+    // The cursor stands on the line's code: confirming writes the header
+    // and leaves the code to be read when the first line is typed.
+    t.record().confirm();
+    t.type("SubCod", "9").tab();
+    EXPECT_EQ(svc.lastError(), "Línea no admitida");
+    svc.errors.clear();
+    t.type("SubCod", "5").tab().type("SubDes", "cinco").tab();
+    t.record().confirm();
+    t.type("SubCod", "6").tab().type("SubDes", "seis").tab();
+    t.record().confirm();
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+    t.close();
+    EXPECT_EQ(seen("SELECT CabDes FROM TSTCAB", other.get()), QStringList{"UNO"});
+    EXPECT_EQ(seen("SELECT SubDes FROM TSTSUB ORDER BY SubCod", other.get()),
+              (QStringList{"CINCO", "SEIS"}));
 }
 
 }  // namespace
