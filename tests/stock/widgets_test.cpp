@@ -90,6 +90,47 @@ TEST_F(StockWidgets, ANewSessionTypedIsNumberedInItsSeries) {
     st.close();
 }
 
+TEST_F(StockWidgets, TheSessionsButtonsCallWithTheRowUnderTheCursor) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addSession(3, kToday, "LUNES");
+    addSession(5, kToday, "MARTES");
+    for (const char* p : {"wadmidoc", "radmirep"}) Registry::instance().intercept(p, [](Args&) {});
+    Registry::instance().intercept("wadmi", [](Args&) {});
+    Driver d = Driver::launch("wtrbadmi");
+    View view = View::of(d.ptr());
+    gridOf(view)->setFocus();
+    View::settle();
+    d.row(1);
+    struct Press {
+        const char* button;
+        int answer;  // to the question of Imprimir
+        const char* call;
+    };
+    for (const Press& p : {Press{"Editar", 0, "wadmi(5)"}, Press{"Visualizar", 0, "wadmidoc(5|)"},
+                           Press{"Imprimir", kAnswerYes, "radmirep(5|27/12/2026|MARTES|S)"},
+                           Press{"Imprimir", kAnswerNo, "radmirep(5|27/12/2026|MARTES|N)"}}) {
+        clearLog();
+        svc.boxAnswers = {p.answer};
+        view.press(QString::fromLatin1(p.button));
+        EXPECT_EQ(called({"wadmi", "wadmidoc", "radmirep"}),
+                  QStringList{QString::fromLatin1(p.call)})
+            << p.button;
+    }
+    // F6: a new session typed in its own window, listed on coming back.
+    host.script("wnewadmi", [](Driver& w) {
+        View nv = View::of(w.ptr());
+        nv.click("Coment");
+        nv.keys("Inventario");
+        nv.key(Qt::Key_Return);
+    });
+    view.activate();
+    gridOf(view)->setFocus();
+    View::settle();
+    view.key(Qt::Key_F6);
+    EXPECT_EQ(shown(view, 0), QStringList({"3", "5", "6"}));
+    EXPECT_EQ(shown(view, 2).value(2), "Inventario");
+}
+
 TEST_F(StockWidgets, TheMarkedProductsBecomeOneTransferOfTheSession) {
     VUK_SKIP_WITHOUT_ENGINE();
     exec("UPDATE PRODUC SET ProdStkMed = 10 WHERE Cod_prod = 100");
