@@ -75,6 +75,48 @@ bool read(const QString& name, const QString& sql, const std::vector<Value>& par
     return false;
 }
 
+// The ticket types the documents hold, each found by seeking DOCUME's key
+// from the last one. A range of types would leave the day out of the seek
+// of DOCUME_TIPFCH (type, then date) and read every ticket ever issued; one
+// type at a time seeks the period's days alone.
+bool ticketTypes(QStringList& out) {
+    auto& first = db().prepare(QStringLiteral("pos.first_ticket_type"),
+                               QStringLiteral("SELECT TOP 1 [DocuTip] FROM [DOCUME] WITH (NOLOCK) "
+                                              "WHERE ([DocuTip] >= 'TICK') AND ([DocuTip] < "
+                                              "'TICL') ORDER BY [DocuTip] "));
+    auto& next = db().prepare(QStringLiteral("pos.next_ticket_type"),
+                              QStringLiteral("SELECT TOP 1 [DocuTip] FROM [DOCUME] WITH (NOLOCK) "
+                                             "WHERE ([DocuTip] > ?) AND ([DocuTip] < 'TICL') "
+                                             "ORDER BY [DocuTip] "));
+    data::Statement* st = &first;
+    for (;;) {
+        const int r = st->fetchFirst();
+        const QString tip = r == data::kRow ? st->str(0) : QString();
+        st->close();
+        if (r == data::kFailed) {
+            services().error(st->lastError());
+            return false;
+        }
+        if (r != data::kRow) return true;
+        out << tip;
+        st = &next;
+        st->bindAll({txt(tip, 7)});
+    }
+}
+
+// A read of tickets, once per ticket type: the type is its first parameter.
+bool readTickets(const QString& name, const QString& sql, const Range& r,
+                 const std::function<void(data::Statement&)>& row) {
+    QStringList types;
+    if (!ticketTypes(types)) return false;
+    for (const QString& tip : types) {
+        std::vector<Value> params{txt(tip, 7)};
+        for (const Value& v : r.params()) params.push_back(v);
+        if (!read(name, sql, params, row)) return false;
+    }
+    return true;
+}
+
 // The confirmed tickets' lines of the range, through DOCUME_TIPFCH and the
 // DOCULI key, with the family of each line's product.
 struct TicketLine {
@@ -97,12 +139,12 @@ const char* kTicketLines =
     "FROM [DOCUME] D WITH (NOLOCK) INNER JOIN [DOCULI] L WITH (NOLOCK) ON (L.[DocuTip] = "
     "D.[DocuTip]) AND (L.[DocuNro] = D.[DocuNro]) LEFT OUTER JOIN [PRODUC] P WITH (NOLOCK) ON "
     "P.[Cod_prod] = L.[Cod_prod] LEFT OUTER JOIN [FAMILI] F WITH (NOLOCK) ON F.[Cod_famili] = "
-    "P.[Cod_famili] WHERE (D.[DocuTip] >= 'TICK') AND (D.[DocuTip] < 'TICL') AND "
-    "(D.[DocuFchEmi] >= ?) AND (D.[DocuFchEmi] <= ?) AND (D.[SucuCod] >= ?) AND (D.[SucuCod] <= "
+    "P.[Cod_famili] WHERE (D.[DocuTip] = ?) AND (D.[DocuFchEmi] >= ?) AND (D.[DocuFchEmi] <= ?) "
+    "AND (D.[SucuCod] >= ?) AND (D.[SucuCod] <= "
     "?) AND (D.[DocuStatus] >= 0) ";
 
 bool ticketLines(const QString& name, const Range& r, std::vector<TicketLine>& out) {
-    return read(name, QString::fromLatin1(kTicketLines), r.params(), [&](data::Statement& st) {
+    return readTickets(name, QString::fromLatin1(kTicketLines), r, [&](data::Statement& st) {
         TicketLine l;
         l.tip = st.str(0);
         l.nro = int(st.integer(1));
@@ -161,19 +203,22 @@ Doc docOf(data::Statement& st) {
 bool tickets(const QString& name, const Range& r, bool confirmedOnly, std::vector<Doc>& out) {
     const QString sql =
         QString::fromLatin1(kDocColumns) +
-        u("WHERE ([DocuTip] >= 'TICK') AND ([DocuTip] < 'TICL') AND ([DocuFchEmi] >= ?) AND "
-          "([DocuFchEmi] <= ?) AND ([SucuCod] >= ?) AND ([SucuCod] <= ?) ");
-    return read(name, sql, r.params(), [&](data::Statement& st) {
+        u("WHERE ([DocuTip] = ?) AND ([DocuFchEmi] >= ?) AND ([DocuFchEmi] <= ?) AND "
+          "([SucuCod] >= ?) AND ([SucuCod] <= ?) ");
+    return readTickets(name, sql, r, [&](data::Statement& st) {
         Doc d = docOf(st);
         if (!confirmedOnly || d.status >= 0) out.push_back(std::move(d));
     });
 }
 
-// The confirmed documents of the days of the range, through DOCUME_DIA.
+// The confirmed documents of the days of the range, through DOCUME_DIA. Its
+// order is the index's, so that an engine weighing the day's range against
+// the branches' (DOCUME_PEDI, which leads with the branch) reads the days.
 bool dayDocuments(const QString& name, const Range& r, std::vector<Doc>& out) {
     const QString sql = QString::fromLatin1(kDocColumns) +
                         u("WHERE ([DocuFchEmi] >= ?) AND ([DocuFchEmi] <= ?) AND ([SucuCod] >= ?) "
-                          "AND ([SucuCod] <= ?) AND ([DocuStatus] >= 0) ");
+                          "AND ([SucuCod] <= ?) AND ([DocuStatus] >= 0) ORDER BY [DocuFchEmi], "
+                          "[DocuTip], [DocuNro] ");
     return read(name, sql, r.params(), [&](data::Statement& st) { out.push_back(docOf(st)); });
 }
 
@@ -427,18 +472,17 @@ void paudpos(Args& a) {
     const QString sql =
         u("SELECT L.[DocuTip], L.[DocuNro], L.[DocuCantid], L.[Precio], L.[Por_iva], "
           "L.[DocuBoniLi] FROM [DOCUME] D WITH (NOLOCK) INNER JOIN [DOCULI] L WITH (NOLOCK) ON "
-          "(L.[DocuTip] = D.[DocuTip]) AND (L.[DocuNro] = D.[DocuNro]) WHERE (D.[DocuTip] >= "
-          "'TICK') AND (D.[DocuTip] < 'TICL') AND (D.[DocuFchEmi] >= ?) AND (D.[DocuFchEmi] <= ?) "
-          "AND (D.[SucuCod] >= ?) AND (D.[SucuCod] <= ?) ");
-    const bool ok =
-        read(QStringLiteral("paudpos.lines"), sql, r.params(), [&](data::Statement& st) {
-            documents::Line l;
-            l.qty = st.num(2, 4);
-            l.price = st.num(3, 5);
-            l.rate = st.num(4, 2);
-            l.bonus = st.num(5, 2);
-            lines[{st.str(0), int(st.integer(1))}].push_back(l);
-        });
+          "(L.[DocuTip] = D.[DocuTip]) AND (L.[DocuNro] = D.[DocuNro]) WHERE (D.[DocuTip] = ?) AND "
+          "(D.[DocuFchEmi] >= ?) AND (D.[DocuFchEmi] <= ?) AND (D.[SucuCod] >= ?) AND "
+          "(D.[SucuCod] <= ?) ");
+    const bool ok = readTickets(QStringLiteral("paudpos.lines"), sql, r, [&](data::Statement& st) {
+        documents::Line l;
+        l.qty = st.num(2, 4);
+        l.price = st.num(3, 5);
+        l.rate = st.num(4, 2);
+        l.bonus = st.num(5, 2);
+        lines[{st.str(0), int(st.integer(1))}].push_back(l);
+    });
     if (!ok) return;
     std::sort(docs.begin(), docs.end(), [](const Doc& x, const Doc& y) {
         return std::tie(x.day, x.branch, x.tip, x.nro) < std::tie(y.day, y.branch, y.tip, y.nro);

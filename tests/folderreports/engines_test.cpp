@@ -119,22 +119,6 @@ TEST_F(FolderReports, ImportedGoodsStartWalksTypesAndItemsAsStored) {
     }
 }
 
-// The plan of a prepared statement with the values bound at its last run.
-// On PostgreSQL sequential scans are turned off first, so the planner uses
-// the indexes it has on a small table as it does on a large one.
-QString planOf(data::Database& db, const QString& statement) {
-    data::Statement* st = db.find(statement);
-    EXPECT_NE(st, nullptr) << statement.toStdString();
-    if (!st) return {};
-    const bool pg = test::usingPg();
-    if (pg) {
-        EXPECT_TRUE(db.execRaw(QStringLiteral("SET enable_seqscan = off")));
-    }
-    const QString plan = st->plan().join('\n').toLower();
-    if (pg) db.execRaw(QStringLiteral("SET enable_seqscan = on"));
-    return plan;
-}
-
 TEST_F(FolderReports, EachReportReadsThroughItsIndex) {
     const Value none(Text(40)), nofmt(Text(3)), all(Text(4)), ce = t(4, "CE01");
     const Value S = t(1, "S"), N = t(1, "N");
@@ -159,7 +143,7 @@ TEST_F(FolderReports, EachReportReadsThroughItsIndex) {
           Plan{"pmerimpp_invoices", "cdocum_carp"}, Plan{"folderreports_sales", "doccar_carp"},
           Plan{"folderreports_affecting", "docume_afc"},
           Plan{"folderreports_purchases", "cdocum_carp"}, Plan{"pcaexeb_cash", "linast_carp"}}) {
-        const QString plan = planOf(*db, u(p.statement));
+        const QString plan = test::planOfLastRun(*db, u(p.statement));
         EXPECT_TRUE(plan.contains(u(p.index))) << p.statement << "\n" << plan.toStdString();
     }
 }

@@ -275,5 +275,71 @@ TEST_F(Reports, TheFormatArgumentTellsTheDestination) {
     setExportDirectory(before);
 }
 
+// Each report reads the documents through the index its filter needs, on
+// both engines: the tickets by type and day, the other documents of the days
+// by day, the orders by branch and delivery day, each document's lines by its
+// key; never the whole table.
+TEST_F(Reports, EachStatementReadsThroughTheIndexItsFilterNeeds) {
+    // A year of tickets and orders before the period, as a till has, so that
+    // PostgreSQL's planner weighs the indexes as on a real database.
+    for (int i = 0; i < 400; ++i) {
+        const Date day = Date(2025, 1, 1).addDays(i % 300);
+        ticket(100 + i, day, 1 + i % 2, 1, "10.00", 0, {{10, "1", "10"}});
+        exec(
+            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, "
+            "DocuTotal, DocuStatus, SucuCod, PediFch, PediNro) VALUES ('PEDI', ?, ?, 2, 1, 12, "
+            "2, 1, ?, ?)",
+            {100 + i, Value(day), Value(day), 100 + i});
+    }
+    if (test::usingPg()) {
+        ASSERT_TRUE(db->execRaw("ANALYZE docume"));
+        ASSERT_TRUE(db->execRaw("ANALYZE doculi"));
+    }
+    const std::vector<Arg> p = period(nullptr, nullptr);
+    const auto with = [&p](std::initializer_list<Arg> more) {
+        std::vector<Arg> a = p;
+        for (const Arg& m : more) a.push_back(m);
+        return a;
+    };
+    previewed("pkpap", with({"", "SCR"}));
+    previewed("pkresdix", with({"", "SCR"}));
+    previewed("pkresext", with({"", "SCR"}));
+    previewed("pkresex2", with({"", "SCR"}));
+    previewed("paudpos", p);
+    previewed("pkprefac", with({"S", "A", "", "", "SCR"}));
+    previewed("pkpelvaro", with({"", "", "SCR"}));
+    previewed("pktickets", with({"", "", "SCR"}));
+    previewed("pkftickets", with({1, 2, "", "", "SCR"}));
+    previewed("pcantick", with({"", "", "SCR"}));
+    ASSERT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+    struct Plan {
+        const char* statement;
+        QStringList indexes;
+    };
+    const QString lines = test::usingPg() ? u("doculi_pkey") : u("sqlite_autoindex_doculi_1");
+    const Plan plans[] = {
+        {"pkpap.docs", {"docume_dia"}},
+        {"pkresdix.tickets", {"docume_tipfch"}},
+        {"pkresext.tickets", {"docume_tipfch"}},
+        {"pkresext.docs", {"docume_dia"}},
+        {"pkresex2.lines", {"docume_tipfch", lines}},
+        {"paudpos.tickets", {"docume_tipfch"}},
+        {"paudpos.lines", {"docume_tipfch", lines}},
+        {"pkprefac.docs", {"docume_pedi"}},
+        {"pkpelvaro.lines", {"docume_tipfch", lines}},
+        {"pktickets.tickets", {"docume_tipfch"}},
+        {"pkftickets.lines", {"docume_tipfch", lines}},
+        {"pcantick.tickets", {"docume_tipfch"}},
+    };
+    for (const Plan& c : plans) {
+        const QString plan = test::planOfLastRun(*db, u(c.statement));
+        for (const QString& index : c.indexes)
+            EXPECT_TRUE(plan.contains(index)) << c.statement << " " << index.toStdString() << "\n"
+                                              << plan.toStdString();
+        EXPECT_FALSE(test::scansWhole(plan, {"d", "l", "docume", "doculi"})) << c.statement << "\n"
+                                                                             << plan.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vuk::postest

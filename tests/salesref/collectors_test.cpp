@@ -188,6 +188,18 @@ TEST_F(Reports, TheCollectorsCustomersGoWhereWmedioSays) {
     EXPECT_EQ(errors(), QStringList{u("Debe Seleccionar Medio de Emisión")});
 }
 
+// The collector's customers through DEUDOR_COBR, his name by the key, on
+// both engines.
+TEST_F(Reports, TheCollectorsCustomersAreReadThroughTheirIndex) {
+    Value code(Num(1));
+    ASSERT_TRUE(call("wcobcli", {code}));
+    const QString rows = test::planOfLastRun(*db, "wcobcli.rows");
+    EXPECT_TRUE(rows.contains("deudor_cobr")) << rows.toStdString();
+    EXPECT_FALSE(test::scansWhole(rows, {"deudor"})) << rows.toStdString();
+    const QString name = test::planOfLastRun(*db, "wcobcli.name");
+    EXPECT_FALSE(test::scansWhole(name, {"cobrad"})) << name.toStdString();
+}
+
 TEST_F(Reports, TheBranchesCountTheirCustomers) {
     ASSERT_TRUE(call("wrepram", {0}));
     EXPECT_EQ(argsOf("wmedio")[0][0].str(), "Ramos");

@@ -150,5 +150,15 @@ TEST_F(SalesReport, SalesAddUpByBranchAndCustomer) {
     EXPECT_FALSE(text.contains("SOL"));
 }
 
+// The period's documents through DOCUME_DIA on both engines, never every
+// document nor every customer.
+TEST_F(SalesReport, TheDocumentsAreReadByDay) {
+    ASSERT_TRUE(call("rvenram",
+                     {Value(Date(2026, 2, 1)), Value(Date(2026, 2, 28)), 1, 3, 1, "", "", "SCR"}));
+    const QString plan = test::planOfLastRun(*db, "rvenram.docs");
+    EXPECT_TRUE(plan.contains("docume_dia")) << plan.toStdString();
+    EXPECT_FALSE(test::scansWhole(plan, {"d", "c", "docume", "deudor"})) << plan.toStdString();
+}
+
 }  // namespace
 }  // namespace vuk::postest

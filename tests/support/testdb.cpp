@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
@@ -217,6 +218,34 @@ QString planOf(data::Database& db, const QString& statement, const QStringList& 
     QString text;
     for (const QStringList& row : plan) text += row.join(QLatin1Char(' ')) + QLatin1Char('\n');
     return text;
+}
+
+QString planOfLastRun(data::Database& db, const QString& statement) {
+    data::Statement* st = db.find(statement);
+    EXPECT_NE(st, nullptr) << statement.toStdString();
+    if (!st) return {};
+    const bool pg = usingPg();
+    if (pg) {
+        EXPECT_TRUE(db.execRaw(QStringLiteral("SET enable_seqscan = off")));
+    }
+    const QString plan = st->plan().join(QLatin1Char('\n')).toLower();
+    if (pg) db.execRaw(QStringLiteral("SET enable_seqscan = on"));
+    EXPECT_FALSE(plan.isEmpty()) << statement.toStdString() << ": "
+                                 << st->lastError().toStdString();
+    return plan;
+}
+
+bool scansWhole(const QString& plan, const QStringList& tables) {
+    for (const QString& line : plan.toLower().split(QLatin1Char('\n'))) {
+        for (const QString& t : tables) {
+            const QRegularExpression whole(QStringLiteral("(^|[^a-z_])scan %1($| )").arg(t));
+            const QRegularExpression seq(QStringLiteral("seq scan on %1($| )").arg(t));
+            if ((line.contains(whole) && !line.contains(QLatin1String("using"))) ||
+                line.contains(seq))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace vuk::test

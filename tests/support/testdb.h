@@ -48,6 +48,14 @@ std::unique_ptr<data::Database> openAgain(const QString& url);
 // an index and a scan uses what it has.
 QString planOf(data::Database& db, const QString& statement, const QStringList& values,
                const QStringList& pgOff = {});
+// The plan of a statement prepared on `db` with the values bound at its last
+// run, lower-cased, one line a step. On PostgreSQL sequential scans are off
+// while it is made, so on a small table the planner uses the indexes it
+// would use on a large one.
+QString planOfLastRun(data::Database& db, const QString& statement);
+// Whether a plan reads the whole of one of these tables (names or aliases,
+// lower case): SQLite's "SCAN t" without an index, PostgreSQL's "Seq Scan".
+bool scansWhole(const QString& plan, const QStringList& tables);
 
 // PostgreSQL only. A role of the test server named for this run, dropped
 // when the test program ends (after its databases); `options` as CREATE
