@@ -3,8 +3,10 @@
 
 #include "credit/parts.h"
 #include "data/database.h"
+#include "documents/lookups.h"
 #include "documents/totals.h"
 #include "framework/core/context.h"
+#include "framework/core/services.h"
 #include "framework/output/report.h"
 
 namespace vuk::credit {
@@ -125,21 +127,32 @@ void documentsByType(Args& a) {
     const Date from = arg(a, 2).date(), to = arg(a, 3).date();
     const QString first = arg(a, 0).str().trimmed(), last = arg(a, 1).str().trimmed();
     const int collector = int(arg(a, 4).toInt());
+    // One run per type stored in the range, each reading its period through
+    // DOCUME_TIPFCH; the types in order keep the report's order.
+    QStringList types;
+    QString error;
+    if (!documents::storedTypes(Context::instance().db(), first, last, true, &types, &error)) {
+        services().error(error);
+        return;
+    }
+    std::vector<std::vector<Value>> runs;
+    for (const QString& tip : types)
+        runs.push_back(
+            {Value(Text(7, tip)), Value(from), endOf(to), Value(collector), Value(collector)});
     Report r(u("Reporte por Tipos"));
     r.param("Tipos", QStringLiteral("%1 a %2").arg(first, last))
         .param(u("Período"), periodText(from, to))
         .param("Cobrador", collectorName(collector))
-        .query(QStringLiteral("rrexti3"),
-               QStringLiteral(
-                   "SELECT d.[DocuTip], CASE WHEN d.[DocuStatus] >= 0 THEN 0 ELSE 1 END AS "
-                   "[Estado], d.[DocuMoneda], d.[DocuFchEmi], d.[DocuNro], d.[Nro_deudor], "
-                   "c.[Nom_deudor], d.[DocuTotal], d.[DocuPend] FROM [DOCUME] d WITH (NOLOCK) "
-                   "INNER JOIN [DEUDOR] c WITH (NOLOCK) ON c.[Nro_deudor] = d.[Nro_deudor] "
-                   "WHERE d.[DocuTip] BETWEEN ? AND ? AND d.[DocuFchEmi] BETWEEN ? AND ? AND "
-                   "(? = 0 OR c.[DeudCobr] = ?) ORDER BY d.[DocuTip], [Estado], d.[DocuMoneda], "
-                   "d.[DocuFchEmi], d.[DocuNro] "),
-               {Value(Text(7, first)), Value(Text(7, last)), Value(from), endOf(to),
-                Value(collector), Value(collector)})
+        .queryRuns(QStringLiteral("rrexti3"),
+                   QStringLiteral(
+                       "SELECT d.[DocuTip], CASE WHEN d.[DocuStatus] >= 0 THEN 0 ELSE 1 END AS "
+                       "[Estado], d.[DocuMoneda], d.[DocuFchEmi], d.[DocuNro], d.[Nro_deudor], "
+                       "c.[Nom_deudor], d.[DocuTotal], d.[DocuPend] FROM [DOCUME] d WITH "
+                       "(NOLOCK) INNER JOIN [DEUDOR] c WITH (NOLOCK) ON c.[Nro_deudor] = "
+                       "d.[Nro_deudor] WHERE d.[DocuTip] = ? AND d.[DocuFchEmi] BETWEEN ? AND ? "
+                       "AND (? = 0 OR c.[DeudCobr] = ?) ORDER BY d.[DocuTip], [Estado], "
+                       "d.[DocuMoneda], d.[DocuFchEmi], d.[DocuNro] "),
+                   std::move(runs))
         .column("Tipo", 7, "", "DocuTip")
         .hidden()
         .column("Estado", 13, "",
@@ -198,12 +211,15 @@ void collectionControl(Args& a, bool typed, TailForm form) {
     }
     const QString name =
         QStringLiteral("rctrlcob.%1.%2%3").arg(type.isEmpty()).arg(conf).arg(noConf);
+    // The branch as an expression: a range of branches (1 to 99 holds every
+    // document) is never read through the branch-led order index
+    // (DOCUME_PEDI) in place of the period's days (DOCUME_DIA).
     auto& main = db.prepare(
         name, QStringLiteral("SELECT d.[SucuCod], d.[DocuTip], d.[DocuFchEmi], d.[DocuNro], "
                              "d.[Nro_deudor], c.[Nom_deudor], d.[DocuTotal], d.[DocuStatus] FROM "
                              "[DOCUME] d WITH (NOLOCK) LEFT OUTER JOIN [DEUDOR] c WITH (NOLOCK) ON "
                              "c.[Nro_deudor] = d.[Nro_deudor] WHERE d.[DocuFchEmi] BETWEEN ? AND ? "
-                             "AND d.[SucuCod] BETWEEN ? AND ? AND d.[DocuMoneda] = ? AND ") +
+                             "AND d.[SucuCod] + 0 BETWEEN ? AND ? AND d.[DocuMoneda] = ? AND ") +
                   types + status +
                   QStringLiteral(" ORDER BY d.[SucuCod], d.[DocuTip], d.[DocuFchEmi], "
                                  "d.[DocuNro] "));

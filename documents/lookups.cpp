@@ -20,6 +20,37 @@ Num rateOn(data::Database& db, int moneda, const Date& day) {
     return rate;
 }
 
+bool storedTypes(data::Database& db, const QString& low, const QString& high, bool highIncluded,
+                 QStringList* out, QString* error) {
+    const QString upTo = highIncluded ? QStringLiteral("<=") : QStringLiteral("<");
+    const auto seek = [&](const char* from) {
+        return QStringLiteral(
+                   "SELECT TOP 1 [DocuTip] FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] "
+                   "%1 ?) AND ([DocuTip] %2 ?) ORDER BY [DocuTip] ")
+            .arg(QLatin1String(from), upTo);
+    };
+    auto& first =
+        db.prepare(QStringLiteral("documents_first_type%1").arg(highIncluded), seek(">="));
+    auto& next = db.prepare(QStringLiteral("documents_next_type%1").arg(highIncluded), seek(">"));
+    const Value last(Text(7, high));
+    data::Statement* st = &first;
+    Value from(Text(7, low));
+    for (;;) {
+        st->bindAll({from, last});
+        const int r = st->fetchFirst();
+        const QString tip = r == data::kRow ? st->str(0) : QString();
+        st->close();
+        if (r == data::kFailed) {
+            if (error) *error = st->lastError();
+            return false;
+        }
+        if (r != data::kRow) return true;
+        *out << tip;
+        from = Value(Text(7, tip));
+        st = &next;
+    }
+}
+
 QString systemPrinter(data::Database& db, const QString& system, int branch) {
     auto& s =
         db.prepare(QStringLiteral("documents_sisuc"),

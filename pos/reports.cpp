@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "data/database.h"
+#include "documents/lookups.h"
 #include "documents/totals.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -75,40 +76,17 @@ bool read(const QString& name, const QString& sql, const std::vector<Value>& par
     return false;
 }
 
-// The ticket types the documents hold, each found by seeking DOCUME's key
-// from the last one. A range of types would leave the day out of the seek
-// of DOCUME_TIPFCH (type, then date) and read every ticket ever issued; one
-// type at a time seeks the period's days alone.
-bool ticketTypes(QStringList& out) {
-    auto& first = db().prepare(QStringLiteral("pos.first_ticket_type"),
-                               QStringLiteral("SELECT TOP 1 [DocuTip] FROM [DOCUME] WITH (NOLOCK) "
-                                              "WHERE ([DocuTip] >= 'TICK') AND ([DocuTip] < "
-                                              "'TICL') ORDER BY [DocuTip] "));
-    auto& next = db().prepare(QStringLiteral("pos.next_ticket_type"),
-                              QStringLiteral("SELECT TOP 1 [DocuTip] FROM [DOCUME] WITH (NOLOCK) "
-                                             "WHERE ([DocuTip] > ?) AND ([DocuTip] < 'TICL') "
-                                             "ORDER BY [DocuTip] "));
-    data::Statement* st = &first;
-    for (;;) {
-        const int r = st->fetchFirst();
-        const QString tip = r == data::kRow ? st->str(0) : QString();
-        st->close();
-        if (r == data::kFailed) {
-            services().error(st->lastError());
-            return false;
-        }
-        if (r != data::kRow) return true;
-        out << tip;
-        st = &next;
-        st->bindAll({txt(tip, 7)});
-    }
-}
-
-// A read of tickets, once per ticket type: the type is its first parameter.
+// A read of tickets, once per ticket type stored, so that each reads the
+// period's days of its type through DOCUME_TIPFCH: the type is its first
+// parameter.
 bool readTickets(const QString& name, const QString& sql, const Range& r,
                  const std::function<void(data::Statement&)>& row) {
     QStringList types;
-    if (!ticketTypes(types)) return false;
+    QString error;
+    if (!documents::storedTypes(db(), u("TICK"), u("TICL"), false, &types, &error)) {
+        services().error(error);
+        return false;
+    }
     for (const QString& tip : types) {
         std::vector<Value> params{txt(tip, 7)};
         for (const Value& v : r.params()) params.push_back(v);

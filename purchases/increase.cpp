@@ -28,7 +28,9 @@ void increaseDialog() {
     d.arguments({q("Fecha"), q("Coef"), q("Modo")});
     d.field(q("Fecha"), date(), Mask(q("99/99/9999")), q("Fecha"))
         .tooltip(q("Fecha desde la que rigen los nuevos precios"));
-    d.field(q("Coef"), num(4), Mask(q("-999.9999")), q("Porcentaje"))
+    // The sign is the field's, not the mask's: a mask led by "-" is a text
+    // mask, which takes no typed number at all.
+    d.field(q("Coef"), num(4), Mask(q("999.9999")), q("Porcentaje"))
         .negative()
         .tooltip(q("Porcentaje de incremento; negativo rebaja"));
     d.field(q("Modo"), txt(1), Mask(), q("Sobre"))

@@ -66,7 +66,7 @@ void listReport(Args& a) {
         .column(q("Descripción"), 40, QString(), "Des_prod")
         .column(q("IVA"), 4, q("9999"), "Pcod_iva")
         .column(q("Precio"), 16, q("99,999,999.9999"), "Precio_lis")
-        .column(q("Vigente desde"), 10, q("99/99/9999"), "Fecha_prec");
+        .column(q("Vigente desde"), 13, q("99/99/9999"), "Fecha_prec");
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -138,11 +138,16 @@ void analysis(Args& a) {
         .column(q("Descripción"), 40, QString(), "Des_prod")
         .column(q("Precio"), 16, q("99,999,999.9999"), "Precio_lis")
         .column(q("Desde"), 10, q("99/99/9999"), "Fecha_prec")
-        .column(q("Anterior"), 16, q("99,999,999.9999"), "Precio_ant")
+        // A product priced once has no previous price and no change: blank,
+        // never a price of 0 and a change of 0 %.
+        .column(q("Anterior"), 16, q("99,999,999.9999"),
+                [](const report::Row& row) {
+                    return row[5].date().isEmpty() ? Value(QString()) : row[4];
+                })
         .column(q("Del"), 10, q("99/99/9999"), "Fecha_ant")
-        .column(q("Variación %"), 9, q("-9999.99"), [](const report::Row& row) {
+        .column(q("Variación %"), 11, q("-9999.99"), [](const report::Row& row) {
             const Num now = row[2].num(), before = row[4].num();
-            if (before.sign() == 0) return Value();
+            if (row[5].date().isEmpty() || before.sign() == 0) return Value(QString());
             return Value(Num::divide((now - before) * Num(100), before, 2));
         });
     r.run(Output::screen());

@@ -97,7 +97,14 @@ Report& Report::query(const QString& name, const QString& sql, std::vector<Value
     src_.kind = Source::Kind::Query;
     src_.name = name;
     src_.sql = sql;
-    src_.params = std::move(params);
+    src_.runs = {std::move(params)};
+    return *this;
+}
+
+Report& Report::queryRuns(const QString& name, const QString& sql,
+                          std::vector<std::vector<Value>> runs) {
+    query(name, sql);
+    src_.runs = std::move(runs);
     return *this;
 }
 
@@ -283,7 +290,8 @@ class RowCursor {
                     return false;
                 }
                 st_ = &db().prepare(s_.name, s_.sql);
-                st_->bindAll(s_.params).setFetchSize(kFetchBlock);
+                st_->setFetchSize(kFetchBlock);
+                if (!s_.runs.empty()) st_->bindAll(s_.runs.front());
                 return true;
             }
             case Report::Source::Kind::Stream:
@@ -302,8 +310,15 @@ class RowCursor {
     int next(Row& row, QString* error) {
         switch (s_.kind) {
             case Report::Source::Kind::Query: {
-                const int s = first_ ? st_->fetchFirst() : st_->fetchNext();
+                if (run_ >= s_.runs.size()) return 0;
+                int s = first_ ? st_->fetchFirst() : st_->fetchNext();
                 first_ = false;
+                // The next run, once this one has no more rows.
+                while (s == data::kNoMoreRows && run_ + 1 < s_.runs.size()) {
+                    st_->close();
+                    st_->bindAll(s_.runs[++run_]);
+                    s = st_->fetchFirst();
+                }
                 if (s == data::kRow) {
                     const int n = st_->columnCount();
                     row.resize(n);
@@ -345,6 +360,7 @@ class RowCursor {
     bool rewind_;
     data::Statement* st_ = nullptr;
     bool first_ = true;
+    size_t run_ = 0;
     size_t at_ = 0;
 };
 

@@ -107,6 +107,11 @@ class Report {
     // named for columns by name; or streamed by a function that answers false
     // at the end and can be started again by `rewind` when one is given.
     Report& query(const QString& name, const QString& sql, std::vector<Value> params = {});
+    // The same statement run once per parameter list (none: no rows), its
+    // rows in the lists' order: a range read one key at a time through an
+    // index that a range cannot seek.
+    Report& queryRuns(const QString& name, const QString& sql,
+                      std::vector<std::vector<Value>> runs);
     Report& rows(std::vector<report::Row> rows, QStringList names = {});
     Report& rows(std::function<bool(report::Row&)> next, std::function<void()> rewind = {},
                  QStringList names = {});
@@ -162,7 +167,7 @@ class Report {
     struct Source {
         enum class Kind { None, Query, List, Stream } kind = Kind::None;
         QString name, sql;
-        std::vector<Value> params;
+        std::vector<std::vector<Value>> runs;  // a query's parameters, one list a run
         std::shared_ptr<const std::vector<report::Row>> list;
         std::function<bool(report::Row&)> next;
         std::function<void()> rewind;

@@ -319,7 +319,10 @@ TEST_F(CreditReports, DocumentsByTypeForEveryCollectorAndForOne) {
                 {"PAGO"});
     expectLines(run("DC", "FC", 406), {"200.00", "999.00"}, {"PEREZ"});
     expectLines(run("PAGO", "PAGO", 0), {"No Confirmado", "25.00", "Confirmado"}, {});
-    EXPECT_EQ(run("FC", "DC", 0).contains("200.00"), false) << "a reversed range lists none";
+    const QString reversed = run("FC", "DC", 0);
+    EXPECT_EQ(reversed.contains("200.00"), false) << "a reversed range lists none";
+    EXPECT_TRUE(reversed.contains("Reporte por Tipos")) << "its headings alone";
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 
     pages.clear();
     call("rreporti",
@@ -399,6 +402,75 @@ TEST_F(CreditReports, OneReportAtEveryDestinationCountsTheSameRowsAndTotals) {
         EXPECT_TRUE(body.contains(QString(fmt) == "CSV" ? "42,25" : "42.25")) << body.toStdString();
     }
     EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+}
+
+// Each report's statements read through the index their filter needs, on
+// both engines: the statement by customer, currency and day, the history
+// by each side of the due dates, the period's documents by day, the types
+// by type and day; never a whole table of documents or due dates.
+TEST_F(CreditReports, EachStatementReadsThroughTheIndexItsFilterNeeds) {
+    // Two years of invoices and payments before the period, as an account
+    // has, so that PostgreSQL's planner weighs the indexes as on a real
+    // database.
+    for (int i = 0; i < 300; ++i) {
+        const Date day = Date(2024, 1, 1).addDays(i * 2);
+        doc(i % 3 ? "FC" : "PAGO", 1000 + i, day, 1 + i % 2, 1, "10.00", "0.00", 0, "", "",
+            1 + i % 4);
+        due(i % 3 ? "FC" : "PAGO", 1000 + i, day.addDays(30), "", 0, "  P", "10.00");
+    }
+    if (test::usingPg()) {
+        ASSERT_TRUE(db->execRaw("ANALYZE docume"));
+        ASSERT_TRUE(db->execRaw("ANALYZE vencim"));
+        ASSERT_TRUE(db->execRaw("ANALYZE deudor"));
+    }
+    statement("rctacte", {{"IHAfct", "S"}, {"ICtaD", "S"}, {"IBSald", "S"}});
+    statement("rctact6");
+    call("pvcredpend", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 9999,
+                        Value(Num::fromRaw(0, 2)), Value(Text(40)), Value(Text(3)), t(3, "SCR")});
+    call("rreporti",
+         {1, t(7, "FC"), Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), t(3, "SCR")});
+    call("rrexti3", {t(7, "DC"), t(7, "FC"), Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)),
+                     406, t(3, "SCR"), Value(Text(40)), Value(Text(3))});
+    for (const char* type : {"", "PAGO"}) {
+        std::vector<Value> a{
+            Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 1, 99, 1, t(1, "S"), t(1, "S")};
+        if (*type) a.push_back(t(4, type));
+        a.push_back(t(1, "S"));
+        a.push_back(t(3, "SCR"));
+        call(*type ? "rctrcobd" : "rctrlcob", std::vector<Arg>(a.begin(), a.end()));
+    }
+    ASSERT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+    struct Plan {
+        const char* statement;
+        QStringList anyOf;  // one of these indexes; none: only no whole scan
+    };
+    const Plan plans[] = {
+        {"rctacte.customers.0", {}},
+        {"rctacte.customers.1", {}},
+        // Everything before the period counts in the previous balance.
+        {"rctacte.previous", {}},
+        // The customers' range or the period's days, whichever is narrower.
+        {"rctacte.documents", {"docume_climon", "docume_clifch", "docume_dia"}},
+        {"rctacte.paidby", {}},
+        {"rctacte.paid", {"vencim_aso"}},
+        {"rctacte.opendues", {"docume_climon", "docume_clifch"}},
+        {"pvcredpend", {"docume_dia"}},
+        {"rreporti", {"docume_climon", "docume_clifch", "docume_tipfch"}},
+        // Each type's period, or each of the collector's customers' period.
+        {"rrexti3", {"docume_tipfch", "docume_clifch"}},
+        {"rctrlcob.1.11", {"docume_dia"}},
+        {"rctrlcob.0.11", {"docume_dia"}},
+        {"rctrlcob.paid", {"vencim_aso"}},
+    };
+    for (const Plan& c : plans) {
+        SCOPED_TRACE(c.statement);
+        const QString plan = test::planOfLastRun(*db, u(c.statement));
+        bool found = c.anyOf.isEmpty();
+        for (const QString& index : c.anyOf) found = found || plan.contains(index);
+        EXPECT_TRUE(found) << c.anyOf.join(", ").toStdString() << "\n" << plan.toStdString();
+        EXPECT_FALSE(test::scansWhole(plan, {"d", "v", "c", "docume", "vencim", "deudor"}))
+            << plan.toStdString();
+    }
 }
 
 }  // namespace
