@@ -96,13 +96,15 @@ void registerDoctors() {
         .check("HCLINI", "MediCod", {"HCliPaci"}, " Anotaciones ")
         .check("REPMED", "MediCod", {"RepPaci"}, " Tarjetas de Medicamentos ")
         .check("REHOME", "MediCod", {"ReHMCedula"}, " Reservas ")
-        .cascade()
-        .keyRule([](RecordScreen& s) {
-            if (s["MediCod"].toInt() > 0) return true;
-            s.error(u("El Código de Médico no Puede ser Nulo"));
-            return false;
-        });
-    d.key("MediCod", num(), Mask("999999"), u("Médico"));
+        .cascade();
+    // A check of the typed key rather than a rule of the key read: opened
+    // from the menu with no doctor, the screen waits for the code instead of
+    // refusing the 0 it was handed and closing.
+    d.key("MediCod", num(), Mask("999999"), u("Médico")).check([](Screen& s) {
+        if (s["MediCod"].toInt() > 0) return true;
+        s.error(u("El Código de Médico no Puede ser Nulo"));
+        return false;
+    });
     d.header();
     d.field("MediNom", txt(50), caps(50), "Nombre").upper();
     d.field("MediEspCod", txt(1), caps(1), u("Código de Especialidad")).upper();

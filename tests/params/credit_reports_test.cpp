@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPrinter>
 
 #include "fixture.h"
 #include "framework/output/report.h"
 #include "tests/cfe/smtp_server.h"
+#include "tests/framework/output/report/report_fixture.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -471,6 +474,77 @@ TEST_F(CreditReports, EachStatementReadsThroughTheIndexItsFilterNeeds) {
         EXPECT_FALSE(test::scansWhole(plan, {"d", "v", "c", "docume", "vencim", "deudor"}))
             << plan.toStdString();
     }
+}
+
+// What the clerk gets in Excel from each dialog's report, read back from the
+// workbook: the rows in order, amounts as numbers, days as dates, each
+// currency's total apart.
+TEST_F(CreditReports, EachReportInExcelHoldsTheRowsAsNumbersAndDates) {
+    if (test::pythonWithOpenpyxl().isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const auto sheet = [this]() {
+        QStringList out;
+        if (svc.opened.empty()) return QStringList{QStringLiteral("<nothing opened>")};
+        const QString path = svc.opened.back();
+        for (const QJsonValue& row : test::readXlsx(path).object()["rows"].toArray()) {
+            QStringList cells;
+            for (const QJsonValue& c : row.toArray()) {
+                const QJsonValue v = c.toObject()["v"];
+                cells << (v.isDouble() ? QStringLiteral("#") + QString::number(v.toDouble(), 'f', 2)
+                                       : v.toString());
+            }
+            while (!cells.isEmpty() && cells.back().isEmpty()) cells.removeLast();
+            if (!cells.isEmpty()) out << cells.join(QLatin1Char('|'));
+        }
+        QFile::remove(path);
+        svc.opened.clear();
+        return out;
+    };
+    // Each wanted row in the sheet, in this order.
+    const auto expectRows = [](const QStringList& sheetRows, const QStringList& wanted) {
+        int at = -1;
+        for (const QString& w : wanted) {
+            const int found = int(sheetRows.indexOf(w, at + 1));
+            EXPECT_GT(found, at) << w.toStdString() << "\n" << sheetRows.join('\n').toStdString();
+            if (found > at) at = found;
+        }
+    };
+
+    statement("rctacte", {{"Out", "MSE"}});
+    expectRows(sheet(),
+               {"Fecha|Tipo|Número|Total|Pendiente|Detalle", "Cliente 1 ACME SA",
+                "2026-11-05|FC|#2.00|#200.00|#150.00", "2026-11-10|PAGO|#3.00|#-50.00|#0.00",
+                "2026-11-12|NC|#4.00|#-30.00|#-30.00", "Total Cliente 1|||#120.00|#120.00",
+                "Cliente 2 PEREZ JUAN", "2026-11-20|DC|#5.00|#40.00|#40.00",
+                "Total Cliente 2|||#40.00|#40.00"});
+
+    call("pvcredpend", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 9999,
+                        Value(Num::fromRaw(0, 2)), Value(Text(40)), t(3, "MSE"), t(3, "FIL")});
+    expectRows(sheet(), {"Tipo|Número|Fecha|Total|Pendiente", "Moneda: 1", "  Area: 10",
+                         "    Cliente: 1  Nombre: ACME SA", "NC|#4.00|2026-11-12|#30.00|#30.00",
+                         "Total Area: 10||||#30.00", "Total Moneda: 1||||#30.00"});
+
+    // Each type, its status and currency head its rows; dollars apart.
+    call("rrexti3", {t(7, "DC"), t(7, "PAGO"), Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)),
+                     0, t(3, "MSE"), Value(Text(40)), Value(Text(3))});
+    const QStringList types = sheet();
+    expectRows(
+        types,
+        {"Fecha|Número|Cliente|Nombre|Total|Pendiente", "Tipo: DC",
+         "2026-11-20|#5.00|#2.00|PEREZ JUAN|#40.00|#40.00", "Tipo: FC",
+         "2026-11-05|#2.00|#1.00|ACME SA|#200.00|#150.00", "Total Moneda: 1||||#200.00|#150.00",
+         "    Moneda: 2", "2026-11-06|#7.00|#1.00|ACME SA|#999.00|#999.00",
+         "Total Moneda: 2||||#999.00|#999.00", "Tipo: NC", "Tipo: PAGO", "  Estado: Confirmado",
+         "2026-11-10|#3.00|#1.00|ACME SA|#50.00|#0.00", "  Estado: No Confirmado",
+         "2026-11-21|#6.00|#2.00|PEREZ JUAN|#25.00|#25.00"});
+    EXPECT_FALSE(types.join('\n').contains("1,199")) << "never across currencies";
+
+    call("rctrlcob", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 1, 99, 1, t(1, "S"),
+                      t(1, "S"), t(1, "S"), t(3, "MSE")});
+    expectRows(sheet(), {"Fecha|Número|Cliente|Nombre|Total|Estado|Detalle", "Sucursal: 1",
+                         "2026-11-10|#3.00|#1.00|ACME SA|#50.00|Confirmado",
+                         "2026-11-21|#6.00|#2.00|PEREZ JUAN|#25.00|No Confirmado",
+                         "Total Tipo: PAGO||||#75.00", "Total General||||#75.00"});
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
 }  // namespace
