@@ -5,10 +5,7 @@
 // the medical certificate's audit line. The patients are the customers'
 // sub-clients, which the customer screens enter.
 
-#include <QApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include "app/launch.h"
 #include "app/menutree.h"
@@ -22,12 +19,7 @@ namespace {
 class FlowTest : public ClinicTest {
   protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "clinic_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        vuk::test::reportApp();
         ClinicTest::SetUp();
         if (!db) return;
         Session s = seatedAt();
@@ -163,18 +155,9 @@ TEST_F(FlowTest, AnEmployeeAndADoctorThenEveryScreenFromTheMenus) {
     leave.click("Excel");
     ASSERT_EQ(svc.opened.size(), 1u);
     bool asNumbers = false;
-    for (const QJsonValue& row :
-         vuk::test::readXlsx(svc.opened.back()).object()["rows"].toArray()) {
-        const QJsonArray cells = row.toArray();
-        bool lopez = false;
-        for (const QJsonValue& c : cells)
-            lopez = lopez || c.toObject()["v"].toString().contains("LOPEZ");
-        if (!lopez) continue;
-        for (const QJsonValue& c : cells)
-            asNumbers = asNumbers ||
-                        (c.toObject()["v"].isDouble() && c.toObject()["v"].toDouble() == 21000.0);
-    }
-    EXPECT_TRUE(asNumbers) << "the amount as a number";
+    for (const QString& row : vuk::test::xlsxRows(svc.opened.back()))
+        asNumbers = asNumbers || (row.contains("LOPEZ") && row.contains("#21000.00"));
+    EXPECT_TRUE(asNumbers) << vuk::test::xlsxRows(svc.opened.back()).join('\n').toStdString();
     leave.close();
 
     // The medical certificate writes its audit line.

@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPrinter>
 
 #include "fixture.h"
@@ -482,22 +480,11 @@ TEST_F(CreditReports, EachStatementReadsThroughTheIndexItsFilterNeeds) {
 TEST_F(CreditReports, EachReportInExcelHoldsTheRowsAsNumbersAndDates) {
     if (test::pythonWithOpenpyxl().isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
     const auto sheet = [this]() {
-        QStringList out;
         if (svc.opened.empty()) return QStringList{QStringLiteral("<nothing opened>")};
-        const QString path = svc.opened.back();
-        for (const QJsonValue& row : test::readXlsx(path).object()["rows"].toArray()) {
-            QStringList cells;
-            for (const QJsonValue& c : row.toArray()) {
-                const QJsonValue v = c.toObject()["v"];
-                cells << (v.isDouble() ? QStringLiteral("#") + QString::number(v.toDouble(), 'f', 2)
-                                       : v.toString());
-            }
-            while (!cells.isEmpty() && cells.back().isEmpty()) cells.removeLast();
-            if (!cells.isEmpty()) out << cells.join(QLatin1Char('|'));
-        }
-        QFile::remove(path);
+        const QStringList rows = test::xlsxRows(svc.opened.back());
+        QFile::remove(svc.opened.back());
         svc.opened.clear();
-        return out;
+        return rows;
     };
     // Each wanted row in the sheet, in this order.
     const auto expectRows = [](const QStringList& sheetRows, const QStringList& wanted) {

@@ -6,10 +6,7 @@
 // purchase order, printed, and refused the second time. The purchase
 // documents themselves are stored as their console leaves them.
 
-#include <QApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -25,12 +22,7 @@ namespace {
 class PriceListFlowTest : public PurchasesTest {
   protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "purchases_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        vuk::test::reportApp();
         PurchasesTest::SetUp();
         if (!db) return;
         svc.fixedToday = kToday.qdate();
@@ -69,21 +61,10 @@ class PriceListFlowTest : public PurchasesTest {
             if (d.cell(r, "Cod_lista").toInt() == list) return r;
         return -1;
     }
-    // The rows of the last spreadsheet opened in Excel, each row's cells
-    // joined by "|".
+    // The rows of the last workbook opened in Excel.
     QStringList excelRows() {
         if (svc.opened.empty()) return {QStringLiteral("<nothing opened>")};
-        QStringList out;
-        for (const QJsonValue& row :
-             vuk::test::readXlsx(svc.opened.back()).object()["rows"].toArray()) {
-            QStringList cells;
-            for (const QJsonValue& c : row.toArray()) {
-                const QJsonValue v = c.toObject()["v"];
-                cells << (v.isDouble() ? QString::number(v.toDouble(), 'f', 4) : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return vuk::test::xlsxRows(svc.opened.back());
     }
     static bool has(const QStringList& lines, const QString& wanted) {
         for (const QString& l : lines)
@@ -221,9 +202,9 @@ TEST_F(PriceListFlowTest, TwoListsASupplierPricesAnIncreaseReportsAndAnIntervent
     EXPECT_TRUE(has(previewed, "5 YERBA 1 100.0000 27/12/2026"))
         << previewed.join('\n').toStdString();
     QStringList sheet = excelRows();
-    EXPECT_TRUE(sheet.contains("5.0000|YERBA|1.0000|100.0000|2026-12-27"))
+    EXPECT_TRUE(sheet.contains("#5.00|YERBA|#1.00|#100.00|2026-12-27"))
         << sheet.join('\n').toStdString();
-    EXPECT_TRUE(sheet.contains("6.0000|AZUCAR|1.0000|20.5000|2026-12-27"))
+    EXPECT_TRUE(sheet.contains("#6.00|AZUCAR|#1.00|#20.50|2026-12-27"))
         << sheet.join('\n').toStdString();
 
     // F3: the shared products on screen, then in Excel.
@@ -240,9 +221,9 @@ TEST_F(PriceListFlowTest, TwoListsASupplierPricesAnIncreaseReportsAndAnIntervent
     dest = "MSE";
     lists.key(ui::Key::F3);
     sheet = excelRows();
-    EXPECT_TRUE(sheet.contains("10.0000|7.0000|PROVEEDOR SIETE|100.0000"))
+    EXPECT_TRUE(sheet.contains("#10.00|#7.00|PROVEEDOR SIETE|#100.00"))
         << sheet.join('\n').toStdString();
-    EXPECT_TRUE(sheet.contains("20.0000|9.0000|DISTRIBUIDORA NUEVE|95.0000"))
+    EXPECT_TRUE(sheet.contains("#20.00|#9.00|DISTRIBUIDORA NUEVE|#95.00"))
         << sheet.join('\n').toStdString();
     lists.close();
 

@@ -2,9 +2,8 @@
 // (price in force, the one before it, the change, the products without a
 // price) and the suppliers' list from its dialog on a chosen day.
 
-#include <QApplication>
-
 #include "framework/output/report.h"
+#include "tests/framework/output/report/report_fixture.h"
 #include "tests/purchases/fixture.h"
 
 namespace vuk::purchases::test {
@@ -13,12 +12,7 @@ namespace {
 class PriceReportsTest : public PurchasesTest {
   protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "purchases_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        vuk::test::reportApp();
         PurchasesTest::SetUp();
         if (!db) return;
         exec("INSERT INTO LISTA (Cod_lista, Cod_moneda, Des_lista) VALUES (40, 1, 'ALMACEN')");

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -15,7 +17,10 @@ QApplication& reportApp() {
     static char name[] = "report_tests";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);  // lives as long as the process
+    // One application a process: another test of the program may have made it.
+    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   : new QApplication(argc, argv);  // lives as long as the process
     return *app;
 }
 
@@ -163,6 +168,21 @@ print(json.dumps({"sheet": ws.title, "freeze": ws.freeze_panes, "rows": rows}))
     const Run r = runProgram(pythonWithOpenpyxl(), {"-c", QString::fromUtf8(script), path});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     return QJsonDocument::fromJson(r.out.toUtf8());
+}
+
+QStringList xlsxRows(const QString& path) {
+    QStringList out;
+    for (const QJsonValue& row : readXlsx(path).object()["rows"].toArray()) {
+        QStringList cells;
+        for (const QJsonValue& c : row.toArray()) {
+            const QJsonValue v = c.toObject()["v"];
+            cells << (v.isDouble() ? QStringLiteral("#") + QString::number(v.toDouble(), 'f', 2)
+                                   : v.toString());
+        }
+        while (!cells.isEmpty() && cells.back().isEmpty()) cells.removeLast();
+        if (!cells.isEmpty()) out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 bool havePdftotext() {

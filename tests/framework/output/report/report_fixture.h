@@ -58,6 +58,10 @@ Run runProgram(const QString& program, const QStringList& args);
 QString pythonWithOpenpyxl();
 // The workbook's first sheet as JSON: {"sheet", "freeze", "rows": [[{"v","f","b"}]]}.
 QJsonDocument readXlsx(const QString& path);
+// Its rows as a clerk reads them, each row's cells joined by "|", a number
+// as "#" and two decimals, a date as yyyy-mm-dd; trailing empty cells and
+// empty rows left out.
+QStringList xlsxRows(const QString& path);
 // pdftotext -layout of the file, pages ending in form feeds; empty when missing.
 bool havePdftotext();
 QString pdfText(const QString& path);
