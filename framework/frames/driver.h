@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+#include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
 #include "framework/frames/screen.h"
@@ -110,5 +111,22 @@ class ScriptedHost : public Host {
 
 // Releases every open screen (tests start from none).
 void closeAllScreens();
+
+// Another workstation in the same program run, for tests of two desks at
+// once: while it lives, programs work on its database and session and open
+// in a set of screens of its own, so a program open at one desk opens at the
+// other too. Its screens are released when it ends.
+class Workstation {
+  public:
+    Workstation(data::Database& db, const Session& session);
+    ~Workstation();
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+
+  private:
+    std::map<QString, std::shared_ptr<Screen>> screens_;
+    data::Database* db_;
+    Session session_;
+};
 
 }  // namespace vuk::ui

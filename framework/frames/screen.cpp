@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "framework/core/services.h"
+#include "framework/frames/driver.h"
 
 namespace vuk::ui {
 
@@ -949,7 +950,7 @@ bool Screen::menu(const QString& command) {
     } else if (l == "confirm") {
         doEnter();
     } else if (l == "exit") {
-        for (auto& s : openScreens()) s->release();
+        for (auto& s : Screen::openScreens()) s->release();
     } else if (l == "help index") {
         services().help(0, QString(), QString());
     } else if (l == "first") {
@@ -1034,6 +1035,23 @@ void Screen::launch(const QString& program, Args& args,
     s->firstActivation();
     if (!s->closed_) host().show(*s);
     s->launcherArgs_ = nullptr;
+}
+
+// The other desk's screens take the place of this one's while it works, and
+// this one's come back when it ends.
+Workstation::Workstation(data::Database& db, const Session& session)
+    : db_(Context::instance().hasDb() ? &Context::instance().db() : nullptr),
+      session_(Context::instance().session()) {
+    screens_.swap(instances());
+    Context::instance().setDb(&db);
+    Context::instance().setSession(session);
+}
+
+Workstation::~Workstation() {
+    for (auto& s : Screen::openScreens()) s->release();
+    instances().swap(screens_);
+    Context::instance().setDb(db_);
+    Context::instance().setSession(session_);
 }
 
 }  // namespace vuk::ui

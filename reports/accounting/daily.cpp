@@ -361,7 +361,12 @@ void prepdiar(Args& a) {
     data::Database& db = Context::instance().db();
     const Date day = a[0].date();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        db.begin();
+        // Without its transaction the row and the file could part.
+        if (!db.begin()) {
+            services().error(QStringLiteral("Reporte Diario DGI: %1").arg(db.lastError()));
+            a[3] = Value(int(kNotMade));
+            return;
+        }
         const Stored row = readReport(db, day);
         if (row.state == QLatin1String("A")) {
             db.commit();

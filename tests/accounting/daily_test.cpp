@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 #include "fixture.h"
 #include "sales/cfe_sign.h"
@@ -182,6 +184,67 @@ TEST_F(DailyReport, TheDialogSaysTheFileAndThenThatItWasAccepted) {
     d.focus("HFch").enter();
     EXPECT_EQ(svc.lastError(), QStringLiteral("El Reporte figura como Aceptado para esta fecha"));
     d.close();
+}
+
+// The scripted services, running `during` once at the first reading of the
+// clock: prepdiar reads it between the day's row and the row it records.
+class ClockHook : public ScriptedServices {
+  public:
+    std::function<void()> during;
+    QDateTime now() override {
+        if (auto fn = std::exchange(during, {})) fn();
+        return ScriptedServices::now();
+    }
+};
+
+// Two workstations making one date's report at the same moment: the second
+// one's run comes while the first is making its report. One report is
+// made, written and recorded; the second workstation is refused (SQLite
+// holds the whole file for the first) or finds the first one's report.
+TEST_F(DailyReport, TwoWorkstationsAtOnceMakeOneReport) {
+    StandIn dgi;
+    ASSERT_GT(dgi.port(), 0);
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    auto other = test::openAgain(url);
+    ASSERT_TRUE(other);
+    other->setLockWait(50);
+    ClockHook clock;
+    setServices(&clock);
+    Run second{-1, {}};
+    clock.during = [&] {
+        Context::instance().setDb(other.get());
+        second = run();
+        Context::instance().setDb(db.get());
+    };
+    const Run first = run();
+    setServices(&svc);
+    ASSERT_NE(second.code, -1) << "the other workstation ran";
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_FALSE(other->inTransaction());
+    const QString name = QStringLiteral("RepDiario_210000000018_20261103_1.xml");
+    EXPECT_EQ(files(), QStringList{name}) << "one file, no temporary one left";
+    EXPECT_EQ(row(), (QStringList{"1", name, "A", ""}));
+    if (test::usingPg()) {
+        // The other recorded the day first: this one finds it accepted.
+        EXPECT_EQ(second.code, 0);
+        EXPECT_EQ(second.file, name);
+        EXPECT_EQ(first.code, 2);
+        EXPECT_EQ(first.file, QString());
+    } else {
+        EXPECT_EQ(second.code, 4);
+        EXPECT_EQ(second.file, QString());
+        ASSERT_EQ(clock.errors.size(), 1u);
+        EXPECT_TRUE(clock.errors[0].startsWith("Reporte Diario DGI: "))
+            << clock.errors[0].toStdString();
+        EXPECT_EQ(first.code, 0) << clock.lastError().toStdString();
+        EXPECT_EQ(first.file, name);
+    }
+    // Asked again from either workstation, the date is accepted.
+    EXPECT_EQ(run().code, 2);
+    Context::instance().setDb(other.get());
+    EXPECT_EQ(run().code, 2);
+    Context::instance().setDb(db.get());
+    EXPECT_EQ(files().size(), 1);
 }
 
 }  // namespace
