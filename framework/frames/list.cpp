@@ -30,6 +30,26 @@ Read readOf(const Value& v) {
     return Read::Text;
 }
 
+// While it lives, a screen's own data session is the program's: what its
+// events and load run, and the programs they call, work on it.
+class OnOwnSession {
+  public:
+    explicit OnOwnSession(data::Database* own)
+        : own_(own),
+          prev_(own && Context::instance().hasDb() ? &Context::instance().db() : nullptr) {
+        if (own_) Context::instance().setDb(own_);
+    }
+    ~OnOwnSession() {
+        if (own_) Context::instance().setDb(prev_);
+    }
+    OnOwnSession(const OnOwnSession&) = delete;
+    OnOwnSession& operator=(const OnOwnSession&) = delete;
+
+  private:
+    data::Database* own_;
+    data::Database* prev_;
+};
+
 }  // namespace
 
 QString prefixPattern(const QString& typed, int width) {
@@ -203,6 +223,7 @@ ListScreen::ListScreen(std::shared_ptr<const ListDef> def) : Screen(*def), def_(
 
     const auto self = [this](const ListFn& fn) {
         return [this, fn] {
+            const OnOwnSession own(ownDb_.get());
             if (fn) fn(*this);
         };
     };
@@ -437,6 +458,7 @@ bool ListScreen::leaveRow() {
 // ---------------------------------------------------------------- loading
 
 void ListScreen::reloadNow(bool keep) {
+    const OnOwnSession own(ownDb_.get());
     const int pos = cursor_;
     if (hasEvent(QStringLiteral("REFRESH"))) {
         // Part of the reload, not an event of its own: no refresh of its own.
@@ -590,6 +612,11 @@ void ListScreen::loadFromStatement() {
 // ---------------------------------------------------------------- activation and events
 
 void ListScreen::firstActivation() {
+    if (def_->ownConnection && !ownDb_ && Context::instance().hasDb()) {
+        QString why;
+        ownDb_ = data::Database::open(vuk::db().url(), &why);
+        if (!ownDb_) error(QStringLiteral("No se pudo abrir la sesión de datos: %1").arg(why));
+    }
     initLevel();
     setLevel();
     if (def_->onDemand) firstLoad_ = true;
@@ -610,6 +637,7 @@ void ListScreen::firstActivation() {
 }
 
 void ListScreen::start() {
+    const OnOwnSession own(ownDb_.get());
     if (header_ != Header::None && !sessionStep()) return;
     applyStartButtons();
     for (size_t i = 0; i < links_.size(); ++i) links_[i].tooltip = def_->links[i].tooltip;
@@ -635,6 +663,7 @@ void ListScreen::start() {
 }
 
 void ListScreen::walkOptions() {
+    const OnOwnSession own(ownDb_.get());
     if (def_->walkGuard && !def_->walkGuard(*this)) return;
     const Walk& w = def_->walk;
     const int remembered = (cursor_ >= 0 && cursor_ < rows_) ? cursor_ : -1;
@@ -700,8 +729,9 @@ void ListScreen::unload() {
     if (chosen_ && launcherArgs_)
         for (size_t i = 0; i < chosenRow_.size() && i < launcherArgs_->size(); ++i)
             (*launcherArgs_)[i].receive(chosenRow_[i]);
-    if (Context::instance().hasDb())
+    if (Context::instance().hasDb() && !ownDb_)
         if (data::Statement* st = db().find(statementName())) st->close();
+    ownDb_.reset();  // closed with the screen, its statements with it
 }
 
 // ---------------------------------------------------------------- grid input

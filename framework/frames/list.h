@@ -20,8 +20,9 @@
 #include "framework/frames/screen.h"
 
 namespace vuk::data {
+class Database;
 class Statement;
-}
+}  // namespace vuk::data
 
 namespace vuk::ui {
 
@@ -153,6 +154,10 @@ struct ListDef : ScreenDef {
     std::vector<Param> params;
     bool listFilled = false;
     bool onDemand = false;
+    // A data session of its own (a modeless screen): its events, its load
+    // and the programs they call work on it, so another screen's
+    // transaction never holds or shows it uncommitted work.
+    bool ownConnection = false;
     bool hasOption = false;
     std::deque<Column> columns;       // shown, in order (the option column first)
     std::deque<Column> hiddenValues;  // kept per row, not shown
@@ -364,6 +369,7 @@ class ListScreen : public Screen {
     void describeHelp(HelpPage& page, int context, const QString& topic) const override;
 
   private:
+    std::unique_ptr<data::Database> ownDb_;
     void start();
     void walkOptions();
     void loadFromStatement();

@@ -146,6 +146,10 @@ void pvresdix(Args& a) {
 void wvresdia() {
     ListDef d("wvresdia", "WvResDia", u("Resumen del día"), 263270);
     d.header = Header::None;
+    // Left open beside the other screens: its reads never wait for, nor see,
+    // another screen's transaction.
+    d.modeless = true;
+    d.ownConnection = true;
     d.fillFromList();
     d.displayOnly();
     d.field("Fecha", date(), Mask("99/99/99"), "Resumen de la fecha").help("Fecha");

@@ -773,5 +773,49 @@ TEST_F(Figures, TheDaySummaryExportsItsEightColumns) {
     expectIn(csv, {"EFECTIVO", "Ventas $", "Dev. U$S", "Total U$S", "-50,00"});
 }
 
+// The day summary reads on a data session of its own: a sale another screen
+// of this workstation is still writing is not listed until it is committed,
+// and once each of its events ends the program works on the workstation's
+// session again.
+TEST_F(Figures, TheDaySummaryReadsOnASessionOfItsOwn) {
+    svc.fixedToday = QDate(2026, 11, 4);
+    std::vector<const data::Database*> seen;
+    const auto pesos = [](Driver& d) {
+        for (int r = 0; r < d.rows(); ++r)
+            if (d.cell(r, "Tipo") == "0") return d.cell(r, "Vmn").trimmed();
+        return QString("<none>");
+    };
+    Driver d = Driver::launch("wvresdia");
+    ASSERT_TRUE(d.open());
+    const QString before = pesos(d);
+    ASSERT_NE(before, "<none>");
+    const QString after = (*Num::parse(before, 2) + Num(100)).rounded(2).toString();
+    EXPECT_EQ(&Context::instance().db(), db.get());
+    ASSERT_TRUE(db->begin());
+    exec(
+        "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
+        "DocuStatus) VALUES ('FCCR', 9001, ?, 20, 1, 100, 0)",
+        {Value(Date(2026, 11, 4))});
+    // Within the writing transaction the sale is there; the summary does
+    // not see it, nor waits for it.
+    Value fecha{Date(2026, 11, 4)}, tabla{Array()}, desc{Array()}, tope{0};
+    call("pvresdia", {fecha, tabla, desc, tope});
+    QString inTransaction;
+    for (int i = 1; i <= tope.toInt(); ++i)
+        if (tabla.array().at(i, 1).toInt() == 0)
+            inTransaction = tabla.array().at(i, 2).num().toString();
+    EXPECT_EQ(inTransaction, after);
+    d.key(Key::F5);
+    EXPECT_EQ(pesos(d), before);
+    EXPECT_TRUE(db->inTransaction());
+    EXPECT_EQ(&Context::instance().db(), db.get());
+    ASSERT_TRUE(db->commit());
+    d.key(Key::F5);
+    EXPECT_EQ(pesos(d), after);
+    EXPECT_EQ(&Context::instance().db(), db.get());
+    d.close();
+    EXPECT_EQ(&Context::instance().db(), db.get());
+}
+
 }  // namespace
 }  // namespace vuk::paramtest
