@@ -269,17 +269,14 @@ void registerItemTrace() {
     d.column(" Nombre ", "Prinom_per", txt(15), chars(15));
     d.column(" Cantidad ", "LiqMovCan", num(2), Mask("9,999,999.99"));
     d.column(" Importe ", "LiqMovImp", num(2), Mask("9,999,999,999.99"));
-    // The total counts every row the load appends, from 0 at its first.
+    // The total counts every row the load appends, from 0 at each reload:
+    // an item without movements shows 0, not the total of the one before.
+    d.on("REFRESH", [](ListScreen& s) { v(s, "Total") = Value(Num::fromRaw(0, 2)); });
     d.onLoad([](ListScreen& s) {
         Value& total = v(s, "Total");
-        if (s.rowCount() == 0) total = Value(Num::fromRaw(0, 2));
         const int r = s.append();
         if (r == 1) total = Value(total.num() + v(s, "LiqMovImp").num());
         return r;
-    });
-    d.filterRows([](ListScreen& s) {
-        if (s.rowCount() == 0) v(s, "Total") = Value(Num::fromRaw(0, 2));
-        return true;
     });
     registerList(d);
 }
