@@ -52,7 +52,13 @@ bool drawPlace(RecordScreen& s) {
     const Date day = s["ReHMFecRes"].date();
     const int64_t doctor = s["MediCod"].toInt();
     const DoctorDay d = doctorDay(doctor, day);
-    const int place = lastPlace(day, doctor) + 1;
+    QString error;
+    const int last = lastPlace(db(), day, doctor, &error);
+    if (last < 0) {
+        s.error(error);
+        return false;
+    }
+    const int place = last + 1;
     if (place > d.numbers && s["OpenCount"].toInt() < d.numbers &&
         services().messageBox(u(kQuota), s.caption(), kMsgYesNoDefNo) != kAnswerYes)
         return false;

@@ -105,7 +105,13 @@ bool changeCard(Value& day, Value& hour, Value& doctor, Value& cedula, Value& su
             services().error(refusal);
             return false;
         }
-        place = lastPlace(day.date(), newDoctor) + 1;
+        QString error;
+        const int last = lastPlace(db(), day.date(), newDoctor, &error);
+        if (last < 0) {
+            services().error(error);
+            return false;
+        }
+        place = last + 1;
         newHour = placeHour(d.firstHour, d.minutes, int(place));
         state = newDoctor == kCardDoctor ? kStatusCard : kStatusDoctor;
     }

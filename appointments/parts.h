@@ -5,6 +5,10 @@
 
 #include "framework/values/values.h"
 
+namespace vuk::data {
+class Database;
+}
+
 namespace vuk::appointments {
 
 inline QString u(const char* s) {
@@ -50,8 +54,10 @@ Num placeHour(const Num& firstHour, int minutes, int place);
 bool changeCard(Value& day, Value& hour, Value& doctor, Value& cedula, Value& surnames, bool remove,
                 int64_t newCedula, const QString& newSurnames, int64_t newDoctor);
 
-// The doctor's highest place of the day, 0 when none.
-int lastPlace(const Date& day, int64_t doctor);
+// The doctor's highest place of the day, 0 when none, read in the writing
+// transaction on `db` once the doctor's bookings have their turn; -1 with
+// *error when the turn does not come.
+int lastPlace(data::Database& db, const Date& day, int64_t doctor, QString* error);
 
 void registerTables();
 void registerPrograms();

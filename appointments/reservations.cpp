@@ -90,15 +90,34 @@ DoctorDay doctorDay(int64_t doctor, const Date& day) {
     return d;
 }
 
-int lastPlace(const Date& day, int64_t doctor) {
-    auto& st = db().prepare(u("rehome.lastplace"),
-                            u("SELECT TOP 1 [ReHMLugar] FROM [REHOME] WITH (UPDLOCK) WHERE "
-                              "([ReHMFecRes] = ?) AND ([MediCod] = ?) ORDER BY [ReHMFecRes] DESC, "
-                              "[MediCod] DESC, [ReHMLugar] DESC "));
-    st.waitForLock();
+// Every booking of the doctor takes its turn on his row, held to the end
+// of its transaction; the highest place is read after it. A lock on the
+// day's last row would hand a desk that waited for it the place the other
+// desk had just taken, and an empty day has no row to wait for.
+int lastPlace(data::Database& db, const Date& day, int64_t doctor, QString* error) {
+    auto& turn = db.prepare(u("rehome.doctorturn"),
+                            u("SELECT [MediCod] FROM [MEDICO] WITH (UPDLOCK) WHERE ([MediCod] = "
+                              "?) "));
+    turn.waitForLock();
+    turn.bind(0, Value(Num(doctor)));
+    const int held = turn.fetchFirst();
+    turn.close();
+    if (held != kRow && held != kNoMoreRows) {
+        *error = turn.lastError().isEmpty() ? u(data::kHeldMessage) : turn.lastError();
+        return -1;
+    }
+    auto& st = db.prepare(u("rehome.lastplace"),
+                          u("SELECT TOP 1 [ReHMLugar] FROM [REHOME] WITH (NOLOCK) WHERE "
+                            "([ReHMFecRes] = ?) AND ([MediCod] = ?) ORDER BY [ReHMFecRes] DESC, "
+                            "[MediCod] DESC, [ReHMLugar] DESC "));
     st.bind(0, Value(day)).bind(1, Value(Num(doctor)));
-    const int last = st.fetchFirst() == kRow ? int(st.integer(0)) : 0;
+    const int r = st.fetchFirst();
+    const int last = r == kRow ? int(st.integer(0)) : 0;
     st.close();
+    if (r != kRow && r != kNoMoreRows) {
+        *error = st.lastError();
+        return -1;
+    }
     return last;
 }
 

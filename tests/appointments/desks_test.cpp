@@ -5,6 +5,9 @@
 // booking is open, so the other desk is told so as it opens and writes
 // nothing.
 
+#include <future>
+#include <thread>
+
 #include "appointments/parts.h"
 #include "tests/appointments/fixture.h"
 
@@ -151,6 +154,91 @@ TEST_F(DesksTest, DesksTakingTurnsNeverShareAPlace) {
     // Each desk's patient in the order the bookings were saved.
     EXPECT_EQ(places(12), (QStringList{"1 9.00 102", "2 9.15 101", "3 9.30 104", "4 9.45 103",
                                        "5 10.00 106", "6 10.15 105"}));
+}
+
+// PostgreSQL, two desks truly at once: a desk whose booking waits for the
+// other desk's booking of the same doctor draws, once its turn comes, after
+// the place the other has just taken; the first booking of an empty day
+// waits its turn as well.
+TEST_F(DesksTest, ADeskThatWaitedDrawsAfterThePlaceJustTaken) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (!vuk::test::usingPg()) GTEST_SKIP() << "SQLite runs one writing transaction at a time";
+    for (int filled : {9, 0}) {
+        SCOPED_TRACE(filled);
+        exec("DELETE FROM REHOME");
+        for (int i = 1; i <= filled; ++i) addReservation(kMonday, "7.00", 12, 900 + i, i, 2);
+        ASSERT_TRUE(db->begin());
+        QString error;
+        const int mine = lastPlace(*db, kMonday, 12, &error);
+        ASSERT_EQ(mine, filled) << error.toStdString();
+        addReservation(kMonday, "7.00", 12, 555, mine + 1, 2);
+        std::promise<int> pidOf;
+        int theirs = -2;
+        QString theirError;
+        std::thread desk([&] {
+            auto conn = vuk::test::openAgain(url);
+            std::vector<QStringList> rows;
+            const bool known =
+                conn && conn->queryRaw("SELECT pg_backend_pid()", &rows) && !rows.empty();
+            pidOf.set_value(known ? rows[0].value(0).toInt() : 0);
+            if (!known) return;
+            conn->begin();
+            theirs = lastPlace(*conn, kMonday, 12, &theirError);
+            conn->rollback();
+        });
+        const int pid = pidOf.get_future().get();
+        // Until the other desk waits for its turn; no clock involved.
+        bool waiting = false;
+        for (int i = 0; i < 20000 && pid != 0 && !waiting; ++i) {
+            std::vector<QStringList> rows;
+            waiting =
+                db->queryRaw(QString("SELECT count(*) FROM pg_locks WHERE NOT granted AND pid = %1")
+                                 .arg(pid),
+                             &rows) &&
+                !rows.empty() && rows[0].value(0).toInt() > 0;
+        }
+        EXPECT_TRUE(waiting);
+        EXPECT_TRUE(db->commit());
+        desk.join();
+        EXPECT_EQ(theirs, filled + 1) << theirError.toStdString();
+    }
+}
+
+// While another desk has the doctor's record open, his bookings wait for
+// it, then are refused naming what holds them; nothing is written.
+TEST_F(DesksTest, ABookingWhileTheDoctorsRecordIsOpenElsewhereWritesNothing) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    db->setLockWait(50);
+    QStringList refused;
+    host.script("trehome", [](Driver& d) {
+        d.type("ReHMCedula", "111").tab();
+        d.key(Key::AltC);
+        d.close();
+    });
+    host.script("tmedico", [&](Driver& m) {
+        EXPECT_EQ(m.screen().mode(), "UPD");
+        {
+            Workstation desk(*db, seatedAt());
+            Value hour(Num::fromRaw(0, 2));
+            book("trehome", 12, hour);
+        }
+        refused = QStringList(svc.errors.begin(), svc.errors.end());
+        m.close();
+    });
+    {
+        Workstation desk(*other, otherDesk());
+        Value code(12);
+        call("tmedico", {code});
+    }
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].startsWith(u(data::kHeldMessage))) << refused[0].toStdString();
+    EXPECT_EQ(count(), 0);
+    // Closed there, the booking goes through.
+    clearLog();
+    Value hour(Num::fromRaw(0, 2));
+    book("trehome", 12, hour);
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(places(12), QStringList{"1 9.00 111"});
 }
 
 }  // namespace
