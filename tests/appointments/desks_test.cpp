@@ -109,7 +109,9 @@ TEST_F(DesksTest, TheDeskThatSavesSecondIsAskedTheQuotaAndNeverGetsATakenPlace) 
             EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
             EXPECT_EQ(day[9], c.tenth);
             EXPECT_EQ(day.size(), c.eleventh ? 11 : 10);
-            if (c.eleventh) EXPECT_EQ(day.value(10), c.eleventh);
+            if (c.eleventh) {
+                EXPECT_EQ(day.value(10), c.eleventh);
+            }
         } else {
             // The other desk never opened: this one takes the tenth, unasked.
             EXPECT_EQ(otherBoxes, 99u);

@@ -60,7 +60,9 @@ TEST_F(RecordsTest, AnEmployeeNamedAnywhereIsNotDeleted) {
         EXPECT_EQ(errors(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
         EXPECT_EQ(people(cod), c.refusal.isEmpty() ? 0 : 1);
         // What named him stays as it was.
-        if (!where.isEmpty()) EXPECT_EQ(count(where, QString("Cod_per = %1").arg(cod)), 1);
+        if (!where.isEmpty()) {
+            EXPECT_EQ(count(where, QString("Cod_per = %1").arg(cod)), 1);
+        }
     }
 }
 
