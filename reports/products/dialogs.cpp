@@ -52,6 +52,19 @@ void subFamilies(ParamDef& d, const char* from, const char* to, const char* dfam
     d.pickerWhile(u(from), oneFamily).pickerWhile(u(to), oneFamily);
 }
 
+// START's defaults beyond the period.
+DialogFn defaults(std::vector<std::pair<const char*, Value>> values) {
+    return [values = std::move(values)](DialogScreen& s) {
+        for (const auto& [name, v] : values) s[u(name)] = v;
+    };
+}
+
+// "Graphic" in the menu alone, with no button: it takes the file road.
+void graphicEntry(ParamDef& d) {
+    d.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"});
+    d.without({"Graphic"});
+}
+
 void detailBox(ParamDef& d, const char* name, const char* label) {
     d.field(u(name), txt(1), Mask(), u(label)).checkBox();
 }
@@ -77,16 +90,14 @@ void wvxpxcxu() {
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
     d.report("rvxpxcxu", {"DFch", "HFch", "DFam", "HFam", "DCli", "HCli", "DSFam", "HSFam", "Op"},
              TailForm::Dest);
-    d.onStart([](DialogScreen& s) {
-        s["DFam"] = 1;
-        s["HFam"] = 999;
-        s["DSFam"] = 1;
-        s["HSFam"] = 999;
-        s["DCli"] = 1;
-        s["HCli"] = 999999;
-        s["Op"] = text(1, "S");
-        s["out"] = text(3, "");
-    });
+    d.onStart(defaults({{"DFam", Value(1)},
+                        {"HFam", Value(999)},
+                        {"DSFam", Value(1)},
+                        {"HSFam", Value(999)},
+                        {"DCli", Value(1)},
+                        {"HCli", Value(999999)},
+                        {"Op", text(1, "S")},
+                        {"out", text(3, "")}}));
     registerParamDialog(d);
 }
 
@@ -110,19 +121,17 @@ void wvxpxcui() {
     d.checkRange("DDep", "HDep", "Verificar Rango de Departamentos");
     d.report("pvxpxcui", {"DFch", "HFch", "DFam", "HFam", "DCli", "HCli", "Mon", "DSFam", "HSFam",
                           "DDep", "HDep", "Op"});
-    d.onStart([](DialogScreen& s) {
-        s["DFam"] = 1;
-        s["HFam"] = 999;
-        s["DSFam"] = 1;
-        s["HSFam"] = 999;
-        s["DCli"] = 1;
-        s["HCli"] = 999999;
-        s["Mon"] = 1;
-        s["DDep"] = 1;
-        s["HDep"] = 999;
-        s["Op"] = text(1, "S");
-        s["out"] = text(3, "");
-    });
+    d.onStart(defaults({{"DFam", Value(1)},
+                        {"HFam", Value(999)},
+                        {"DSFam", Value(1)},
+                        {"HSFam", Value(999)},
+                        {"DCli", Value(1)},
+                        {"HCli", Value(999999)},
+                        {"Mon", Value(1)},
+                        {"DDep", Value(1)},
+                        {"HDep", Value(999)},
+                        {"Op", text(1, "S")},
+                        {"out", text(3, "")}}));
     registerParamDialog(d);
 }
 
@@ -145,8 +154,7 @@ void wvtsxhyc() {
     detailBox(d, "CDet", "  Con detalle por Cliente");
     topics(d);
     tooltips(d, "Seleccionar", "Desplegar por Pantalla");
-    d.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"});
-    d.without({"Graphic"});
+    graphicEntry(d);
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
     d.checkRange("DHab", "HHab", "Verificar rango de habilitaciones");
     d.checkRange("DCli", "HCli", "Verificar rango de clientes");
@@ -156,22 +164,20 @@ void wvtsxhyc() {
     d.checkRange("DPro", "HPro", "Verificar rango de productos");
     d.report("pvtsxhyc", {"DFch", "HFch", "DHab", "HHab", "DCli", "HCli", "DSuc", "HSuc", "DFam",
                           "HFam", "DSFa", "HSFa", "DPro", "HPro", "Mon", "CDet"});
-    d.onStart([](DialogScreen& s) {
-        s["DHab"] = 0;
-        s["HHab"] = 999;
-        s["DCli"] = 1;
-        s["HCli"] = 999999;
-        s["DSuc"] = 1;
-        s["HSuc"] = 99;
-        s["DFam"] = 1;
-        s["HFam"] = 999;
-        s["DSFa"] = 1;
-        s["HSFa"] = 999;
-        s["Mon"] = 1;
-        s["DPro"] = 1;
-        s["HPro"] = Value(*Num::parse(u("999999999999999")));
-        s["CDet"] = text(1, "S");
-    });
+    d.onStart(defaults({{"DHab", Value(0)},
+                        {"HHab", Value(999)},
+                        {"DCli", Value(1)},
+                        {"HCli", Value(999999)},
+                        {"DSuc", Value(1)},
+                        {"HSuc", Value(99)},
+                        {"DFam", Value(1)},
+                        {"HFam", Value(999)},
+                        {"DSFa", Value(1)},
+                        {"HSFa", Value(999)},
+                        {"Mon", Value(1)},
+                        {"DPro", Value(1)},
+                        {"HPro", Value(*Num::parse(u("999999999999999")))},
+                        {"CDet", text(1, "S")}}));
     registerParamDialog(d);
 }
 
@@ -201,12 +207,10 @@ void wclivent() {
             return ParamRun{u("rclivent"), five + QStringList{"Detail"}, TailForm::Dest};
         return ParamRun{u("pexpclvt"), five, TailForm::FileFormat};
     });
-    d.onStart([](DialogScreen& s) {
-        s["DesdeC"] = 1;
-        s["HastaC"] = 999999;
-        s["Mon"] = 1;
-        s["Detail"] = text(1, "S");
-    });
+    d.onStart(defaults({{"DesdeC", Value(1)},
+                        {"HastaC", Value(999999)},
+                        {"Mon", Value(1)},
+                        {"Detail", text(1, "S")}}));
     registerParamDialog(d);
 }
 
@@ -220,20 +224,15 @@ void wtotvecl() {
     range(d, "DeCli", "HaCli", "Clientes", "999999", "wseldeud");
     topics(d);
     tooltips(d, "Seleccionar", "Desplegar por Pantalla");
-    d.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"});
-    d.without({"Graphic"});
+    graphicEntry(d);
     // Its report runs with a decimal comma.
     d.numberFormat({QLatin1Char(','), QLatin1Char('.')});
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
     d.checkRange("DSuc", "HSuc", "Verificar Rango de Sucursales");
     d.checkRange("DeCli", "HaCli", "Verificar Rango de Clientes");
     d.report("ptotvecl", {"DFch", "HFch", "DSuc", "HSuc", "DeCli", "HaCli"});
-    d.onStart([](DialogScreen& s) {
-        s["DeCli"] = 1;
-        s["HaCli"] = 999999;
-        s["DSuc"] = 0;
-        s["HSuc"] = 99;
-    });
+    d.onStart(defaults(
+        {{"DeCli", Value(1)}, {"HaCli", Value(999999)}, {"DSuc", Value(0)}, {"HSuc", Value(99)}}));
     registerParamDialog(d);
 }
 
@@ -251,20 +250,17 @@ void wvtiuxdi() {
     d.field("mon", num(), Mask("99"), "Moneda").picker("wselmone");
     topics(d);
     tooltips(d, "Seleccionar", "Desplegar por Pantalla");
-    d.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"});
-    d.without({"Graphic"});
+    graphicEntry(d);
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
     d.checkRange("dfa", "hfa", "Verificar Rango de Familias");
     d.checkRange("dsfa", "hsfa", "Verificar Rango se SubFamilias");
     d.check([](DialogScreen& s) { return s["mon"].num().sign() <= 0; }, "Verificar Moneda");
     d.report("pvtiuxdi", {"DFch", "HFch", "dfa", "hfa", "dsfa", "hsfa", "mon"});
-    d.onStart([](DialogScreen& s) {
-        s["dfa"] = 1;
-        s["hfa"] = 999;
-        s["dsfa"] = 1;
-        s["hsfa"] = 999;
-        s["mon"] = 1;
-    });
+    d.onStart(defaults({{"dfa", Value(1)},
+                        {"hfa", Value(999)},
+                        {"dsfa", Value(1)},
+                        {"hsfa", Value(999)},
+                        {"mon", Value(1)}}));
     registerParamDialog(d);
 }
 
@@ -283,12 +279,8 @@ void wvisfecl() {
     d.checkRange("DCli", "HCli", "Verificar Rango de Clientes");
     d.checkRange("DCor", "HCor", "Verificar Rango de Corredores");
     d.report("rvisfecl", {"DCli", "HCli", "DFec", "HFec", "DCor", "HCor"});
-    d.onStart([](DialogScreen& s) {
-        s["DCor"] = 1;
-        s["HCor"] = 999;
-        s["DCli"] = 1;
-        s["HCli"] = 999999;
-    });
+    d.onStart(defaults(
+        {{"DCor", Value(1)}, {"HCor", Value(999)}, {"DCli", Value(1)}, {"HCli", Value(999999)}}));
     registerParamDialog(d);
 }
 
@@ -311,10 +303,7 @@ void wrpxcli() {
             return ParamRun{u("rrpxcli"), four, TailForm::Dest};
         return ParamRun{u("rexprpxc"), four, TailForm::FileFormatDest};
     });
-    d.onStart([](DialogScreen& s) {
-        s["DesdeC"] = 1;
-        s["HastaC"] = 999999;
-    });
+    d.onStart(defaults({{"DesdeC", Value(1)}, {"HastaC", Value(999999)}}));
     registerParamDialog(d);
 }
 
