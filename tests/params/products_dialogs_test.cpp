@@ -183,6 +183,19 @@ TEST_F(ProductDialogs, TheDefaultsOfEveryDialogFromTheWorkstationsDate) {
             d.close();
         }
     }
+    // Help topics, named after the values unless the Part names them.
+    for (const auto& [dialog, field, topic] : {std::tuple{"wvxpxcxu", "DSFam", "Dsfam"},
+                                               {"wvtsxhyc", "CDet", "Cdet"},
+                                               {"wclivent", "DesdeF", "Desdefch"},
+                                               {"wclivent", "HastaC", "Hastacli"},
+                                               {"wtotvecl", "DeCli", "Decli"},
+                                               {"wvtiuxdi", "hsfa", "Hsfa"},
+                                               {"wvisfecl", "DCor", "Dcor"},
+                                               {"wrpxcli", "DesdeC", "Desdecli"}}) {
+        Driver d = Driver::launch(u8(dialog));
+        EXPECT_EQ(d.field(u8(field)).help, u8(topic)) << dialog;
+        d.close();
+    }
     // The first field of the visits dialog is the first broker.
     Driver v = Driver::launch("wvisfecl");
     QStringList order;
