@@ -19,6 +19,7 @@
 #include "reference/reference.h"
 #include "reports/accounting/accounting.h"
 #include "reports/folders/reports_folders.h"
+#include "reports/products/reports_products.h"
 #include "reports/sales/reports_sales.h"
 #include "sales/sales.h"
 #include "salesref/salesref.h"
@@ -54,6 +55,7 @@ void registerAll() {
     register_accounting_reports();
     register_reports_folders();
     register_reports_sales();
+    register_reports_products();
 }
 
 }  // namespace vuk::app

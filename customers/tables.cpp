@@ -97,11 +97,11 @@ void registerTables() {
         {integer("Nro_deudor", 6), smallint("DCobTip", 2), text("DCobNom", 40), text("DCobTel", 30),
          text("DCobMail", 60), text("DCobHor", 30), text("DCobObs", 100)},
         {"Nro_deudor", "DCobTip"}));
-    // Visits made to a customer.
+    // Visits made to a customer; the visits report reads those of a period.
     cat.add(table("DEUVIS",
                   {integer("Nro_deudor", 6), integer("DVisNro", 6), date("DVisFch"),
                    text("DVisVend", 30), text("DVisObs", 100)},
-                  {"Nro_deudor", "DVisNro"}));
+                  {"Nro_deudor", "DVisNro"}, {Index{"DEUVIS_FCH", {"DVisFch", "Nro_deudor"}}}));
     // Withholdings applied to a customer's collections, by tax.
     cat.add(table("DEURET",
                   {integer("Nro_deudor", 6), smallint("DRetCod", 3), text("DRetDes", 30),

@@ -1,9 +1,12 @@
 #include "framework/frames/param.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "framework/core/services.h"
 #include "framework/output/destination.h"
+#include "framework/values/number_format.h"
 
 namespace vuk::ui {
 
@@ -40,6 +43,8 @@ struct ParamParts {
     bool exportsOnly = false;
     DialogFn ownStart;
     QString excelTitle;
+    std::optional<NumberFormat> numbers;
+    std::map<QString, std::function<bool(DialogScreen&)>> pickWhile;
 };
 
 std::pair<Date, Date> previousMonth(const QDate& today) {
@@ -63,6 +68,8 @@ bool checksPass(DialogScreen& s, const ParamParts& p) {
 }
 
 void dispatch(DialogScreen& s, const ParamParts& p) {
+    std::optional<NumberFormatScope> numbers;
+    if (p.numbers) numbers.emplace(*p.numbers);
     const ParamRun chosen =
         p.choose ? p.choose(s, code(s[kOut])) : ParamRun{QString(), p.values, p.form};
     std::vector<Arg> args;
@@ -323,6 +330,24 @@ ParamDef& ParamDef::excelTitle(const QString& title) {
 
 ParamDef& ParamDef::exportsOnly() {
     parts->exportsOnly = true;
+    return *this;
+}
+
+ParamDef& ParamDef::numberFormat(const NumberFormat& f) {
+    parts->numbers = f;
+    return *this;
+}
+
+ParamDef& ParamDef::pickerWhile(const QString& field, std::function<bool(DialogScreen&)> holds) {
+    if (parts->pickWhile.empty()) {
+        auto sp = parts;
+        on("ELEGIR", [sp](DialogScreen& s) {
+            const auto it = sp->pickWhile.find(s.underCursor());
+            if (it != sp->pickWhile.end() && !it->second(s)) return;
+            s.pick();
+        });
+    }
+    parts->pickWhile[field] = std::move(holds);
     return *this;
 }
 

@@ -24,6 +24,10 @@
 #include "framework/frames/dialog.h"
 #include "framework/output/output.h"
 
+namespace vuk {
+struct NumberFormat;  // framework/values/number_format.h
+}
+
 namespace vuk::ui {
 
 enum class ParamKind {
@@ -100,6 +104,12 @@ struct ParamDef : DialogDef {
     ParamDef& exportsOnly();
     // The Confirmar button, which report dialogs hide, shown.
     ParamDef& showConfirm();
+    // Its program runs under a number format of its own (a decimal comma):
+    // from the call until it returns, and nowhere else.
+    ParamDef& numberFormat(const NumberFormat& f);
+    // The picker of `field` runs only while `holds` does; otherwise F4,
+    // Elegir and its menu entry do nothing there and show nothing.
+    ParamDef& pickerWhile(const QString& field, std::function<bool(DialogScreen&)> holds);
     // The dialog closes once its program has returned.
     ParamDef& closesAfterRun();
     // The dialog's own START, after the frame's defaults.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/values/number_format.h"
+
 namespace vuk::report {
 
 namespace {
@@ -87,7 +89,7 @@ QString Layout::cellText(int c, const Value& v) const {
     }
     switch (v.kind()) {
         case Value::Kind::Num:
-            return v.num().toString();
+            return inNumberFormat(v.num().toString());
         case Value::Kind::Date:
             return formatDate(v.date());
         case Value::Kind::Bool:
@@ -102,7 +104,7 @@ QString Layout::cellText(int c, const Value& v) const {
 QString Layout::totalText(int c, const Num& n) const {
     if (column(c).total == Total::Count) return QString::number(n.toInt());
     if (!totalMasks_[c].isEmpty()) return totalMasks_[c].format(Value(n)).trimmed();
-    return n.toString();
+    return inNumberFormat(n.toString());
 }
 
 Num Layout::fileNumber(int c, const Num& n) const {

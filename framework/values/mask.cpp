@@ -1,5 +1,7 @@
 #include "framework/values/mask.h"
 
+#include "framework/values/number_format.h"
+
 namespace vuk {
 
 namespace {
@@ -120,7 +122,7 @@ QString Mask::showText(const Value& v) const {
 QString Mask::format(const Value& v) const {
     switch (form_) {
         case Form::Empty:
-            if (v.isNum()) return v.num().toString();
+            if (v.isNum()) return inNumberFormat(v.num().toString());
             if (v.isDate()) return formatDate(v.date());
             return v.text().padded();
         case Form::Date: {
@@ -130,7 +132,7 @@ QString Mask::format(const Value& v) const {
         }
         case Form::Number: {
             if (v.isText()) return showText(v);
-            if (auto s = layNumber(p_, dec9_, v.num())) return *s;
+            if (auto s = layNumber(p_, dec9_, v.num())) return inNumberFormat(*s);
             return QString(p_.size(), QLatin1Char('*'));
         }
         case Form::Text:

@@ -480,6 +480,10 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     for (const char* p : {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping",
                           "wvctrdes", "winfagde", "wvresdia"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
+    // The sales reports by product and customer.
+    for (const char* p : {"wvxpxcxu", "wvxpxcui", "wvtsxhyc", "wclivent", "wtotvecl", "wvtiuxdi",
+                          "wvisfecl", "wrpxcli"})
+        EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;

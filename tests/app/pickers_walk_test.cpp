@@ -85,6 +85,9 @@ const std::map<QString, std::function<void(Driver&)>>& preparedFor() {
     static const std::map<QString, std::function<void(Driver&)>> m{
         // The sub-families of one family only.
         {QStringLiteral("wexvtsfa"), [](Driver& d) { d.value("HFam") = d.value("DFam"); }},
+        {QStringLiteral("wvxpxcxu"), [](Driver& d) { d.value("HFam") = d.value("DFam"); }},
+        {QStringLiteral("wvxpxcui"), [](Driver& d) { d.value("HFam") = d.value("DFam"); }},
+        {QStringLiteral("wvtsxhyc"), [](Driver& d) { d.value("HFam") = d.value("DFam"); }},
         // The currency shows in the stock inventory's layout.
         {QStringLiteral("weai"),
          [](Driver& d) { d.screen().type(QStringLiteral("extrae"), QStringLiteral("0402")); }},

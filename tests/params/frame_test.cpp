@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "framework/frames/param.h"
 #include "framework/output/output.h"
+#include "framework/values/number_format.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -44,6 +45,16 @@ void declareTestDialogs() {
     x.exportsOnly();
     x.report("rexpsolo", {"Det", "Nivel"});
     registerParamDialog(x);
+
+    // Its program runs under a decimal comma; its "Hasta" picker only while
+    // the two bounds are equal.
+    ParamDef f("wformato", "WFormato", "Con Formato Propio", 9005);
+    f.field("Desde", num(), Mask("999"), "Desde").picker("wselsucu");
+    f.field("Hasta", num(), Mask("999"), "-").picker("wselsucu");
+    f.pickerWhile("Hasta", [](DialogScreen& s) { return s["Desde"].num() == s["Hasta"].num(); });
+    f.numberFormat({QLatin1Char(','), QLatin1Char('.')});
+    f.report("rformato", {"Desde", "Hasta"});
+    registerParamDialog(f);
 
     ParamDef t("wherram", "WHerram", "Indexar una Tabla", 9003, ParamKind::Tool);
     t.field("Tabla", txt(8), chars(8), "Tabla");
@@ -406,6 +417,59 @@ TEST_F(ParamFrame, ACheckBoxRunsItsEventAndAnExportOnlyDialogNeverPreviews) {
     Registry::instance().clearLog();
     d.act("Excel");
     EXPECT_EQ(callsOf("rexpsolo")[0], (QStringList{"N", "4", "", "MSE", "FIL"}));
+}
+
+}  // namespace
+}  // namespace vuk::paramtest
+
+namespace vuk::paramtest {
+namespace {
+
+TEST_F(ParamFrame, AProgramRunsUnderItsDialogsNumberFormatAndNothingElseDoes) {
+    const Mask amount("9,999,999.99");
+    const Value n(*Num::parse(QStringLiteral("1234.5")));
+    QStringList shown;
+    Registry::instance().intercept("rformato", [&](Args&) {
+        shown << amount.format(n).trimmed() << Mask().format(n);
+        // A scope inside the run ends where it began.
+        {
+            NumberFormatScope usual({});
+            shown << amount.format(n).trimmed();
+        }
+        shown << amount.format(n).trimmed();
+    });
+    Driver d = Driver::launch("wformato");
+    d.click("Pantalla");
+    EXPECT_EQ(shown, (QStringList{"1.234,50", "1234,5", "1,234.50", "1.234,50"}));
+    EXPECT_EQ(amount.format(n).trimmed(), "1,234.50") << "the call has returned";
+    // Another dialog's program sees the usual format.
+    shown.clear();
+    Registry::instance().intercept("rprueba", [&](Args&) { shown << amount.format(n).trimmed(); });
+    Driver::launch("wprueba").click("Pantalla");
+    EXPECT_EQ(shown, QStringList{"1,234.50"});
+}
+
+TEST_F(ParamFrame, APickerRunsOnlyWhileItsConditionHolds) {
+    int picked = 0;
+    Registry::instance().intercept("wselsucu", [&](Args& a) {
+        ++picked;
+        a[0] = Value(5);
+    });
+    Driver d = Driver::launch("wformato");
+    d.value("Desde") = Value(1);
+    d.value("Hasta") = Value(9);
+    d.focus("Hasta").key(Key::F4);
+    d.menu("Elegir");
+    EXPECT_EQ(picked, 0);
+    EXPECT_EQ(d.value("Hasta").toInt(), 9);
+    EXPECT_TRUE(svc.errors.empty());
+    // The other field's picker always runs; once equal, this one too.
+    d.focus("Desde").key(Key::F4);
+    EXPECT_EQ(picked, 1);
+    d.value("Hasta") = Value(5);
+    d.focus("Hasta").key(Key::F4);
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(d.value("Hasta").toInt(), 5);
 }
 
 }  // namespace

@@ -1,0 +1,591 @@
+// The sales reports by product and customer: the eight dialogs' defaults,
+// their checks in order and the argument vector each hands its program,
+// the sub-family picker that runs only while the families are one, and the
+// medium the visits dialog keeps.
+
+#include "tests/params/sales_fixture.h"
+
+namespace vuk::paramtest {
+namespace {
+
+using namespace ui;
+
+using Set = std::vector<std::pair<const char*, Value>>;
+
+// The "Acciones" pad's entries.
+QStringList actions(const Driver& d) {
+    const auto pads = d.screen().menuPads();
+    QStringList out;
+    for (const auto& e : pads.front().entries) out << e.caption;
+    return out;
+}
+
+Value t(int width, const char* s) {
+    return Value(Text(width, u8(s)));
+}
+
+class ProductDialogs : public SalesReports {
+  protected:
+    void SetUp() override {
+        SalesReports::SetUp();
+        if (IsSkipped()) return;
+        for (const char* p : kPrograms) record(u8(p));
+        Registry::instance().intercept("wexpxls", [this](Args& a) {
+            ++asked;
+            a[0] = Value(Text(40, cancel ? QString() : u8("ventas")));
+            a[1] = Value(Text(3, u8("CSV")));
+        });
+        svc.fixedToday = QDate(2025, 1, 10);
+    }
+    static constexpr const char* kPrograms[] = {"rvxpxcxu", "pvxpxcui", "pvtsxhyc", "rclivent",
+                                                "pexpclvt", "ptotvecl", "pvtiuxdi", "rvisfecl",
+                                                "rrpxcli",  "rexprpxc", "wselsfam", "wselprod"};
+
+    // Values go in, an event runs; out come the one message, or the one
+    // program with its exact arguments (after the export file dialog when
+    // `asks`), or nothing.
+    struct Run {
+        Set set;
+        const char* how;
+        QString message;
+        const char* program;
+        QStringList args;
+        int asks = 0;
+        bool cancel = false;
+    };
+    void runs(const char* dialog, const std::vector<Run>& table) {
+        for (const Run& c : table) {
+            SCOPED_TRACE(std::string(dialog) + " " + c.how + " " + c.message.toStdString());
+            svc.errors.clear();
+            asked = 0;
+            cancel = c.cancel;
+            Registry::instance().clearLog();
+            Driver d = Driver::launch(u8(dialog));
+            ASSERT_TRUE(d.open());
+            for (const auto& [k, v] : c.set) d.value(u8(k)) = v;
+            d.act(u8(c.how));
+            EXPECT_EQ(svc.lastError(), c.message);
+            int called = 0;
+            for (const char* p : kPrograms) {
+                const auto calls = callsOf(u8(p));
+                called += int(calls.size());
+                if (u8(p) == u8(c.program)) {
+                    ASSERT_EQ(calls.size(), 1);
+                    EXPECT_EQ(calls[0], c.args);
+                }
+            }
+            EXPECT_EQ(called, c.args.isEmpty() ? 0 : 1);
+            EXPECT_EQ(asked, c.asks);
+            d.close();
+        }
+    }
+    int asked = 0;
+    bool cancel = false;
+    const QStringList period{"01/12/2024", "31/12/2024"};
+};
+
+TEST_F(ProductDialogs, TheDefaultsOfEveryDialogFromTheWorkstationsDate) {
+    struct Dialog {
+        const char* program;
+        const char* from;
+        const char* to;
+        std::vector<std::pair<const char*, const char*>> values;
+    };
+    const Dialog dialogs[] = {
+        {"wvxpxcxu",
+         "DFch",
+         "HFch",
+         {{"DFam", "1"},
+          {"HFam", "999"},
+          {"DSFam", "1"},
+          {"HSFam", "999"},
+          {"DCli", "1"},
+          {"HCli", "999999"},
+          {"Op", "S"},
+          {"out", ""}}},
+        {"wvxpxcui",
+         "DFch",
+         "HFch",
+         {{"DFam", "1"},
+          {"HFam", "999"},
+          {"DSFam", "1"},
+          {"HSFam", "999"},
+          {"DCli", "1"},
+          {"HCli", "999999"},
+          {"Mon", "1"},
+          {"DDep", "1"},
+          {"HDep", "999"},
+          {"Op", "S"},
+          {"out", ""}}},
+        {"wvtsxhyc",
+         "DFch",
+         "HFch",
+         {{"DHab", "0"},
+          {"HHab", "999"},
+          {"DCli", "1"},
+          {"HCli", "999999"},
+          {"DSuc", "1"},
+          {"HSuc", "99"},
+          {"DFam", "1"},
+          {"HFam", "999"},
+          {"DSFa", "1"},
+          {"HSFa", "999"},
+          {"Mon", "1"},
+          {"DPro", "1"},
+          {"HPro", "999999999999999"},
+          {"CDet", "S"},
+          {"out", "SCR"}}},
+        {"wclivent",
+         "DesdeF",
+         "HastaF",
+         {{"DesdeC", "1"}, {"HastaC", "999999"}, {"Mon", "1"}, {"Detail", "S"}, {"out", "SCR"}}},
+        {"wtotvecl",
+         "DFch",
+         "HFch",
+         {{"DSuc", "0"}, {"HSuc", "99"}, {"DeCli", "1"}, {"HaCli", "999999"}, {"out", "SCR"}}},
+        {"wvtiuxdi",
+         "DFch",
+         "HFch",
+         {{"dfa", "1"},
+          {"hfa", "999"},
+          {"dsfa", "1"},
+          {"hsfa", "999"},
+          {"mon", "1"},
+          {"out", "SCR"}}},
+        {"wvisfecl",
+         "DFec",
+         "HFec",
+         {{"DCor", "1"},
+          {"HCor", "999"},
+          {"DCli", "1"},
+          {"HCli", "999999"},
+          {"poi", "P"},
+          {"out", ""}}},
+        {"wrpxcli", "DesdeF", "HastaF", {{"DesdeC", "1"}, {"HastaC", "999999"}, {"out", "SCR"}}},
+    };
+    struct Day {
+        QDate today;
+        const char* from;
+        const char* to;
+    };
+    const Day days[] = {{{2024, 3, 15}, "01/02/2024", "29/02/2024"},
+                        {{2025, 1, 10}, "01/12/2024", "31/12/2024"}};
+    for (const Dialog& dl : dialogs) {
+        for (const Day& day : days) {
+            SCOPED_TRACE(std::string(dl.program) + " " + day.from);
+            svc.fixedToday = day.today;
+            Driver d = Driver::launch(u8(dl.program));
+            ASSERT_TRUE(d.open());
+            EXPECT_EQ(d.text(u8(dl.from)), u8(day.from));
+            EXPECT_EQ(d.text(u8(dl.to)), u8(day.to));
+            for (const auto& [var, value] : dl.values)
+                EXPECT_EQ(d.text(u8(var)).trimmed(), u8(value)) << var;
+            d.close();
+        }
+    }
+    // Help topics, named after the values unless the Part names them.
+    for (const auto& [dialog, field, topic] : {std::tuple{"wvxpxcxu", "DSFam", "Dsfam"},
+                                               {"wvtsxhyc", "CDet", "Cdet"},
+                                               {"wclivent", "DesdeF", "Desdefch"},
+                                               {"wclivent", "HastaC", "Hastacli"},
+                                               {"wtotvecl", "DeCli", "Decli"},
+                                               {"wvtiuxdi", "hsfa", "Hsfa"},
+                                               {"wvisfecl", "DCor", "Dcor"},
+                                               {"wrpxcli", "DesdeC", "Desdecli"}}) {
+        Driver d = Driver::launch(u8(dialog));
+        EXPECT_EQ(d.field(u8(field)).help, u8(topic)) << dialog;
+        d.close();
+    }
+    // The first field of the visits dialog is the first broker.
+    Driver v = Driver::launch("wvisfecl");
+    QStringList order;
+    for (const Field& f : v.screen().fields())
+        if (f.name != "Pgmname") order << f.name;
+    EXPECT_EQ(order, (QStringList{"DCor", "HCor", "DCli", "HCli", "DFec", "HFec"}));
+}
+
+TEST_F(ProductDialogs, SalesByProductAndCustomer) {
+    const QStringList nine = period + QStringList{"1", "999", "1", "999999", "1", "999", "S"};
+    runs("wvxpxcxu",
+         {
+             {{}, "Pantalla", "", "rvxpxcxu", nine + QStringList{"SCR"}},
+             {{}, "AltC", "", "rvxpxcxu", nine + QStringList{"SCR"}},
+             {{}, "Impresora", "", "rvxpxcxu", nine + QStringList{"PRN"}},
+             // The hidden buttons' entries: the code alone, no file asked.
+             {{}, "menu:Archivo", "", "rvxpxcxu", nine + QStringList{"XLS"}},
+             {{}, "menu:Excel", "", "rvxpxcxu", nine + QStringList{"MSE"}},
+             {{{"Op", t(1, "N")}},
+              "Pantalla",
+              "",
+              "rvxpxcxu",
+              period + QStringList{"1", "999", "1", "999999", "1", "999", "N", "SCR"}},
+             {{{"HCli", Value(0)}, {"HFch", Value(Date())}},
+              "Pantalla",
+              "Verificar Rango de Clientes",
+              "",
+              {}},
+             {{{"DFam", Value(5)}, {"HFam", Value(3)}, {"DSFam", Value(9)}, {"HSFam", Value(2)}},
+              "Pantalla",
+              "Verificar Rango de Familias",
+              "",
+              {}},
+             {{{"DFam", Value(5)}, {"HFam", Value(7)}, {"DSFam", Value(9)}, {"HSFam", Value(2)}},
+              "Impresora",
+              "Verificar Rango de SubFamilias",
+              "",
+              {}},
+             {{{"HFch", Value(Date())}}, "Pantalla", u8("Verificar Período"), "", {}},
+             // An empty start passes, handed on empty.
+             {{{"DFch", Value(Date())}},
+              "Pantalla",
+              "",
+              "rvxpxcxu",
+              QStringList{"", "31/12/2024"} + nine.mid(2) + QStringList{"SCR"}},
+         });
+    // Elegir comes before the outputs; the hidden buttons stay in the pad.
+    Driver d = Driver::launch("wvxpxcxu");
+    const QStringList pad = actions(d);
+    EXPECT_EQ(pad, (QStringList{"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Elegir",
+                                "Pantalla", "Impresora", "Archivo", "Excel"}));
+    EXPECT_FALSE(d.screen().button("Archivo")->shown);
+    EXPECT_FALSE(d.screen().button("Excel")->shown);
+}
+
+TEST_F(ProductDialogs, TheSubFamilyPickerRunsOnlyWhileTheFamiliesAreOne) {
+    Registry::instance().intercept("wselsfam", [](Args& a) {
+        a[0] = Value(6);
+        a[1] = Value(4);
+    });
+    for (const auto& [dialog, from, to] : {std::tuple{"wvxpxcxu", "DSFam", "HSFam"},
+                                           {"wvxpxcui", "DSFam", "HSFam"},
+                                           {"wvtsxhyc", "DSFa", "HSFa"}}) {
+        SCOPED_TRACE(dialog);
+        Registry::instance().clearLog();
+        Driver d = Driver::launch(u8(dialog));
+        d.value("DFam") = Value(5);
+        d.value("HFam") = Value(9);
+        d.focus(u8(to)).key(Key::F4);
+        EXPECT_TRUE(callsOf("wselsfam").isEmpty());
+        EXPECT_EQ(d.value(u8(to)).toInt(), 999) << "left as it was";
+        EXPECT_TRUE(svc.errors.empty());
+        // Once the to-family is the from-family, the same key picks.
+        d.value("HFam") = Value(5);
+        d.focus(u8(from)).key(Key::F4);
+        ASSERT_EQ(callsOf("wselsfam").size(), 1);
+        EXPECT_EQ(callsOf("wselsfam")[0], (QStringList{"5", "0"}));
+        EXPECT_EQ(d.value("DFam").toInt(), 6) << "the family takes the first argument back";
+        EXPECT_EQ(d.value(u8(from)).toInt(), 4);
+        d.close();
+    }
+    // The daily report's picker runs whatever the families: each end hands
+    // the family of its own end, which takes the first argument back.
+    Registry::instance().clearLog();
+    Driver d = Driver::launch("wvtiuxdi");
+    d.value("dfa") = Value(3);
+    d.value("hfa") = Value(7);
+    d.focus("hsfa").key(Key::F4);
+    d.focus("dsfa").key(Key::F4);
+    EXPECT_EQ(callsOf("wselsfam"), (QList<QStringList>{{"7", "0"}, {"3", "0"}}));
+    EXPECT_EQ(d.value("hfa").toInt(), 6);
+    EXPECT_EQ(d.value("hsfa").toInt(), 4);
+    EXPECT_EQ(d.value("dfa").toInt(), 6);
+}
+
+TEST_F(ProductDialogs, SalesByCustomerAndProduct) {
+    const QStringList twelve =
+        period + QStringList{"1", "999", "1", "999999", "1", "1", "999", "1", "999", "S"};
+    runs("wvxpxcui",
+         {
+             {{}, "Pantalla", "", "pvxpxcui", twelve + QStringList{"", "", "SCR"}},
+             {{}, "Impresora", "", "pvxpxcui", twelve + QStringList{"", "", "PRN"}},
+             {{}, "Excel", "", "pvxpxcui", twelve + QStringList{"", "MSE", "FIL"}},
+             {{}, "Archivo", "", "pvxpxcui", twelve + QStringList{"ventas", "CSV", "FIL"}, 1},
+             {{}, "Archivo", "", "", {}, 1, true},
+             {{{"Mon", Value(0)}},
+              "Pantalla",
+              "",
+              "pvxpxcui",
+              period + QStringList{"1", "999", "1", "999999", "0", "1", "999", "1", "999", "S", "",
+                                   "", "SCR"}},
+             {{{"HFch", Value(Date(2024, 11, 1))}, {"DDep", Value(9)}, {"HDep", Value(2)}},
+              "Pantalla",
+              u8("Verificar Período"),
+              "",
+              {}},
+             {{{"DCli", Value(9)}, {"HCli", Value(2)}, {"DFam", Value(9)}, {"HFam", Value(2)}},
+              "Excel",
+              "Verificar Rango de Clientes",
+              "",
+              {}},
+             {{{"DFam", Value(9)}, {"HFam", Value(2)}},
+              "Pantalla",
+              "Verificar Rango de Familias",
+              "",
+              {}},
+             {{{"DSFam", Value(9)}, {"HSFam", Value(2)}},
+              "Pantalla",
+              "Verificar Rango de SubFamilias",
+              "",
+              {}},
+             {{{"DDep", Value(9)}, {"HDep", Value(2)}},
+              "Archivo",
+              "Verificar Rango de Departamentos",
+              "",
+              {}},
+         });
+}
+
+TEST_F(ProductDialogs, SalesByQualificationAndCustomer) {
+    const QStringList sixteen =
+        period + QStringList{"0", "999", "1", "999999",          "1", "99", "1", "999",
+                             "1", "999", "1", "999999999999999", "1", "S"};
+    runs("wvtsxhyc",
+         {
+             {{}, "Pantalla", "", "pvtsxhyc", sixteen + QStringList{"", "", "SCR"}},
+             {{}, "Impresora", "", "pvtsxhyc", sixteen + QStringList{"", "", "PRN"}},
+             {{}, "Excel", "", "pvtsxhyc", sixteen + QStringList{"", "MSE", "FIL"}},
+             {{}, "Archivo", "", "pvtsxhyc", sixteen + QStringList{"ventas", "CSV", "FIL"}, 1},
+             // Graphic takes the file road.
+             {{}, "menu:Graphic", "", "pvtsxhyc", sixteen + QStringList{"ventas", "CSV", "FIL"}, 1},
+             {{}, "menu:Graphic", "", "", {}, 1, true},
+             // Currency 0 is passed on.
+             {{{"Mon", Value(0)}, {"CDet", t(1, "N")}},
+              "Pantalla",
+              "",
+              "pvtsxhyc",
+              sixteen.mid(0, 14) + QStringList{"0", "N", "", "", "SCR"}},
+             {{{"HFch", Value(Date())}}, "Pantalla", u8("Verificar Período"), "", {}},
+             {{{"DHab", Value(5)}, {"HHab", Value(2)}},
+              "Pantalla",
+              "Verificar rango de habilitaciones",
+              "",
+              {}},
+             {{{"DCli", Value(5)}, {"HCli", Value(2)}, {"DSuc", Value(5)}, {"HSuc", Value(2)}},
+              "Pantalla",
+              "Verificar rango de clientes",
+              "",
+              {}},
+             {{{"DSuc", Value(5)}, {"HSuc", Value(2)}},
+              "Pantalla",
+              "Verificar rango de sucursales",
+              "",
+              {}},
+             {{{"DFam", Value(5)}, {"HFam", Value(2)}},
+              "Pantalla",
+              "Verificar rango de familias",
+              "",
+              {}},
+             {{{"DSFa", Value(5)}, {"HSFa", Value(2)}},
+              "Pantalla",
+              "Verificar rango de subfamilias",
+              "",
+              {}},
+             {{{"DPro", Value(5)}, {"HPro", Value(2)}},
+              "Pantalla",
+              "Verificar rango de productos",
+              "",
+              {}},
+         });
+    // The product picker is handed the code in the field and "VEN".
+    Registry::instance().clearLog();
+    Registry::instance().intercept("wselprod", [](Args& a) { a[0] = Value(0); });
+    Driver d = Driver::launch("wvtsxhyc");
+    d.value("DPro") = Value(1234);
+    d.focus("DPro").key(Key::F4);
+    EXPECT_EQ(callsOf("wselprod"), (QList<QStringList>{{"1234", "VEN"}}));
+    EXPECT_EQ(d.value("DPro").toInt(), 0);
+    const QStringList pad = actions(d);
+    EXPECT_EQ(pad.mid(4),
+              (QStringList{"Pantalla", "Impresora", "Archivo", "Excel", "Graphic", "Elegir"}));
+    EXPECT_EQ(d.screen().button("Graphic"), nullptr);
+}
+
+TEST_F(ProductDialogs, SalesByCustomer) {
+    const QStringList five{"1", "999999", "01/12/2024", "31/12/2024", "1"};
+    runs("wclivent",
+         {
+             {{}, "Pantalla", "", "rclivent", five + QStringList{"S", "SCR"}},
+             {{{"Detail", t(1, "N")}}, "Impresora", "", "rclivent", five + QStringList{"N", "PRN"}},
+             // Excel and files: the five values, then "" and "MSE" or the
+             // file and format; no "FIL", no detail.
+             {{{"Detail", t(1, "N")}}, "Excel", "", "pexpclvt", five + QStringList{"", "MSE"}},
+             {{}, "Archivo", "", "pexpclvt", five + QStringList{"ventas", "CSV"}, 1},
+             {{}, "Archivo", "", "", {}, 1, true},
+             // The currency first, then the customers, then the dates.
+             {{{"Mon", Value(0)}, {"DesdeC", Value(9)}, {"HastaC", Value(2)}},
+              "Pantalla",
+              "Debe Especificarse la Moneda a Utilizar",
+              "",
+              {}},
+             {{{"DesdeC", Value(9)}, {"HastaC", Value(2)}, {"HastaF", Value(Date(2024, 11, 1))}},
+              "Pantalla",
+              "Verificar Rango de Clientes",
+              "",
+              {}},
+             {{{"HastaF", Value(Date())}}, "Pantalla", "Debe Especificarse la Fecha Final", "", {}},
+             {{{"HastaF", Value(Date(2024, 11, 1))}},
+              "Excel",
+              "La Fecha Final debe ser Igual o Posterior",
+              "",
+              {}},
+         });
+}
+
+TEST_F(ProductDialogs, TotalSalesByCustomer) {
+    const QStringList six = period + QStringList{"0", "99", "1", "999999"};
+    runs("wtotvecl",
+         {
+             {{}, "Pantalla", "", "ptotvecl", six + QStringList{"", "", "SCR"}},
+             {{}, "Impresora", "", "ptotvecl", six + QStringList{"", "", "PRN"}},
+             {{}, "Excel", "", "ptotvecl", six + QStringList{"", "MSE", "FIL"}},
+             {{}, "Archivo", "", "ptotvecl", six + QStringList{"ventas", "CSV", "FIL"}, 1},
+             {{}, "menu:Graphic", "", "ptotvecl", six + QStringList{"ventas", "CSV", "FIL"}, 1},
+             {{{"HSuc", Value(999)}},
+              "Pantalla",
+              "",
+              "ptotvecl",
+              period + QStringList{"0", "999", "1", "999999", "", "", "SCR"}},
+             {{{"HFch", Value(Date(2024, 11, 1))}, {"DSuc", Value(5)}},
+              "Pantalla",
+              u8("Verificar Período"),
+              "",
+              {}},
+             {{{"DSuc", Value(5)}, {"HSuc", Value(2)}},
+              "Pantalla",
+              "Verificar Rango de Sucursales",
+              "",
+              {}},
+             {{{"HaCli", Value(0)}}, "Pantalla", "Verificar Rango de Clientes", "", {}},
+         });
+    Driver d = Driver::launch("wtotvecl");
+    EXPECT_EQ(d.screen().caption(),
+              "Total de Ventas por Cliente (No incluye documentos financieros) ");
+}
+
+TEST_F(ProductDialogs, DailySalesInAmountsAndUnits) {
+    const QStringList seven = period + QStringList{"1", "999", "1", "999", "1"};
+    runs("wvtiuxdi",
+         {
+             {{}, "Pantalla", "", "pvtiuxdi", seven + QStringList{"", "", "SCR"}},
+             {{}, "Excel", "", "pvtiuxdi", seven + QStringList{"", "MSE", "FIL"}},
+             {{}, "menu:Graphic", "", "pvtiuxdi", seven + QStringList{"ventas", "CSV", "FIL"}, 1},
+             // Any sub-family range goes with any family range.
+             {{{"dfa", Value(5)}, {"hfa", Value(5)}},
+              "Impresora",
+              "",
+              "pvtiuxdi",
+              period + QStringList{"5", "5", "1", "999", "1", "", "", "PRN"}},
+             {{{"HFch", Value(Date(2024, 11, 1))}, {"dfa", Value(5)}, {"hfa", Value(2)}},
+              "Pantalla",
+              u8("Verificar Período"),
+              "",
+              {}},
+             {{{"dfa", Value(5)}, {"hfa", Value(2)}, {"dsfa", Value(5)}, {"hsfa", Value(2)}},
+              "Pantalla",
+              "Verificar Rango de Familias",
+              "",
+              {}},
+             {{{"dsfa", Value(5)}, {"hsfa", Value(2)}},
+              "Pantalla",
+              "Verificar Rango se SubFamilias",
+              "",
+              {}},
+             {{{"mon", Value(0)}}, "Pantalla", "Verificar Moneda", "", {}},
+         });
+    // Impresora, then Enter out of the currency previews on screen.
+    Registry::instance().clearLog();
+    Driver d = Driver::launch("wvtiuxdi");
+    d.click("Impresora");
+    d.focus("mon").enter();
+    EXPECT_EQ(callsOf("pvtiuxdi").size(), 2);
+    EXPECT_EQ(callsOf("pvtiuxdi").back().back(), "SCR");
+}
+
+TEST_F(ProductDialogs, VisitsKeepTheMediumUsedLast) {
+    const QStringList six{"1", "999999", "01/12/2024", "31/12/2024", "1", "999"};
+    runs("wvisfecl",
+         {
+             {{}, "Pantalla", "", "rvisfecl", six + QStringList{"SCR"}},
+             {{}, "AltC", "", "rvisfecl", six + QStringList{"SCR"}},
+             {{}, "Impresora", "", "rvisfecl", six + QStringList{"PRN"}},
+             // Archivo and Excel set nothing and start nothing.
+             {{}, "menu:Archivo", "", "", {}},
+             {{}, "menu:Excel", "", "", {}},
+             {{{"HFec", Value(Date(2024, 11, 1))}, {"DCli", Value(5)}, {"HCli", Value(2)}},
+              "Pantalla",
+              u8("Verificar Período"),
+              "",
+              {}},
+             {{{"DCli", Value(5)}, {"HCli", Value(2)}, {"DCor", Value(5)}, {"HCor", Value(2)}},
+              "Pantalla",
+              "Verificar Rango de Clientes",
+              "",
+              {}},
+             {{{"DCor", Value(5)}, {"HCor", Value(2)}},
+              "Pantalla",
+              "Verificar Rango de Corredores",
+              "",
+              {}},
+         });
+    // Impresora refused by the period, corrected, then Enter out of the
+    // last field prints; Pantalla brings Enter back to the screen.
+    Registry::instance().clearLog();
+    svc.errors.clear();
+    Driver d = Driver::launch("wvisfecl");
+    d.value("HFec") = Value(Date(2024, 11, 1));
+    d.click("Impresora");
+    EXPECT_EQ(svc.lastError(), u8("Verificar Período"));
+    EXPECT_TRUE(callsOf("rvisfecl").isEmpty());
+    d.value("HFec") = Value(Date(2024, 12, 31));
+    d.focus("HFec").enter();
+    ASSERT_EQ(callsOf("rvisfecl").size(), 1);
+    EXPECT_EQ(callsOf("rvisfecl")[0].back(), "PRN");
+    d.click("Pantalla");
+    d.focus("HFec").enter();
+    ASSERT_EQ(callsOf("rvisfecl").size(), 3);
+    EXPECT_EQ(callsOf("rvisfecl")[2].back(), "SCR");
+    EXPECT_EQ(d.text("poi"), "P");
+    // The optional launch argument is taken and ignored.
+    d.close();
+    Value ignored(Text(3, u8("XYZ")));
+    host.script("wvisfecl", [](Driver& v) { v.close(); });
+    call("wvisfecl", {ignored});
+    EXPECT_EQ(ignored.str(), "XYZ");
+}
+
+TEST_F(ProductDialogs, PendingDeliveryNotes) {
+    const QStringList four{"01/12/2024", "31/12/2024", "1", "999999"};
+    runs("wrpxcli",
+         {
+             {{}, "Pantalla", "", "rrpxcli", four + QStringList{"SCR"}},
+             {{}, "AltC", "", "rrpxcli", four + QStringList{"SCR"}},
+             {{}, "Impresora", "", "rrpxcli", four + QStringList{"PRN"}},
+             {{}, "Excel", "", "rexprpxc", four + QStringList{"", "MSE", "FIL"}},
+             {{}, "Archivo", "", "rexprpxc", four + QStringList{"ventas", "CSV", "FIL"}, 1},
+             {{}, "Archivo", "", "", {}, 1, true},
+             // The customers before the period.
+             {{{"DesdeC", Value(5)}, {"HastaC", Value(2)}, {"HastaF", Value(Date(2024, 11, 1))}},
+              "Pantalla",
+              "Verificar Rango de Clientes",
+              "",
+              {}},
+             {{{"HastaF", Value(Date())}}, "Pantalla", u8("Verificar Período"), "", {}},
+         });
+    // Shift+Tab out of the last field starts nothing; Tab starts the screen.
+    Registry::instance().clearLog();
+    Driver d = Driver::launch("wrpxcli");
+    d.focus("HastaC").key(Key::BackTab);
+    EXPECT_TRUE(callsOf("rrpxcli").isEmpty());
+    d.focus("HastaC").tab();
+    ASSERT_EQ(callsOf("rrpxcli").size(), 1);
+    EXPECT_EQ(callsOf("rrpxcli")[0].back(), "SCR");
+    // The launch argument is kept and handed back.
+    d.close();
+    Value dumy(Text(5, u8("ABCDE")));
+    host.script("wrpxcli", [](Driver& v) { v.close(); });
+    call("wrpxcli", {dumy});
+    EXPECT_EQ(dumy.str(), "ABCDE");
+}
+
+}  // namespace
+}  // namespace vuk::paramtest
