@@ -458,7 +458,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
                                   "2400 Clínica",
                                   "2500 Informes de Carpetas",
                                   "2600 Contabilidad e Impuestos",
-                                  "2700 Herramientas"}));
+                                  "2700 Herramientas",
+                                  "2800 Informes de Clientes"}));
     QStringList programs;
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;
@@ -479,6 +480,9 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     // The sales reports.
     for (const char* p : {"wvttotxm", "wvglbdi3", "wvglbdia", "wvglbdep", "wvendife", "wshoping",
                           "wvctrdes", "winfagde", "wvresdia"})
+        EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
+    // The customer reports.
+    for (const char* p : {"winffide", "wcorcl2", "wrecocli", "wrcltcuan", "wrepaltas"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})
