@@ -3,6 +3,8 @@
 
 #include "tests/support/widgets.h"
 
+#include <QLabel>
+
 #include "tests/params/fixture.h"
 
 namespace vuk::paramtest {
@@ -59,6 +61,9 @@ TEST_F(CustomerDialogViews, ABrokersCustomersWithAZoneTypedInSmallLetters) {
     Driver d = Driver::launch("wcorcl2", Value(7));
     View view = View::of(d.ptr());
     EXPECT_EQ(view.text("Corr"), "7");
+    // The notes beside the filters are texts, never editors.
+    for (const char* note : {"DepaNota", "LocaNota", "ZonaNota"})
+        EXPECT_NE(qobject_cast<QLabel*>(view.editor(QString::fromLatin1(note))), nullptr) << note;
     view.click("Corr");
     view.retype("12");
     EXPECT_EQ(view.text("Corr"), "12");
