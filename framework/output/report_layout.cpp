@@ -32,7 +32,7 @@ QString oneLine(const QString& s) {
     return out;
 }
 
-// A text cut into pieces of at most `width` characters, each broken after
+// A text cut into runs of at most `width` characters, each broken after
 // the last blank that fits (a word longer than the column is cut).
 QStringList wrapped(const QString& s, int width) {
     QStringList out;
@@ -188,11 +188,11 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
                 const Value& v = (*b.values)[c];
                 QString s = oneLine(cellText(c, v));
                 if (col.wrap && s.size() > col.width) {
-                    QStringList pieces = wrapped(s, std::max(1, col.width));
-                    s = pieces.value(0);
-                    for (qsizetype i = 1; i < pieces.size(); ++i) {
+                    QStringList runs = wrapped(s, std::max(1, col.width));
+                    s = runs.value(0);
+                    for (qsizetype i = 1; i < runs.size(); ++i) {
                         if (more.size() < size_t(i)) more.emplace_back(width_, QLatin1Char(' '));
-                        more[size_t(i - 1)].replace(start_[c], pieces[i].size(), pieces[i]);
+                        more[size_t(i - 1)].replace(start_[c], runs[i].size(), runs[i]);
                     }
                 }
                 if (col.align == Align::Center && s.size() < col.width) {
