@@ -18,6 +18,7 @@
 #include "purchases/purchases.h"
 #include "reference/reference.h"
 #include "reports/accounting/accounting.h"
+#include "reports/customers/reports_customers.h"
 #include "reports/folders/reports_folders.h"
 #include "reports/products/reports_products.h"
 #include "reports/sales/reports_sales.h"
@@ -56,6 +57,7 @@ void registerAll() {
     register_reports_folders();
     register_reports_sales();
     register_reports_products();
+    register_reports_customers();
 }
 
 }  // namespace vuk::app

@@ -13,15 +13,17 @@ void declareTables() {
     Catalogue& cat = Catalogue::instance();
     // The enquiry filters by the beginning of the alternative code and of
     // the description.
-    cat.add(
-        table("PRODUC",
-              {numeric("Cod_prod", 15, 0), text("Des_prod", 40, true), text("ProdCodAlt", 15, true),
-               numeric("ProdStkMed", 9, 2), smallint("Cod_famili", 3), smallint("SFamCod", 3)},
-              {"Cod_prod"},
-              // Saleable listings join the sub-family of each product.
-              {Index{"PRODUC_SFAM", {"Cod_famili", "SFamCod"}},
-               // A barcode finds its product.
-               Index{"PRODUC_ALT", {"ProdCodAlt", "Cod_prod"}}}));
+    cat.add(table("PRODUC",
+                  {numeric("Cod_prod", 15, 0), text("Des_prod", 40, true),
+                   text("ProdCodAlt", 15, true), numeric("ProdStkMed", 9, 2),
+                   smallint("Cod_famili", 3), smallint("SFamCod", 3), date("ProdFchAlt")},
+                  {"Cod_prod"},
+                  // Saleable listings join the sub-family of each product.
+                  {Index{"PRODUC_SFAM", {"Cod_famili", "SFamCod"}},
+                   // A barcode finds its product.
+                   Index{"PRODUC_ALT", {"ProdCodAlt", "Cod_prod"}},
+                   // The products created in a period (the day the record screen made them).
+                   Index{"PRODUC_FCHALT", {"ProdFchAlt", "Cod_prod"}}}));
     cat.add(table("SUBFAM",
                   {smallint("Cod_famili", 3), smallint("SFamCod", 3), text("VenActua", 1),
                    text("SFamTipo", 2), text("SFamDes", 30)},

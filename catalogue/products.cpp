@@ -39,6 +39,7 @@ RecordDef product() {
     d.newWhenBlank();
     d.section(1, "PRODUC")
         .title(" Productos ")
+        .stampsCreation("ProdFchAlt")
         .lookup("FAMILI", "Cod_famili", "Cod_famili", "Des_famili", "Des_famili")
         .loaded([](RecordScreen& s) { subfamilyExists(s); })
         .check("DOCULI", "Cod_prod", {"DocuTip", "DocuNro"}, " Líneas de Comprobantes ")

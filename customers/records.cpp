@@ -27,6 +27,7 @@ void customerFields(RecordDef& d, const QString& caption) {
     d.section(d.number * 10 + 1, "DEUDOR")
         .title(" Clientes ")
         .heading(caption)
+        .stampsCreation("DeudFchAlt")
         .lookup("POLITI", "PoliCod", "PoliCod", "PoliDes", "PoliDes")
         .lookup("PERFIL", "PlazCod", "PlazCod", "PlazDesc", "PlazDesc")
         .lookup("HABILI", "HabiCod", "HabiCod", "HabiDes", "HabiDes")

@@ -50,16 +50,33 @@ void registerTables() {
     // address the mailing of documents uses. The broker, collector,
     // department, locality, zone, branch of activity and area (0 or blank:
     // none) and the account status (blank: active) are what the credit,
-    // collection and customer reports select by.
+    // collection and customer reports select by. DeudFchAlt is the day the
+    // record screen created the row (the empty date for older rows).
     cat.add(table(
-        "DEUDOR", {integer("Nro_deudor", 6), text("Nom_deudor", 30, true), text("Ruc_deudor", 20),
-                   text("Dir_deudor", 40),   text("Tel_fax_de", 30),       smallint("CateTip", 1),
-                   smallint("PoliCod", 3),   smallint("PlazCod", 3),       text("DeudAbre", 1),
-                   text("DeudCredxG", 1),    numeric("DeudWindow", 11, 2), smallint("DeudKey", 4),
-                   smallint("HabiCod", 3),   text("DeudMail", 60),         smallint("DeudCorr", 3),
-                   smallint("DeudCobr", 3),  smallint("Cod_dep", 3),       smallint("Cod_loc", 3),
-                   text("ZonaCod", 4),       smallint("Cod_ramo", 3),      smallint("DeudArea", 4),
-                   text("DeudSusp", 1)},
+        "DEUDOR",
+        {integer("Nro_deudor", 6),
+         text("Nom_deudor", 30, true),
+         text("Ruc_deudor", 20),
+         text("Dir_deudor", 40),
+         text("Tel_fax_de", 30),
+         smallint("CateTip", 1),
+         smallint("PoliCod", 3),
+         smallint("PlazCod", 3),
+         text("DeudAbre", 1),
+         text("DeudCredxG", 1),
+         numeric("DeudWindow", 11, 2),
+         smallint("DeudKey", 4),
+         smallint("HabiCod", 3),
+         text("DeudMail", 60),
+         smallint("DeudCorr", 3),
+         smallint("DeudCobr", 3),
+         smallint("Cod_dep", 3),
+         smallint("Cod_loc", 3),
+         text("ZonaCod", 4),
+         smallint("Cod_ramo", 3),
+         smallint("DeudArea", 4),
+         text("DeudSusp", 1),
+         date("DeudFchAlt")},
         {"Nro_deudor"},
         // The customer search orders by name; the clinical records
         // look a person up by cédula; a collector's and a branch of
@@ -67,7 +84,10 @@ void registerTables() {
         // sheet goes collector by collector.
         {Index{"DEUDOR_NOM", {"Nom_deudor", "Nro_deudor"}}, Index{"DEUDOR_RUC", {"Ruc_deudor"}},
          Index{"DEUDOR_COBR", {"DeudCobr", "Nro_deudor"}},
-         Index{"DEUDOR_RAMO", {"Cod_ramo", "Nro_deudor"}}}));
+         Index{"DEUDOR_RAMO", {"Cod_ramo", "Nro_deudor"}},
+         // A broker's customers in name order; the customers created in a period.
+         Index{"DEUDOR_CORR", {"DeudCorr", "Nom_deudor"}},
+         Index{"DEUDOR_ALT", {"DeudFchAlt", "Nro_deudor"}}}));
     cat.add(table("POLITI", {smallint("PoliCod", 3), text("PoliDes", 40)}, {"PoliCod"}));
     cat.add(table(
         "PERFIL",
@@ -86,11 +106,12 @@ void registerTables() {
     // The account key of each user, kept with the user administration:
     // pallow lets a user change an account whose DeudKey is at most his key.
     cat.add(table("USUKEY", {smallint("UsuaCod", 3), smallint("UsuaKey", 4)}, {"UsuaCod"}));
-    // Comments on a customer, numbered within the customer.
+    // Comments on a customer, numbered within the customer; the comments
+    // report reads a period's.
     cat.add(table("DEUCOM",
                   {integer("Nro_deudor", 6), integer("DComNro", 6), date("DComFch"),
                    text("DComTxt", 200), text("UsuaNom", 10)},
-                  {"Nro_deudor", "DComNro"}));
+                  {"Nro_deudor", "DComNro"}, {Index{"DEUCOM_FCH", {"DComFch", "Nro_deudor"}}}));
     // The collection contact of a customer, by contact kind (1 collection).
     cat.add(table(
         "DEUCOB",

@@ -28,8 +28,10 @@ void register_purchases() {
     // Suppliers: whether they work with purchase price lists, and which two.
     cat.add(table("ACREED",
                   {integer("Nro_acreed", 6), text("Nom_acreed", 30, true), text("ProvApLst", 1),
-                   integer("ProvLst1", 6), integer("ProvLst2", 6)},
-                  {"Nro_acreed"}));
+                   integer("ProvLst1", 6), integer("ProvLst2", 6), date("AcreFchAlt")},
+                  {"Nro_acreed"},
+                  // The suppliers created in a period (the day the record screen made them).
+                  {Index{"ACREED_FCHALT", {"AcreFchAlt", "Nro_acreed"}}}));
     ui::registerPicker("wselacre", "WSelAcre", "Seleccionar Proveedor", "ACREED", "Nro_acreed",
                        "999,999", "Nom_acreed", 30);
     purchases::registerTables();

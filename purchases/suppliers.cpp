@@ -56,6 +56,7 @@ void supplierRecord() {
     d.section(10311, q("ACREED"))
         .keyPicker(q("wselacre"))
         .title(q(" Proveedores "))
+        .stampsCreation(q("AcreFchAlt"))
         .check(q("CDOCUM"), q("Nro_acreed"), {q("CDocuTip"), q("CDocuNro"), q("Nro_acreed")},
                q(" Documentos de Compra "))
         .check(q("FOLDER"), q("CarpAcr"), {q("CarpTipo"), q("CarpNro")}, q(" Carpetas "));

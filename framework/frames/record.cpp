@@ -167,7 +167,9 @@ void RecordScreen::buildStatements() {
                  0};
         QStringList written;
         for (const auto& c : s.dataVars)
-            if (!s.def->keptByRows.contains(c, Qt::CaseInsensitive)) written << c;
+            if (!s.def->keptByRows.contains(c, Qt::CaseInsensitive) &&
+                c.compare(s.def->createdOn, Qt::CaseInsensitive) != 0)
+                written << c;
         if (!written.isEmpty()) {
             QStringList sets;
             for (const auto& c : written) sets << '[' + c + "]=?";

@@ -112,6 +112,9 @@ struct SectionDef {
     // lines): read and shown, never written by the section's update nor
     // watched by the discard question.
     QStringList keptByRows;
+    // A date column set to the workstation's date when the row is inserted,
+    // never updated afterwards (the day the record was created).
+    QString createdOn;
 };
 
 class SectionBuilder {
@@ -147,6 +150,7 @@ class SectionBuilder {
     SectionBuilder& keptByRows(QStringList columns) {
         return s_.keptByRows = std::move(columns), *this;
     }
+    SectionBuilder& stampsCreation(const QString& column) { return s_.createdOn = column, *this; }
     SectionDef& def() { return s_; }
 
   private:

@@ -173,7 +173,9 @@ void RecordScreen::takeSaved(Sec& s) {
 bool RecordScreen::discardOk(Sec& s) {
     bool changed = s.saved.size() != size_t(s.dataVars.size());
     for (int i = 0; !changed && i < s.dataVars.size(); ++i) {
-        if (s.def->keptByRows.contains(s.dataVars[i], Qt::CaseInsensitive)) continue;
+        if (s.def->keptByRows.contains(s.dataVars[i], Qt::CaseInsensitive) ||
+            s.dataVars[i].compare(s.def->createdOn, Qt::CaseInsensitive) == 0)
+            continue;
         const Value& now = var(s.dataVars[i]);
         const Value& was = s.saved[size_t(i)];
         changed = now.isText() ? now.text().padded() != was.text().padded() : !(now == was);

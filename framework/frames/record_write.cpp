@@ -94,6 +94,8 @@ bool RecordScreen::writeToTbl(Sec& s, const QString& mode) {
     if (!st || st->name.isEmpty()) return true;
     if (!db().inTransaction() && db().begin()) ownsTrn_ = true;
     data::Statement& x = prep(*st);
+    if (mode == QLatin1String("INS") && !s.def->createdOn.isEmpty())
+        var(s.def->createdOn) = Value(Date(services().today()));
     const bool numbered = mode == QLatin1String("INS") && s.def->newKey;
     int r = data::kDuplicate;
     for (int tries = 0; r == data::kDuplicate && tries < (numbered ? kNewKeyTries : 1); ++tries) {

@@ -174,6 +174,11 @@ Report& Report::hidden() {
     return *this;
 }
 
+Report& Report::wrap() {
+    if (!cols_.empty()) cols_.back().wrap = true;
+    return *this;
+}
+
 Report& Report::group(std::vector<int> columns, Label header, Label footer) {
     groups_.push_back(Group{std::move(columns), std::move(header), std::move(footer), false, true});
     return *this;

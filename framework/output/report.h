@@ -62,6 +62,7 @@ struct Column {
     Align align = Align::Auto;
     Total total = Total::None;
     bool hidden = false;  // for groups and labels only; never printed
+    bool wrap = false;    // a longer text goes on over the next lines of its row
     int source = -1;      // position in the row
     QString sourceName;   // or the statement column of this name
     Getter get;           // or computed from the row
@@ -131,6 +132,10 @@ class Report {
     Report& count();
     Report& align(report::Align a);
     Report& hidden();
+    // In the preview, printer, PDF and TXT a text longer than its column
+    // goes on over the next lines of its row, broken between words; the
+    // other files hold it whole in one cell.
+    Report& wrap();
 
     // A group level, outermost first, with a header line and a subtotal line.
     Report& group(std::vector<int> columns, report::Label header = {}, report::Label footer = {});

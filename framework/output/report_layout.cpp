@@ -34,6 +34,25 @@ QString oneLine(const QString& s) {
     return out;
 }
 
+// A text cut into runs of at most `width` characters, each broken after
+// the last blank that fits (a word longer than the column is cut).
+QStringList wrapped(const QString& s, int width) {
+    QStringList out;
+    qsizetype at = 0;
+    while (at < s.size()) {
+        while (at < s.size() && s.at(at) == QLatin1Char(' ')) ++at;
+        if (at >= s.size()) break;
+        qsizetype end = std::min(s.size(), at + width);
+        if (end < s.size() && s.at(end) != QLatin1Char(' ')) {
+            const qsizetype blank = s.lastIndexOf(QLatin1Char(' '), end - 1);
+            if (blank > at) end = blank;
+        }
+        out << rtrim(s.mid(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
 // A total needs room for three more digits than one row. With groups, the
 // digits go to the left of the mask's leftmost group, filling it to three
 // and then starting new groups of three, so "9,999,999.99" becomes
@@ -74,6 +93,7 @@ Layout::Layout(const Report& r, QString company, QDateTime when)
         start_[c] = at;
         at += std::max(1, cols[c].width);
         visible_.push_back(c);
+        if (cols[c].wrap) wraps_ = true;
         if (labelColumn_ < 0 && cols[c].total == Total::None) labelColumn_ = c;
     }
     if (labelColumn_ < 0 && !visible_.empty()) labelColumn_ = visible_.front();
@@ -163,10 +183,20 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
             // column, right-aligned cells against its right edge.
             QString line(width_, QLatin1Char(' '));
             QChar* out = line.data();
+            // The further lines of a row whose wrapping cells run on.
+            std::vector<QString> more;
             for (int c : visible_) {
                 const Column& col = column(c);
                 const Value& v = (*b.values)[c];
                 QString s = oneLine(cellText(c, v));
+                if (col.wrap && s.size() > col.width) {
+                    QStringList runs = wrapped(s, std::max(1, col.width));
+                    s = runs.value(0);
+                    for (qsizetype i = 1; i < runs.size(); ++i) {
+                        if (more.size() < size_t(i)) more.emplace_back(width_, QLatin1Char(' '));
+                        more[size_t(i - 1)].replace(start_[c], runs[i].size(), runs[i]);
+                    }
+                }
                 if (col.align == Align::Center && s.size() < col.width) {
                     s = QString((col.width - s.size()) / 2, QLatin1Char(' ')) + s;
                 }
@@ -183,7 +213,9 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
                               right ? at + (w - s.size()) : at);
                 }
             }
-            return {TextLine{TextLine::Kind::Text, rtrim(line), false}};
+            std::vector<TextLine> rows{TextLine{TextLine::Kind::Text, rtrim(line), false}};
+            for (const QString& m : more) rows.push_back({TextLine::Kind::Text, rtrim(m), false});
+            return rows;
         }
         case Band::Kind::GroupFooter:
             return totalLines(indent + oneLine(b.label), *b.sums);
@@ -321,8 +353,9 @@ void Paginator::put(const TextLine& l) {
 }
 
 void Paginator::band(const Band& b) {
-    const std::vector<TextLine> ls =
-        !t_.drawn() && b.kind == Band::Kind::Detail ? std::vector<TextLine>(1) : lay_.lines(b);
+    const std::vector<TextLine> ls = !t_.drawn() && b.kind == Band::Kind::Detail && !lay_.wraps()
+                                         ? std::vector<TextLine>(1)
+                                         : lay_.lines(b);
     if (!open_) openPage();
     const int top = carry_ && page_ > 1 ? 1 : 0;
     const bool header = b.kind == Band::Kind::GroupHeader;

@@ -43,6 +43,8 @@ class Layout {
     int width() const { return width_; }          // characters of a detail line
     int lineWidth() const { return lineWidth_; }  // characters of the page
     int start(int c) const { return start_[c]; }  // character where column c begins
+    // Whether a printed column wraps, so a row may print as several lines.
+    bool wraps() const { return wraps_; }
 
     // A cell as shown (mask applied, trimmed), and a total of a column.
     QString cellText(int c, const Value& v) const;
@@ -86,6 +88,7 @@ class Layout {
     int width_ = 0;
     int lineWidth_ = 0;
     int labelColumn_ = -1;
+    bool wraps_ = false;
 };
 
 // Lays bands out on pages of a fixed number of lines: page header and footer,

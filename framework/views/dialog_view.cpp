@@ -72,9 +72,16 @@ void DialogView::build() {
         const Field& f = s_->fields()[i];
         if (f.header) continue;
         auto* label = new QLabel(f.label);
-        QWidget* editor = fieldEditor(i, 48);
-        label->setBuddy(editor);
-        labels_[i] = label;
+        // A note ("(0=Todos)") is its label alone, beside the field before it.
+        QWidget* editor = nullptr;
+        if (f.kind == FieldKind::Label) {
+            label->setObjectName(f.name);
+            editors_[i] = label;
+        } else {
+            editor = fieldEditor(i, 48);
+            label->setBuddy(editor);
+            labels_[i] = label;
+        }
         if (lines.empty() || f.row != lastRow) {
             lastRow = f.row;
             lines.push_back(new QHBoxLayout);
@@ -84,7 +91,7 @@ void DialogView::build() {
         } else {
             lines.back()->addWidget(label);
         }
-        lines.back()->addWidget(editor);
+        if (editor) lines.back()->addWidget(editor);
     }
     for (QHBoxLayout* line : lines) line->addStretch(1);
     g->setColumnStretch(1, 1);

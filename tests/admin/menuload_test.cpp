@@ -458,7 +458,8 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
                                   "2400 Clínica",
                                   "2500 Informes de Carpetas",
                                   "2600 Contabilidad e Impuestos",
-                                  "2700 Herramientas"}));
+                                  "2700 Herramientas",
+                                  "2800 Informes de Clientes"}));
     QStringList programs;
     for (const auto& m : tree)
         for (const auto& o : m.options) programs << o.program;
@@ -483,6 +484,9 @@ TEST_F(AdminTest, TheSupervisorSeesTheMenusOfTheBuiltSubsystems) {
     // The sales reports by product and customer.
     for (const char* p : {"wvxpxcxu", "wvxpxcui", "wvtsxhyc", "wclivent", "wtotvecl", "wvtiuxdi",
                           "wvisfecl", "wrpxcli"})
+        EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
+    // The customer reports.
+    for (const char* p : {"winffide", "wcorcl2", "wrecocli", "wrcltcuan", "wrepaltas"})
         EXPECT_TRUE(programs.contains(QString::fromLatin1(p))) << p;
     // The clinic's appointment desk.
     for (const char* p : {"wtrbrehme", "wtrbcsalud"})

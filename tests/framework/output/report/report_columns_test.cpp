@@ -252,5 +252,88 @@ TEST_F(FixedColumns, SpreadsheetsKeepTheTextAsStored) {
     EXPECT_TRUE(texts.contains(ls));
 }
 
+// Comments of 200 characters in a column of 30: rows numbered 1..n, the
+// even ones long enough to wrap, then an amount after the text.
+QString longComment() {
+    return QStringLiteral(
+        "El cliente pidió que se le llame antes de las diez de la mañana para coordinar la "
+        "entrega del pedido semanal en el depósito nuevo de la calle Rivera");
+}
+
+Report comments(int n) {
+    std::vector<report::Row> rows;
+    const QString longText = longComment();
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({Value(Num(i)), Value(i % 2 ? QStringLiteral("Breve") : longText),
+                        Value(test::num("1.00"))});
+    Report r("Comentarios");
+    r.rows(std::move(rows))
+        .column("Nro", 4, "9999", 0)
+        .column("Comentario", 30, "", 1)
+        .wrap()
+        .column("Importe", 8, "9,999.99", 2)
+        .sum();
+    return r;
+}
+
+// The words of a wrapped text, read back from the lines of its row: the
+// first line's cell and the next lines' text under the column.
+TEST_F(FixedColumns, AWrappingTextGoesOnOverTheNextLinesOfItsRow) {
+    const QString whole = longComment();
+    for (Dest d : {Dest::Pages, Dest::Txt, Dest::Pdf, Dest::Printer}) {
+        if (!readable(d)) {
+            ADD_FAILURE() << "poppler-utils is not installed: " << nameOf(d) << " not read back";
+            continue;
+        }
+        const QStringList lines = render(comments(2), d);
+        const QString all = lines.join('\n');
+        const int first = int(lines.indexOf(QRegularExpression("^\\s*2 El cliente.*1\\.00$")));
+        ASSERT_GE(first, 0) << nameOf(d) << "\n" << all.toStdString();
+        const qsizetype at = lines[first].indexOf("El cliente");
+        QStringList words;
+        int i = first;
+        for (; i < lines.size(); ++i) {
+            const QString& l = lines[i];
+            if (i > first && (l.trimmed().isEmpty() || l.left(at).trimmed().size() > 0)) break;
+            QString cell = l.mid(at, 30);
+            words << cell.split(' ', Qt::SkipEmptyParts);
+            // Nothing of the text passes its column.
+            if (d == Dest::Pages || d == Dest::Txt) {
+                EXPECT_LE(l.trimmed().size(), 44) << l.toStdString();
+            }
+        }
+        EXPECT_GE(i - first, 5) << nameOf(d) << "\n" << all.toStdString();
+        EXPECT_EQ(words.join(' '), whole) << nameOf(d) << "\n" << all.toStdString();
+    }
+    // The files hold it whole in one cell.
+    const auto csv = comments(2).run(Output::toFile("w.csv", OutputFormat::Csv));
+    ASSERT_TRUE(csv.ok) << csv.error.toStdString();
+    EXPECT_TRUE(test::readAll(csv.path).contains("2;" + whole + ";1,00\r\n"));
+    if (test::pythonWithOpenpyxl().isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const auto o = comments(2).run(Output::toFile("w", OutputFormat::Xlsx));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    QStringList texts;
+    for (const auto& row : test::readXlsx(o.path).object()["rows"].toArray())
+        if (row.toArray().size() > 1) texts << row.toArray()[1].toObject()["v"].toString();
+    EXPECT_TRUE(texts.contains(whole));
+}
+
+// Pages counted before they are drawn count the wrapped lines too, and a
+// row's lines stay on one page.
+TEST_F(FixedColumns, WrappedRowsArePagedWhole) {
+    const auto pages = comments(40).pageTexts(30);
+    ASSERT_GT(pages.size(), 2u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].last().endsWith(
+            QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size())));
+        // The page's first row line after the heading is a row's first line.
+        const int rule = int(pages[p].lastIndexOf(QRegularExpression("-{10,}"), 8));
+        ASSERT_GT(rule, 0);
+        const QString next = pages[p].value(rule + 1);
+        if (next.startsWith("Viene de")) continue;
+        EXPECT_TRUE(QRegularExpression("^\\s*\\d+ ").match(next).hasMatch()) << next.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vuk
