@@ -8,6 +8,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
 #include "framework/frames/param.h"
+#include "framework/frames/picker.h"
 #include "framework/output/docform.h"
 #include "tools/parts.h"
 
@@ -90,7 +91,9 @@ void declareLineDialog() {
     d.declareVar("Tabla", txt(6));
     d.declareVar("Nombre", txt(8));
     d.declareVar("Linea", num());
-    d.field("Codigo", num(), Mask("999"), u("Campo"));
+    d.field("Codigo", num(), Mask("999"), u("Campo"))
+        .picker(QStringLiteral("wselcampo"),
+                {PickArg::self(), PickArg::of(QStringLiteral("Tabla"))});
     d.field("Fila", num(), Mask("999"), u("Fila"));
     d.field("Columna", num(), Mask("999"), u("Columna"));
     d.field("Largo", num(), Mask("999"), u("Largo"));
@@ -192,8 +195,25 @@ void xeditfmt(Args& a) {
 
 }  // namespace
 
+// The dictionaries' pickers, code and reference; wselcampo (code, table)
+// opens the one of the table named.
+void declareFieldPickers() {
+    for (const QString& table : kDictionaries)
+        registerPicker(QStringLiteral("wsel") + table.toLower(),
+                       QStringLiteral("WSel") + table.left(1) + table.mid(1).toLower(),
+                       u("Seleccionar Campo de %1").arg(table), table, QStringLiteral("codigo"),
+                       QStringLiteral("999"), QStringLiteral("referencia"), 35);
+    Registry::instance().add(QStringLiteral("wselcampo"), [](Args& a) {
+        if (a.size() < 2) return;
+        const QString table = a[1].str().trimmed().toUpper();
+        if (!kDictionaries.contains(table)) return;
+        call(QStringLiteral("wsel") + table.toLower(), {a[0]});
+    });
+}
+
 void registerEditor() {
     declareLineDialog();
+    declareFieldPickers();
     Registry::instance().add(QStringLiteral("xeditfmt"), xeditfmt);
 }
 
