@@ -7,7 +7,16 @@
 namespace vuk::tools::test {
 namespace {
 
-using DialogsTest = ToolsTest;
+class DialogsTest : public ToolsTest {
+  protected:
+    // A field of a format dictionary.
+    void addField(const char* table, int code, const char* reference, int length) {
+        exec(QStringLiteral("INSERT INTO %1 (codigo, referencia, code_block, largo, may_hide) "
+                            "VALUES (?, ?, '', ?, 'N')")
+                 .arg(QString::fromLatin1(table)),
+             {code, Text(35, QString::fromLatin1(reference)), length});
+    }
+};
 
 TEST_F(DialogsTest, TheNameDialogsHandThePaddedNameAndClose) {
     VUK_SKIP_WITHOUT_ENGINE();
@@ -252,12 +261,8 @@ TEST_F(TableEditTest, ARowChangedElsewhereSinceTheLoadIsRefused) {
 
 TEST_F(DialogsTest, TheFormatEditorAddsChangesDeletesAndPreviewsALine) {
     VUK_SKIP_WITHOUT_ENGINE();
-    exec(
-        "INSERT INTO CHQDEF (codigo, referencia, code_block, largo, may_hide) VALUES (1, "
-        "'FECHA', '', 10, 'N')");
-    exec(
-        "INSERT INTO CHQDEF (codigo, referencia, code_block, largo, may_hide) VALUES (2, "
-        "'IMPORTE', '', 12, 'N')");
+    addField("CHQDEF", 1, "FECHA", 10);
+    addField("CHQDEF", 2, "IMPORTE", 12);
     clearLog();
     Value name(Text(8, QStringLiteral("abc")));
     call("xeditfmt", {Value(Text(8)), Value("CHQDEF")});
@@ -311,15 +316,9 @@ TEST_F(DialogsTest, TheFormatEditorAddsChangesDeletesAndPreviewsALine) {
 // F4 on a line's field lists the codes of the format's own dictionary.
 TEST_F(DialogsTest, TheFieldPickerListsTheNamedDictionary) {
     VUK_SKIP_WITHOUT_ENGINE();
-    exec(
-        "INSERT INTO CHQDEF (codigo, referencia, code_block, largo, may_hide) VALUES (1, "
-        "'FECHA', '', 10, 'N')");
-    exec(
-        "INSERT INTO CHQDEF (codigo, referencia, code_block, largo, may_hide) VALUES (2, "
-        "'IMPORTE', '', 12, 'N')");
-    exec(
-        "INSERT INTO VUKBYV (codigo, referencia, code_block, largo, may_hide) VALUES (5, "
-        "'BOLSA', '', 8, 'N')");
+    addField("CHQDEF", 1, "FECHA", 10);
+    addField("CHQDEF", 2, "IMPORTE", 12);
+    addField("VUKBYV", 5, "BOLSA", 8);
     for (const auto& [table, picker, chosen] :
          {std::tuple{"CHQDEF", "wselchqdef", "2"}, std::tuple{"VUKBYV", "wselvukbyv", "5"}}) {
         SCOPED_TRACE(table);
