@@ -1,7 +1,12 @@
 // windexar and wbrowse, which hand a name to their tool and close; xindex;
 // wxedit, which hands a format and its dictionary to the format editor.
 
+#include <QCoreApplication>
+#include <QTableView>
+#include <QTest>
+
 #include "framework/output/docform.h"
+#include "tests/support/widgets.h"
 #include "tests/tools/programs/fixture.h"
 
 namespace vuk::tools::test {
@@ -231,6 +236,27 @@ TEST_F(TableEditTest, TheSupervisorChangesAddsAndDeletesRowsEachAudited) {
     EXPECT_EQ(described(2), "-");
     EXPECT_EQ(auditTexts().last(), "XBROWSE PRRUBR (2) Baja");
     EXPECT_EQ(d.columnValues("CRubCod"), QStringList({"1", "3", "9"}));
+}
+
+// Typed into the real grid: the supervisor's change is written as the
+// cursor goes down, and the grid shows it.
+TEST_F(TableEditTest, ACellTypedInTheGridIsWrittenOnLeavingTheRow) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(1);
+    Driver d = browse();
+    auto view = vuk::test::View::of(d.ptr());
+    auto* table = view.window()->findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    d.row(0).focusGrid(2);
+    table->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(table, "ACARREOS");
+    EXPECT_EQ(described(1), "FLETES");
+    QTest::keyClick(table, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.cursor(), 1);
+    EXPECT_EQ(described(1), "ACARREOS");
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 2)).toString().trimmed(), "ACARREOS");
 }
 
 // Two workstations change one row: the second, whose row is no longer what
