@@ -67,6 +67,9 @@ class Cursor {
     virtual ColType arrivedType(int c) const = 0;
 
     int rowsAffected() const { return rowsAffected_; }
+    // Rows the engine sent over in the last run, read or not yet; -1 where
+    // rows are only stepped as they are asked for.
+    virtual int rowsReceived() const { return -1; }
     const QString& error() const { return error_; }
 
   protected:

@@ -213,6 +213,7 @@ class PgCursor final : public Cursor {
         error_.clear();
         rowsAffected_ = 0;
         close();
+        received_ = 0;
         if (!prepared_ && !prepare()) return kFailed;
         setParams(params);
         if (fetchSize > 0 && rw_.isSelect && !rw_.lockRead) return openCursor(fetchSize);
@@ -305,10 +306,12 @@ class PgCursor final : public Cursor {
         if (!cursorOpen_ || !inRead_) return;
         if (!lastBlock_) {
             Result r(PQexec(be_.conn(), ("FETCH ALL FROM " + cursorName_).constData()));
-            if (r.ok())
+            if (r.ok()) {
+                received_ += PQntuples(r.r);
                 rest_ = std::move(r);
-            else
+            } else {
                 lost_ = true;
+            }
         }
         cursorOpen_ = inRead_ = false;
         be_.command(("CLOSE " + cursorName_).constData());
@@ -328,6 +331,7 @@ class PgCursor final : public Cursor {
     }
 
     bool hasRow() const override { return block_.r && row_ < rows_; }
+    int rowsReceived() const override { return received_; }
     int columnCount() const override { return block_.r ? PQnfields(block_.r) : 0; }
     QString columnName(int c) const override {
         return block_.r ? QString::fromUtf8(PQfname(block_.r, c)) : QString();
@@ -521,6 +525,7 @@ class PgCursor final : public Cursor {
         if (guarded && !released) be_.command("RELEASE SAVEPOINT vuk_sp");
         if (PQresultStatus(r.r) == PGRES_TUPLES_OK && PQnfields(r.r) > 0) {
             rows_ = PQntuples(r.r);
+            received_ = rows_;
             row_ = 0;
             block_ = std::move(r);
             if (rows_ == 0) {
@@ -574,6 +579,7 @@ class PgCursor final : public Cursor {
             return false;
         }
         rows_ = PQntuples(r.r);
+        received_ += rows_;
         row_ = 0;
         lastBlock_ = rows_ < blockSize_;
         block_ = std::move(r);
@@ -596,6 +602,7 @@ class PgCursor final : public Cursor {
 
     PgBackend& be_;
     int id_;
+    int received_ = 0;
     QByteArray stmtName_, cursorName_, sql_, fetch_;
     std::vector<QByteArray> values_;
     std::vector<const char*> ptrs_;

@@ -289,6 +289,11 @@ QStringList Statement::plan() {
     return lines;
 }
 
+int Statement::rowsReceived() const {
+    const int n = cursor_ ? cursor_->rowsReceived() : -1;
+    return n < 0 ? fetched_ : n;
+}
+
 int Statement::fetchFirst() {
     return run();
 }

@@ -87,6 +87,9 @@ class Statement {
     int execute();  // runs a statement that returns no rows
     int status() const { return status_; }
     int rowsAffected() const { return rowsAffected_; }
+    // Rows the engine brought over in the last run (on an engine that steps
+    // lazily, the rows given): what a load cost, for tests and diagnostics.
+    int rowsReceived() const;
     // Ends the open result now (a cursor is closed on the server).
     void close();
     // The caller no longer needs the open result: it is ended now, so it

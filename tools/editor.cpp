@@ -8,6 +8,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
 #include "framework/frames/param.h"
+#include "framework/frames/picker.h"
 #include "framework/output/docform.h"
 #include "tools/parts.h"
 
@@ -26,24 +27,42 @@ const QStringList kDictionaries{"CHQDEF", "VUKDEF", "VUKBYV"};
 // A field of the page: one column of the format is this wide, one row this high.
 constexpr double kColumnMm = 2.5, kRowMm = 4.2;
 
-int dictionaryLength(const QString& table, int code, bool* found) {
-    auto& st = db().prepare(
-        QStringLiteral("xeditfmt_def_") + table,
-        QStringLiteral("SELECT largo FROM [%1] WITH (NOLOCK) WHERE codigo = ?").arg(table));
+struct DictionaryField {
+    bool found = false;
+    int length = 0;
+    QString reference;
+};
+
+// A field of one of the three dictionaries (any other table: none).
+DictionaryField dictionaryField(const QString& table, int code) {
+    DictionaryField f;
+    if (!kDictionaries.contains(table)) return f;
+    auto& st = db().prepare(QStringLiteral("xeditfmt_def_") + table,
+                            QStringLiteral("SELECT largo, referencia FROM [%1] WITH (NOLOCK) "
+                                           "WHERE codigo = ?")
+                                .arg(table));
     st.bind(0, Value(code));
-    *found = st.fetchFirst() == data::kRow;
-    const int largo = *found ? int(st.integer(0)) : 0;
+    f.found = st.fetchFirst() == data::kRow;
+    if (f.found) {
+        f.length = int(st.integer(0));
+        f.reference = st.str(1);
+    }
     st.close();
-    return largo;
+    return f;
+}
+
+void showReference(Screen& s) {
+    const DictionaryField f = dictionaryField(s["Tabla"].str().trimmed(), int(s["Codigo"].toInt()));
+    s["Referencia"] = Value(Text(35, f.reference));
 }
 
 // tfmtlin: table, format, line (0 a new one). One write, one transaction.
 void writeLine(DialogScreen& s) {
     const QString table = s["Tabla"].str().trimmed();
     const int code = int(s["Codigo"].toInt());
-    bool found = false;
-    const int largo = dictionaryLength(table, code, &found);
-    if (!found) {
+    const DictionaryField field = dictionaryField(table, code);
+    const int largo = field.length;
+    if (!field.found) {
         s.error(u("No existe el campo %1 en %2").arg(code).arg(table));
         return;
     }
@@ -90,7 +109,14 @@ void declareLineDialog() {
     d.declareVar("Tabla", txt(6));
     d.declareVar("Nombre", txt(8));
     d.declareVar("Linea", num());
-    d.field("Codigo", num(), Mask("999"), u("Campo"));
+    d.field("Codigo", num(), Mask("999"), u("Campo"))
+        .picker(QStringLiteral("wselcampo"),
+                {PickArg::self(), PickArg::of(QStringLiteral("Tabla"))})
+        .check([](Screen& s) {
+            showReference(s);
+            return true;
+        });
+    d.field("Referencia", txt(35), chars(35), u("Referencia")).readOnly();
     d.field("Fila", num(), Mask("999"), u("Fila"));
     d.field("Columna", num(), Mask("999"), u("Columna"));
     d.field("Largo", num(), Mask("999"), u("Largo"));
@@ -109,6 +135,7 @@ void declareLineDialog() {
             s["Largo"] = Value(st.integer(3));
         }
         st.close();
+        showReference(s);
     });
     d.on("ENTER", writeLine);
     registerParamDialog(d);
@@ -192,8 +219,25 @@ void xeditfmt(Args& a) {
 
 }  // namespace
 
+// The dictionaries' pickers, code and reference; wselcampo (code, table)
+// opens the one of the table named.
+void declareFieldPickers() {
+    for (const QString& table : kDictionaries)
+        registerPicker(QStringLiteral("wsel") + table.toLower(),
+                       QStringLiteral("WSel") + table.left(1) + table.mid(1).toLower(),
+                       u("Seleccionar Campo de %1").arg(table), table, QStringLiteral("codigo"),
+                       QStringLiteral("999"), QStringLiteral("referencia"), 35);
+    Registry::instance().add(QStringLiteral("wselcampo"), [](Args& a) {
+        if (a.size() < 2) return;
+        const QString table = a[1].str().trimmed().toUpper();
+        if (!kDictionaries.contains(table)) return;
+        call(QStringLiteral("wsel") + table.toLower(), {a[0]});
+    });
+}
+
 void registerEditor() {
     declareLineDialog();
+    declareFieldPickers();
     Registry::instance().add(QStringLiteral("xeditfmt"), xeditfmt);
 }
 

@@ -444,6 +444,16 @@ bool ListScreen::validateCell() {
 
 bool ListScreen::leaveRow() {
     if (!rowModified_) return true;
+    if (def_->rowWriter && cursor_ >= 0 && rowBefore_.size() == nvars_) {
+        loadVar();
+        const std::vector<Value> before = rowBefore_;
+        if (!def_->rowWriter(*this, before)) return false;
+        saveTemp();
+        rowBefore_.assign(vars_.begin(), vars_.end());
+        rowModified_ = false;
+        notify(Repaint);
+        return true;
+    }
     if (services().messageBox(QString::fromUtf8(kDiscard), caption_, kMsgYesNo) != kAnswerYes)
         return false;
     if (cursor_ >= 0 && rowBefore_.size() == nvars_) {
@@ -498,10 +508,12 @@ void ListScreen::reloadNow(bool keep) {
 void ListScreen::loadFromStatement() {
     if (def_->sql.isEmpty() || !Context::instance().hasDb()) return;
     data::Statement& st = db().prepare(statementName(), def_->sql);
-    st.setFetchSize(def_->fetchRows);
-    // One row past the limit tells that the limit was passed; a screen that
-    // passes rows over may need more of them.
-    st.setRowLimit(def_->rowFilter || def_->load ? 0 : kRowLimit + 1);
+    // One row past the limit tells that the limit was passed. A screen that
+    // passes rows over may need more of them: it reads in blocks of that
+    // size until enough rows passed, never the whole result at once.
+    const bool passesOver = bool(def_->rowFilter);
+    st.setFetchSize(def_->fetchRows > 0 || !passesOver ? def_->fetchRows : kRowLimit + 1);
+    st.setRowLimit(passesOver || def_->load ? 0 : kRowLimit + 1);
     int i = 0;
     for (const Param& p : def_->params) {
         switch (p.kind) {
@@ -976,8 +988,15 @@ void ListScreen::navigate(Key k) {
                 if (cursor_ >= 0 && cursor_ + 1 < rows_ && leaveRow()) setCursor(cursor_ + 1);
                 return;
             }
-            if (confirming < 0 || gridCol_ == confirming) {
-                if (gridCol_ == confirming) rowModified_ = false;
+            if (confirming < 0 || gridCol_ == confirming || def_->rowWriter) {
+                // A row written on leaving is written now, from any cell;
+                // otherwise the last editable cell confirms the row as it
+                // stands.
+                if (def_->rowWriter) {
+                    if (!leaveRow()) return;
+                } else if (gridCol_ == confirming) {
+                    rowModified_ = false;
+                }
                 enterKey();
             } else if (int c = nextEditable(gridCol_, +1); c >= 0) {
                 gridCol_ = c;
@@ -989,7 +1008,7 @@ void ListScreen::navigate(Key k) {
         case Key::BackTab: {
             if (validateCell() || closed_) return;
             const int step = k == Key::Tab ? +1 : -1;
-            if (gridCol_ == confirming && step > 0) rowModified_ = false;
+            if (gridCol_ == confirming && step > 0 && !def_->rowWriter) rowModified_ = false;
             if (int c = nextEditable(gridCol_, step); c >= 0) {
                 gridCol_ = c;
                 focus_.index = c;

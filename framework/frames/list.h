@@ -168,6 +168,9 @@ struct ListDef : ScreenDef {
     std::function<bool(ListScreen&)> rowFilter;   // a row failing it is passed over
     std::function<int(ListScreen&)> load;         // LOAD; default: append
     std::function<bool(ListScreen&)> leaveCheck;  // false keeps the screen open on closing
+    // A changed row written when the cursor leaves it, in place of the
+    // discard question (see writeRowsOnLeave).
+    std::function<bool(ListScreen&, const std::vector<Value>& before)> rowWriter;
     // Every cell in the window's colours and every header in the buttons':
     // no colour or font says anything about a row.
     bool systemColours = false;
@@ -254,6 +257,15 @@ struct ListDef : ScreenDef {
         return rowFilter = std::move(fn), *this;
     }
     ListDef& noEnter() { return hasEnter = false, enterWalks = false, *this; }
+    // A row whose cells were changed is written when the cursor leaves it:
+    // the handler gets the row as it was loaded (by rowVarIndex) with the
+    // typed values in the row variables. True: the row stands, with what the
+    // handler left in the row variables; false: the cursor stays on it with
+    // what was typed. Enter in any cell writes the row, then walks.
+    ListDef& writeRowsOnLeave(
+        std::function<bool(ListScreen&, const std::vector<Value>& before)> fn) {
+        return rowWriter = std::move(fn), *this;
+    }
     ListDef& onLineActivation(ListFn fn) { return lineActivation = std::move(fn), *this; }
     // An event that no menu entry reaches.
     ListDef& onQuiet(const QString& event, ListFn body);
@@ -292,6 +304,9 @@ class ListScreen : public Screen {
     // The current row counts as edited, as typing in it makes it: leaving it
     // asks the discard question.
     void markEdited() { rowModified_ = cursor_ >= 0; }
+    // The current row is left now as moving off it would leave it: a changed
+    // row written (writeRowsOnLeave) or its discard asked. False: it stays.
+    bool settleRow() { return leaveRow(); }
     int confirmingColumn() const;  // -1: every column confirms
 
     Value& var(const QString& name) override;
@@ -375,7 +390,7 @@ class ListScreen : public Screen {
     void loadFromStatement();
     void enterKey();
     void setCursor(int row);
-    bool leaveRow();  // the discard question for a modified row
+    bool leaveRow();  // a modified row written, or the discard question
     Value* rowVar(const QString& name);
     // A changed cell of a column with a validation handler, left: the value
     // becomes the row's and the handler runs. True when it moved the cursor.

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -261,6 +263,20 @@ QWidget* ScreenView::fieldEditor(size_t i, int widest) {
         // The engine keeps a memo's line ends as carriage returns.
         connect(m, &QPlainTextEdit::textChanged, this, [this, i, name, m] {
             if (syncing_) return;
+            // Typing stops at the field's width, as in a line: what the
+            // engine would drop is never shown.
+            const Value& held = engine_->fields()[i].value;
+            const int width = held.isText() ? held.text().width() : 0;
+            if (width > 0 && m->toPlainText().size() > width) {
+                QString kept = m->toPlainText().left(width);
+                if (kept.back().isHighSurrogate()) kept.chop(1);
+                const QSignalBlocker quiet(m);
+                const int at = std::min(m->textCursor().position(), int(kept.size()));
+                m->setPlainText(kept);
+                QTextCursor c = m->textCursor();
+                c.setPosition(at);
+                m->setTextCursor(c);
+            }
             typingInto_ = int(i);
             engine_->type(name, m->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r')));
             typingInto_ = -1;

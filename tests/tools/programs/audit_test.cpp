@@ -195,6 +195,101 @@ TEST_F(AuditTest, LinesWrittenWithinOneMillisecondListInOrder) {
     for (int i = 1; i < 4; ++i) EXPECT_LT(hours[i - 1], hours[i]);
 }
 
+// wrepaudi: the period of this month by default; rrepaudi lists date,
+// hour, workstation, user and text in the screen's order, by period,
+// workstation prefix and user (0: all).
+TEST_F(AuditTest, TheReportByPeriodWorkstationAndUser) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const QDate today = svc.today();
+    {
+        Driver d = Driver::launch("wrepaudi");
+        ASSERT_TRUE(d.open());
+        EXPECT_EQ(d.screen().caption(), "Reporte de Auditoría");
+        EXPECT_EQ(d.value("DFec").date(), Date(today.year(), today.month(), 1));
+        EXPECT_EQ(d.value("HFec").date(), Date(today));
+        EXPECT_EQ(d.value("Usua").toInt(), 0);
+        d.close();
+    }
+    struct Case {
+        const char* what;
+        Date from, to;
+        const char* wkst;
+        int user;
+        QStringList rows;
+    };
+    const Date first(2026, 3, 1), third(2026, 3, 3);
+    const Case cases[] = {
+        {"all of it",
+         first,
+         third,
+         "",
+         0,
+         {"01/03/2026;09:15:00.000;CAJA1;ANA;Ingreso A",
+          "01/03/2026;14:30:00.000;CAJA10;ANA;Ingreso B", "02/03/2026;08:00:00.000;CAJA1;;Borra C",
+          "02/03/2026;15:00:00.000;OTRO;SUPERVISOR;Ingreso D",
+          "03/03/2026;13:59:59.999;CAJA1;SUPERVISOR;Ingreso F",
+          "03/03/2026;20:05:00.000;CAJA10;ANA;Borra E"}},
+        {"one day, the prefix CAJA1",
+         Date(2026, 3, 2),
+         Date(2026, 3, 2),
+         "CAJA1",
+         0,
+         {"02/03/2026;08:00:00.000;CAJA1;;Borra C"}},
+        {"user 2 on CAJA10",
+         first,
+         third,
+         "CAJA10",
+         2,
+         {"01/03/2026;14:30:00.000;CAJA10;ANA;Ingreso B",
+          "03/03/2026;20:05:00.000;CAJA10;ANA;Borra E"}},
+        {"nothing in the period", Date(2026, 4, 1), Date(2026, 4, 30), "", 0, {}},
+    };
+    addUser(1, "supervisor");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines =
+            csv("rrepaudi", {Value(c.from), Value(c.to),
+                             Value(Text(10, QString::fromLatin1(c.wkst))), Value(c.user)});
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.front().startsWith("Fecha;Hora;Puesto;Usuario;Evento"))
+            << lines.front().toStdString();
+        lines.removeFirst();
+        for (QString& l : lines) l = l.trimmed();
+        EXPECT_EQ(lines, c.rows);
+    }
+}
+
+// The first load, where the workstation holds many lines, reads the log in
+// its index's order from the day on rather than sorting them all.
+TEST_F(AuditTest, TheListReadsThroughTheDayIndex) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const QString fill =
+        vuk::test::usingPg()
+            ? "INSERT INTO audito (usuacod, auditexto, logiwkst, audifecha, audihora) SELECT 2, "
+              "'L' || i, 'CAJA1', DATE '2026-02-01' + i / 1000, lpad((i % 1000)::text, 12, '0') "
+              "FROM generate_series(1, 60000) i"
+            : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+              "INSERT INTO AUDITO (UsuaCod, AudiTexto, LogiWkSt, AudiFecha, AudiHora) SELECT 2, "
+              "'L' || i, 'CAJA1', date('2026-02-01', '+' || (i / 1000) || ' days'), "
+              "printf('%012d', i % 1000) FROM n";
+    ASSERT_TRUE(db->execRaw(fill)) << db->lastError().toStdString();
+    ASSERT_TRUE(db->execRaw("ANALYZE"));
+    Driver d = Driver::launch("waudgral");
+    d.focus("Fecha").tab();
+    ASSERT_EQ(d.rows(), kRowLimit);
+    // SQLite: the plan of the run as made, for these values; PostgreSQL: the
+    // plan the index allows, its cursor reading the first rows in order.
+    data::Statement* st = db->find("waudgral");
+    ASSERT_NE(st, nullptr);
+    const QString plan = vuk::test::usingPg()
+                             ? vuk::test::planOf(*db, "waudgral",
+                                                 {"'1753-01-01'", "''",
+                                                  "'" + QString(80, '%') + "'", "'CAJA1%%%%%'"},
+                                                 {"seqscan", "bitmapscan", "sort"})
+                             : st->plan().join('\n');
+    EXPECT_TRUE(plan.contains("AUDITO_FECHA", Qt::CaseInsensitive)) << plan.toStdString();
+}
+
 TEST_F(AuditTest, ThePurgeIsTheSupervisorsAndLeavesItsLine) {
     VUK_SKIP_WITHOUT_ENGINE();
     realAudit();

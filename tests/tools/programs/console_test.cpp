@@ -6,9 +6,13 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 
 #include "data/free.h"
+#include "framework/output/report.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 #include "tests/tools/programs/fixture.h"
@@ -309,6 +313,60 @@ TEST_F(ConsoleTest, TheOutputs) {
     Value r(0);
     call("execsql", {Value("UPDATE NOSUCH SET a = 1"), r});
     EXPECT_TRUE(errors().isEmpty());
+}
+
+// Impresora: the rows printed through the report engine, headed with the
+// result's columns, the pages numbered.
+TEST_F(ConsoleTest, APrintedQueryHoldsItsRows) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed: the PDF is not read back";
+    asUser(2);
+    vuk::test::widgetApp();
+    const QString pdf = dir.filePath("consola.pdf");
+    setPrinterSetup([&](QPrinter& p, const QString&) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    });
+    Driver d = run("SELECT AudiTexto, LogiWkSt FROM AUDITO ORDER BY AudiTexto", "Impresora");
+    setPrinterSetup({});
+    ASSERT_EQ(d.calls("xexport").size(), 1u);
+    EXPECT_EQ(d.calls("xexport").front().in.at(1).str(), "PRN");
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* shown : {"AudiTexto", "LogiWkSt", "dos", "uno", "CAJA1", "Página 1"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(shown), Qt::CaseInsensitive))
+            << shown << "\n"
+            << printed.toStdString();
+    EXPECT_LT(printed.indexOf("dos"), printed.indexOf("uno"));
+}
+
+// The clerk types the statement into the real box: it holds 500 characters
+// at most, and Confirmar runs what it shows.
+TEST_F(ConsoleTest, TheStatementIsTypedIntoItsBox) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(2);
+    Driver d = Driver::launch("wsql");
+    ASSERT_TRUE(d.open());
+    auto view = vuk::test::View::of(d.ptr());
+    ASSERT_NE(view.window(), nullptr);
+    view.click("Senten");
+    view.keys("SELECT AudiTexto FROM AUDITO");
+    EXPECT_EQ(view.text("Senten"), "SELECT AudiTexto FROM AUDITO");
+    EXPECT_EQ(d.text("Senten"), "SELECT AudiTexto FROM AUDITO");
+    clearLog();
+    view.press("Confirmar");
+    ASSERT_EQ(d.calls("execsql").size(), 1u);
+    EXPECT_EQ(d.calls("execsql").front().in.at(0).str(), "SELECT AudiTexto FROM AUDITO");
+    EXPECT_EQ(d.calls("xexport").size(), 1u);
+    // Typing stops at 500 characters.
+    view.retype(QString(498, 'x'));
+    view.keys("yzw");
+    EXPECT_EQ(view.text("Senten").size(), 500);
+    EXPECT_EQ(d.text("Senten"), QString(498, 'x') + "yz");
 }
 
 TEST_F(ConsoleTest, ALongResultIsReadABlockAtATime) {

@@ -1,13 +1,27 @@
 // windexar and wbrowse, which hand a name to their tool and close; xindex;
 // wxedit, which hands a format and its dictionary to the format editor.
 
+#include <QCoreApplication>
+#include <QTableView>
+#include <QTest>
+
 #include "framework/output/docform.h"
+#include "tests/support/widgets.h"
 #include "tests/tools/programs/fixture.h"
 
 namespace vuk::tools::test {
 namespace {
 
-using DialogsTest = ToolsTest;
+class DialogsTest : public ToolsTest {
+  protected:
+    // A field of a format dictionary.
+    void addField(const char* table, int code, const char* reference, int length) {
+        exec(QStringLiteral("INSERT INTO %1 (codigo, referencia, code_block, largo, may_hide) "
+                            "VALUES (?, ?, '', ?, 'N')")
+                 .arg(QString::fromLatin1(table)),
+             {code, Text(35, QString::fromLatin1(reference)), length});
+    }
+};
 
 TEST_F(DialogsTest, TheNameDialogsHandThePaddedNameAndClose) {
     VUK_SKIP_WITHOUT_ENGINE();
@@ -134,14 +148,147 @@ TEST_F(DialogsTest, XbrowseListsACatalogueTableButNeverCredentials) {
     EXPECT_EQ(log.columnValues("AudiTexto").join(',').remove(' '), "a,b");
 }
 
+class TableEditTest : public ToolsTest {
+  protected:
+    void SetUp() override {
+        ToolsTest::SetUp();
+        if (!db) return;
+        for (const auto& [code, desc] :
+             {std::pair{1, "FLETES"}, std::pair{2, "SEGUROS"}, std::pair{3, "TASAS"}})
+            exec("INSERT INTO PRRUBR (CRubCod, CRubDesc, CRubSis) VALUES (?, ?, ?)",
+                 {code, Text(30, QString::fromLatin1(desc)), Text(3, QStringLiteral("A"))});
+    }
+    Driver browse() {
+        Value v(Text(8, QStringLiteral("PRRUBR")));
+        call("xbrowse", {v});
+        Driver d(Screen::instance("xbrowse_prrubr"));
+        d.key(Key::F5);
+        return d;
+    }
+    // Types into the cell of a row of the column showing `var`.
+    static void typeInto(Driver& d, int row, const QString& var, const QString& text) {
+        d.clickCell(row, var);
+        d.list().typeCell(text);
+    }
+    QString described(int code) {
+        auto& st = db->prepare("t_rubro", "SELECT CRubDesc FROM PRRUBR WHERE CRubCod = ?");
+        st.bind(0, Value(code));
+        const QString s = st.fetchFirst() == data::kRow ? st.str(0) : QStringLiteral("-");
+        st.close();
+        return s;
+    }
+};
+
+TEST_F(TableEditTest, AClerkOnlyLooks) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(2);
+    Driver d = browse();
+    EXPECT_EQ(d.columnValues("CRubCod"), QStringList({"1", "2", "3"}));
+    typeInto(d, 0, "CRubDesc", "X");
+    d.key(Key::Down);
+    EXPECT_EQ(d.cell(0, "CRubDesc"), "FLETES");
+    d.key(Key::F6);
+    EXPECT_EQ(d.rows(), 3);
+    EXPECT_EQ(described(1), "FLETES");
+    EXPECT_TRUE(auditTexts().isEmpty());
+}
+
+TEST_F(TableEditTest, TheSupervisorChangesAddsAndDeletesRowsEachAudited) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(1);
+    realAudit();
+    Driver d = browse();
+    // A changed row is written when the cursor leaves it.
+    typeInto(d, 0, "CRubDesc", "FLETES INTERNACIONALES Y SEGURO");
+    typeInto(d, 0, "CRubSis", "XYZ");
+    EXPECT_EQ(described(1), "FLETES");
+    d.key(Key::Down);
+    EXPECT_EQ(d.cursor(), 1);
+    EXPECT_EQ(described(1), "FLETES INTERNACIONALES Y SEGUR");
+    // The change is longer than a line: it goes on in a second one.
+    const QStringList lines = auditTexts();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0],
+              "XBROWSE PRRUBR (1) Modif.: CRubDesc=FLETES->FLETES INTERNACIONALES Y SEGUR, CRub");
+    EXPECT_EQ(lines[1], "...Sis=A->XYZ");
+    // Agregar adds a row, written when left; a key taken is refused and
+    // the cursor stays.
+    d.key(Key::F6);
+    ASSERT_EQ(d.rows(), 4);
+    EXPECT_EQ(d.cursor(), 3);
+    typeInto(d, 3, "CRubCod", "2");
+    typeInto(d, 3, "CRubDesc", "OTRO");
+    d.key(Key::Up);
+    EXPECT_EQ(errors(), QStringList{"Ya existe el registro"});
+    EXPECT_EQ(d.cursor(), 3);
+    clearLog();
+    typeInto(d, 3, "CRubCod", "9");
+    d.key(Key::Up);
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(described(9), "OTRO");
+    EXPECT_EQ(auditTexts().last(), "XBROWSE PRRUBR (9) Alta: CRubCod=9, CRubDesc=OTRO, CRubSis=");
+    // "6" deletes after the question; a No keeps the row.
+    svc.boxAnswers = {kAnswerNo};
+    d.option(1, '6').enter();
+    EXPECT_EQ(described(2), "SEGUROS");
+    svc.boxAnswers = {kAnswerYes};
+    d.option(1, '6').enter();
+    EXPECT_EQ(described(2), "-");
+    EXPECT_EQ(auditTexts().last(), "XBROWSE PRRUBR (2) Baja");
+    EXPECT_EQ(d.columnValues("CRubCod"), QStringList({"1", "3", "9"}));
+}
+
+// Typed into the real grid: the supervisor's change is written as the
+// cursor goes down, and the grid shows it.
+TEST_F(TableEditTest, ACellTypedInTheGridIsWrittenOnLeavingTheRow) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(1);
+    Driver d = browse();
+    auto view = vuk::test::View::of(d.ptr());
+    auto* table = view.window()->findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    d.row(0).focusGrid(2);
+    table->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(table, "ACARREOS");
+    EXPECT_EQ(described(1), "FLETES");
+    QTest::keyClick(table, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.cursor(), 1);
+    EXPECT_EQ(described(1), "ACARREOS");
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 2)).toString().trimmed(), "ACARREOS");
+}
+
+// Two workstations change one row: the second, whose row is no longer what
+// it loaded, is refused and the first's values stand.
+TEST_F(TableEditTest, ARowChangedElsewhereSinceTheLoadIsRefused) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(1);
+    Driver d = browse();
+    auto other = vuk::test::openAgain(url);
+    ASSERT_TRUE(other);
+    auto& upd =
+        other->prepare("t_other", "UPDATE PRRUBR SET CRubDesc = 'DEL OTRO' WHERE CRubCod = 1");
+    ASSERT_EQ(upd.execute(), data::kRow);
+    typeInto(d, 0, "CRubDesc", "MIO");
+    d.key(Key::Down);
+    EXPECT_EQ(errors(), QStringList{"El registro fue modificado por otro puesto"});
+    EXPECT_EQ(d.cursor(), 0);
+    EXPECT_EQ(described(1), "DEL OTRO");
+    // A row deleted elsewhere is refused the same way.
+    clearLog();
+    d.key(Key::F5);
+    ASSERT_EQ(other->prepare("t_other_del", "DELETE FROM PRRUBR WHERE CRubCod = 3").execute(),
+              data::kRow);
+    svc.boxAnswers = {kAnswerYes};
+    d.option(2, '6').enter();
+    EXPECT_EQ(errors(), QStringList{"El registro fue modificado por otro puesto"});
+}
+
 TEST_F(DialogsTest, TheFormatEditorAddsChangesDeletesAndPreviewsALine) {
     VUK_SKIP_WITHOUT_ENGINE();
-    exec(
-        "INSERT INTO CHQDEF (codigo, referencia, code_block, largo, may_hide) VALUES (1, "
-        "'FECHA', '', 10, 'N')");
-    exec(
-        "INSERT INTO CHQDEF (codigo, referencia, code_block, largo, may_hide) VALUES (2, "
-        "'IMPORTE', '', 12, 'N')");
+    addField("CHQDEF", 1, "FECHA", 10);
+    addField("CHQDEF", 2, "IMPORTE", 12);
     clearLog();
     Value name(Text(8, QStringLiteral("abc")));
     call("xeditfmt", {Value(Text(8)), Value("CHQDEF")});
@@ -190,6 +337,31 @@ TEST_F(DialogsTest, TheFormatEditorAddsChangesDeletesAndPreviewsALine) {
     d.click("Eliminar");
     EXPECT_EQ(d.rows(), 0);
     EXPECT_EQ(count("FMTLIN"), 0);
+}
+
+// F4 on a line's field lists the codes of the format's own dictionary.
+TEST_F(DialogsTest, TheFieldPickerListsTheNamedDictionary) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    addField("CHQDEF", 1, "FECHA", 10);
+    addField("CHQDEF", 2, "IMPORTE", 12);
+    addField("VUKBYV", 5, "BOLSA", 8);
+    for (const auto& [table, picker, chosen] :
+         {std::tuple{"CHQDEF", "wselchqdef", "2"}, std::tuple{"VUKBYV", "wselvukbyv", "5"}}) {
+        SCOPED_TRACE(table);
+        QStringList listed;
+        host.script(picker, [&listed](Driver& p) {
+            listed = p.columnValues("referencia");
+            p.row(p.rows() - 1).enter();
+        });
+        host.script("tfmtlin", [chosen = QString::fromLatin1(chosen)](Driver& t) {
+            t.focus("Codigo").key(Key::F4);
+            EXPECT_EQ(t.text("Codigo"), chosen);
+            t.close();
+        });
+        call("tfmtlin", {Value(QString::fromLatin1(table)), Value("ABC"), Value(0)});
+        EXPECT_EQ(listed, QString::fromLatin1(table) == "CHQDEF" ? QStringList({"FECHA", "IMPORTE"})
+                                                                 : QStringList({"BOLSA"}));
+    }
 }
 
 TEST_F(DialogsTest, TheFormatChooserHandsTheNameAndItsDictionary) {

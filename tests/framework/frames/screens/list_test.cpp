@@ -448,6 +448,41 @@ TEST_F(RowLimit, TenThousandRowsAtMostAndOneMessage) {
     EXPECT_TRUE(svc.errors.empty());
 }
 
+// A row filter counts only the rows it passes toward the limit, yet the load
+// reads in blocks and stops once the limit is passed, never the whole result.
+TEST_F(RowLimit, ARowFilterReadsInBlocksUpToTheRowsItPasses) {
+    fill(40000);
+    struct Case {
+        const char* what;
+        int every;  // the filter passes one code in `every`
+        int rows;
+        const char* last;
+        bool message;
+        int mostReceived;
+    };
+    const Case cases[] = {
+        {"odd codes: the limit is met halfway", 2, kRowLimit, "19999", true, 30003},
+        {"one in ten: every row read, all passed", 10, 4000, "40000", false, 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        svc.clear();
+        ListDef def = bigDef();
+        def.filterRows([every = c.every](ListScreen& s) {
+            const int64_t code = s.integer("BigCod");
+            return every == 2 ? code % 2 == 1 : code % every == 0;
+        });
+        Driver d = open(def);
+        EXPECT_EQ(d.rows(), c.rows);
+        EXPECT_EQ(d.cell(c.rows - 1, "BigCod"), c.last);
+        EXPECT_EQ(svc.errors.size(), c.message ? 1u : 0u);
+        data::Statement* st = db->find(d.list().statementName());
+        ASSERT_NE(st, nullptr);
+        EXPECT_LE(st->rowsReceived(), c.mostReceived);
+        d.close();
+    }
+}
+
 TEST_F(ListTest, ListFilledGrids) {
     struct Case {
         int items;
