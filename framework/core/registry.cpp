@@ -19,22 +19,23 @@ Registry& Registry::instance() {
 
 void Registry::add(const QString& name, ProgramFn fn, const QString& display) {
     const QString k = key(name);
-    programs_[k] = Entry{std::move(fn), display.isEmpty() ? k : display};
+    programs_.insert(k, Entry{std::move(fn), display.isEmpty() ? k : display});
 }
 
 bool Registry::has(const QString& name) const {
     const QString k = key(name);
-    return programs_.count(k) > 0 || intercepts_.count(k) > 0;
+    return programs_.contains(k) || intercepts_.count(k) > 0;
 }
 
 QString Registry::displayName(const QString& name) const {
-    auto it = programs_.find(key(name));
-    return it == programs_.end() ? key(name) : it->second.display;
+    auto it = programs_.constFind(key(name));
+    return it == programs_.cend() ? key(name) : it->display;
 }
 
 QStringList Registry::names() const {
     QStringList out;
-    for (const auto& [k, e] : programs_) out << k;
+    for (auto it = programs_.cbegin(); it != programs_.cend(); ++it) out << it.key();
+    out.sort();
     return out;
 }
 
@@ -55,8 +56,8 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
     ProgramFn fn;
     if (auto it = intercepts_.find(k); it != intercepts_.end()) {
         fn = it->second;
-    } else if (auto p = programs_.find(k); p != programs_.end()) {
-        fn = p->second.fn;
+    } else if (auto p = programs_.constFind(k); p != programs_.cend()) {
+        fn = p->fn;
     }
     if (!fn) {
         services().error(notBuiltLine(name));

@@ -4,6 +4,7 @@
 // its temporary back, converted to its own kind and shape; literals are passed
 // by value and receive nothing.
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
@@ -72,7 +73,7 @@ class Registry {
         ProgramFn fn;
         QString display;
     };
-    std::map<QString, Entry> programs_;
+    QHash<QString, Entry> programs_;  // a screen's LOAD may call one per row
     std::map<QString, ProgramFn> intercepts_;
     std::vector<CallRecord> log_;
     bool logging_ = true;

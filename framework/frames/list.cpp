@@ -294,9 +294,13 @@ int ListScreen::rowVarIndex(const QString& name) const {
     // LOAD events use once per row, finds the same variable as the scan.
     const auto it = varIndex_.constFind(name);
     if (it != varIndex_.cend()) return *it;
-    for (size_t i = 0; i < varNames_.size(); ++i)
-        if (varNames_[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
-    return -1;
+    int found = -1;
+    for (size_t i = 0; i < varNames_.size() && found < 0; ++i)
+        if (varNames_[i].compare(name, Qt::CaseInsensitive) == 0) found = int(i);
+    // Remembered as asked, a miss too: a LOAD asks for the screen's own
+    // variables through the row's names once per row.
+    varIndex_.insert(name, found);
+    return found;
 }
 
 const Value& ListScreen::cell(int row, const QString& name) const {

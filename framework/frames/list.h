@@ -409,7 +409,8 @@ class ListScreen : public Screen {
     std::shared_ptr<const ListDef> def_;
     std::vector<Column> columns_;
     std::vector<QString> varNames_;
-    QHash<QString, int> varIndex_;  // varNames_ as spelt
+    // varNames_ as spelt, and every other spelling asked (-1: none).
+    mutable QHash<QString, int> varIndex_;
     std::vector<Value> vars_;       // the row variables: option, columns, hidden values
     std::vector<Value> cells_;      // the work table, rows_ * nvars_
     std::vector<Value> rowBefore_;  // the cursor row as it was before editing

@@ -375,11 +375,23 @@ const Field* Screen::field(const QString& name) const {
 }
 
 int Screen::fieldIndex(const QString& name) const {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name == name) return int(i);
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
-    return -1;
+    // Each spelling asked is remembered while the fields stay as they are:
+    // LOAD events and handlers ask by name once per row.
+    if (fieldsKnown_ != fields_.size()) {
+        fieldAt_.clear();
+        fieldsKnown_ = fields_.size();
+    }
+    const auto it = fieldAt_.constFind(name);
+    if (it != fieldAt_.cend() &&
+        (*it < 0 || fields_[size_t(*it)].name.compare(name, Qt::CaseInsensitive) == 0))
+        return *it;
+    int found = -1;
+    for (size_t i = 0; i < fields_.size() && found < 0; ++i)
+        if (fields_[i].name == name) found = int(i);
+    for (size_t i = 0; i < fields_.size() && found < 0; ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) found = int(i);
+    fieldAt_.insert(name, found);
+    return found;
 }
 
 Button* Screen::button(const QString& name) {

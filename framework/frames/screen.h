@@ -8,6 +8,7 @@
 // commands; outputs are state, service calls and program calls. A view draws
 // it from its state and forwards input; tests drive it through the driver.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -423,6 +424,8 @@ class Screen : public std::enable_shared_from_this<Screen> {
     bool takesArgument_ = false;
     bool modeless_ = false;
     std::vector<Field> fields_;
+    mutable QHash<QString, int> fieldAt_;  // fieldIndex() of each spelling asked
+    mutable size_t fieldsKnown_ = 0;       // fields_'s size when fieldAt_ was filled
     std::vector<Button> buttons_;
     std::vector<Button> startButtons_;  // as START leaves them
     std::map<Key, KeyAction> keys_;

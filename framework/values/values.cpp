@@ -9,6 +9,15 @@ namespace vuk {
 // ---- Text
 
 Text::Text(int width, QStringView s) : width_(width < 0 ? 0 : width) {
+    if (s.isEmpty() && width_ <= 256) {
+        // A blank of a width is shared: grids, lists and cleared rows make
+        // one per cell.
+        thread_local std::vector<QString> blanks(257);
+        QString& b = blanks[size_t(width_)];
+        if (b.size() != width_) b = QString(width_, QLatin1Char(' '));
+        s_ = b;
+        return;
+    }
     assign(s);
 }
 
@@ -268,6 +277,8 @@ void Value::receive(const Value& v) {
             Text& t = std::get<Text>(v_);
             if (t.width() == 0)
                 t = v.text();  // a text of no width was never given one: it takes what comes
+            else if (v.isText() && std::get<Text>(v.v_).width() == t.width())
+                t = std::get<Text>(v.v_);  // already padded to the width: shared, not copied
             else
                 t.assign(v.text().padded());
             break;

@@ -41,6 +41,8 @@ TEST(ValueReceive, ConvertsToTheVariablesKindAndShape) {
         {"logical to text", Text(1), true, Text(1, u"S")},
         {"logical to number", Num(), true, Num(1)},
         {"text of no width takes the whole", Text(), Text::of(u"hello"), Text::of(u"hello")},
+        {"text of the same width as it is", Text(6), Text(6, u"AB"), Text(6, u"AB")},
+        {"blank of the same width", Text(6, u"XYZ"), Text(6), Text(6)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,6 +63,25 @@ TEST(ValueReceive, TextOfNoWidthKeepsWhatCameWidth) {
     Value v = Text();
     v.receive(Text(8, u"AB"));
     EXPECT_EQ(v.text().width(), 8);
+}
+
+// Blanks and texts received at their own width share their characters: a
+// later change of one never shows in another.
+TEST(ValueReceive, SharedTextsStayApart) {
+    for (int width : {0, 1, 7, 256, 300}) {
+        SCOPED_TRACE(width);
+        Text a(width), b(width);
+        EXPECT_EQ(a.padded(), QString(width, QLatin1Char(' ')));
+        a.assign(u"Q");
+        EXPECT_EQ(b.padded(), QString(width, QLatin1Char(' ')));
+        EXPECT_EQ(Text(width).padded().size(), width);
+    }
+    Value source = Text(5, u"ABC"), var = Text(5);
+    var.receive(source);
+    EXPECT_EQ(var.text().padded(), QStringLiteral("ABC  "));
+    source.receive(Text::of(u"ZZ"));
+    EXPECT_EQ(var.text().padded(), QStringLiteral("ABC  "));
+    EXPECT_EQ(source.text().padded(), QStringLiteral("ZZ   "));
 }
 
 TEST(ValueConversions, Accessors) {

@@ -13,8 +13,12 @@ TEST_F(ListTest, FieldNamesDifferingOnlyInCaseStayApart) {
     ASSERT_TRUE(s.open());
     EXPECT_EQ(s.text("Usuanom"), "MARIA");
     s.type("UsuaNom", "ANA");
-    EXPECT_EQ(s.text("UsuaNom"), "ANA");
-    EXPECT_EQ(s.text("Usuanom"), "MARIA");
+    // Each spelling asked again finds what it found the first time.
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(s.text("UsuaNom"), "ANA");
+        EXPECT_EQ(s.text("Usuanom"), "MARIA");
+        EXPECT_EQ(s.text("USUANOM"), "MARIA");  // the first of either, as before
+    }
 }
 
 }  // namespace vuk::ui::test
