@@ -35,6 +35,7 @@ QString Registry::displayName(const QString& name) const {
 QStringList Registry::names() const {
     QStringList out;
     for (const auto& [k, e] : programs_) out << k;
+    out.sort();
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/values/values.h"
@@ -72,8 +73,9 @@ class Registry {
         ProgramFn fn;
         QString display;
     };
-    std::map<QString, Entry> programs_;
-    std::map<QString, ProgramFn> intercepts_;
+    // Hashed: a screen's LOAD may call a program for every row it reads.
+    std::unordered_map<QString, Entry> programs_;
+    std::unordered_map<QString, ProgramFn> intercepts_;
     std::vector<CallRecord> log_;
     bool logging_ = true;
 };
