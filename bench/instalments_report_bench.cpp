@@ -18,23 +18,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
-#include "bench/memory.h"
-#include "bench/program_db.h"
-#include "bench/ran.h"
 #include "bench/ratio.h"
+#include "bench/report_db.h"
 #include "framework/core/registry.h"
-#include "framework/output/output.h"
 
 namespace {
 
 using namespace vuk;
 using vuk::bench::Bound;
+using vuk::bench::isoDay;
 using vuk::bench::Ran;
+using vuk::bench::skipped;
 
 constexpr int kPerDay = 1644;
 constexpr int kInvoicesInTwenty = 11;
@@ -80,30 +76,20 @@ std::string dues(const std::string& numbers, const std::string& due) {
            numbers + ") d";
 }
 
-struct Bench : vuk::bench::ProgramDb {
-    QTemporaryDir out;
-
+struct Bench : vuk::bench::ReportDb {
     Bench() {
         using vuk::bench::sqliteSeries;
-        // The open screens' list is made before this and so outlives it.
-        ui::closeAllScreens();
-        if (!vuk::bench::openFilled(
-                *this, "instalments",
-                {customers("generate_series(1, 1000) c"),
-                 documents("generate_series(0, 599999) i", "DATE '2025-01-01' + i / 1644"),
-                 dues("generate_series(0, 989999) j",
-                      "DATE '2025-01-01' + i / 1644 + 30 * (1 + k)")},
-                {"deudor", "docume", "vencim"},
-                {sqliteSeries("c", 1, 1000) + customers("n"),
-                 sqliteSeries("i", 0, 599999) +
-                     documents("n", "date('2025-01-01', '+' || (i / 1644) || ' days')"),
-                 sqliteSeries("j", 0, 989999) +
-                     dues("n", "date('2025-01-01', '+' || (i / 1644 + 30 * (1 + k)) || ' days')")}))
-            return;
-        setExportDirectory(out.path());
+        fill("instalments",
+             {customers("generate_series(1, 1000) c"),
+              documents("generate_series(0, 599999) i", "DATE '2025-01-01' + i / 1644"),
+              dues("generate_series(0, 989999) j", "DATE '2025-01-01' + i / 1644 + 30 * (1 + k)")},
+             {"deudor", "docume", "vencim"},
+             {sqliteSeries("c", 1, 1000) + customers("n"),
+              sqliteSeries("i", 0, 599999) +
+                  documents("n", "date('2025-01-01', '+' || (i / 1644) || ' days')"),
+              sqliteSeries("j", 0, 989999) +
+                  dues("n", "date('2025-01-01', '+' || (i / 1644 + 30 * (1 + k)) || ' days')")});
     }
-
-    QString file(const char* name) const { return QDir(out.path()).filePath(name); }
 };
 
 Bench& bench() {
@@ -111,52 +97,23 @@ Bench& bench() {
     return b;
 }
 
-bool skipped(benchmark::State& state, Bench& b) {
-    if (b.error.isEmpty()) return false;
-    state.SkipWithError(b.error.toStdString().c_str());
-    return true;
-}
-
-Date day(const char* iso) {
-    return *Date::fromIso(QString::fromLatin1(iso));
-}
-
 // Every sale, pesos, to cuotas.xlsx.
 void instalments(const char* to) {
     call("pvtscuot",
-         {Value(day(kFrom)), Value(day(to)), 1, Value(Text(1, QStringLiteral("0"))),
+         {Value(isoDay(kFrom)), Value(isoDay(to)), 1, Value(Text(1, QStringLiteral("0"))),
           Value(Text(40, QStringLiteral("cuotas"))), Value(Text(3, QStringLiteral("XLS")))});
 }
 
 void instalmentsToXlsx(benchmark::State& state) {
-    Bench& b = bench();
-    if (skipped(state, b)) return;
     const char* to = state.range(0) ? largerTo() : kSmallTo;
-    double growth = 0;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        QFile::remove(b.file("cuotas.xlsx"));
-        b.svc.errors.clear();
-        vuk::bench::RunMemory mem;
-        instalments(to);
-        growth = std::max(growth, mem.growthMb());
-        bytes = b.svc.errors.empty() ? QFile(b.file("cuotas.xlsx")).size() : 0;
-        if (!bytes) {
-            state.SkipWithError(b.svc.errors.empty() ? "no file written"
-                                                     : b.svc.errors.back().toStdString().c_str());
-            return;
-        }
-    }
-    state.counters["due_dates"] = 3 * invoicesTo(to);
-    state.counters["rss_growth_MB"] = growth;
-    state.counters["peak_rss_MB"] = vuk::bench::statusKb("VmHWM:") / 1024.0;
-    state.counters["file_MB"] = bytes / 1048576.0;
+    if (vuk::bench::fileRuns(state, bench(), "cuotas.xlsx", [to] { instalments(to); }))
+        state.counters["due_dates"] = 3 * invoicesTo(to);
 }
 
 // pvtscuot: from, to, currency, the credit range and the cash range.
 std::vector<Value> values() {
-    return {Value(day(kFrom)),
-            Value(day(kYearTo)),
+    return {Value(isoDay(kFrom)),
+            Value(isoDay(kYearTo)),
             Value(1),
             Value(Text(7, QStringLiteral("FC"))),
             Value(Text(7, QStringLiteral("FD"))),

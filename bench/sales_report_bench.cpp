@@ -20,23 +20,19 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
-#include "bench/memory.h"
-#include "bench/program_db.h"
-#include "bench/ran.h"
 #include "bench/ratio.h"
+#include "bench/report_db.h"
 #include "framework/core/registry.h"
-#include "framework/output/output.h"
 
 namespace {
 
 using namespace vuk;
 using vuk::bench::Bound;
+using vuk::bench::isoDay;
 using vuk::bench::Ran;
+using vuk::bench::skipped;
 
 constexpr int kPerDay = 11112;
 constexpr int kLinesPerDocument = 3;
@@ -84,45 +80,25 @@ std::string lines(const std::string& numbers) {
            type("i / 3") + ", i / 3, 1 + i % 3, 1 + i % 500, 2, 50, 22, 0, 0, 100 FROM " + numbers;
 }
 
-struct Bench : vuk::bench::ProgramDb {
-    QTemporaryDir out;
-
+struct Bench : vuk::bench::ReportDb {
     Bench() {
         using vuk::bench::sqliteSeries;
-        // The open screens' list is made before this and so outlives it: no
-        // screen opens here otherwise.
-        ui::closeAllScreens();
-        if (!vuk::bench::openFilled(
-                *this, "salesreports",
-                {customers("generate_series(1, 1000) c"), products("generate_series(1, 500) c"),
-                 documents("generate_series(0, 999999) i", "DATE '2026-01-01' + i / 11112"),
-                 lines("generate_series(0, 2999999) i")},
-                {"deudor", "produc", "docume", "doculi"},
-                {sqliteSeries("c", 1, 1000) + customers("n"),
-                 sqliteSeries("c", 1, 500) + products("n"),
-                 sqliteSeries("i", 0, 999999) +
-                     documents("n", "date('2026-01-01', '+' || (i / 11112) || ' days')"),
-                 sqliteSeries("i", 0, 2999999) + lines("n")}))
-            return;
-        setExportDirectory(out.path());
+        fill(
+            "salesreports",
+            {customers("generate_series(1, 1000) c"), products("generate_series(1, 500) c"),
+             documents("generate_series(0, 999999) i", "DATE '2026-01-01' + i / 11112"),
+             lines("generate_series(0, 2999999) i")},
+            {"deudor", "produc", "docume", "doculi"},
+            {sqliteSeries("c", 1, 1000) + customers("n"), sqliteSeries("c", 1, 500) + products("n"),
+             sqliteSeries("i", 0, 999999) +
+                 documents("n", "date('2026-01-01', '+' || (i / 11112) || ' days')"),
+             sqliteSeries("i", 0, 2999999) + lines("n")});
     }
-
-    QString file(const char* name) const { return QDir(out.path()).filePath(name); }
 };
 
 Bench& bench() {
     static Bench b;
     return b;
-}
-
-bool skipped(benchmark::State& state, Bench& b) {
-    if (b.error.isEmpty()) return false;
-    state.SkipWithError(b.error.toStdString().c_str());
-    return true;
-}
-
-Date day(const char* iso) {
-    return *Date::fromIso(QString::fromLatin1(iso));
 }
 
 // A program's run to a file: its size, 0 with the error said.
@@ -134,28 +110,13 @@ qint64 written(benchmark::State& state, Bench& b, const char* name) {
     return bytes;
 }
 
-// A memory run: the time, the growth of the peak resident size and the
-// file's size, at the period given by the argument (0: three days, 1:
-// January).
-template <class Run>
-void memoryRuns(benchmark::State& state, const char* file, Run run) {
-    Bench& b = bench();
-    if (skipped(state, b)) return;
+// A memory run of `program` at the period given by the argument (0: three
+// days, 1: the larger period).
+template <class Program>
+void memoryRuns(benchmark::State& state, const char* file, Program program) {
     const char* to = state.range(0) ? largerTo() : kDaysTo;
-    double growth = 0;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        QFile::remove(b.file(file));
-        b.svc.errors.clear();
-        vuk::bench::RunMemory mem;
-        run(to);
-        growth = std::max(growth, mem.growthMb());
-        if (!(bytes = written(state, b, file))) return;
-    }
-    state.counters["lines"] = linesTo(to);
-    state.counters["rss_growth_MB"] = growth;
-    state.counters["peak_rss_MB"] = vuk::bench::statusKb("VmHWM:") / 1024.0;
-    state.counters["file_MB"] = bytes / 1048576.0;
+    if (vuk::bench::fileRuns(state, bench(), file, [&] { program(to); }))
+        state.counters["lines"] = linesTo(to);
 }
 
 // ---------------------------------------------------------------- pdiavecl
@@ -164,9 +125,9 @@ void memoryRuns(benchmark::State& state, const char* file, Run run) {
 // diario.xlsx.
 void journal(const char* to) {
     call("pdiavecl",
-         {Value(day(kFrom)), Value(day(to)), 0, 999, 1, Value(Text(1, QStringLiteral("S"))), 1,
-          999999, Value(Text(40, QStringLiteral("diario"))), Value(Text(3, QStringLiteral("XLS"))),
-          Value(Text(3, QStringLiteral("FIL")))});
+         {Value(isoDay(kFrom)), Value(isoDay(to)), 0, 999, 1, Value(Text(1, QStringLiteral("S"))),
+          1, 999999, Value(Text(40, QStringLiteral("diario"))),
+          Value(Text(3, QStringLiteral("XLS"))), Value(Text(3, QStringLiteral("FIL")))});
 }
 
 // journal.111: from, to, first and last branch, currency, first and last
@@ -337,8 +298,8 @@ void summary() {
     Registry::instance().intercept(QStringLiteral("wexpxls"), [](Args& a) {
         if (!a.empty()) a[0] = Value(Text(40, QStringLiteral("resumen")));
     });
-    call("rresume3",
-         {Value(day(kFrom)), Value(day(kMonthTo)), 0, 999, Value(Text(3, QStringLiteral("CSV")))});
+    call("rresume3", {Value(isoDay(kFrom)), Value(isoDay(kMonthTo)), 0, 999,
+                      Value(Text(3, QStringLiteral("CSV")))});
 }
 
 // rresume3.T: from, to, first and last branch.
@@ -371,7 +332,7 @@ void rawEngineReadsTheSummary(benchmark::State& state) {
 
 void extraction(const char* to) {
     call("peai0201",
-         {Value(day(kFrom)), Value(day(to)), Value(Text(40, QStringLiteral("ventas"))),
+         {Value(isoDay(kFrom)), Value(isoDay(to)), Value(Text(40, QStringLiteral("ventas"))),
           Value(Text(3, QStringLiteral("XLS"))), Value(Text(3, QStringLiteral("FIL")))});
 }
 

@@ -40,7 +40,10 @@ QStringList Registry::names() const {
 }
 
 bool Registry::call(const QString& name, std::vector<Arg> args) {
-    const QString k = key(name);
+    // Names are mostly written as registered: the folding only when not.
+    auto p = programs_.find(name);
+    const QString k = p != programs_.end() ? name : key(name);
+    if (p == programs_.end()) p = programs_.find(k);
 
     // The callee works on temporaries: a program that changes an argument and
     // then fails half-way still hands back only what it left in them.
@@ -54,9 +57,10 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
 
     // Copied: a program may add or intercept programs while it runs.
     ProgramFn fn;
-    if (auto it = intercepts_.find(k); it != intercepts_.end()) {
+    if (auto it = intercepts_.empty() ? intercepts_.end() : intercepts_.find(k);
+        it != intercepts_.end()) {
         fn = it->second;
-    } else if (auto p = programs_.find(k); p != programs_.end()) {
+    } else if (p != programs_.end()) {
         fn = p->second.fn;
     }
     if (!fn) {
