@@ -34,44 +34,6 @@ bool check(ListScreen& s) {
     return false;
 }
 
-// The option walk: each row's code acted on and cleared, in grid order; a
-// failed check ends the walk on its row, which keeps its code.
-void walk(ListScreen& s) {
-    const int remembered = s.cursor();
-    for (int r = 0; r < s.rowCount() && !userCancelled(); ++r) {
-        s.goToRow(r);
-        const QString code = v(s, "Op").str().trimmed().toUpper();
-        if (code == QLatin1String("1")) {
-            onFolder(s, "pgvifurc", {"UPD"});
-            s.setReload(2);
-        } else if (code == QLatin1String("2")) {
-            onFolder(s, "pgvifurc", {"VER"});
-        } else if (code == QLatin1String("3")) {
-            onFolder(s, "wcgesreport");
-        } else if (code == QLatin1String("4")) {
-            onFolder(s, "wtragesp");
-        } else if (code == QLatin1String("5")) {
-            onFolder(s, "tgesobs");
-        } else if (code == QLatin1String("6")) {
-            askDelete(s);
-        } else if (code == QLatin1String("C")) {
-            account(s);
-        } else if (code == QLatin1String("E")) {
-            onFolder(s, "pexpcarp");
-        } else if (code == QLatin1String("X")) {
-            if (!check(s)) {
-                s.saveTemp();
-                break;
-            }
-        } else if (!code.isEmpty()) {
-            s.error(u(kUnknownOption));
-        }
-        v(s, "Op") = Value(Text(1));
-        s.saveTemp();
-    }
-    if (remembered >= 0) s.goToRow(remembered);
-}
-
 // A button event that needs a folder number other than 0.
 ListFn withNumber(std::function<void(ListScreen&)> fn) {
     return [fn = std::move(fn)](ListScreen& s) {
@@ -163,7 +125,7 @@ void declareGrid(ConsoleDef& d) {
         "FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpTipo] = ? and [CarpNro] >= ?) ORDER BY "
         "[CarpTipo], [CarpNro] ",
         {Param::field("Tip"), Param::field("Nro")});
-    d.optionColumn(" Op ");
+    d.optionColumn(" Op ").upper();
     d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
     d.column(" Cliente ", "CarpCli", num(), Mask("999999"));
     d.column(" Nombre ", "Nom", txt(30), chars(30)).upper();
@@ -177,8 +139,25 @@ void declareGrid(ConsoleDef& d) {
     });
 }
 
+// The option walk: each row's code acted on and cleared, in grid order; a
+// failed check ends the walk on its row, which keeps its code.
+void declareWalk(ConsoleDef& d) {
+    d.walkWith({kUnknownOption, /*clear*/ true, WalkReload::None});
+    d.option(
+        '1', [](ListScreen& s) { onFolder(s, "pgvifurc", {"UPD"}); }, 2);
+    d.option('2', [](ListScreen& s) { onFolder(s, "pgvifurc", {"VER"}); });
+    d.option('3', [](ListScreen& s) { onFolder(s, "wcgesreport"); });
+    d.option('4', [](ListScreen& s) { onFolder(s, "wtragesp"); });
+    d.option('5', [](ListScreen& s) { onFolder(s, "tgesobs"); });
+    d.option('6', askDelete);
+    d.option('C', account);
+    d.option('E', [](ListScreen& s) { onFolder(s, "pexpcarp"); });
+    d.option('X', [](ListScreen& s) {
+        if (!check(s)) s.endWalk();
+    });
+}
+
 void declareEvents(ConsoleDef& d) {
-    d.on("ENTER", walk);
     d.on("START", [](ListScreen& s) {
         s.declare("Opcion", num());
         s.declare("ErrCod", num());
@@ -234,6 +213,7 @@ void declareButtons(ConsoleDef& d) {
 void registerConsole() {
     ConsoleDef d("wgconsol", "Wgconsol", u(kCaption), 263756);
     declareGrid(d);
+    declareWalk(d);
     declareEvents(d);
     declareButtons(d);
     ui::registerConsole(d);

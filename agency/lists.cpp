@@ -74,21 +74,15 @@ void declareGrid(ListDef& d, const Side& side) {
     d.column(" Cancelada ", "CarpFch1", date(), Mask("99/99/99"));
     d.column(" Corredor ", "CarpCor", num(), Mask("999")).helpContext(330577);
     d.column(u(side.brokerHeader), "NomCor", txt(30), chars(30)).upper().helpContext(330578);
+    // The list's own side's name first, then the other's, then the broker's.
     d.onLoad([byCustomer](ListScreen& s) {
-        auto customerName = [&] {
-            s.call(QStringLiteral("pgetclin"), {v(s, "CarpCli"), v(s, "NomCli")});
-        };
-        auto supplierName = [&] {
-            s.call(QStringLiteral("pgetacrnom"), {v(s, "CarpAcr"), v(s, "NomAcr")});
-        };
-        if (byCustomer) {
-            customerName();
-            supplierName();
-        } else {
-            supplierName();
-            customerName();
-        }
-        s.call(QStringLiteral("pgetcorn"), {v(s, "CarpCor"), v(s, "NomCor")});
+        static RowVars<6> row({"CarpCli", "NomCli", "CarpAcr", "NomAcr", "CarpCor", "NomCor"});
+        static const QString programs[] = {QStringLiteral("pgetclin"), QStringLiteral("pgetacrnom"),
+                                           QStringLiteral("pgetcorn")};
+        static constexpr size_t orders[2][3] = {{0, 1, 2}, {1, 0, 2}};
+        row.bind(s);
+        for (size_t k : orders[byCustomer ? 0 : 1])
+            s.call(programs[k], {row[2 * k], row[2 * k + 1]});
         return s.append();
     });
 }

@@ -18,13 +18,14 @@ QString q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// (code, name): the name of the code, 30 blanks when there is none.
-void nameOf(Args& a, const char* statement, const char* sql) {
+// (code, name): the name of the code, 30 blanks when there is none. The
+// key is unique: the read stops at its row.
+void nameOf(Args& a, const QString& statement, const QString& sql) {
     if (a.size() < 2) return;
     QString name;
     if (Context::instance().hasDb() && a[0].toInt() != 0) {
-        auto& st = db().prepare(q(statement), q(sql));
-        st.bindAll({Value(Num(a[0].toInt()))});
+        auto& st = db().prepare(statement, sql);
+        st.setRowLimit(1).bindAll({Value(Num(a[0].toInt()))});
         if (st.fetchFirst() == data::kRow) name = st.str(0);
         st.close();
     }
@@ -32,13 +33,17 @@ void nameOf(Args& a, const char* statement, const char* sql) {
 }
 
 void customerName(Args& a) {
-    nameOf(a, "pgetclin_read",
-           "SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) ");
+    static const QString name = QStringLiteral("pgetclin_read");
+    static const QString sql =
+        QStringLiteral("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) ");
+    nameOf(a, name, sql);
 }
 
 void brokerName(Args& a) {
-    nameOf(a, "pgetcorn_read",
-           "SELECT [CorrNom] FROM [CORRED] WITH (NOLOCK) WHERE ([CorrCod] = ?) ");
+    static const QString name = QStringLiteral("pgetcorn_read");
+    static const QString sql =
+        QStringLiteral("SELECT [CorrNom] FROM [CORRED] WITH (NOLOCK) WHERE ([CorrCod] = ?) ");
+    nameOf(a, name, sql);
 }
 
 RecordDef brokerRecord() {

@@ -76,20 +76,32 @@ inline void bindSqlite(sqlite3_stmt* st, const Ran& r) {
     }
 }
 
-// The statement, and the look-up with the column `by` of each of its rows,
+// A look-up run once per row of a statement with the row's column `by`.
+struct Lookup {
+    Ran* ran;
+    int by;
+};
+
+// The statement, and each look-up with its column of each of its rows,
 // stepped on SQLite reading every column: the rows read, -1 with `error`.
 class SqliteRun {
   public:
-    SqliteRun(sqlite3* raw, const Ran& list, const Ran* lookup = nullptr, int by = 0)
-        : raw_(raw), list_(list), by_(by) {
-        if (sqlite3_prepare_v2(raw, list.sql.c_str(), -1, &st_, nullptr) != SQLITE_OK ||
-            (lookup &&
-             sqlite3_prepare_v2(raw, lookup->sql.c_str(), -1, &look_, nullptr) != SQLITE_OK))
-            error = sqlite3_errmsg(raw);
+    SqliteRun(sqlite3* raw, const Ran& list, std::vector<Lookup> lookups)
+        : raw_(raw), list_(list), lookups_(std::move(lookups)) {
+        bool ok = sqlite3_prepare_v2(raw, list.sql.c_str(), -1, &st_, nullptr) == SQLITE_OK;
+        for (const Lookup& l : lookups_) {
+            sqlite3_stmt* s = nullptr;
+            ok = ok && sqlite3_prepare_v2(raw, l.ran->sql.c_str(), -1, &s, nullptr) == SQLITE_OK;
+            look_.push_back(s);
+        }
+        if (!ok) error = sqlite3_errmsg(raw);
+    }
+    SqliteRun(sqlite3* raw, const Ran& list, Ran* lookup = nullptr, int by = 0)
+        : SqliteRun(raw, list, lookup ? std::vector<Lookup>{{lookup, by}} : std::vector<Lookup>{}) {
     }
     ~SqliteRun() {
         sqlite3_finalize(st_);
-        sqlite3_finalize(look_);
+        for (sqlite3_stmt* s : look_) sqlite3_finalize(s);
     }
     SqliteRun(const SqliteRun&) = delete;
     SqliteRun& operator=(const SqliteRun&) = delete;
@@ -103,11 +115,12 @@ class SqliteRun {
         qsizetype chars = 0;
         while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
             readSqliteRow(st_, columns, &sum, &chars);
-            if (look_) {
-                sqlite3_bind_value(look_, 1, sqlite3_column_value(st_, by_));
-                if (sqlite3_step(look_) == SQLITE_ROW)
-                    readSqliteRow(look_, sqlite3_column_count(look_), &sum, &chars);
-                sqlite3_reset(look_);
+            for (size_t k = 0; k < look_.size(); ++k) {
+                sqlite3_stmt* look = look_[k];
+                sqlite3_bind_value(look, 1, sqlite3_column_value(st_, lookups_[k].by));
+                if (sqlite3_step(look) == SQLITE_ROW)
+                    readSqliteRow(look, sqlite3_column_count(look), &sum, &chars);
+                sqlite3_reset(look);
             }
             ++n;
         }
@@ -126,9 +139,9 @@ class SqliteRun {
   private:
     sqlite3* raw_;
     const Ran& list_;
-    int by_;
+    std::vector<Lookup> lookups_;
     sqlite3_stmt* st_ = nullptr;
-    sqlite3_stmt* look_ = nullptr;
+    std::vector<sqlite3_stmt*> look_;
 };
 
 // The same on PostgreSQL through libpq, prepared once on the connection.
@@ -141,12 +154,15 @@ inline bool preparePg(PGconn* c, Ran& r, std::string* error) {
     return r.prepared;
 }
 
-inline int pgRunOnce(PGconn* c, Ran& list, Ran* lookup, int by, std::string* error) {
-    if (!preparePg(c, list, error) || (lookup && !preparePg(c, *lookup, error))) return -1;
+inline int pgRunOnce(PGconn* c, Ran& list, const std::vector<Lookup>& lookups, std::string* error) {
+    if (!preparePg(c, list, error)) return -1;
+    for (const Lookup& l : lookups)
+        if (!preparePg(c, *l.ran, error)) return -1;
     std::vector<const char*> ptrs;
     for (int p : list.paramMap) ptrs.push_back(list.values[size_t(p)].value.c_str());
     const std::string name = list.pgName();
-    const std::string look = lookup ? lookup->pgName() : std::string();
+    std::vector<std::string> looks;
+    for (const Lookup& l : lookups) looks.push_back(l.ran->pgName());
     PGresult* r =
         PQexecPrepared(c, name.c_str(), int(ptrs.size()), ptrs.data(), nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
@@ -160,9 +176,9 @@ inline int pgRunOnce(PGconn* c, Ran& list, Ran* lookup, int by, std::string* err
     for (int i = 0; i < rows; ++i) {
         for (int k = 0; k < columns; ++k)
             if (!PQgetisnull(r, i, k)) readPgValue(r, i, k, &sum, &chars);
-        if (lookup) {
-            const char* v[] = {PQgetvalue(r, i, by)};
-            PGresult* n = PQexecPrepared(c, look.c_str(), 1, v, nullptr, nullptr, 0);
+        for (size_t l = 0; l < lookups.size(); ++l) {
+            const char* v[] = {PQgetvalue(r, i, lookups[l].by)};
+            PGresult* n = PQexecPrepared(c, looks[l].c_str(), 1, v, nullptr, nullptr, 0);
             for (int k = 0; PQntuples(n) > 0 && k < PQnfields(n); ++k)
                 if (!PQgetisnull(n, 0, k)) readPgValue(n, 0, k, &sum, &chars);
             PQclear(n);
@@ -174,22 +190,29 @@ inline int pgRunOnce(PGconn* c, Ran& list, Ran* lookup, int by, std::string* err
     return rows;
 }
 
-// The raw engine's side of a ratio: `list` (and `lookup` per row) on the
-// benchmark's engine, `rows` rows each run.
+inline int pgRunOnce(PGconn* c, Ran& list, Ran* lookup, int by, std::string* error) {
+    return pgRunOnce(c, list, lookup ? std::vector<Lookup>{{lookup, by}} : std::vector<Lookup>{},
+                     error);
+}
+
+// The raw engine's side of a ratio: `list` (and each look-up per row) on
+// the benchmark's engine, `rows` rows each run.
 inline void rawReads(benchmark::State& state, ProgramDb& b, Ran& list, int rows,
-                     Ran* lookup = nullptr, int by = 0) {
+                     const std::vector<Lookup>& lookups) {
     if (!b.error.isEmpty()) {
         state.SkipWithError(b.error.toStdString().c_str());
         return;
     }
-    if (!list.learn(*b.db) || (lookup && !lookup->learn(*b.db))) {
+    bool known = list.learn(*b.db);
+    for (const Lookup& l : lookups) known = known && l.ran->learn(*b.db);
+    if (!known) {
         state.SkipWithError("the system's statements are not prepared");
         return;
     }
     std::string error;
     if (b.pg) {
         for (auto _ : state) {
-            const int n = pgRunOnce(b.rawPg, list, lookup, by, &error);
+            const int n = pgRunOnce(b.rawPg, list, lookups, &error);
             if (n != rows) {
                 std::fprintf(stderr, "rows %d %s\n", n, error.c_str());
                 state.SkipWithError("short read");
@@ -197,7 +220,7 @@ inline void rawReads(benchmark::State& state, ProgramDb& b, Ran& list, int rows,
             }
         }
     } else {
-        SqliteRun run(b.raw, list, lookup, by);
+        SqliteRun run(b.raw, list, lookups);
         for (auto _ : state) {
             const int n = run.run();
             if (n != rows) {
@@ -208,6 +231,12 @@ inline void rawReads(benchmark::State& state, ProgramDb& b, Ran& list, int rows,
         }
     }
     state.SetItemsProcessed(state.iterations() * rows);
+}
+
+inline void rawReads(benchmark::State& state, ProgramDb& b, Ran& list, int rows,
+                     Ran* lookup = nullptr, int by = 0) {
+    rawReads(state, b, list, rows,
+             lookup ? std::vector<Lookup>{{lookup, by}} : std::vector<Lookup>{});
 }
 
 // The raw engine's side of a program that reads several statements through:
@@ -317,15 +346,19 @@ inline bool openFilled(ProgramDb& b, const char* name, const std::vector<std::st
     }
     if (b.pg) {
         execAll(b, drops);
+        // Room to sort each index build in memory.
+        execAll(b, {"SET maintenance_work_mem = '256MB'"});
         execAll(b, pgFill);
         execAll(b, makes);
         for (const std::string& t : pgAnalyse) execAll(b, {"ANALYZE " + t});
     } else {
-        execAll(b, {"BEGIN"});
+        // A large page cache and two sorting threads for the fill and the
+        // index builds, the usual cache again for the program.
+        execAll(b, {"PRAGMA cache_size = -262144", "PRAGMA threads = 2", "BEGIN"});
         execAll(b, drops);
         execAll(b, sqliteFill);
         execAll(b, makes);
-        execAll(b, {"COMMIT", "ANALYZE"});
+        execAll(b, {"COMMIT", "ANALYZE", "PRAGMA cache_size = -2000"});
     }
     if (!b.error.isEmpty()) return false;
     b.start();

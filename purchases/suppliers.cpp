@@ -119,11 +119,14 @@ void supplierName(Args& a) {
     if (a.size() < 2) return;
     QString name;
     if (Context::instance().hasDb()) {
-        auto& st =
-            db().prepare(q("pgetacrnom_read"),
-                         q("SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE "
-                           "([Nro_acreed] = ?) "));
-        st.bindAll({Value(Num(a[0].toInt()))});
+        // Read for every row of some lists: the texts made once, the read
+        // stopping at the key's one row.
+        static const QString statement = QStringLiteral("pgetacrnom_read");
+        static const QString sql = QStringLiteral(
+            "SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE "
+            "([Nro_acreed] = ?) ");
+        auto& st = db().prepare(statement, sql);
+        st.setRowLimit(1).bindAll({Value(Num(a[0].toInt()))});
         if (st.fetchFirst() == data::kRow) name = st.str(1);
         st.close();
     }

@@ -19,28 +19,31 @@ Registry& Registry::instance() {
 
 void Registry::add(const QString& name, ProgramFn fn, const QString& display) {
     const QString k = key(name);
-    programs_.insert(k, Entry{std::move(fn), display.isEmpty() ? k : display});
+    programs_[k] = Entry{std::move(fn), display.isEmpty() ? k : display};
 }
 
 bool Registry::has(const QString& name) const {
     const QString k = key(name);
-    return programs_.contains(k) || intercepts_.count(k) > 0;
+    return programs_.count(k) > 0 || intercepts_.count(k) > 0;
 }
 
 QString Registry::displayName(const QString& name) const {
-    auto it = programs_.constFind(key(name));
-    return it == programs_.cend() ? key(name) : it->display;
+    auto it = programs_.find(key(name));
+    return it == programs_.end() ? key(name) : it->second.display;
 }
 
 QStringList Registry::names() const {
     QStringList out;
-    for (auto it = programs_.cbegin(); it != programs_.cend(); ++it) out << it.key();
+    for (const auto& [k, e] : programs_) out << k;
     out.sort();
     return out;
 }
 
 bool Registry::call(const QString& name, std::vector<Arg> args) {
-    const QString k = key(name);
+    // Names are mostly written as registered: the folding only when not.
+    auto p = programs_.find(name);
+    const QString k = p != programs_.end() ? name : key(name);
+    if (p == programs_.end()) p = programs_.find(k);
 
     // The callee works on temporaries: a program that changes an argument and
     // then fails half-way still hands back only what it left in them.
@@ -54,10 +57,11 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
 
     // Copied: a program may add or intercept programs while it runs.
     ProgramFn fn;
-    if (auto it = intercepts_.find(k); it != intercepts_.end()) {
+    if (auto it = intercepts_.empty() ? intercepts_.end() : intercepts_.find(k);
+        it != intercepts_.end()) {
         fn = it->second;
-    } else if (auto p = programs_.constFind(k); p != programs_.cend()) {
-        fn = p->fn;
+    } else if (p != programs_.end()) {
+        fn = p->second.fn;
     }
     if (!fn) {
         services().error(notBuiltLine(name));

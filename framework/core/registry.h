@@ -4,10 +4,10 @@
 // its temporary back, converted to its own kind and shape; literals are passed
 // by value and receive nothing.
 
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/values/values.h"
@@ -73,8 +73,9 @@ class Registry {
         ProgramFn fn;
         QString display;
     };
-    QHash<QString, Entry> programs_;  // a screen's LOAD may call one per row
-    std::map<QString, ProgramFn> intercepts_;
+    // Hashed: a screen's LOAD may call a program for every row it reads.
+    std::unordered_map<QString, Entry> programs_;
+    std::unordered_map<QString, ProgramFn> intercepts_;
     std::vector<CallRecord> log_;
     bool logging_ = true;
 };

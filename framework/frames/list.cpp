@@ -683,6 +683,7 @@ void ListScreen::walkOptions() {
     if (def_->walkGuard && !def_->walkGuard(*this)) return;
     const Walk& w = def_->walk;
     const int remembered = (cursor_ >= 0 && cursor_ < rows_) ? cursor_ : -1;
+    walkEnded_ = false;
     for (int r = 0; r < rows_ && !userCancelled(); ++r) {
         cursor_ = r;
         loadVar();
@@ -697,6 +698,11 @@ void ListScreen::walkOptions() {
                 acted_ = true;
                 o->act(*this);
                 if (closed_) return;
+                if (walkEnded_) {
+                    cursor_ = r;
+                    saveTemp();
+                    break;
+                }
                 acted = acted_;
                 own = o->reload;
             } else if (!w.unknown.isEmpty()) {

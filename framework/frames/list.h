@@ -319,6 +319,8 @@ class ListScreen : public Screen {
     void saveTemp();  // the row variables into the cursor row
     // A known option that did not act (so the walk sets no reload for it).
     void notActed() { acted_ = false; }
+    // The option walk ends on this row, which keeps its code (a failed check).
+    void endWalk() { walkEnded_ = true; }
     // A search list's choice of the current row (see ListDef::choosing).
     void chooseRow();
     bool rowChosen() const { return chosen_; }
@@ -423,6 +425,7 @@ class ListScreen : public Screen {
     int pageRows_ = 12;
     bool inLoad_ = false;
     bool acted_ = false;
+    bool walkEnded_ = false;
     bool rowModified_ = false;
     bool gridEntered_ = false;
     bool chosen_ = false;

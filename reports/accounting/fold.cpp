@@ -183,8 +183,8 @@ bool DocumentReader::next(Folded& doc) {
         doc.vatCodes.push_back(st_->isNull(15) ? -1 : int(st_->integer(15)));
         if (sel_.withFamilies)
             doc.families.emplace_back(int(st_->integer(17)), int(st_->integer(18)));
-    } while ((status_ = st_->fetchNext()) == data::kRow && st_->str(0) == doc.tip &&
-             int(st_->integer(1)) == doc.nro);
+    } while ((status_ = st_->fetchNext()) == data::kRow && int(st_->integer(1)) == doc.nro &&
+             st_->str(0) == doc.tip);
     if (status_ == data::kFailed) {
         error_ = st_->lastError();
         return false;

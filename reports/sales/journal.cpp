@@ -70,7 +70,10 @@ class JournalRows {
 
     void rewind() {
         if (st_) st_->close();
+        // Read in blocks: on PostgreSQL an unbounded read brings the whole
+        // period over at once, and a journal with detail runs to millions.
         st_ = &db().prepare(name_, sql_);
+        st_->setFetchSize(1000);
         const auto [from, to] = fig::bounds(j_.from, j_.to);
         std::vector<Value> ps{Value(from), Value(to), Value(j_.sucFrom), Value(j_.sucTo)};
         if (j_.moneda) ps.push_back(Value(j_.moneda));
