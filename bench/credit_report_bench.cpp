@@ -120,11 +120,21 @@ qint64 documentsByType(Bench& b, const char* from, const char* to) {
 }
 
 // rrexti3's statement: first and last type, from, to, the collector twice.
-vuk::bench::Ran& typesRan() {
-    static vuk::bench::Ran r{"rrexti3",
-                             {Bound::text("A"), Bound::text("ZZZZZZZ"), Bound::text(kYearFrom),
-                              Bound::text(kYearTo), Bound::integer(0), Bound::integer(0)}};
-    return r;
+// The report reads its range of types one stored type at a time.
+const char* const kTypes[] = {"FCON", "FCRE", "NCRE", "PAGO"};
+
+std::vector<vuk::bench::Ran*> typesRans() {
+    static std::vector<std::unique_ptr<vuk::bench::Ran>> runs;
+    if (runs.empty())
+        for (const char* tip : kTypes)
+            runs.push_back(std::make_unique<vuk::bench::Ran>(
+                "rrexti3",
+                std::vector<Bound>{Bound::text(tip), Bound::text(kYearFrom), Bound::text(kYearTo),
+                                   Bound::integer(0), Bound::integer(0)},
+                tip));
+    std::vector<vuk::bench::Ran*> out;
+    for (const auto& r : runs) out.push_back(r.get());
+    return out;
 }
 
 void documentsByTypeToXlsx(benchmark::State& state) {
@@ -150,7 +160,7 @@ void documentsByTypeToXlsx(benchmark::State& state) {
     state.counters["file_MB"] = bytes / 1048576.0;
 }
 
-// The year's statement as the report reads it: the report's own statement,
+// The year's statement as the report reads it: the report's own statement once per stored type,
 // in blocks of 500, every value typed by its column.
 void reportReadsTheYear(benchmark::State& state) {
     Bench& b = bench();
@@ -163,13 +173,15 @@ void reportReadsTheYear(benchmark::State& state) {
     }
     const int rows = documentsBetween(kYearFrom, kYearTo);
     for (auto _ : state) {
-        st->bindAll({Value(Text(7, QStringLiteral("A"))), Value(Text(7, QStringLiteral("ZZZZZZZ"))),
-                     Value(day(kYearFrom)), Value(day(kYearTo)), Value(0), Value(0)})
-            .setFetchSize(500);
         int n = 0;
-        for (int r = st->fetchFirst(); r == data::kRow; r = st->fetchNext(), ++n)
-            for (int c = 0; c < st->columnCount(); ++c) benchmark::DoNotOptimize(st->value(c));
-        st->close();
+        for (const char* tip : kTypes) {
+            st->bindAll({Value(Text(7, QString::fromLatin1(tip))), Value(day(kYearFrom)),
+                         Value(day(kYearTo)), Value(0), Value(0)})
+                .setFetchSize(500);
+            for (int r = st->fetchFirst(); r == data::kRow; r = st->fetchNext(), ++n)
+                for (int c = 0; c < st->columnCount(); ++c) benchmark::DoNotOptimize(st->value(c));
+            st->close();
+        }
         if (n != rows) {
             state.SkipWithError("short read");
             return;
@@ -180,8 +192,8 @@ void reportReadsTheYear(benchmark::State& state) {
 
 void rawEngineReadsTheYear(benchmark::State& state) {
     Bench& b = bench();
-    if (b.error.isEmpty() && !typesRan().known()) documentsByType(b, kYearFrom, kYearTo);
-    vuk::bench::rawReads(state, b, typesRan(), documentsBetween(kYearFrom, kYearTo));
+    if (b.error.isEmpty() && !typesRans().front()->known()) documentsByType(b, kYearFrom, kYearTo);
+    vuk::bench::rawReadsEach(state, b, typesRans());
 }
 
 // ---------------------------------------------------------------- pctactex

@@ -93,9 +93,11 @@ Bench& bench() {
 
 // pkresex2.lines: from, to, first and last branch.
 vuk::bench::Ran& linesRan() {
-    static vuk::bench::Ran r{
-        "pkresex2.lines",
-        {Bound::text(kFrom), Bound::text(kTo), Bound::integer(1), Bound::integer(999)}};
+    // The report reads one stored ticket type at a time: the fixture's
+    // tickets are all "TICK".
+    static vuk::bench::Ran r{"pkresex2.lines",
+                             {Bound::text("TICK"), Bound::text(kFrom), Bound::text(kTo),
+                              Bound::integer(1), Bound::integer(999)}};
     return r;
 }
 

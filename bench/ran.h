@@ -37,9 +37,11 @@ struct Bound {
 };
 
 struct Ran {
-    Ran(std::string n, std::vector<Bound> v) : name(std::move(n)), values(std::move(v)) {}
+    Ran(std::string n, std::vector<Bound> v, std::string run = {})
+        : name(std::move(n)), values(std::move(v)), tag(std::move(run)) {}
     std::string name;           // the statement's name in the data layer
     std::vector<Bound> values;  // in the order of the original's "?"s
+    std::string tag;            // tells apart runs of one statement with other values
     std::string sql;            // once learnt
     std::vector<int> paramMap;
     bool prepared = false;
@@ -51,11 +53,21 @@ struct Ran {
         if (known()) return true;
         data::Statement* st = db.find(QString::fromStdString(name));
         if (!st) return false;
-        sql = st->ranText().toStdString();
         paramMap = st->rewritten().paramMap;
+        // Values that no longer match the statement's "?"s would be read
+        // past their end.
+        for (int p : paramMap) {
+            if (p < 0 || size_t(p) >= values.size()) {
+                std::fprintf(stderr, "%s: the statement takes more values than the %zu given\n",
+                             name.c_str(), values.size());
+                paramMap.clear();
+                return false;
+            }
+        }
+        sql = st->ranText().toStdString();
         return known();
     }
-    std::string pgName() const { return "raw_" + name; }
+    std::string pgName() const { return "raw_" + name + tag; }
 };
 
 inline void bindSqlite(sqlite3_stmt* st, const Ran& r) {
