@@ -2,7 +2,7 @@
 // date, the checks in their order, and the argument vector each destination
 // hands its program (or the export file dialog, or nothing).
 
-#include "tests/params/dialog_cases.h"
+#include "tests/params/fixture.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -15,16 +15,68 @@ QString u(const char* s) {
 
 const QStringList kPrograms{"rficli", "rclienv", "rcorcli", "precocli", "prcltcua", "prepaltas"};
 
-class CustomerDialogs : public ReportDialogTest<CustomerDialogs> {
+class CustomerDialogs : public ParamTest {
   public:
     void SetUp() override {
         VUK_SKIP_WITHOUT_ENGINE();
         ParamTest::SetUp();
         withDatabase();
         for (const QString& p : kPrograms) record(p);
-        programs = kPrograms;
-        fileName = u("clientes");
-        day = QDate(2026, 12, 28);
+    }
+    // The export file dialog answers this name and format (blank: cancelled).
+    void fileAnswer(const QString& name, const QString& format) {
+        Registry::instance().intercept("wexpxls", [name, format](Args& a) {
+            a[0] = Value(Text(40, name));
+            a[1] = Value(Text(3, format));
+        });
+    }
+    static QList<QStringList> reportCalls() {
+        QList<QStringList> out;
+        for (const QString& p : kPrograms)
+            for (const QStringList& c : callsOf(p)) out << (QStringList{p} + c);
+        return out;
+    }
+
+    struct Case {
+        const char* name;
+        std::function<void(CustomerDialogs&, Driver&)> set;
+        const char* how;  // a button, "AltC", "menu:...", or "tab:FIELD" (Tab out of it)
+        const char* message;
+        QStringList call;             // program, then its arguments; empty: none
+        QStringList fileDialog = {};  // what wexpxls was handed, when asked
+    };
+
+    void run(const char* dialog, const std::vector<Case>& cases, const Value& arg = Value()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            svc.fixedToday = QDate(2026, 12, 28);
+            svc.errors.clear();
+            fileAnswer(u("clientes"), u("XLS"));
+            Driver d = Driver::launch(u(dialog), arg);
+            ASSERT_TRUE(d.open());
+            if (c.set) c.set(*this, d);
+            Registry::instance().clearLog();
+            const QString how = u(c.how);
+            if (how.startsWith(QLatin1String("tab:")))
+                d.focus(how.mid(4)).tab();
+            else
+                d.act(how);
+            EXPECT_EQ(svc.lastError(), u(c.message));
+            const auto calls = reportCalls();
+            if (c.call.isEmpty()) {
+                EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
+            } else {
+                ASSERT_EQ(calls.size(), 1);
+                EXPECT_EQ(calls[0], c.call);
+            }
+            const auto asked = callsOf("wexpxls");
+            if (c.fileDialog.isEmpty())
+                EXPECT_TRUE(asked.isEmpty());
+            else
+                EXPECT_EQ(asked.value(0), c.fileDialog);
+            EXPECT_TRUE(d.open());
+            d.close();
+        }
     }
 };
 
@@ -229,7 +281,6 @@ TEST_F(CustomerDialogs, CustomersOfABroker) {
              "menu:Archivo",
              "",
              eight + QStringList{"XLS", "clientes", "XLS"},
-             {},
              {"", ""}},
             {"a cancelled file dialog ends silently",
              [](CustomerDialogs& t, Driver& d) {
@@ -238,7 +289,6 @@ TEST_F(CustomerDialogs, CustomersOfABroker) {
              },
              "menu:Archivo",
              "",
-             {},
              {},
              {"", ""}},
             {"no broker refuses the file before its dialog",
@@ -287,7 +337,6 @@ TEST_F(CustomerDialogs, CustomerComments) {
              "Archivo",
              "",
              four + QStringList{"clientes", "XLS", "FIL"},
-             {},
              {"", ""}},
             {"Tab out of the last customer", {}, "tab:HCli", "", four + QStringList{"", "", "SCR"}},
             {"both reversed: only the period",
@@ -340,13 +389,11 @@ TEST_F(CustomerDialogs, CustomerBirthdays) {
              "menu:Graphic",
              "",
              next + QStringList{"clientes", "XLS", "FIL"},
-             {},
              {"", ""}},
             {"a cancelled file dialog",
              [](CustomerDialogs& t, Driver&) { t.fileAnswer("", ""); },
              "Archivo",
              "",
-             {},
              {},
              {"", ""}},
             {"a reversed range before the file dialog",
@@ -393,7 +440,6 @@ TEST_F(CustomerDialogs, RecordsCreatedInAPeriod) {
              "Archivo",
              "",
              period + QStringList{"S", "S", "S", "clientes", "XLS", "FIL"},
-             {},
              {"", ""}},
             {"Tab out of the suppliers' box",
              {},

@@ -2,7 +2,7 @@
 // the argument vector each destination hands the report program and what
 // the dialog shows once the program changed every argument it got back.
 
-#include "tests/params/dialog_cases.h"
+#include "tests/params/fixture.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -29,17 +29,71 @@ void changeAll(Args& a) {
 const QStringList kPrograms{"rcarpend",  "rcarpenh", "pcarcerr", "pcarcum",     "pcaexeb",
                             "pcexprein", "pmerimpp", "pvrextc",  "pmovvcarpeta"};
 
-class FolderDialogs : public ReportDialogTest<FolderDialogs> {
+class FolderDialogs : public ParamTest {
   public:
     void SetUp() override {
         VUK_SKIP_WITHOUT_ENGINE();
         ParamTest::SetUp();
         withDatabase();
         for (const QString& p : kPrograms) Registry::instance().intercept(p, changeAll);
-        programs = kPrograms;
-        fileName = u("carpetas");
-        day = QDate(2026, 12, 27);
-        fileAnswer(fileName, u("XLS"));
+        fileAnswer(u("carpetas"), u("XLS"));
+    }
+    // The export file dialog answers this name and format (blank: cancelled).
+    void fileAnswer(const QString& name, const QString& format) {
+        Registry::instance().intercept("wexpxls", [name, format](Args& a) {
+            a[0] = Value(Text(40, name));
+            a[1] = Value(Text(3, format));
+        });
+    }
+    static QList<QStringList> reportCalls() {
+        QList<QStringList> out;
+        for (const QString& p : kPrograms)
+            for (const QStringList& c : callsOf(p)) out << (QStringList{p} + c);
+        return out;
+    }
+
+    struct Case {
+        const char* name;
+        std::function<void(FolderDialogs&, Driver&)> set;
+        const char* how;  // a button, "AltC", "menu:...", or "tab:FIELD" (Tab out of it)
+        const char* message;
+        QStringList call;                                             // program, then its arguments
+        std::vector<std::pair<const char*, const char*>> after = {};  // variable, its text
+        QStringList fileDialog = {};  // what wexpxls was handed, when asked
+    };
+
+    void run(const char* dialog, const std::vector<Case>& cases, QDate today = {2026, 12, 27}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            svc.fixedToday = today;
+            svc.errors.clear();
+            fileAnswer(u("carpetas"), u("XLS"));
+            Driver d = Driver::launch(u(dialog));
+            ASSERT_TRUE(d.open());
+            if (c.set) c.set(*this, d);
+            Registry::instance().clearLog();
+            const QString how = u(c.how);
+            if (how.startsWith(QLatin1String("tab:")))
+                d.focus(how.mid(4)).tab();
+            else
+                d.act(how);
+            EXPECT_EQ(svc.lastError(), u(c.message));
+            const auto calls = reportCalls();
+            if (c.call.isEmpty()) {
+                EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
+            } else {
+                ASSERT_EQ(calls.size(), 1);
+                EXPECT_EQ(calls[0], c.call);
+            }
+            const auto asked = callsOf("wexpxls");
+            if (c.fileDialog.isEmpty())
+                EXPECT_TRUE(asked.isEmpty());
+            else
+                EXPECT_EQ(asked.value(0), c.fileDialog);
+            for (const auto& [var, text] : c.after) EXPECT_EQ(d.text(u(var)), u(text)) << var;
+            EXPECT_TRUE(d.open());
+            d.close();
+        }
     }
 };
 
