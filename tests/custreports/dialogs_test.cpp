@@ -2,7 +2,7 @@
 // date, the checks in their order, and the argument vector each destination
 // hands its program (or the export file dialog, or nothing).
 
-#include "tests/params/fixture.h"
+#include "tests/params/dialog_cases.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -17,6 +17,10 @@ const QStringList kPrograms{"rficli", "rclienv", "rcorcli", "precocli", "prcltcu
 
 class CustomerDialogs : public ParamTest {
   public:
+    // What runDialogCase reads of the fixture.
+    using ParamTest::callsOf;
+    using ParamTest::svc;
+
     void SetUp() override {
         VUK_SKIP_WITHOUT_ENGINE();
         ParamTest::SetUp();
@@ -47,36 +51,8 @@ class CustomerDialogs : public ParamTest {
     };
 
     void run(const char* dialog, const std::vector<Case>& cases, const Value& arg = Value()) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            svc.fixedToday = QDate(2026, 12, 28);
-            svc.errors.clear();
-            fileAnswer(u("clientes"), u("XLS"));
-            Driver d = Driver::launch(u(dialog), arg);
-            ASSERT_TRUE(d.open());
-            if (c.set) c.set(*this, d);
-            Registry::instance().clearLog();
-            const QString how = u(c.how);
-            if (how.startsWith(QLatin1String("tab:")))
-                d.focus(how.mid(4)).tab();
-            else
-                d.act(how);
-            EXPECT_EQ(svc.lastError(), u(c.message));
-            const auto calls = reportCalls();
-            if (c.call.isEmpty()) {
-                EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
-            } else {
-                ASSERT_EQ(calls.size(), 1);
-                EXPECT_EQ(calls[0], c.call);
-            }
-            const auto asked = callsOf("wexpxls");
-            if (c.fileDialog.isEmpty())
-                EXPECT_TRUE(asked.isEmpty());
-            else
-                EXPECT_EQ(asked.value(0), c.fileDialog);
-            EXPECT_TRUE(d.open());
-            d.close();
-        }
+        for (const Case& c : cases)
+            runDialogCase(*this, dialog, c, QDate(2026, 12, 28), u("clientes"), arg);
     }
 };
 

@@ -2,7 +2,7 @@
 // the argument vector each destination hands the report program and what
 // the dialog shows once the program changed every argument it got back.
 
-#include "tests/params/fixture.h"
+#include "tests/params/dialog_cases.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -31,6 +31,10 @@ const QStringList kPrograms{"rcarpend",  "rcarpenh", "pcarcerr", "pcarcum",     
 
 class FolderDialogs : public ParamTest {
   public:
+    // What runDialogCase reads of the fixture.
+    using ParamTest::callsOf;
+    using ParamTest::svc;
+
     void SetUp() override {
         VUK_SKIP_WITHOUT_ENGINE();
         ParamTest::SetUp();
@@ -63,37 +67,7 @@ class FolderDialogs : public ParamTest {
     };
 
     void run(const char* dialog, const std::vector<Case>& cases, QDate today = {2026, 12, 27}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            svc.fixedToday = today;
-            svc.errors.clear();
-            fileAnswer(u("carpetas"), u("XLS"));
-            Driver d = Driver::launch(u(dialog));
-            ASSERT_TRUE(d.open());
-            if (c.set) c.set(*this, d);
-            Registry::instance().clearLog();
-            const QString how = u(c.how);
-            if (how.startsWith(QLatin1String("tab:")))
-                d.focus(how.mid(4)).tab();
-            else
-                d.act(how);
-            EXPECT_EQ(svc.lastError(), u(c.message));
-            const auto calls = reportCalls();
-            if (c.call.isEmpty()) {
-                EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
-            } else {
-                ASSERT_EQ(calls.size(), 1);
-                EXPECT_EQ(calls[0], c.call);
-            }
-            const auto asked = callsOf("wexpxls");
-            if (c.fileDialog.isEmpty())
-                EXPECT_TRUE(asked.isEmpty());
-            else
-                EXPECT_EQ(asked.value(0), c.fileDialog);
-            for (const auto& [var, text] : c.after) EXPECT_EQ(d.text(u(var)), u(text)) << var;
-            EXPECT_TRUE(d.open());
-            d.close();
-        }
+        for (const Case& c : cases) runDialogCase(*this, dialog, c, today, u("carpetas"));
     }
 };
 
