@@ -78,32 +78,19 @@ TEST_F(Audit, EachCodeGoesToItsProgramWithItsDates) {
     };
     const QStringList programs{"peai0100", "peai0201", "peai0301", "peai0401", "peai0402",
                                "peai0500", "peai0600", "peai0701", "peai0702"};
+    // Each code on its own run: the code is set first, and what the dialog
+    // then shows of it is checked last.
     for (const Case& c : cases) {
-        svc.fixedToday = c.today;
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        for (const QString& p : programs) record(p);
-        const QString f = QString::fromLatin1(c.file);
-        Registry::instance().intercept("wexpxls", [f](Args& a) {
-            a[0] = Value(Text(40, f));
-            a[1] = Value(Text(3, f.isEmpty() ? QString() : QStringLiteral("CSV")));
-        });
-        Driver d = Driver::launch("weai");
-        choose(d, c.code);
-        d.act(QString::fromLatin1(c.how));
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.code << c.how;
-        for (const QString& p : programs) {
-            const auto calls = callsOf(p);
-            if (p == QLatin1String(c.program)) {
-                ASSERT_EQ(calls.size(), 1) << c.code << c.how;
-                EXPECT_EQ(calls[0], c.args) << c.code << c.how;
-            } else {
-                EXPECT_TRUE(calls.isEmpty()) << c.code << c.how << " " << p.toStdString();
-            }
-        }
-        EXPECT_EQ(d.value("InfSti").str(),
-                  c.message[0] ? d.value("InfSti").str() : QString::fromLatin1(c.code).mid(2));
-        d.close();
+        SCOPED_TRACE(c.code);
+        runDialogCases("weai", programs,
+                       {{c.today, [&c](Driver& d) { choose(d, c.code); }, c.how, c.file, c.message,
+                         c.program, c.args}},
+                       [&c](Driver& d) {
+                           EXPECT_EQ(d.value("InfSti").str(),
+                                     c.message[0] ? d.value("InfSti").str()
+                                                  : QString::fromLatin1(c.code).mid(2))
+                               << c.code;
+                       });
     }
 }
 

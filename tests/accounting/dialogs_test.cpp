@@ -10,139 +10,91 @@ using namespace ui;
 
 class VatDialog : public AccountingTest {};
 
-// Every program the dialog calls changes every argument it gets by
-// reference, so the test sees what comes back into the dialog.
-void scramble(Args& a) {
-    for (Value& v : a)
-        if (v.isNum()) v = Value(v.num() + Num(1));
-}
-
 TEST_F(VatDialog, DefaultsChecksAndRoutes) {
-    struct Case {
-        QDate today;
-        std::function<void(Driver&)> set;
-        const char* how;
-        const char* file;  // what the export file dialog gives back
-        const char* message;
-        const char* program;
-        QStringList args;
-    };
-    const auto none = [](Driver&) {};
     const auto detail = [](Driver& d) { d.value("Op") = Value(Text(1, u"S")); };
-    const Case cases[] = {
-        {{2028, 3, 15},
-         none,
-         "Pantalla",
-         "",
-         "",
-         "rresume3",
-         {"01/02/2028", "29/02/2028", "0", "99", "SCR"}},
-        {{2028, 3, 31},
-         none,
-         "Impresora",
-         "",
-         "",
-         "rresume3",
-         {"01/02/2028", "29/02/2028", "0", "99", "PRN"}},
-        {{2027, 3, 10},
-         none,
-         "AltC",
-         "",
-         "",
-         "rresume3",
-         {"01/02/2027", "28/02/2027", "0", "99", "SCR"}},
-        {{2027, 1, 1},
-         detail,
-         "Impresora",
-         "",
-         "",
-         "rresum5",
-         {"01/12/2026", "31/12/2026", "0", "99", "T", "", "PRN"}},
-        {{2027, 3, 10},
-         detail,
-         "tab:Op",
-         "",
-         "",
-         "rresum5",
-         {"01/02/2027", "28/02/2027", "0", "99", "T", "", "SCR"}},
-        {{2027, 3, 10}, none, "shifttab:Op", "", "", "", {}},
-        // A file always goes to the detail, whatever the box holds.
-        {{2027, 3, 10},
-         [](Driver& d) { d.value("Doc") = Value(Text(1, u"D")); },
-         "Archivo",
-         "iva.rtf",
-         "",
-         "rresum5",
-         {"01/02/2027", "28/02/2027", "0", "99", "D", "iva.rtf", "FIL"}},
-        {{2027, 3, 10}, none, "menu:Archivo", "", "Debe Seleccionar un Archivo", "", {}},
-        {{2027, 3, 10}, none, "menu:Excel", "", "", "", {}},
-        // The first failing check wins; an empty start passes.
-        {{2027, 3, 10},
-         [](Driver& d) {
-             d.value("HastaF") = Value(Date());
-             d.value("DSuc") = 5;
-             d.value("HSuc") = 3;
-         },
-         "Pantalla",
-         "",
-         "Verificar Período",
-         "",
-         {}},
-        {{2027, 3, 10},
-         [](Driver& d) {
-             d.value("DSuc") = 5;
-             d.value("HSuc") = 3;
-         },
-         "Pantalla",
-         "",
-         "Verificar Rango de Sucursales",
-         "",
-         {}},
-        {{2027, 3, 10},
-         [](Driver& d) {
-             d.value("DesdeF") = Value(Date());
-             d.value("DSuc") = 4;
-             d.value("HSuc") = 4;
-         },
-         "Pantalla",
-         "",
-         "",
-         "rresume3",
-         {"", "28/02/2027", "4", "4", "SCR"}},
-    };
-    for (const Case& c : cases) {
-        svc.fixedToday = c.today;
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        const QString file = QString::fromLatin1(c.file);
-        Registry::instance().intercept("wexpxls",
-                                       [file](Args& a) { a[0] = Value(Text(40, file)); });
-        record("rresume3");
-        record("rresum5");
-        Driver d = Driver::launch("wresumes");
-        ASSERT_TRUE(d.open());
-        c.set(d);
-        const QString how = QString::fromLatin1(c.how);
-        if (how.startsWith("tab:"))
-            d.focus(how.mid(4)).tab();
-        else if (how.startsWith("shifttab:"))
-            d.focus(how.mid(9)).key(Key::BackTab);
-        else
-            d.act(how);
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
-        const QString program = QString::fromLatin1(c.program);
-        for (const char* p : {"rresume3", "rresum5"}) {
-            const auto calls = callsOf(QString::fromLatin1(p));
-            if (program == QLatin1String(p)) {
-                ASSERT_EQ(calls.size(), 1) << c.how;
-                EXPECT_EQ(calls[0], c.args) << c.how;
-            } else {
-                EXPECT_TRUE(calls.isEmpty()) << c.how << " " << p;
-            }
-        }
-        EXPECT_TRUE(d.open());
-        d.close();
-    }
+    runDialogCases(
+        "wresumes", {"rresume3", "rresum5"},
+        {
+            {{2028, 3, 15},
+             none,
+             "Pantalla",
+             "",
+             "",
+             "rresume3",
+             {"01/02/2028", "29/02/2028", "0", "99", "SCR"}},
+            {{2028, 3, 31},
+             none,
+             "Impresora",
+             "",
+             "",
+             "rresume3",
+             {"01/02/2028", "29/02/2028", "0", "99", "PRN"}},
+            {{2027, 3, 10},
+             none,
+             "AltC",
+             "",
+             "",
+             "rresume3",
+             {"01/02/2027", "28/02/2027", "0", "99", "SCR"}},
+            {{2027, 1, 1},
+             detail,
+             "Impresora",
+             "",
+             "",
+             "rresum5",
+             {"01/12/2026", "31/12/2026", "0", "99", "T", "", "PRN"}},
+            {{2027, 3, 10},
+             detail,
+             "tab:Op",
+             "",
+             "",
+             "rresum5",
+             {"01/02/2027", "28/02/2027", "0", "99", "T", "", "SCR"}},
+            {{2027, 3, 10}, none, "shifttab:Op", "", "", "", {}},
+            // A file always goes to the detail, whatever the box holds.
+            {{2027, 3, 10},
+             [](Driver& d) { d.value("Doc") = Value(Text(1, u"D")); },
+             "Archivo",
+             "iva.rtf",
+             "",
+             "rresum5",
+             {"01/02/2027", "28/02/2027", "0", "99", "D", "iva.rtf", "FIL"}},
+            {{2027, 3, 10}, none, "menu:Archivo", "", "Debe Seleccionar un Archivo", "", {}},
+            {{2027, 3, 10}, none, "menu:Excel", "", "", "", {}},
+            // The first failing check wins; an empty start passes.
+            {{2027, 3, 10},
+             [](Driver& d) {
+                 d.value("HastaF") = Value(Date());
+                 d.value("DSuc") = 5;
+                 d.value("HSuc") = 3;
+             },
+             "Pantalla",
+             "",
+             "Verificar Período",
+             "",
+             {}},
+            {{2027, 3, 10},
+             [](Driver& d) {
+                 d.value("DSuc") = 5;
+                 d.value("HSuc") = 3;
+             },
+             "Pantalla",
+             "",
+             "Verificar Rango de Sucursales",
+             "",
+             {}},
+            {{2027, 3, 10},
+             [](Driver& d) {
+                 d.value("DesdeF") = Value(Date());
+                 d.value("DSuc") = 4;
+                 d.value("HSuc") = 4;
+             },
+             "Pantalla",
+             "",
+             "",
+             "rresume3",
+             {"", "28/02/2027", "4", "4", "SCR"}},
+        });
 }
 
 TEST_F(VatDialog, KeepsTheFileAndTakesBackWhatTheProgramChanged) {
@@ -172,62 +124,33 @@ TEST_F(VatDialog, KeepsTheFileAndTakesBackWhatTheProgramChanged) {
 }
 
 TEST_F(VatDialog, ByRateDialogHandsItsSixValuesAndTheTail) {
-    struct Case {
-        std::function<void(Driver&)> set;
-        const char* how;
-        const char* arc;
-        const char* message;
-        QStringList args;
-    };
-    const auto none = [](Driver&) {};
     const QStringList head{"01/02/2028", "29/02/2028", "0", "99", "0.00", "0.00"};
-    const Case cases[] = {
-        {none, "Pantalla", "", "", head + QStringList{"", "", "SCR"}},
-        {none, "Impresora", "", "", head + QStringList{"", "", "PRN"}},
-        {none, "menu:Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
-        {none, "menu:Archivo", "r.csv", "", head + QStringList{"r.csv", "CSV", "FIL"}},
-        {none, "menu:Archivo", "", "", {}},
-        {[](Driver& d) {
-             d.value("HFch") = Value(Date());
-             d.value("DSuc") = 3;
-             d.value("HSuc") = 1;
-         },
-         "Pantalla",
-         "",
-         "Debe Especificarse la Fecha Final",
-         {}},
-        {[](Driver& d) {
-             d.value("DSuc") = 3;
-             d.value("HSuc") = 1;
-         },
-         "Pantalla",
-         "",
-         "Verificar Rango de Sucursales",
-         {}},
-    };
-    svc.fixedToday = QDate(2028, 3, 15);
-    for (const Case& c : cases) {
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        record("rresume2");
-        const QString arc = QString::fromLatin1(c.arc);
-        Registry::instance().intercept("wexpxls", [arc](Args& a) {
-            a[0] = Value(Text(40, arc));
-            a[1] = Value(Text(3, arc.isEmpty() ? QString() : QStringLiteral("CSV")));
+    runDialogCases(
+        "wresume2", "rresume2", QDate(2028, 3, 15),
+        {
+            {none, "Pantalla", "", "", head + QStringList{"", "", "SCR"}},
+            {none, "Impresora", "", "", head + QStringList{"", "", "PRN"}},
+            {none, "menu:Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
+            {none, "menu:Archivo", "r.csv", "", head + QStringList{"r.csv", "CSV", "FIL"}},
+            {none, "menu:Archivo", "", "", {}},
+            {[](Driver& d) {
+                 d.value("HFch") = Value(Date());
+                 d.value("DSuc") = 3;
+                 d.value("HSuc") = 1;
+             },
+             "Pantalla",
+             "",
+             "Debe Especificarse la Fecha Final",
+             {}},
+            {[](Driver& d) {
+                 d.value("DSuc") = 3;
+                 d.value("HSuc") = 1;
+             },
+             "Pantalla",
+             "",
+             "Verificar Rango de Sucursales",
+             {}},
         });
-        Driver d = Driver::launch("wresume2");
-        c.set(d);
-        d.act(QString::fromLatin1(c.how));
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
-        const auto calls = callsOf("rresume2");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << c.how;
-        } else {
-            ASSERT_EQ(calls.size(), 1) << c.how;
-            EXPECT_EQ(calls[0], c.args) << c.how;
-        }
-        d.close();
-    }
 }
 
 TEST_F(VatDialog, ByRateAndUnpostedTakeBackWhatTheProgramLeft) {

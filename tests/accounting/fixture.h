@@ -4,6 +4,8 @@
 // a dollar invoice) over the whole program's tables.
 
 #include <QApplication>
+#include <QDate>
+#include <functional>
 
 #include "framework/output/report.h"
 #include "framework/values/mask.h"
@@ -92,6 +94,38 @@ inline cfe::Totals cfeTotalsOf(const FixtureDoc& f) {
     return cfe::totals(d);
 }
 
+// One case of a report dialog's table: the workstation's date (null: the
+// test's), the values the case sets, the way out, what the export file
+// dialog gives back (blank: cancelled), then the error shown and the one
+// report program called with its arguments ("": none).
+struct DialogCase {
+    QDate today;
+    std::function<void(ui::Driver&)> set;
+    const char* how;  // a button, "menu:...", "AltC", "tab:FIELD", "shifttab:FIELD"; "": none
+    const char* file;
+    const char* message;
+    const char* program;
+    QStringList args;
+};
+
+// The same for a dialog with one report program, all cases on one date.
+struct RouteCase {
+    std::function<void(ui::Driver&)> set;
+    const char* how;
+    const char* file;
+    const char* message;
+    QStringList args;  // empty: nothing called
+};
+
+inline void none(ui::Driver&) {}
+
+// A report program that changes every number it gets by reference, so the
+// test sees what comes back into the dialog.
+inline void scramble(Args& a) {
+    for (Value& v : a)
+        if (v.isNum()) v = Value(v.num() + Num(1));
+}
+
 class AccountingTest : public paramtest::ParamTest {
   protected:
     void SetUp() override {
@@ -169,6 +203,56 @@ class AccountingTest : public paramtest::ParamTest {
         for (const QString& l : lines)
             if (l.contains(what)) return l;
         return {};
+    }
+    // Each case on a fresh `dialog`, `programs` recorded; `after` checks
+    // the dialog once more, still open.
+    void runDialogCases(const char* dialog, const QStringList& programs,
+                        const std::vector<DialogCase>& cases,
+                        const std::function<void(ui::Driver&)>& after = {}) {
+        for (const DialogCase& c : cases) {
+            SCOPED_TRACE(std::string(dialog) + " " + c.how);
+            if (c.today.isValid()) svc.fixedToday = c.today;
+            svc.errors.clear();
+            Registry::instance().clearLog();
+            const QString file = QString::fromLatin1(c.file);
+            Registry::instance().intercept("wexpxls", [file](Args& a) {
+                a[0] = Value(Text(40, file));
+                a[1] = Value(Text(3, file.isEmpty() ? QString() : QStringLiteral("CSV")));
+            });
+            for (const QString& p : programs) record(p);
+            ui::Driver d = ui::Driver::launch(QString::fromLatin1(dialog));
+            ASSERT_TRUE(d.open());
+            c.set(d);
+            const QString how = QString::fromLatin1(c.how);
+            if (how.startsWith("tab:"))
+                d.focus(how.mid(4)).tab();
+            else if (how.startsWith("shifttab:"))
+                d.focus(how.mid(9)).key(ui::Key::BackTab);
+            else if (!how.isEmpty())
+                d.act(how);
+            EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message));
+            for (const QString& p : programs) {
+                const auto calls = callsOf(p);
+                if (p == QLatin1String(c.program)) {
+                    ASSERT_EQ(calls.size(), 1);
+                    EXPECT_EQ(calls[0], c.args);
+                } else {
+                    EXPECT_TRUE(calls.isEmpty()) << p.toStdString();
+                }
+            }
+            ASSERT_TRUE(d.open());
+            if (after) after(d);
+            d.close();
+        }
+    }
+    void runDialogCases(const char* dialog, const char* program, QDate today,
+                        const std::vector<RouteCase>& cases,
+                        const std::function<void(ui::Driver&)>& after = {}) {
+        std::vector<DialogCase> all;
+        for (const RouteCase& c : cases)
+            all.push_back(
+                {today, c.set, c.how, c.file, c.message, c.args.isEmpty() ? "" : program, c.args});
+        runDialogCases(dialog, {QString::fromLatin1(program)}, all, after);
     }
 };
 

@@ -32,65 +32,39 @@ class Position : public AccountingTest {
     static Value t(int w, const char* s) { return Value(Text(w, QString::fromLatin1(s))); }
 };
 
-struct DialogCase {
-    std::function<void(Driver&)> set;
-    const char* how;
-    const char* file;
-    const char* message;
-    QStringList args;  // empty: nothing called
-};
-
 TEST_F(Position, PositionDialogExportsOnlyAndKeepsItsStart) {
     const QStringList head{"10/03/2027", "31/03/2027", "N"};
-    const auto none = [](Driver&) {};
-    const DialogCase cases[] = {
-        {none, "AltC", "", "", head + QStringList{"", "MSE", "FIL"}},
-        {none, "menu:Confirmar", "", "", head + QStringList{"", "MSE", "FIL"}},
-        {none, "Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
-        {[](Driver& d) { d.focus("IncSIn").tab(); }, "", "", "",
-         head + QStringList{"", "MSE", "FIL"}},
-        {none, "Archivo", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
-        // Screen and printer from the menu are file exports.
-        {none, "menu:Pantalla", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
-        {none, "menu:Impresora", "q.csv", "", head + QStringList{"q.csv", "CSV", "FIL"}},
-        {none, "menu:Impresora", "", "", {}},
-        {none, "menu:Elegir", "", "", {}},
-        {[](Driver& d) { d.value("HFch") = Value(Date()); }, "Excel", "", "Verificar Período", {}},
-        {[](Driver& d) { d.value("HFch") = Value(Date(2027, 3, 9)); },
-         "Archivo",
-         "p.csv",
-         "Verificar Período",
-         {}},
-        {[](Driver& d) {
-             d.value("DFch") = Value(Date());
-             d.value("HFch") = Value(Date(2027, 3, 10));
-             d.value("IncSIn") = t(1, "S");
-         },
-         "Excel", "", "", QStringList{"", "10/03/2027", "S", "", "MSE", "FIL"}},
-    };
-    svc.fixedToday = QDate(2027, 3, 10);
-    for (const DialogCase& c : cases) {
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        record("peposfin");
-        const QString file = QString::fromLatin1(c.file);
-        Registry::instance().intercept("wexpxls", [file](Args& a) {
-            a[0] = Value(Text(40, file));
-            a[1] = Value(Text(3, file.isEmpty() ? QString() : QStringLiteral("CSV")));
+    runDialogCases(
+        "wposfin", "peposfin", QDate(2027, 3, 10),
+        {
+            {none, "AltC", "", "", head + QStringList{"", "MSE", "FIL"}},
+            {none, "menu:Confirmar", "", "", head + QStringList{"", "MSE", "FIL"}},
+            {none, "Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
+            {[](Driver& d) { d.focus("IncSIn").tab(); }, "", "", "",
+             head + QStringList{"", "MSE", "FIL"}},
+            {none, "Archivo", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
+            // Screen and printer from the menu are file exports.
+            {none, "menu:Pantalla", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
+            {none, "menu:Impresora", "q.csv", "", head + QStringList{"q.csv", "CSV", "FIL"}},
+            {none, "menu:Impresora", "", "", {}},
+            {none, "menu:Elegir", "", "", {}},
+            {[](Driver& d) { d.value("HFch") = Value(Date()); },
+             "Excel",
+             "",
+             "Verificar Período",
+             {}},
+            {[](Driver& d) { d.value("HFch") = Value(Date(2027, 3, 9)); },
+             "Archivo",
+             "p.csv",
+             "Verificar Período",
+             {}},
+            {[](Driver& d) {
+                 d.value("DFch") = Value(Date());
+                 d.value("HFch") = Value(Date(2027, 3, 10));
+                 d.value("IncSIn") = t(1, "S");
+             },
+             "Excel", "", "", QStringList{"", "10/03/2027", "S", "", "MSE", "FIL"}},
         });
-        Driver d = Driver::launch("wposfin");
-        c.set(d);
-        if (*c.how) d.act(QString::fromLatin1(c.how));
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
-        const auto calls = callsOf("peposfin");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << c.how;
-        } else {
-            ASSERT_EQ(calls.size(), 1) << c.how;
-            EXPECT_EQ(calls[0], c.args) << c.how;
-        }
-        d.close();
-    }
     // What comes back: the start into Vafech only, the rest into the fields.
     Registry::instance().intercept("peposfin", [](Args& a) {
         a[0] = Value(Date(2027, 1, 1));
@@ -109,68 +83,51 @@ TEST_F(Position, PositionDialogExportsOnlyAndKeepsItsStart) {
 
 TEST_F(Position, ExchangeDialogTakesTheMediumFirst) {
     const QStringList head{"01/02/2028", "29/02/2028", "1", "999999"};
-    const auto none = [](Driver&) {};
-    const DialogCase cases[] = {
-        {none, "Pantalla", "", "", head + QStringList{"SCR"}},
-        {none, "Impresora", "", "", head + QStringList{"PRN"}},
-        {none, "AltC", "", "", head + QStringList{"SCR"}},
-        {none, "menu:Confirmar", "", "", head + QStringList{"SCR"}},
-        {[](Driver& d) { d.focus("HCli").tab(); }, "", "", "", head + QStringList{"SCR"}},
-        {[](Driver& d) { d.focus("HCli").key(Key::BackTab); }, "", "", "", {}},
-        {none, "menu:Archivo", "", "", {}},
-        {none, "menu:Excel", "", "", {}},
-        {[](Driver& d) {
-             d.value("DesdeF") = Value(Date());
-             d.value("HastaF") = Value(Date());
-             d.value("DCli") = 5;
-             d.value("HCli") = 4;
-         },
-         "Impresora",
-         "",
-         "Debe Especificarse la Fecha Final",
-         {}},
-        {[](Driver& d) {
-             d.value("HastaF") = Value(Date(2028, 1, 31));
-             d.value("DCli") = 5;
-             d.value("HCli") = 4;
-         },
-         "Pantalla",
-         "",
-         "La Fecha Final debe ser Igual o Posterior",
-         {}},
-        {[](Driver& d) {
-             d.value("DCli") = 5;
-             d.value("HCli") = 4;
-         },
-         "Pantalla",
-         "",
-         "Verificar Rango de Clientes",
-         {}},
-        {[](Driver& d) {
-             d.value("DesdeF") = Value(Date());
-             d.value("DCli") = 7;
-             d.value("HCli") = 7;
-         },
-         "Pantalla", "", "", QStringList{"", "29/02/2028", "7", "7", "SCR"}},
-    };
-    svc.fixedToday = QDate(2028, 3, 15);
-    for (const DialogCase& c : cases) {
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        record("rdifcamb");
-        Driver d = Driver::launch("wdifcamb");
-        c.set(d);
-        if (*c.how) d.act(QString::fromLatin1(c.how));
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
-        const auto calls = callsOf("rdifcamb");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << c.how;
-        } else {
-            ASSERT_EQ(calls.size(), 1) << c.how;
-            EXPECT_EQ(calls[0], c.args) << c.how;
-        }
-        d.close();
-    }
+    runDialogCases(
+        "wdifcamb", "rdifcamb", QDate(2028, 3, 15),
+        {
+            {none, "Pantalla", "", "", head + QStringList{"SCR"}},
+            {none, "Impresora", "", "", head + QStringList{"PRN"}},
+            {none, "AltC", "", "", head + QStringList{"SCR"}},
+            {none, "menu:Confirmar", "", "", head + QStringList{"SCR"}},
+            {[](Driver& d) { d.focus("HCli").tab(); }, "", "", "", head + QStringList{"SCR"}},
+            {[](Driver& d) { d.focus("HCli").key(Key::BackTab); }, "", "", "", {}},
+            {none, "menu:Archivo", "", "", {}},
+            {none, "menu:Excel", "", "", {}},
+            {[](Driver& d) {
+                 d.value("DesdeF") = Value(Date());
+                 d.value("HastaF") = Value(Date());
+                 d.value("DCli") = 5;
+                 d.value("HCli") = 4;
+             },
+             "Impresora",
+             "",
+             "Debe Especificarse la Fecha Final",
+             {}},
+            {[](Driver& d) {
+                 d.value("HastaF") = Value(Date(2028, 1, 31));
+                 d.value("DCli") = 5;
+                 d.value("HCli") = 4;
+             },
+             "Pantalla",
+             "",
+             "La Fecha Final debe ser Igual o Posterior",
+             {}},
+            {[](Driver& d) {
+                 d.value("DCli") = 5;
+                 d.value("HCli") = 4;
+             },
+             "Pantalla",
+             "",
+             "Verificar Rango de Clientes",
+             {}},
+            {[](Driver& d) {
+                 d.value("DesdeF") = Value(Date());
+                 d.value("DCli") = 7;
+                 d.value("HCli") = 7;
+             },
+             "Pantalla", "", "", QStringList{"", "29/02/2028", "7", "7", "SCR"}},
+        });
     // The destination comes from the medium even when a check refuses.
     Driver d = Driver::launch("wdifcamb");
     d.value("HastaF") = Value(Date());

@@ -10,70 +10,12 @@ namespace {
 
 using namespace ui;
 
-struct Case {
-    QDate today;
-    std::function<void(Driver&)> set;
-    const char* how;      // a button, "menu:...", "AltC", "tab:FIELD", "shifttab:FIELD"
-    const char* file;     // what the export file dialog gives back
-    const char* message;  // the error window
-    const char* program;  // "": nothing called
-    QStringList args;
-};
-
-void none(Driver&) {}
-
-class SalesDialogs : public AccountingTest {
-  protected:
-    // Each case on a fresh dialog, the report programs recorded.
-    void runCases(const char* dialog, const QStringList& programs, const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            svc.fixedToday = c.today;
-            svc.errors.clear();
-            Registry::instance().clearLog();
-            const QString file = QString::fromLatin1(c.file);
-            Registry::instance().intercept("wexpxls", [file](Args& a) {
-                a[0] = Value(Text(40, file));
-                a[1] = Value(Text(3, file.isEmpty() ? QString() : QStringLiteral("CSV")));
-            });
-            for (const QString& p : programs) record(p);
-            Driver d = Driver::launch(QString::fromLatin1(dialog));
-            ASSERT_TRUE(d.open());
-            c.set(d);
-            const QString how = QString::fromLatin1(c.how);
-            if (how.startsWith("tab:"))
-                d.focus(how.mid(4)).tab();
-            else if (how.startsWith("shifttab:"))
-                d.focus(how.mid(9)).key(Key::BackTab);
-            else
-                d.act(how);
-            EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << dialog << " " << c.how;
-            const QString program = QString::fromLatin1(c.program);
-            for (const QString& p : programs) {
-                const auto calls = callsOf(p);
-                if (program == p) {
-                    ASSERT_EQ(calls.size(), 1) << dialog << " " << c.how;
-                    EXPECT_EQ(calls[0], c.args) << dialog << " " << c.how;
-                } else {
-                    EXPECT_TRUE(calls.isEmpty())
-                        << dialog << " " << c.how << " " << p.toStdString();
-                }
-            }
-            EXPECT_TRUE(d.open());
-            d.close();
-        }
-    }
-};
-
-// Every program the dialog calls changes every number it gets by reference.
-void scramble(Args& a) {
-    for (Value& v : a)
-        if (v.isNum()) v = Value(v.num() + Num(1));
-}
+class SalesDialogs : public AccountingTest {};
 
 TEST_F(SalesDialogs, VatControlOfInvoices) {
     const QStringList feb28{"01/02/2027", "28/02/2027", "0", "99"};
     const auto set = [](const char* f, Value v) { return [f, v](Driver& d) { d.value(f) = v; }; };
-    runCases(
+    runDialogCases(
         "wdiavenc", {"rdiavenc"},
         {
             {{2028, 3, 15},
@@ -159,7 +101,7 @@ TEST_F(SalesDialogs, VatControlOfInvoices) {
 TEST_F(SalesDialogs, OriginalCurrencyLooksUpTheCurrencyFirst) {
     const QStringList feb{"01/02/2027", "28/02/2027", "0", "99", "1"};
     const auto clear = [](Driver& d) { d.value("Op") = Value(Text(1, u"N")); };
-    runCases(
+    runDialogCases(
         "wresuvmo", {"rresuvmo", "rresuvmt"},
         {
             {{2028, 3, 15},
@@ -270,7 +212,7 @@ TEST_F(SalesDialogs, TaxesByFamilyExportOnly) {
             for (const auto& [f, n] : v) d.value(f) = n;
         };
     };
-    runCases(
+    runDialogCases(
         "wexvtsfa", {"pexvtsfa"},
         {
             {{2027, 3, 31}, none, "Excel", "", "", "pexvtsfa", all + QStringList{"", "MSE", "FIL"}},

@@ -9,61 +9,31 @@ namespace {
 using namespace ui;
 
 TEST_F(AccountingTest, UnpostedDialogRoutes) {
-    struct Case {
-        std::function<void(Driver&)> set;
-        const char* how;
-        const char* arc;
-        const char* message;
-        QStringList args;
-    };
-    const auto none = [](Driver&) {};
-    const Case cases[] = {
-        {none, "Pantalla", "", "", {"C", "", "", "", "", "SCR"}},
-        {none, "AltC", "", "", {"C", "", "", "", "", "SCR"}},
-        {[](Driver& d) { d.value("eor") = Value(Text(1, u"V")); },
-         "Impresora",
-         "",
-         "",
-         {"V", "", "", "", "", "PRN"}},
-        {none, "Excel", "", "", {"C", "", "", "", "MSE", "FIL"}},
-        {none, "Archivo", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
-        {none, "menu:Graphic", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
-        {none, "Archivo", "", "", {}},
-        {[](Driver& d) { d.value("DFch") = Value(Date(2026, 3, 1)); },
-         "Pantalla",
-         "",
-         "Verificar Período",
-         {}},
-        {[](Driver& d) { d.value("HFch") = Value(Date(2026, 3, 1)); },
-         "Pantalla",
-         "",
-         "",
-         {"C", "", "01/03/2026", "", "", "SCR"}},
-    };
-    for (const Case& c : cases) {
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        record("pcvastocero");
-        const QString arc = QString::fromLatin1(c.arc);
-        Registry::instance().intercept("wexpxls", [arc](Args& a) {
-            a[0] = Value(Text(40, arc));
-            a[1] = Value(Text(3, arc.isEmpty() ? QString() : QStringLiteral("CSV")));
-        });
-        Driver d = Driver::launch("wcvastocer");
-        ASSERT_TRUE(d.open());
-        c.set(d);
-        d.act(QString::fromLatin1(c.how));
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
-        const auto calls = callsOf("pcvastocero");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << c.how;
-        } else {
-            ASSERT_EQ(calls.size(), 1) << c.how;
-            EXPECT_EQ(calls[0], c.args) << c.how;
-        }
-        EXPECT_FALSE(d.screen().button("Elegir")->enabled);
-        d.close();
-    }
+    runDialogCases("wcvastocer", "pcvastocero", QDate(),
+                   {
+                       {none, "Pantalla", "", "", {"C", "", "", "", "", "SCR"}},
+                       {none, "AltC", "", "", {"C", "", "", "", "", "SCR"}},
+                       {[](Driver& d) { d.value("eor") = Value(Text(1, u"V")); },
+                        "Impresora",
+                        "",
+                        "",
+                        {"V", "", "", "", "", "PRN"}},
+                       {none, "Excel", "", "", {"C", "", "", "", "MSE", "FIL"}},
+                       {none, "Archivo", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
+                       {none, "menu:Graphic", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
+                       {none, "Archivo", "", "", {}},
+                       {[](Driver& d) { d.value("DFch") = Value(Date(2026, 3, 1)); },
+                        "Pantalla",
+                        "",
+                        "Verificar Período",
+                        {}},
+                       {[](Driver& d) { d.value("HFch") = Value(Date(2026, 3, 1)); },
+                        "Pantalla",
+                        "",
+                        "",
+                        {"C", "", "01/03/2026", "", "", "SCR"}},
+                   },
+                   [](Driver& d) { EXPECT_FALSE(d.screen().button("Elegir")->enabled); });
 }
 
 TEST_F(AccountingTest, UnpostedListsOnlyDocumentsWithoutEntry) {
