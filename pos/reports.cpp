@@ -29,6 +29,8 @@ QString u(const char* s) {
 
 const Num kZero = Num::fromRaw(0, 2);
 const Num kZeroQty = Num::fromRaw(0, 4);
+const char* kAmount = "99,999,999.99";
+const char* kQuantity = "9,999,999.9999";
 
 // The period and branches every report takes first; an empty date is open
 // on its side.
@@ -233,6 +235,30 @@ void runTo(Report& rep, const Args& a, TailForm form) {
     rep.run(outputFromArgs(a, form));
 }
 
+// A report of the range's rows, with the range's line under the title and
+// no totals carried from page to page.
+Report rangeReport(const QString& title, const Range& r, std::vector<Row> rows) {
+    Report rep(title);
+    rep.param(r.line()).rows(std::move(rows)).carry(false);
+    return rep;
+}
+
+// The rows' first values, the branch and (`andDay`) the day: hidden
+// columns, each a group level heading its rows with no subtotal, the
+// amounts under it being of several currencies.
+Report& byBranch(Report& rep, bool andDay = false) {
+    rep.column("Sucursal", 3, "999", 0).hidden().group({0}, branchLabel(0)).headerOnly();
+    if (andDay)
+        rep.column("Fecha", 10, "99/99/9999", 1).hidden().group({1}, dayLabel(1)).headerOnly();
+    return rep;
+}
+
+// The currency at `at`, the innermost level where `subtotalled`.
+Report& currencyColumn(Report& rep, int at, bool subtotalled) {
+    rep.column("Moneda", 6, "99", at);
+    return subtotalled ? rep.group({at}, currencyLabel(at)) : rep;
+}
+
 // ---------------------------------------------------------------- pkpap
 
 void pkpap(Args& a) {
@@ -250,27 +276,15 @@ void pkpap(Args& a) {
                         Value(d.nro), Value(d.customer), txt(customerName(d.customer), 30),
                         Value(d.total)});
     }
-    Report rep(QStringLiteral("Papeles de pago"));
-    rep.param(r.line())
-        .rows(std::move(rows))
-        .column("Sucursal", 3, "999", 0)
-        .hidden()
-        .column("Fecha", 10, "99/99/9999", 1)
-        .hidden()
-        .column("Moneda", 6, "99", 2)
+    Report rep = rangeReport(QStringLiteral("Papeles de pago"), r, std::move(rows));
+    currencyColumn(byBranch(rep, true), 2, true)
         .column("Tipo", 7, QString(), 3)
         .column(u("Número"), 8, "9999999", 4)
         .column("Cliente", 7, "999999", 5)
         .column("Nombre", 30, QString(), 6)
-        .column("Importe", 14, "99,999,999.99", 7)
+        .column("Importe", 14, kAmount, 7)
         .sum()
-        .group({0}, branchLabel(0))
-        .headerOnly()
-        .group({1}, dayLabel(1))
-        .headerOnly()
-        .group({2}, currencyLabel(2))
-        .noGrandTotal()
-        .carry(false);
+        .noGrandTotal();
     runTo(rep, a, TailForm::FileFormat);
 }
 
@@ -292,22 +306,15 @@ std::map<DayKey, CountTotal> ticketsByDay(const std::vector<Doc>& docs) {
     return by;
 }
 
-Report& dayReport(Report& rep, std::vector<Row> rows, bool withAverage) {
-    rep.rows(std::move(rows))
-        .column("Sucursal", 3, "999", 0)
-        .hidden()
-        .column("Moneda", 6, "99", 1)
+Report& dayReport(Report& rep, bool withAverage) {
+    currencyColumn(byBranch(rep), 1, true)
         .column("Fecha", 10, "99/99/9999", 2)
         .column("Tickets", 8, "9999999", 3)
         .sum()
-        .column("Importe", 14, "99,999,999.99", 4)
-        .sum();
+        .column("Importe", 14, kAmount, 4)
+        .sum()
+        .noGrandTotal();
     if (withAverage) rep.column("Promedio", 12, "9,999,999.99", 5);
-    rep.group({0}, branchLabel(0))
-        .headerOnly()
-        .group({1}, currencyLabel(1))
-        .noGrandTotal()
-        .carry(false);
     return rep;
 }
 
@@ -319,9 +326,8 @@ void ticketsReport(Args& a, const char* title, const char* name, bool withAverag
     for (const auto& [k, c] : ticketsByDay(docs))
         rows.push_back({Value(std::get<0>(k)), Value(std::get<1>(k)), Value(std::get<2>(k)),
                         Value(Num(c.count)), Value(c.total), Value(average(c.total, c.count))});
-    Report rep(u(title));
-    rep.param(r.line());
-    dayReport(rep, std::move(rows), withAverage);
+    Report rep = rangeReport(u(title), r, std::move(rows));
+    dayReport(rep, withAverage);
     runTo(rep, a, form);
 }
 
@@ -374,23 +380,12 @@ void pkresext(Args& a) {
         rows.push_back({Value(branch), Value(day), Value(currency), txt(u("Neto del día"), 20),
                         Value(Text(7)), Value(total)});
     }
-    Report rep(u("Resumen del día discriminado por ventas"));
-    rep.param(r.line())
-        .rows(std::move(rows))
-        .column("Sucursal", 3, "999", 0)
-        .hidden()
-        .column("Fecha", 10, "99/99/9999", 1)
-        .hidden()
-        .column("Moneda", 6, "99", 2)
+    Report rep = rangeReport(u("Resumen del día discriminado por ventas"), r, std::move(rows));
+    currencyColumn(byBranch(rep, true), 2, false)
         .column("Venta", 20, QString(), 3)
         .column("Cantidad", 8, "9999999", 4)
-        .column("Importe", 14, "99,999,999.99", 5)
-        .group({0}, branchLabel(0))
-        .headerOnly()
-        .group({1}, dayLabel(1))
-        .headerOnly()
-        .noGrandTotal()
-        .carry(false);
+        .column("Importe", 14, kAmount, 5)
+        .noGrandTotal();
     runTo(rep, a, TailForm::FileFormat);
 }
 
@@ -416,27 +411,15 @@ void pkresex2(Args& a) {
     for (const auto& [k, s] : by)
         rows.push_back({Value(std::get<0>(k)), Value(std::get<1>(k)), Value(std::get<2>(k)),
                         Value(std::get<3>(k)), txt(s.name, 30), Value(s.qty), Value(s.amount)});
-    Report rep(QStringLiteral("Resumen extendido"));
-    rep.param(r.line())
-        .rows(std::move(rows))
-        .column("Sucursal", 3, "999", 0)
-        .hidden()
-        .column("Fecha", 10, "99/99/9999", 1)
-        .hidden()
-        .column("Moneda", 6, "99", 2)
+    Report rep = rangeReport(QStringLiteral("Resumen extendido"), r, std::move(rows));
+    currencyColumn(byBranch(rep, true), 2, true)
         .column("Familia", 7, "999", 3)
         .column("Nombre", 30, QString(), 4)
-        .column("Cantidad", 14, "9,999,999.9999", 5)
+        .column("Cantidad", 14, kQuantity, 5)
         .sum()
-        .column("Importe", 14, "99,999,999.99", 6)
+        .column("Importe", 14, kAmount, 6)
         .sum()
-        .group({0}, branchLabel(0))
-        .headerOnly()
-        .group({1}, dayLabel(1))
-        .headerOnly()
-        .group({2}, currencyLabel(2))
-        .noGrandTotal()
-        .carry(false);
+        .noGrandTotal();
     runTo(rep, a, TailForm::FileFormat);
 }
 
@@ -476,20 +459,17 @@ void paudpos(Args& a) {
                         Value(computed), Value(d.total - computed),
                         txt(d.status < 0 ? u("Sin confirmar") : QString(), 13)});
     }
-    Report rep(QStringLiteral("Auditoria POS-VUK"));
-    rep.param(r.line())
-        .rows(std::move(rows))
-        .column("Tipo", 7, QString(), 0)
+    Report rep = rangeReport(QStringLiteral("Auditoria POS-VUK"), r, std::move(rows));
+    rep.column("Tipo", 7, QString(), 0)
         .column(u("Número"), 8, "9999999", 1)
         .column("Fecha", 10, "99/99/9999", 2)
         .column("Sucursal", 8, "999", 3)
-        .column("Total", 14, "99,999,999.99", 4)
-        .column("Calculado", 14, "99,999,999.99", 5)
-        .column("Diferencia", 14, "99,999,999.99", 6)
+        .column("Total", 14, kAmount, 4)
+        .column("Calculado", 14, kAmount, 5)
+        .column("Diferencia", 14, kAmount, 6)
         .column("Estado", 13, QString(), 7)
         .count()
-        .grandTotal(QStringLiteral("Tickets observados"))
-        .carry(false);
+        .grandTotal(QStringLiteral("Tickets observados"));
     // No destination comes with it: the preview, which prints and exports.
     rep.run(Output::screen());
 }
@@ -552,20 +532,17 @@ void pkprefac(Args& a) {
                  Value(m.doc.customer), txt(customerName(m.doc.customer), 30),
                  Value(m.doc.currency), Value(m.doc.total), txt(QString(), 2)});
     }
-    Report rep(u("Prefacturación"));
-    rep.param(r.line())
-        .rows(std::move(rows))
-        .column("Sucursal", 8, "999", 0)
+    Report rep = rangeReport(u("Prefacturación"), r, std::move(rows));
+    rep.column("Sucursal", 8, "999", 0)
         .column("Entrega", 10, "99/99/9999", 1)
         .column("Pedido", 7, "999999", 2)
         .column("Documento", 16, QString(), 3)
         .column("Cliente", 7, "999999", 4)
         .column("Nombre", 30, QString(), 5)
         .column("Moneda", 6, "99", 6)
-        .column("Total", 14, "99,999,999.99", 7)
+        .column("Total", 14, kAmount, 7)
         .column("Estado", 6, QString(), 8)
-        .noGrandTotal()
-        .carry(false);
+        .noGrandTotal();
     runTo(rep, a, TailForm::FileFormatDest);
 }
 
@@ -590,23 +567,15 @@ void pkpelvaro(Args& a) {
     for (const auto& [k, s] : by)
         rows.push_back({Value(std::get<0>(k)), Value(std::get<1>(k)), Value(std::get<2>(k)),
                         txt(s.name, 40), Value(s.qty), Value(s.amount)});
-    Report rep(QStringLiteral("Pelvaro"));
-    rep.param(r.line())
-        .rows(std::move(rows))
-        .column("Sucursal", 3, "999", 0)
-        .hidden()
-        .column("Moneda", 6, "99", 1)
+    Report rep = rangeReport(QStringLiteral("Pelvaro"), r, std::move(rows));
+    currencyColumn(byBranch(rep), 1, true)
         .column("Producto", 15, "999999999999999", 2)
         .column(u("Descripción"), 40, QString(), 3)
-        .column("Cantidad", 14, "9,999,999.9999", 4)
+        .column("Cantidad", 14, kQuantity, 4)
         .sum()
-        .column("Importe", 14, "99,999,999.99", 5)
+        .column("Importe", 14, kAmount, 5)
         .sum()
-        .group({0}, branchLabel(0))
-        .headerOnly()
-        .group({1}, currencyLabel(1))
-        .noGrandTotal()
-        .carry(false);
+        .noGrandTotal();
     runTo(rep, a, TailForm::FileFormatDest);
 }
 
@@ -639,23 +608,16 @@ void pkftickets(Args& a) {
                         txt(s.name, 30), Value(Num(n)), Value(s.qty), Value(s.amount),
                         Value(average(s.amount, n))});
     }
-    Report rep(u("Estadística Tickets x Rango de Familias"));
-    rep.param(r.line())
-        .param(u("Familias %1 - %2").arg(firstFamily).arg(lastFamily))
-        .rows(std::move(rows))
-        .column("Sucursal", 3, "999", 0)
-        .hidden()
-        .column("Moneda", 6, "99", 1)
+    Report rep = rangeReport(u("Estadística Tickets x Rango de Familias"), r, std::move(rows));
+    rep.param(u("Familias %1 - %2").arg(firstFamily).arg(lastFamily));
+    currencyColumn(byBranch(rep), 1, false)
         .column("Familia", 7, "999", 2)
         .column("Nombre", 30, QString(), 3)
         .column("Tickets", 8, "9999999", 4)
-        .column("Cantidad", 14, "9,999,999.9999", 5)
-        .column("Importe", 14, "99,999,999.99", 6)
+        .column("Cantidad", 14, kQuantity, 5)
+        .column("Importe", 14, kAmount, 6)
         .column("Promedio", 12, "9,999,999.99", 7)
-        .group({0}, branchLabel(0))
-        .headerOnly()
-        .noGrandTotal()
-        .carry(false);
+        .noGrandTotal();
     runTo(rep, a, TailForm::FileFormatDest);
 }
 
@@ -669,16 +631,13 @@ void pcantick(Args& a) {
     for (const Doc& d : docs) ++by[{d.branch, d.day}];
     std::vector<Row> rows;
     for (const auto& [k, n] : by) rows.push_back({Value(k.first), Value(k.second), Value(Num(n))});
-    Report rep(QStringLiteral("Cantidad de Tickets del POS"));
-    rep.param(r.line())
-        .rows(std::move(rows))
-        .column("Sucursal", 8, "999", 0)
+    Report rep = rangeReport(QStringLiteral("Cantidad de Tickets del POS"), r, std::move(rows));
+    rep.column("Sucursal", 8, "999", 0)
         .column("Fecha", 10, "99/99/9999", 1)
         .column("Tickets", 8, "9999999", 2)
         .sum()
         .group({0}, branchLabel(0))
-        .grandTotal(QStringLiteral("Total General"))
-        .carry(false);
+        .grandTotal(QStringLiteral("Total General"));
     runTo(rep, a, TailForm::FileFormatDest);
 }
 
