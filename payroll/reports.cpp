@@ -18,6 +18,7 @@ using namespace ui;
 namespace {
 
 const char* kMoney = "99,999,999.99";
+const char* kQuantity = "9,999,999.99";
 
 // Zero with the cents of an amount.
 Num zero() {
@@ -104,6 +105,43 @@ void runHeader(Report& r, const Args& a) {
     r.param(u("Liquidación"), auditKey(arg(a, 0), arg(a, 1)));
 }
 
+// The columns the reports share, at the row's position `at` and after it:
+// the employee's code and name; the item's code and detail; earnings,
+// deductions and the net, each totalled.
+Report& employeeColumns(Report& r, int at, bool hidden = false, int nameWidth = 40) {
+    r.column("Funcionario", 6, "999999", at);
+    if (hidden) r.hidden();
+    r.column("Nombre", nameWidth, "", at + 1);
+    return hidden ? r.hidden() : r;
+}
+
+Report& itemColumns(Report& r, int at, bool hidden = false, int detailWidth = 25) {
+    r.column(u("Código"), 3, "999", at);
+    if (hidden) r.hidden();
+    r.column("Detalle", detailWidth, "", at + 1);
+    return hidden ? r.hidden() : r;
+}
+
+Report& netColumns(Report& r, int at) {
+    return r.column("Haberes", 14, kMoney, at)
+        .sum()
+        .column("Descuentos", 14, kMoney, at + 1)
+        .sum()
+        .column(u("Líquido"), 14, kMoney, at + 2)
+        .sum();
+}
+
+// movementRows under each employee's heading.
+Report& movementColumns(Report& r) {
+    return itemColumns(employeeColumns(r, 0, true), 2)
+        .column("H/D", 3, "", 4)
+        .column("Cantidad", 13, kQuantity, 5)
+        .column("Importe", 14, kMoney, 6)
+        .column(u("Líquido"), 14, kMoney, 7)
+        .sum()
+        .group({0, 1});
+}
+
 // ---------------------------------------------------------------- of one run
 
 // rpplaliq: type, date, file, format, destination. One line per employee.
@@ -114,15 +152,8 @@ void sheetReport(Args& a) {
                         Value(s.earnings - s.deductions)});
     Report r(u("Planilla de la Liquidación"));
     runHeader(r, a);
-    r.rows(std::move(rows))
-        .column("Funcionario", 6, "999999", 0)
-        .column("Nombre", 40, "", 1)
-        .column("Haberes", 14, kMoney, 2)
-        .sum()
-        .column("Descuentos", 14, kMoney, 3)
-        .sum()
-        .column(u("Líquido"), 14, kMoney, 4)
-        .sum();
+    r.rows(std::move(rows));
+    netColumns(employeeColumns(r, 0), 2);
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -134,11 +165,8 @@ void netReport(Args& a) {
         rows.push_back({Value(s.per), Value(s.name), Value(s.earnings - s.deductions)});
     Report r(u("Importes Líquidos a Cobrar"));
     runHeader(r, a);
-    r.rows(std::move(rows))
-        .column("Funcionario", 6, "999999", 0)
-        .column("Nombre", 40, "", 1)
-        .column(u("Líquido"), 14, kMoney, 2)
-        .sum();
+    r.rows(std::move(rows));
+    employeeColumns(r, 0).column(u("Líquido"), 14, kMoney, 2).sum();
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -154,19 +182,8 @@ std::vector<report::Row> movementRows(const std::vector<Movement>& ms) {
 void byEmployeeReport(Args& a) {
     Report r(u("Movimientos por Funcionario"));
     runHeader(r, a);
-    r.rows(movementRows(runMovements(typeArg(a), arg(a, 1))))
-        .column("Funcionario", 6, "999999", 0)
-        .hidden()
-        .column("Nombre", 40, "", 1)
-        .hidden()
-        .column(u("Código"), 3, "999", 2)
-        .column("Detalle", 25, "", 3)
-        .column("H/D", 3, "", 4)
-        .column("Cantidad", 13, "9,999,999.99", 5)
-        .column("Importe", 14, kMoney, 6)
-        .column(u("Líquido"), 14, kMoney, 7)
-        .sum()
-        .group({0, 1});
+    r.rows(movementRows(runMovements(typeArg(a), arg(a, 1))));
+    movementColumns(r);
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -181,14 +198,9 @@ void byItemReport(Args& a) {
                         Value(m.quantity), Value(m.amount)});
     Report r(u("Movimientos por Haber o Descuento"));
     runHeader(r, a);
-    r.rows(std::move(rows))
-        .column(u("Código"), 3, "999", 0)
-        .hidden()
-        .column("Detalle", 25, "", 1)
-        .hidden()
-        .column("Funcionario", 6, "999999", 2)
-        .column("Nombre", 40, "", 3)
-        .column("Cantidad", 13, "9,999,999.99", 4)
+    r.rows(std::move(rows));
+    employeeColumns(itemColumns(r, 0, true), 2)
+        .column("Cantidad", 13, kQuantity, 4)
         .sum()
         .column("Importe", 14, kMoney, 5)
         .sum()
@@ -201,20 +213,8 @@ void receiptsReport(Args& a) {
     Report r(u("Recibos de Sueldo"));
     runHeader(r, a);
     r.param("Fecha de Pago", dayText(arg(a, 2).date()));
-    r.rows(movementRows(runMovements(typeArg(a), arg(a, 1))))
-        .column("Funcionario", 6, "999999", 0)
-        .hidden()
-        .column("Nombre", 40, "", 1)
-        .hidden()
-        .column(u("Código"), 3, "999", 2)
-        .column("Detalle", 25, "", 3)
-        .column("H/D", 3, "", 4)
-        .column("Cantidad", 13, "9,999,999.99", 5)
-        .column("Importe", 14, kMoney, 6)
-        .column(u("Líquido"), 14, kMoney, 7)
-        .sum()
-        .group({0, 1})
-        .newPage();
+    r.rows(movementRows(runMovements(typeArg(a), arg(a, 1))));
+    movementColumns(r).newPage();
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -231,11 +231,8 @@ void itemTotalsReport(Args& a) {
         rows.push_back({Value(hade), Value(t.first), Value(t.second + zero())});
     Report r(u("Haberes y Descuentos de la Liquidación"));
     runHeader(r, a);
-    r.rows(std::move(rows))
-        .column(u("Código"), 3, "999", 0)
-        .column("Detalle", 32, "", 1)
-        .column("Importe", 14, kMoney, 2)
-        .noGrandTotal();
+    r.rows(std::move(rows));
+    itemColumns(r, 0, false, 32).column("Importe", 14, kMoney, 2).noGrandTotal();
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -248,11 +245,9 @@ void oneItemReport(Args& a) {
             rows.push_back({Value(m.per), Value(m.name), Value(m.quantity), Value(m.amount)});
     Report r(u("Listado por Código de Haber o Descuento"));
     runHeader(r, a);
-    r.param(u("Código"), QString::number(item))
-        .rows(std::move(rows))
-        .column("Funcionario", 6, "999999", 0)
-        .column("Nombre", 40, "", 1)
-        .column("Cantidad", 13, "9,999,999.99", 2)
+    r.param(u("Código"), QString::number(item)).rows(std::move(rows));
+    employeeColumns(r, 0)
+        .column("Cantidad", 13, kQuantity, 2)
         .sum()
         .column("Importe", 14, kMoney, 3)
         .sum();
@@ -296,12 +291,8 @@ void changesReport(Args& a) {
                             Value(p.was), Value(p.is), Value(p.is - p.was)});
     Report r(u("Cambios de la Liquidación"));
     runHeader(r, a);
-    r.param("Anterior", before.isEmpty() ? u("ninguna") : dayText(before))
-        .rows(std::move(rows))
-        .column("Funcionario", 6, "999999", 0)
-        .column("Nombre", 30, "", 1)
-        .column(u("Código"), 3, "999", 2)
-        .column("Detalle", 25, "", 3)
+    r.param("Anterior", before.isEmpty() ? u("ninguna") : dayText(before)).rows(std::move(rows));
+    itemColumns(employeeColumns(r, 0, false, 30), 2)
         .column("Anterior", 14, kMoney, 4)
         .column("Actual", 14, kMoney, 5)
         .column("Diferencia", 14, kMoney, 6)
@@ -348,15 +339,8 @@ void runTotalsReport(Args& a) {
                         Value(x.second + zero()), Value(x.first - x.second + zero())});
     Report r(u("Planilla de Liquidaciones"));
     periodHeader(r, a);
-    r.rows(std::move(rows))
-        .column("Tipo", 4, "", 0)
-        .column("Fecha", 10, "99/99/9999", 1)
-        .column("Haberes", 14, kMoney, 2)
-        .sum()
-        .column("Descuentos", 14, kMoney, 3)
-        .sum()
-        .column(u("Líquido"), 14, kMoney, 4)
-        .sum();
+    r.rows(std::move(rows)).column("Tipo", 4, "", 0).column("Fecha", 10, "99/99/9999", 1);
+    netColumns(r, 2);
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
@@ -375,11 +359,8 @@ void itemRunTotalsReport(Args& a) {
                         Value(std::get<1>(k)), Value(x.second + zero())});
     Report r(u("Haberes y Descuentos por Liquidación"));
     periodHeader(r, a);
-    r.rows(std::move(rows))
-        .column(u("Código"), 3, "999", 0)
-        .hidden()
-        .column("Detalle", 32, "", 1)
-        .hidden()
+    r.rows(std::move(rows));
+    itemColumns(r, 0, true, 32)
         .column("Tipo", 4, "", 2)
         .column("Fecha", 10, "99/99/9999", 3)
         .column("Importe", 14, kMoney, 4)
@@ -415,11 +396,10 @@ void historyReport(Args& a) {
         .column("Fecha", 10, "99/99/9999", 0)
         .hidden()
         .column("Tipo", 4, "", 1)
-        .hidden()
-        .column(u("Código"), 3, "999", 2)
-        .column("Detalle", 25, "", 3)
+        .hidden();
+    itemColumns(r, 2)
         .column("H/D", 3, "", 4)
-        .column("Cantidad", 13, "9,999,999.99", 5)
+        .column("Cantidad", 13, kQuantity, 5)
         .column(u("Líquido"), 14, kMoney, 6)
         .sum()
         .group({0, 1})
