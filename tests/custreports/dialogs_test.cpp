@@ -15,30 +15,14 @@ QString u(const char* s) {
 
 const QStringList kPrograms{"rficli", "rclienv", "rcorcli", "precocli", "prcltcua", "prepaltas"};
 
-class CustomerDialogs : public ParamTest {
+class CustomerDialogs : public ReportDialogTest {
   public:
-    // What runDialogCase reads of the fixture.
-    using ParamTest::callsOf;
-    using ParamTest::svc;
+    CustomerDialogs() : ReportDialogTest(kPrograms) {}
 
     void SetUp() override {
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-        for (const QString& p : kPrograms) record(p);
-    }
-    // The export file dialog answers this name and format (blank: cancelled).
-    void fileAnswer(const QString& name, const QString& format) {
-        Registry::instance().intercept("wexpxls", [name, format](Args& a) {
-            a[0] = Value(Text(40, name));
-            a[1] = Value(Text(3, format));
-        });
-    }
-    static QList<QStringList> reportCalls() {
-        QList<QStringList> out;
-        for (const QString& p : kPrograms)
-            for (const QStringList& c : callsOf(p)) out << (QStringList{p} + c);
-        return out;
+        ReportDialogTest::SetUp();
+        if (!ready()) return;
+        for (const QString& p : programs()) record(p);
     }
 
     struct Case {

@@ -29,31 +29,15 @@ void changeAll(Args& a) {
 const QStringList kPrograms{"rcarpend",  "rcarpenh", "pcarcerr", "pcarcum",     "pcaexeb",
                             "pcexprein", "pmerimpp", "pvrextc",  "pmovvcarpeta"};
 
-class FolderDialogs : public ParamTest {
+class FolderDialogs : public ReportDialogTest {
   public:
-    // What runDialogCase reads of the fixture.
-    using ParamTest::callsOf;
-    using ParamTest::svc;
+    FolderDialogs() : ReportDialogTest(kPrograms) {}
 
     void SetUp() override {
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-        for (const QString& p : kPrograms) Registry::instance().intercept(p, changeAll);
+        ReportDialogTest::SetUp();
+        if (!ready()) return;
+        for (const QString& p : programs()) Registry::instance().intercept(p, changeAll);
         fileAnswer(u("carpetas"), u("XLS"));
-    }
-    // The export file dialog answers this name and format (blank: cancelled).
-    void fileAnswer(const QString& name, const QString& format) {
-        Registry::instance().intercept("wexpxls", [name, format](Args& a) {
-            a[0] = Value(Text(40, name));
-            a[1] = Value(Text(3, format));
-        });
-    }
-    static QList<QStringList> reportCalls() {
-        QList<QStringList> out;
-        for (const QString& p : kPrograms)
-            for (const QStringList& c : callsOf(p)) out << (QStringList{p} + c);
-        return out;
     }
 
     struct Case {

@@ -10,8 +10,48 @@
 
 namespace vuk::paramtest {
 
+// A fixture of report dialogs for runDialogCase: the report programs whose
+// calls a case checks, over the whole program's tables.
+class ReportDialogTest : public ParamTest {
+  public:
+    // What runDialogCase reads of the fixture.
+    using ParamTest::callsOf;
+    using ParamTest::svc;
+
+    explicit ReportDialogTest(QStringList programs) : programs_(std::move(programs)) {}
+
+    void SetUp() override {
+        VUK_SKIP_WITHOUT_ENGINE();
+        ParamTest::SetUp();
+        withDatabase();
+    }
+    // The export file dialog answers this name and format (blank: cancelled).
+    void fileAnswer(const QString& name, const QString& format) {
+        Registry::instance().intercept("wexpxls", [name, format](Args& a) {
+            a[0] = Value(Text(40, name));
+            a[1] = Value(Text(3, format));
+        });
+    }
+    // Each call of the report programs, its program first.
+    QList<QStringList> reportCalls() const {
+        QList<QStringList> out;
+        for (const QString& p : programs_)
+            for (const QStringList& c : callsOf(p)) out << (QStringList{p} + c);
+        return out;
+    }
+
+  protected:
+    // SetUp's own steps after the base's, unless it skipped or failed.
+    bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+    const QStringList& programs() const { return programs_; }
+
+  private:
+    QStringList programs_;
+};
+
 // `how`: a button, "AltC", "menu:...", or "tab:FIELD" (Tab out of it).
-// The fixture gives svc, fileAnswer(name, format) and reportCalls().
+// The fixture gives svc, fileAnswer(name, format) and reportCalls(), as
+// ReportDialogTest does.
 template <class Fixture, class Case>
 void runDialogCase(Fixture& f, const char* dialog, const Case& c, QDate today,
                    const QString& fileName, const Value& arg = Value()) {
