@@ -11,90 +11,72 @@ using namespace ui;
 class VatDialog : public AccountingTest {};
 
 TEST_F(VatDialog, DefaultsChecksAndRoutes) {
-    const auto detail = [](Driver& d) { d.value("Op") = Value(Text(1, u"S")); };
-    runDialogCases(
-        "wresumes", {"rresume3", "rresum5"},
-        {
-            {{2028, 3, 15},
-             none,
-             "Pantalla",
-             "",
-             "",
-             "rresume3",
-             {"01/02/2028", "29/02/2028", "0", "99", "SCR"}},
-            {{2028, 3, 31},
-             none,
-             "Impresora",
-             "",
-             "",
-             "rresume3",
-             {"01/02/2028", "29/02/2028", "0", "99", "PRN"}},
-            {{2027, 3, 10},
-             none,
-             "AltC",
-             "",
-             "",
-             "rresume3",
-             {"01/02/2027", "28/02/2027", "0", "99", "SCR"}},
-            {{2027, 1, 1},
-             detail,
-             "Impresora",
-             "",
-             "",
-             "rresum5",
-             {"01/12/2026", "31/12/2026", "0", "99", "T", "", "PRN"}},
-            {{2027, 3, 10},
-             detail,
-             "tab:Op",
-             "",
-             "",
-             "rresum5",
-             {"01/02/2027", "28/02/2027", "0", "99", "T", "", "SCR"}},
-            {{2027, 3, 10}, none, "shifttab:Op", "", "", "", {}},
-            // A file always goes to the detail, whatever the box holds.
-            {{2027, 3, 10},
-             [](Driver& d) { d.value("Doc") = Value(Text(1, u"D")); },
-             "Archivo",
-             "iva.rtf",
-             "",
-             "rresum5",
-             {"01/02/2027", "28/02/2027", "0", "99", "D", "iva.rtf", "FIL"}},
-            {{2027, 3, 10}, none, "menu:Archivo", "", "Debe Seleccionar un Archivo", "", {}},
-            {{2027, 3, 10}, none, "menu:Excel", "", "", "", {}},
-            // The first failing check wins; an empty start passes.
-            {{2027, 3, 10},
-             [](Driver& d) {
-                 d.value("HastaF") = Value(Date());
-                 d.value("DSuc") = 5;
-                 d.value("HSuc") = 3;
-             },
-             "Pantalla",
-             "",
-             "Verificar Período",
-             "",
-             {}},
-            {{2027, 3, 10},
-             [](Driver& d) {
-                 d.value("DSuc") = 5;
-                 d.value("HSuc") = 3;
-             },
-             "Pantalla",
-             "",
-             "Verificar Rango de Sucursales",
-             "",
-             {}},
-            {{2027, 3, 10},
-             [](Driver& d) {
-                 d.value("DesdeF") = Value(Date());
-                 d.value("DSuc") = 4;
-                 d.value("HSuc") = 4;
-             },
-             "Pantalla",
-             "",
-             "",
-             "rresume3",
-             {"", "28/02/2027", "4", "4", "SCR"}},
-        });
+    const auto detail = setting({{"Op", Value(Text(1, u"S"))}});
+    const std::vector<DialogCase> cases{
+        {{2028, 3, 15},
+         none,
+         "Pantalla",
+         "",
+         "",
+         "rresume3",
+         {"01/02/2028", "29/02/2028", "0", "99", "SCR"}},
+        {{2028, 3, 31},
+         none,
+         "Impresora",
+         "",
+         "",
+         "rresume3",
+         {"01/02/2028", "29/02/2028", "0", "99", "PRN"}},
+        {kToday, none, "AltC", "", "", "rresume3", {"01/02/2027", "28/02/2027", "0", "99", "SCR"}},
+        {{2027, 1, 1},
+         detail,
+         "Impresora",
+         "",
+         "",
+         "rresum5",
+         {"01/12/2026", "31/12/2026", "0", "99", "T", "", "PRN"}},
+        {kToday,
+         detail,
+         "tab:Op",
+         "",
+         "",
+         "rresum5",
+         {"01/02/2027", "28/02/2027", "0", "99", "T", "", "SCR"}},
+        {kToday, none, "shifttab:Op", "", "", "", {}},
+        // A file always goes to the detail, whatever the box holds.
+        {kToday,
+         setting({{"Doc", Value(Text(1, u"D"))}}),
+         "Archivo",
+         "iva.rtf",
+         "",
+         "rresum5",
+         {"01/02/2027", "28/02/2027", "0", "99", "D", "iva.rtf", "FIL"}},
+        {kToday, none, "menu:Archivo", "", "Debe Seleccionar un Archivo", "", {}},
+        {kToday, none, "menu:Excel", "", "", "", {}},
+        // The first failing check wins; an empty start passes.
+        {kToday,
+         setting({{"HastaF", Value(Date())}, {"DSuc", 5}, {"HSuc", 3}}),
+         "Pantalla",
+         "",
+         "Verificar Período",
+         "",
+         {}},
+        {kToday,
+         setting({{"DSuc", 5}, {"HSuc", 3}}),
+         "Pantalla",
+         "",
+         "Verificar Rango de Sucursales",
+         "",
+         {}},
+        {kToday,
+         setting({{"DesdeF", Value(Date())}, {"DSuc", 4}, {"HSuc", 4}}),
+         "Pantalla",
+         "",
+         "",
+         "rresume3",
+         {"", "28/02/2027", "4", "4", "SCR"}},
+    };
+    runDialogCases("wresumes", {"rresume3", "rresum5"}, cases);
 }
 
 TEST_F(VatDialog, KeepsTheFileAndTakesBackWhatTheProgramChanged) {
@@ -125,32 +107,20 @@ TEST_F(VatDialog, KeepsTheFileAndTakesBackWhatTheProgramChanged) {
 
 TEST_F(VatDialog, ByRateDialogHandsItsSixValuesAndTheTail) {
     const QStringList head{"01/02/2028", "29/02/2028", "0", "99", "0.00", "0.00"};
-    runDialogCases(
-        "wresume2", "rresume2", QDate(2028, 3, 15),
-        {
-            {none, "Pantalla", "", "", head + QStringList{"", "", "SCR"}},
-            {none, "Impresora", "", "", head + QStringList{"", "", "PRN"}},
-            {none, "menu:Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
-            {none, "menu:Archivo", "r.csv", "", head + QStringList{"r.csv", "CSV", "FIL"}},
-            {none, "menu:Archivo", "", "", {}},
-            {[](Driver& d) {
-                 d.value("HFch") = Value(Date());
-                 d.value("DSuc") = 3;
-                 d.value("HSuc") = 1;
-             },
-             "Pantalla",
-             "",
-             "Debe Especificarse la Fecha Final",
-             {}},
-            {[](Driver& d) {
-                 d.value("DSuc") = 3;
-                 d.value("HSuc") = 1;
-             },
-             "Pantalla",
-             "",
-             "Verificar Rango de Sucursales",
-             {}},
-        });
+    const std::vector<RouteCase> cases{
+        {none, "Pantalla", "", "", head + QStringList{"", "", "SCR"}},
+        {none, "Impresora", "", "", head + QStringList{"", "", "PRN"}},
+        {none, "menu:Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
+        {none, "menu:Archivo", "r.csv", "", head + QStringList{"r.csv", "CSV", "FIL"}},
+        {none, "menu:Archivo", "", "", {}},
+        {setting({{"HFch", Value(Date())}, {"DSuc", 3}, {"HSuc", 1}}),
+         "Pantalla",
+         "",
+         "Debe Especificarse la Fecha Final",
+         {}},
+        {setting({{"DSuc", 3}, {"HSuc", 1}}), "Pantalla", "", "Verificar Rango de Sucursales", {}},
+    };
+    runDialogCases("wresume2", "rresume2", QDate(2028, 3, 15), cases);
 }
 
 TEST_F(VatDialog, ByRateAndUnpostedTakeBackWhatTheProgramLeft) {

@@ -119,6 +119,16 @@ struct RouteCase {
 
 inline void none(ui::Driver&) {}
 
+// A case's values, set in their order.
+inline std::function<void(ui::Driver&)> setting(std::vector<std::pair<const char*, Value>> values) {
+    return [values](ui::Driver& d) {
+        for (const auto& [field, v] : values) d.value(field) = v;
+    };
+}
+
+// The workstation's date of most dialog cases.
+inline const QDate kToday{2027, 3, 10};
+
 // A report program that changes every number it gets by reference, so the
 // test sees what comes back into the dialog.
 inline void scramble(Args& a) {

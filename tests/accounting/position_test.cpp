@@ -34,37 +34,25 @@ class Position : public AccountingTest {
 
 TEST_F(Position, PositionDialogExportsOnlyAndKeepsItsStart) {
     const QStringList head{"10/03/2027", "31/03/2027", "N"};
-    runDialogCases(
-        "wposfin", "peposfin", QDate(2027, 3, 10),
-        {
-            {none, "AltC", "", "", head + QStringList{"", "MSE", "FIL"}},
-            {none, "menu:Confirmar", "", "", head + QStringList{"", "MSE", "FIL"}},
-            {none, "Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
-            {[](Driver& d) { d.focus("IncSIn").tab(); }, "", "", "",
-             head + QStringList{"", "MSE", "FIL"}},
-            {none, "Archivo", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
-            // Screen and printer from the menu are file exports.
-            {none, "menu:Pantalla", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
-            {none, "menu:Impresora", "q.csv", "", head + QStringList{"q.csv", "CSV", "FIL"}},
-            {none, "menu:Impresora", "", "", {}},
-            {none, "menu:Elegir", "", "", {}},
-            {[](Driver& d) { d.value("HFch") = Value(Date()); },
-             "Excel",
-             "",
-             "Verificar Período",
-             {}},
-            {[](Driver& d) { d.value("HFch") = Value(Date(2027, 3, 9)); },
-             "Archivo",
-             "p.csv",
-             "Verificar Período",
-             {}},
-            {[](Driver& d) {
-                 d.value("DFch") = Value(Date());
-                 d.value("HFch") = Value(Date(2027, 3, 10));
-                 d.value("IncSIn") = t(1, "S");
-             },
-             "Excel", "", "", QStringList{"", "10/03/2027", "S", "", "MSE", "FIL"}},
-        });
+    const std::vector<RouteCase> cases{
+        {none, "AltC", "", "", head + QStringList{"", "MSE", "FIL"}},
+        {none, "menu:Confirmar", "", "", head + QStringList{"", "MSE", "FIL"}},
+        {none, "Excel", "", "", head + QStringList{"", "MSE", "FIL"}},
+        {[](Driver& d) { d.focus("IncSIn").tab(); }, "", "", "",
+         head + QStringList{"", "MSE", "FIL"}},
+        {none, "Archivo", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
+        // Screen and printer from the menu are file exports.
+        {none, "menu:Pantalla", "p.csv", "", head + QStringList{"p.csv", "CSV", "FIL"}},
+        {none, "menu:Impresora", "q.csv", "", head + QStringList{"q.csv", "CSV", "FIL"}},
+        {none, "menu:Impresora", "", "", {}},
+        {none, "menu:Elegir", "", "", {}},
+        {setting({{"HFch", Value(Date())}}), "Excel", "", "Verificar Período", {}},
+        {setting({{"HFch", Value(Date(2027, 3, 9))}}), "Archivo", "p.csv", "Verificar Período", {}},
+        {setting(
+             {{"DFch", Value(Date())}, {"HFch", Value(Date(2027, 3, 10))}, {"IncSIn", t(1, "S")}}),
+         "Excel", "", "", QStringList{"", "10/03/2027", "S", "", "MSE", "FIL"}},
+    };
+    runDialogCases("wposfin", "peposfin", QDate(2027, 3, 10), cases);
     // What comes back: the start into Vafech only, the rest into the fields.
     Registry::instance().intercept("peposfin", [](Args& a) {
         a[0] = Value(Date(2027, 1, 1));
@@ -83,51 +71,30 @@ TEST_F(Position, PositionDialogExportsOnlyAndKeepsItsStart) {
 
 TEST_F(Position, ExchangeDialogTakesTheMediumFirst) {
     const QStringList head{"01/02/2028", "29/02/2028", "1", "999999"};
-    runDialogCases(
-        "wdifcamb", "rdifcamb", QDate(2028, 3, 15),
-        {
-            {none, "Pantalla", "", "", head + QStringList{"SCR"}},
-            {none, "Impresora", "", "", head + QStringList{"PRN"}},
-            {none, "AltC", "", "", head + QStringList{"SCR"}},
-            {none, "menu:Confirmar", "", "", head + QStringList{"SCR"}},
-            {[](Driver& d) { d.focus("HCli").tab(); }, "", "", "", head + QStringList{"SCR"}},
-            {[](Driver& d) { d.focus("HCli").key(Key::BackTab); }, "", "", "", {}},
-            {none, "menu:Archivo", "", "", {}},
-            {none, "menu:Excel", "", "", {}},
-            {[](Driver& d) {
-                 d.value("DesdeF") = Value(Date());
-                 d.value("HastaF") = Value(Date());
-                 d.value("DCli") = 5;
-                 d.value("HCli") = 4;
-             },
-             "Impresora",
-             "",
-             "Debe Especificarse la Fecha Final",
-             {}},
-            {[](Driver& d) {
-                 d.value("HastaF") = Value(Date(2028, 1, 31));
-                 d.value("DCli") = 5;
-                 d.value("HCli") = 4;
-             },
-             "Pantalla",
-             "",
-             "La Fecha Final debe ser Igual o Posterior",
-             {}},
-            {[](Driver& d) {
-                 d.value("DCli") = 5;
-                 d.value("HCli") = 4;
-             },
-             "Pantalla",
-             "",
-             "Verificar Rango de Clientes",
-             {}},
-            {[](Driver& d) {
-                 d.value("DesdeF") = Value(Date());
-                 d.value("DCli") = 7;
-                 d.value("HCli") = 7;
-             },
-             "Pantalla", "", "", QStringList{"", "29/02/2028", "7", "7", "SCR"}},
-        });
+    const std::vector<RouteCase> cases{
+        {none, "Pantalla", "", "", head + QStringList{"SCR"}},
+        {none, "Impresora", "", "", head + QStringList{"PRN"}},
+        {none, "AltC", "", "", head + QStringList{"SCR"}},
+        {none, "menu:Confirmar", "", "", head + QStringList{"SCR"}},
+        {[](Driver& d) { d.focus("HCli").tab(); }, "", "", "", head + QStringList{"SCR"}},
+        {[](Driver& d) { d.focus("HCli").key(Key::BackTab); }, "", "", "", {}},
+        {none, "menu:Archivo", "", "", {}},
+        {none, "menu:Excel", "", "", {}},
+        {setting({{"DesdeF", Value(Date())}, {"HastaF", Value(Date())}, {"DCli", 5}, {"HCli", 4}}),
+         "Impresora",
+         "",
+         "Debe Especificarse la Fecha Final",
+         {}},
+        {setting({{"HastaF", Value(Date(2028, 1, 31))}, {"DCli", 5}, {"HCli", 4}}),
+         "Pantalla",
+         "",
+         "La Fecha Final debe ser Igual o Posterior",
+         {}},
+        {setting({{"DCli", 5}, {"HCli", 4}}), "Pantalla", "", "Verificar Rango de Clientes", {}},
+        {setting({{"DesdeF", Value(Date())}, {"DCli", 7}, {"HCli", 7}}), "Pantalla", "", "",
+         QStringList{"", "29/02/2028", "7", "7", "SCR"}},
+    };
+    runDialogCases("wdifcamb", "rdifcamb", QDate(2028, 3, 15), cases);
     // The destination comes from the medium even when a check refuses.
     Driver d = Driver::launch("wdifcamb");
     d.value("HastaF") = Value(Date());

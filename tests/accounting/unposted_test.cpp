@@ -9,30 +9,26 @@ namespace {
 using namespace ui;
 
 TEST_F(AccountingTest, UnpostedDialogRoutes) {
-    runDialogCases("wcvastocer", "pcvastocero", QDate(),
-                   {
-                       {none, "Pantalla", "", "", {"C", "", "", "", "", "SCR"}},
-                       {none, "AltC", "", "", {"C", "", "", "", "", "SCR"}},
-                       {[](Driver& d) { d.value("eor") = Value(Text(1, u"V")); },
-                        "Impresora",
-                        "",
-                        "",
-                        {"V", "", "", "", "", "PRN"}},
-                       {none, "Excel", "", "", {"C", "", "", "", "MSE", "FIL"}},
-                       {none, "Archivo", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
-                       {none, "menu:Graphic", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
-                       {none, "Archivo", "", "", {}},
-                       {[](Driver& d) { d.value("DFch") = Value(Date(2026, 3, 1)); },
-                        "Pantalla",
-                        "",
-                        "Verificar Período",
-                        {}},
-                       {[](Driver& d) { d.value("HFch") = Value(Date(2026, 3, 1)); },
-                        "Pantalla",
-                        "",
-                        "",
-                        {"C", "", "01/03/2026", "", "", "SCR"}},
-                   },
+    const std::vector<RouteCase> cases{
+        {none, "Pantalla", "", "", {"C", "", "", "", "", "SCR"}},
+        {none, "AltC", "", "", {"C", "", "", "", "", "SCR"}},
+        {setting({{"eor", Value(Text(1, u"V"))}}),
+         "Impresora",
+         "",
+         "",
+         {"V", "", "", "", "", "PRN"}},
+        {none, "Excel", "", "", {"C", "", "", "", "MSE", "FIL"}},
+        {none, "Archivo", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
+        {none, "menu:Graphic", "s.csv", "", {"C", "", "", "s.csv", "CSV", "FIL"}},
+        {none, "Archivo", "", "", {}},
+        {setting({{"DFch", Value(Date(2026, 3, 1))}}), "Pantalla", "", "Verificar Período", {}},
+        {setting({{"HFch", Value(Date(2026, 3, 1))}}),
+         "Pantalla",
+         "",
+         "",
+         {"C", "", "01/03/2026", "", "", "SCR"}},
+    };
+    runDialogCases("wcvastocer", "pcvastocero", QDate(), cases,
                    [](Driver& d) { EXPECT_FALSE(d.screen().button("Elegir")->enabled); });
 }
 
