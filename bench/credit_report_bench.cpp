@@ -21,22 +21,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
-#include "bench/memory.h"
-#include "bench/program_db.h"
-#include "bench/ran.h"
 #include "bench/ratio.h"
+#include "bench/report_db.h"
 #include "framework/core/registry.h"
-#include "framework/output/output.h"
 
 namespace {
 
 using namespace vuk;
 using vuk::bench::Bound;
+using vuk::bench::isoDay;
+using vuk::bench::skipped;
 
 constexpr int kDocuments = 1'000'000;
 constexpr int kPerDay = 274;
@@ -54,42 +50,35 @@ int documentsBetween(const char* from, const char* to) {
                std::min<qint64>(kDocuments, a * kPerDay));
 }
 
-std::string customers(const std::string& numbers) {
-    return "INSERT INTO deudor (nro_deudor, nom_deudor, ruc_deudor, dir_deudor, tel_fax_de, "
-           "catetip, deudmail, deudcobr, deudarea, zonacod, deudsusp) SELECT c, 'CLIENTE ' || c, "
-           "'', 'CALLE ' || c, '', 1, '', 1 + c % 10, 1 + c % 50, '', '' FROM " +
-           numbers;
-}
-
-// The documents from `numbers` (i), `day` the engine's date of day
-// i / 274.
-std::string documents(const std::string& numbers, const std::string& day) {
-    return "INSERT INTO docume (docutip, docunro, docufchemi, nro_deudor, documoneda, docutotal, "
-           "docupend, docustatus, docucoment, carptipo, sucucod) SELECT "
-           "substr('FCREPAGONCREFCON', 1 + 4 * (i % 4), 4), i, " +
-           day +
-           ", 1 + i % 100000, 1 + i / 100000 % 2, 100 + i % 50, i % 3 * 10, CASE WHEN i % 20 = 0 "
-           "THEN -1 ELSE 0 END, '', '', 1 FROM " +
-           numbers;
-}
-
-struct Bench : vuk::bench::ProgramDb {
-    QTemporaryDir out;
-
+struct Bench : vuk::bench::ReportDb {
     Bench() {
-        if (!vuk::bench::openFilled(
-                *this, "credit",
-                {customers("generate_series(1, 100000) c"),
-                 documents("generate_series(0, 999999) i", "DATE '2017-01-01' + i / 274")},
-                {"deudor", "docume"},
-                {vuk::bench::sqliteSeries("c", 1, 100000) + customers("n"),
-                 vuk::bench::sqliteSeries("i", 0, 999999) +
-                     documents("n", "date('2017-01-01', '+' || (i / 274) || ' days')")}))
-            return;
-        setExportDirectory(out.path());
+        using namespace vuk::bench;
+        fill("credit",
+             {customerRows(100000, {{"ruc_deudor", "''"},
+                                    {"dir_deudor", "'CALLE ' || c"},
+                                    {"tel_fax_de", "''"},
+                                    {"catetip", "1"},
+                                    {"deudmail", "''"},
+                                    {"deudcobr", "1 + c % 10"},
+                                    {"deudarea", "1 + c % 50"},
+                                    {"zonacod", "''"},
+                                    {"deudsusp", "''"}}),
+              // Of types FCRE, PAGO, NCRE and FCON in turn.
+              Rows{"docume",
+                   "i",
+                   0,
+                   999999,
+                   documentColumns("substr('FCREPAGONCREFCON', 1 + 4 * (i % 4), 4)",
+                                   daysAfter("2017-01-01", "i / 274"), "1 + i % 100000",
+                                   {{"documoneda", "1 + i / 100000 % 2"},
+                                    {"docutotal", "100 + i % 50"},
+                                    {"docupend", "i % 3 * 10"},
+                                    {"docustatus", "CASE WHEN i % 20 = 0 THEN -1 ELSE 0 END"},
+                                    {"docucoment", "''"},
+                                    {"carptipo", "''"},
+                                    {"sucucod", "1"}}),
+                   {}}});
     }
-
-    QString file(const char* name) const { return QDir(out.path()).filePath(name); }
 };
 
 Bench& bench() {
@@ -97,26 +86,12 @@ Bench& bench() {
     return b;
 }
 
-bool skipped(benchmark::State& state, Bench& b) {
-    if (b.error.isEmpty()) return false;
-    state.SkipWithError(b.error.toStdString().c_str());
-    return true;
-}
-
-Date day(const char* iso) {
-    return *Date::fromIso(QString::fromLatin1(iso));
-}
-
 // ---------------------------------------------------------------- rrexti3
 
-// Every type, every collector, to tipos.xlsx; the file's size, 0 when it
-// failed.
-qint64 documentsByType(Bench& b, const char* from, const char* to) {
-    QFile::remove(b.file("tipos.xlsx"));
-    b.svc.errors.clear();
+// Every type, every collector, to tipos.xlsx.
+void documentsByType(const char* from, const char* to) {
     call("rrexti3", {Value(Text(7, QStringLiteral("A"))), Value(Text(7, QStringLiteral("ZZZZZZZ"))),
-                     Value(day(from)), Value(day(to)), 0, "FIL", "tipos", "XLS"});
-    return b.svc.errors.empty() ? QFile(b.file("tipos.xlsx")).size() : 0;
+                     Value(isoDay(from)), Value(isoDay(to)), 0, "FIL", "tipos", "XLS"});
 }
 
 // rrexti3's statement: first and last type, from, to, the collector twice.
@@ -138,26 +113,11 @@ std::vector<vuk::bench::Ran*> typesRans() {
 }
 
 void documentsByTypeToXlsx(benchmark::State& state) {
-    Bench& b = bench();
-    if (skipped(state, b)) return;
     const bool year = state.range(0) == 0;
     const char* from = year ? kYearFrom : kAllFrom;
     const char* to = year ? kYearTo : kAllTo;
-    qint64 bytes = 0;
-    double growth = 0;
-    for (auto _ : state) {
-        vuk::bench::RunMemory mem;
-        if (!(bytes = documentsByType(b, from, to))) {
-            state.SkipWithError(b.svc.errors.empty() ? "no file written"
-                                                     : b.svc.errors.back().toStdString().c_str());
-            return;
-        }
-        growth = std::max(growth, mem.growthMb());
-    }
-    state.counters["rows"] = documentsBetween(from, to);
-    state.counters["rss_growth_MB"] = growth;
-    state.counters["peak_rss_MB"] = vuk::bench::statusKb("VmHWM:") / 1024.0;
-    state.counters["file_MB"] = bytes / 1048576.0;
+    if (vuk::bench::fileRuns(state, bench(), "tipos.xlsx", [=] { documentsByType(from, to); }))
+        state.counters["rows"] = documentsBetween(from, to);
 }
 
 // The year's statement as the report reads it: the report's own statement once per stored type,
@@ -165,8 +125,8 @@ void documentsByTypeToXlsx(benchmark::State& state) {
 void reportReadsTheYear(benchmark::State& state) {
     Bench& b = bench();
     if (skipped(state, b)) return;
-    if (!b.db->find(QStringLiteral("rrexti3"))) documentsByType(b, kYearFrom, kYearTo);
-    data::Statement* st = b.db->find(QStringLiteral("rrexti3"));
+    data::Statement* st =
+        vuk::bench::preparedBy(b, "rrexti3", [] { documentsByType(kYearFrom, kYearTo); });
     if (!st) {
         state.SkipWithError("the report's statement is not prepared");
         return;
@@ -174,14 +134,12 @@ void reportReadsTheYear(benchmark::State& state) {
     const int rows = documentsBetween(kYearFrom, kYearTo);
     for (auto _ : state) {
         int n = 0;
-        for (const char* tip : kTypes) {
-            st->bindAll({Value(Text(7, QString::fromLatin1(tip))), Value(day(kYearFrom)),
-                         Value(day(kYearTo)), Value(0), Value(0)})
-                .setFetchSize(500);
-            for (int r = st->fetchFirst(); r == data::kRow; r = st->fetchNext(), ++n)
-                for (int c = 0; c < st->columnCount(); ++c) benchmark::DoNotOptimize(st->value(c));
-            st->close();
-        }
+        for (const char* tip : kTypes)
+            n += vuk::bench::readAsReport(
+                *st,
+                {Value(Text(7, QString::fromLatin1(tip))), Value(isoDay(kYearFrom)),
+                 Value(isoDay(kYearTo)), Value(0), Value(0)},
+                500);
         if (n != rows) {
             state.SkipWithError("short read");
             return;
@@ -192,24 +150,21 @@ void reportReadsTheYear(benchmark::State& state) {
 
 void rawEngineReadsTheYear(benchmark::State& state) {
     Bench& b = bench();
-    if (b.error.isEmpty() && !typesRans().front()->known()) documentsByType(b, kYearFrom, kYearTo);
+    if (b.error.isEmpty() && !typesRans().front()->known()) documentsByType(kYearFrom, kYearTo);
     vuk::bench::rawReadsEach(state, b, typesRans());
 }
 
 // ---------------------------------------------------------------- pctactex
 
 // Currency 1, the year, customers 1 to 999999, the documents alone, to
-// estado.txt; false with the error said.
-bool statementToText(Bench& b) {
-    QFile::remove(b.file("estado.txt"));
-    b.svc.errors.clear();
+// estado.txt.
+void statementToText() {
     const Value no(Text(1, QStringLiteral("N")));
     call("pctactex",
-         {1, Value(day(kYearFrom)), Value(day(kYearTo)), 1, 999999,
+         {1, Value(isoDay(kYearFrom)), Value(isoDay(kYearTo)), 1, 999999,
           Value(Text(1, QStringLiteral("S"))), no, no, no, Value(Text(40)), no, no,
           Value(Text(3, QStringLiteral("TXT"))), Value(Text(40, QStringLiteral("estado.txt"))),
           Value(Text(1)), Value(Num::fromRaw(0, 2))});
-    return b.svc.errors.empty() && QFile(b.file("estado.txt")).size() > 0;
 }
 
 // The account statement's three statements and their values.
@@ -227,20 +182,13 @@ std::vector<vuk::bench::Ran*> statementRans() {
 
 void statementGoesToText(benchmark::State& state) {
     Bench& b = bench();
-    if (skipped(state, b)) return;
-    for (auto _ : state) {
-        if (!statementToText(b)) {
-            state.SkipWithError(b.svc.errors.empty() ? "no file written"
-                                                     : b.svc.errors.back().toStdString().c_str());
-            return;
-        }
-    }
-    state.counters["file_MB"] = QFile(b.file("estado.txt")).size() / 1048576.0;
+    if (vuk::bench::fileWrites(state, b, "estado.txt", statementToText))
+        state.counters["file_MB"] = QFile(b.file("estado.txt")).size() / 1048576.0;
 }
 
 void rawEngineReadsTheStatement(benchmark::State& state) {
     Bench& b = bench();
-    if (b.error.isEmpty() && !statementRans()[0]->known()) statementToText(b);
+    if (b.error.isEmpty() && !statementRans()[0]->known()) statementToText();
     vuk::bench::rawReadsEach(state, b, statementRans());
 }
 

@@ -13,22 +13,18 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
-#include "bench/memory.h"
-#include "bench/program_db.h"
-#include "bench/ran.h"
 #include "bench/ratio.h"
+#include "bench/report_db.h"
 #include "framework/core/registry.h"
-#include "framework/output/output.h"
 
 namespace {
 
 using namespace vuk;
 using vuk::bench::Bound;
+using vuk::bench::isoDay;
+using vuk::bench::skipped;
 
 constexpr int kComments = 1'000'000;
 constexpr int kCustomers = 50'000;
@@ -47,39 +43,28 @@ const std::string kText =
     "El cliente pide que se lo llame antes de las diez para coordinar la entrega semanal en el "
     "deposito nuevo, y que la factura salga a nombre de la sociedad y no del titular, con copia";
 
-std::string customers(const std::string& numbers) {
-    return "INSERT INTO deudor (nro_deudor, nom_deudor, ruc_deudor, dir_deudor, tel_fax_de, "
-           "deudmail, zonacod, deudsusp) SELECT c, 'CLIENTE ' || c, '', 'CALLE ' || c, '', '', "
-           "'', '' FROM " +
-           numbers;
-}
-
-std::string comments(const std::string& numbers, const std::string& day) {
-    return "INSERT INTO deucom (nro_deudor, dcomnro, dcomfch, dcomtxt, usuanom) SELECT 1 + i % " +
-           std::to_string(kCustomers) + ", 1 + i / " + std::to_string(kCustomers) + ", " + day +
-           ", '" + kText + " ' || i, 'USUARIO' FROM " + numbers;
-}
-
-struct Bench : vuk::bench::ProgramDb {
-    QTemporaryDir out;
-
+struct Bench : vuk::bench::ReportDb {
     Bench() {
-        const std::string last = std::to_string(kComments - 1);
-        if (!vuk::bench::openFilled(
-                *this, "custreports",
-                {customers("generate_series(1, " + std::to_string(kCustomers) + ") c"),
-                 comments("generate_series(0, " + last + ") i",
-                          "DATE '2026-01-01' + i % " + std::to_string(kDays))},
-                {"deudor", "deucom"},
-                {vuk::bench::sqliteSeries("c", 1, kCustomers) + customers("n"),
-                 vuk::bench::sqliteSeries("i", 0, kComments - 1) +
-                     comments("n", "date('2026-01-01', '+' || (i % " + std::to_string(kDays) +
-                                       ") || ' days')")}))
-            return;
-        setExportDirectory(out.path());
+        using namespace vuk::bench;
+        const std::string customers = std::to_string(kCustomers);
+        fill("custreports",
+             {customerRows(kCustomers, {{"ruc_deudor", "''"},
+                                        {"dir_deudor", "'CALLE ' || c"},
+                                        {"tel_fax_de", "''"},
+                                        {"deudmail", "''"},
+                                        {"zonacod", "''"},
+                                        {"deudsusp", "''"}}),
+              Rows{"deucom",
+                   "i",
+                   0,
+                   kComments - 1,
+                   {{"nro_deudor", "1 + i % " + customers},
+                    {"dcomnro", "1 + i / " + customers},
+                    {"dcomfch", daysAfter("2026-01-01", "i % " + std::to_string(kDays))},
+                    {"dcomtxt", "'" + kText + " ' || i"},
+                    {"usuanom", "'USUARIO'"}},
+                   {}}});
     }
-
-    QString file(const char* name) const { return QDir(out.path()).filePath(name); }
 };
 
 Bench& bench() {
@@ -87,57 +72,25 @@ Bench& bench() {
     return b;
 }
 
-bool skipped(benchmark::State& state, Bench& b) {
-    if (b.error.isEmpty()) return false;
-    state.SkipWithError(b.error.toStdString().c_str());
-    return true;
-}
-
-Date day(const char* iso) {
-    return *Date::fromIso(QString::fromLatin1(iso));
-}
-
-// precocli to comentarios.xlsx; the file's size, 0 when it failed.
-qint64 commentsToXlsx(Bench& b, const char* to) {
-    QFile::remove(b.file("comentarios.xlsx"));
-    b.svc.errors.clear();
-    call("precocli", {Value(day(kFrom)), Value(day(to)), 1, 999999,
+// precocli to comentarios.xlsx.
+void commentsToXlsx(const char* to) {
+    call("precocli", {Value(isoDay(kFrom)), Value(isoDay(to)), 1, 999999,
                       Value(Text(40, QStringLiteral("comentarios"))),
                       Value(Text(3, QStringLiteral("XLS"))), "FIL"});
-    return b.svc.errors.empty() ? QFile(b.file("comentarios.xlsx")).size() : 0;
 }
 
 void reportToXlsx(benchmark::State& state) {
-    Bench& b = bench();
-    if (skipped(state, b)) return;
     const bool month = state.range(0) == 1;
-    qint64 bytes = 0;
-    double growth = 0;
-    for (auto _ : state) {
-        vuk::bench::RunMemory mem;
-        if (!(bytes = commentsToXlsx(b, month ? kMonthTo : kDaysTo))) {
-            state.SkipWithError(b.svc.errors.empty() ? "no file written"
-                                                     : b.svc.errors.back().toStdString().c_str());
-            return;
-        }
-        growth = std::max(growth, mem.growthMb());
-    }
-    state.counters["rows"] = month ? commentsOfDays(59, 88) : commentsOfDays(59, 61);
-    state.counters["rss_growth_MB"] = growth;
-    state.counters["peak_rss_MB"] = vuk::bench::statusKb("VmHWM:") / 1024.0;
-    state.counters["file_MB"] = bytes / 1048576.0;
+    if (vuk::bench::fileRuns(state, bench(), "comentarios.xlsx",
+                             [month] { commentsToXlsx(month ? kMonthTo : kDaysTo); }))
+        state.counters["rows"] = month ? commentsOfDays(59, 88) : commentsOfDays(59, 61);
 }
 
 // The month to XLSX, as the ratio's side of the system.
 void monthToXlsx(benchmark::State& state) {
-    Bench& b = bench();
-    if (skipped(state, b)) return;
-    for (auto _ : state)
-        if (!commentsToXlsx(b, kMonthTo)) {
-            state.SkipWithError("no file written");
-            return;
-        }
-    state.SetItemsProcessed(state.iterations() * commentsOfDays(59, 88));
+    if (vuk::bench::fileWrites(state, bench(), "comentarios.xlsx",
+                               [] { commentsToXlsx(kMonthTo); }))
+        state.SetItemsProcessed(state.iterations() * commentsOfDays(59, 88));
 }
 
 vuk::bench::Ran& monthRan() {
@@ -213,7 +166,7 @@ void rawEngineToXlsx(benchmark::State& state) {
     Bench& b = bench();
     if (skipped(state, b)) return;
     vuk::bench::Ran& r = monthRan();
-    if (!r.known()) commentsToXlsx(b, kMonthTo);
+    if (!r.known()) commentsToXlsx(kMonthTo);
     if (!r.learn(*b.db)) {
         state.SkipWithError("the report's statement is not prepared");
         return;
@@ -234,8 +187,7 @@ void rawEngineToXlsx(benchmark::State& state) {
         RawSheet sheet(path);
         int n = 0, y = 0, m = 0, d = 0;
         if (b.pg) {
-            std::vector<const char*> ptrs;
-            for (int p : r.paramMap) ptrs.push_back(r.values[size_t(p)].value.c_str());
+            const std::vector<const char*> ptrs = vuk::bench::pgValues(r);
             PGresult* res = PQexecPrepared(b.rawPg, r.pgName().c_str(), int(ptrs.size()),
                                            ptrs.data(), nullptr, nullptr, 0);
             for (int i = 0; PQresultStatus(res) == PGRES_TUPLES_OK && i < PQntuples(res); ++i) {

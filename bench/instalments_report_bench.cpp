@@ -50,45 +50,44 @@ int invoicesTo(const char* to) {
     return docs / 20 * kInvoicesInTwenty + std::min(docs % 20, kInvoicesInTwenty);
 }
 
-std::string customers(const std::string& numbers) {
-    return "INSERT INTO deudor (nro_deudor, nom_deudor) SELECT c, 'CLIENTE ' || c FROM " + numbers;
-}
-
 std::string type(const std::string& i) {
     return "CASE WHEN (" + i + ") % 20 < 11 THEN 'FCRE' WHEN (" + i +
            ") % 20 < 14 THEN 'FCDO' WHEN (" + i + ") % 20 < 17 THEN 'NCRE' ELSE 'PAGO' END";
 }
 
-std::string documents(const std::string& numbers, const std::string& day) {
-    return "INSERT INTO docume (docutip, docunro, docufchemi, nro_deudor, documoneda, docutotal, "
-           "docupend, docustatus, docucoment, carptipo, sucucod) SELECT " +
-           type("i") + ", i, " + day + ", 1 + i % 1000, 1, 366, 366, 0, '', '', 1 FROM " + numbers;
-}
-
-// Due date k = j % 3 of credit invoice q = j / 3, which is document
-// (q / 11) * 20 + q % 11; `due` the engine's date of it from `i`.
-std::string dues(const std::string& numbers, const std::string& due) {
-    return "INSERT INTO vencim (docutip, docunro, docufchvto, docuasotip, docuasonro, venctipo, "
-           "documonto, plazcod) SELECT 'FCRE', i, " +
-           due +
-           ", '', 0, 'F R', 122, 0 FROM (SELECT j / 3 / 11 * 20 + j / 3 % 11 AS i, j % 3 "
-           "AS k FROM " +
-           numbers + ") d";
-}
-
 struct Bench : vuk::bench::ReportDb {
     Bench() {
-        using vuk::bench::sqliteSeries;
+        using namespace vuk::bench;
         fill("instalments",
-             {customers("generate_series(1, 1000) c"),
-              documents("generate_series(0, 599999) i", "DATE '2025-01-01' + i / 1644"),
-              dues("generate_series(0, 989999) j", "DATE '2025-01-01' + i / 1644 + 30 * (1 + k)")},
-             {"deudor", "docume", "vencim"},
-             {sqliteSeries("c", 1, 1000) + customers("n"),
-              sqliteSeries("i", 0, 599999) +
-                  documents("n", "date('2025-01-01', '+' || (i / 1644) || ' days')"),
-              sqliteSeries("j", 0, 989999) +
-                  dues("n", "date('2025-01-01', '+' || (i / 1644 + 30 * (1 + k)) || ' days')")});
+             {customerRows(1000),
+              Rows{"docume",
+                   "i",
+                   0,
+                   599999,
+                   documentColumns(type("i"), daysAfter("2025-01-01", "i / 1644"), "1 + i % 1000",
+                                   {{"documoneda", "1"},
+                                    {"docutotal", "366"},
+                                    {"docupend", "366"},
+                                    {"docustatus", "0"},
+                                    {"docucoment", "''"},
+                                    {"carptipo", "''"},
+                                    {"sucucod", "1"}}),
+                   {}},
+              // Due date k = j % 3 of credit invoice q = j / 3, which is
+              // document (q / 11) * 20 + q % 11.
+              Rows{"vencim",
+                   "j",
+                   0,
+                   989999,
+                   {{"docutip", "'FCRE'"},
+                    {"docunro", "i"},
+                    {"docufchvto", daysAfter("2025-01-01", "i / 1644 + 30 * (1 + k)")},
+                    {"docuasotip", "''"},
+                    {"docuasonro", "0"},
+                    {"venctipo", "'F R'"},
+                    {"documonto", "122"},
+                    {"plazcod", "0"}},
+                   {{"i", "j / 3 / 11 * 20 + j / 3 % 11"}, {"k", "j % 3"}}}});
     }
 };
 
@@ -131,19 +130,14 @@ Ran& statementRan() {
 void reportReadsTheYear(benchmark::State& state) {
     Bench& b = bench();
     if (skipped(state, b)) return;
-    if (!b.db->find(QStringLiteral("pvtscuot"))) instalments(kSmallTo);
-    data::Statement* st = b.db->find(QStringLiteral("pvtscuot"));
+    data::Statement* st = vuk::bench::preparedBy(b, "pvtscuot", [] { instalments(kSmallTo); });
     if (!st) {
         state.SkipWithError("the report's statement is not prepared");
         return;
     }
     const int rows = invoicesTo(kYearTo);
     for (auto _ : state) {
-        st->bindAll(values()).setFetchSize(200);
-        int n = 0;
-        for (int r = st->fetchFirst(); r == data::kRow; r = st->fetchNext(), ++n)
-            for (int c = 0; c < st->columnCount(); ++c) benchmark::DoNotOptimize(st->value(c));
-        st->close();
+        const int n = vuk::bench::readAsReport(*st, values(), 200);
         if (n != rows) {
             std::fprintf(stderr, "rows %d of %d\n", n, rows);
             state.SkipWithError("short read");

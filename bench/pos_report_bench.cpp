@@ -13,21 +13,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
-#include "bench/memory.h"
-#include "bench/program_db.h"
-#include "bench/ran.h"
 #include "bench/ratio.h"
+#include "bench/report_db.h"
 #include "framework/core/registry.h"
-#include "framework/output/output.h"
 
 namespace {
 
 using namespace vuk;
 using vuk::bench::Bound;
+using vuk::bench::Columns;
+using vuk::bench::isoDay;
 
 constexpr int kLines = 90'000;
 const char* kFrom = "2025-11-01";
@@ -39,50 +36,35 @@ std::string typeOf(const std::string& x) {
            "'FCRE' END";
 }
 
-// The documents from `numbers` (i), `day` the engine's date of day i / 10000.
-std::string documents(const std::string& numbers, const std::string& day) {
-    return "INSERT INTO docume (docutip, docunro, docufchemi, nro_deudor, documoneda, docutotal, "
-           "docupend, docustatus, sucucod) SELECT " +
-           typeOf("i") + ", i, " + day +
-           ", 1 + i % 1000, 1 + i / 10 % 2, 100, 0, 0, 1 + i % 7 FROM " + numbers;
-}
-
-// The lines from `numbers` (j): line 1 + j % 3 of document j / 3.
-std::string lines(const std::string& numbers) {
-    return "INSERT INTO doculi (docutip, docunro, docunrolin, cod_prod, docucantid, precio, "
-           "por_iva, docuboniLi, docuorden) SELECT " +
-           typeOf("(j / 3)") + ", j / 3, 1 + j % 3, 1 + j % 1000, 1 + j % 3, 10.5, 22, 0, 0 FROM " +
-           numbers;
-}
-
-std::string products(const std::string& numbers) {
-    return "INSERT INTO produc (cod_prod, des_prod, cod_famili) SELECT p, 'PRODUCTO ' || p, 1 + p "
-           "% 20 FROM " +
-           numbers;
-}
-
-std::string families(const std::string& numbers) {
-    return "INSERT INTO famili (cod_famili, des_famili) SELECT p, 'FAMILIA ' || p FROM " + numbers;
-}
-
-struct Bench : vuk::bench::ProgramDb {
-    QTemporaryDir out;
-
+struct Bench : vuk::bench::ReportDb {
     Bench() {
-        using vuk::bench::sqliteSeries;
-        if (!vuk::bench::openFilled(
-                *this, "posreport",
-                {families("generate_series(1, 20) p"), products("generate_series(1, 1000) p"),
-                 documents("generate_series(0, 999999) i", "DATE '2025-10-15' + i / 10000"),
-                 lines("generate_series(0, 2999999) j")},
-                {"famili", "produc", "docume", "doculi"},
-                {sqliteSeries("p", 1, 20) + families("n"),
-                 sqliteSeries("p", 1, 1000) + products("n"),
-                 sqliteSeries("i", 0, 999999) +
-                     documents("n", "date('2025-10-15', '+' || (i / 10000) || ' days')"),
-                 sqliteSeries("j", 0, 2999999) + lines("n")}))
-            return;
-        setExportDirectory(out.path());
+        using namespace vuk::bench;
+        fill("posreport", {Rows{"famili",
+                                "p",
+                                1,
+                                20,
+                                {{"cod_famili", "p"}, {"des_famili", "'FAMILIA ' || p"}},
+                                {}},
+                           productRows(1000, {{"cod_famili", "1 + p % 20"}}),
+                           Rows{"docume",
+                                "i",
+                                0,
+                                999999,
+                                documentColumns(typeOf("i"), daysAfter("2025-10-15", "i / 10000"),
+                                                "1 + i % 1000",
+                                                {{"documoneda", "1 + i / 10 % 2"},
+                                                 {"docutotal", "100"},
+                                                 {"docupend", "0"},
+                                                 {"docustatus", "0"},
+                                                 {"sucucod", "1 + i % 7"}}),
+                                {}},
+                           lineRows(2999999, 3, typeOf("(j / 3)"),
+                                    {{"cod_prod", "1 + j % 1000"},
+                                     {"docucantid", "1 + j % 3"},
+                                     {"precio", "10.5"},
+                                     {"por_iva", "22"},
+                                     {"docuboniLi", "0"},
+                                     {"docuorden", "0"}})});
     }
 };
 
@@ -101,47 +83,22 @@ vuk::bench::Ran& linesRan() {
     return r;
 }
 
-// The month, every branch, to resumen.xlsx; false with the error said.
-bool systemReport(Bench& b, qint64* bytes) {
-    const QString file = QDir(b.out.path()).filePath("resumen.xlsx");
-    QFile::remove(file);
-    b.svc.errors.clear();
-    call("pkresex2", {Value(*Date::fromIso(QString::fromLatin1(kFrom))),
-                      Value(*Date::fromIso(QString::fromLatin1(kTo))), 1, 999, "resumen", "XLS"});
-    *bytes = QFile(file).size();
-    return b.svc.errors.empty() && *bytes > 0;
+// The month, every branch, to resumen.xlsx.
+void systemReport() {
+    call("pkresex2", {Value(isoDay(kFrom)), Value(isoDay(kTo)), 1, 999, "resumen", "XLS"});
 }
 
 void systemExportsTheMonth(benchmark::State& state) {
-    Bench& b = bench();
-    if (!b.error.isEmpty()) {
-        state.SkipWithError(b.error.toStdString().c_str());
-        return;
-    }
-    qint64 bytes = 0;
-    double growth = 0;
-    for (auto _ : state) {
-        vuk::bench::RunMemory mem;
-        if (!systemReport(b, &bytes)) {
-            state.SkipWithError(b.svc.errors.empty() ? "no file written"
-                                                     : b.svc.errors.back().toStdString().c_str());
-            return;
-        }
-        growth = std::max(growth, mem.growthMb());
-    }
+    if (!vuk::bench::fileRuns(state, bench(), "resumen.xlsx", systemReport)) return;
     state.counters["lines"] = kLines;
-    state.counters["rss_growth_MB"] = growth;
-    state.counters["peak_rss_MB"] = vuk::bench::statusKb("VmHWM:") / 1024.0;
-    state.counters["file_MB"] = bytes / 1048576.0;
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
 void rawEngineReadsTheMonth(benchmark::State& state) {
     Bench& b = bench();
-    qint64 bytes = 0;
     // The statement is learnt from a run before either side runs: the two
     // sides' runs are interleaved.
-    if (b.error.isEmpty() && !linesRan().known()) systemReport(b, &bytes);
+    if (b.error.isEmpty() && !linesRan().known()) systemReport();
     vuk::bench::rawReads(state, b, linesRan(), kLines);
 }
 

@@ -12,22 +12,17 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 
-#include "bench/memory.h"
-#include "bench/program_db.h"
-#include "bench/ran.h"
 #include "bench/ratio.h"
+#include "bench/report_db.h"
 #include "framework/core/registry.h"
-#include "framework/output/output.h"
 
 namespace {
 
 using namespace vuk;
 using vuk::bench::Bound;
+using vuk::bench::isoDay;
 
 constexpr int kLines = 1'000'000;
 constexpr int kSmallLines = 100'000;
@@ -35,50 +30,32 @@ const char* kFrom = "2025-01-01";
 const char* kTo = "2025-04-10";       // a hundred days
 const char* kSmallTo = "2025-01-10";  // ten days
 
-std::string documents(const std::string& numbers, const std::string& day) {
-    return "INSERT INTO docume (docutip, docunro, docufchemi, nro_deudor, documoneda, docutotal, "
-           "docupend, docustatus, sucucod, docuneto) SELECT 'FCCR', i, " +
-           day + ", 1 + i % 1000, 1, 122, 0, 0, 1, 100 FROM " + numbers;
-}
-
-// Line 1 + j % 4 of invoice j / 4.
-std::string lines(const std::string& numbers) {
-    return "INSERT INTO doculi (docutip, docunro, docunrolin, cod_prod, docucantid, precio, "
-           "por_iva, docuboniLi, docuorden, docunetli) SELECT 'FCCR', j / 4, 1 + j % 4, "
-           "1 + j % 500, 1 + j % 3, 12.5, 22, 0, 0, 25 FROM " +
-           numbers;
-}
-
-std::string products(const std::string& numbers) {
-    return "INSERT INTO produc (cod_prod, des_prod, cod_famili, sfamcod) SELECT p, 'PRODUCTO ' || "
-           "p, 1 + p % 20, 1 + p % 5 FROM " +
-           numbers;
-}
-
-std::string customers(const std::string& numbers) {
-    return "INSERT INTO deudor (nro_deudor, nom_deudor, cod_dep) SELECT p, 'CLIENTE ' || p, 1 + p "
-           "% 19 FROM " +
-           numbers;
-}
-
-struct Bench : vuk::bench::ProgramDb {
-    QTemporaryDir out;
-
+struct Bench : vuk::bench::ReportDb {
     Bench() {
-        using vuk::bench::sqliteSeries;
-        if (!vuk::bench::openFilled(
-                *this, "products",
-                {customers("generate_series(1, 1000) p"), products("generate_series(1, 500) p"),
-                 documents("generate_series(0, 299999) i", "DATE '2025-01-01' + i / 2500"),
-                 lines("generate_series(0, 1199999) j")},
-                {"deudor", "produc", "docume", "doculi"},
-                {sqliteSeries("p", 1, 1000) + customers("n"),
-                 sqliteSeries("p", 1, 500) + products("n"),
-                 sqliteSeries("i", 0, 299999) +
-                     documents("n", "date('2025-01-01', '+' || (i / 2500) || ' days')"),
-                 sqliteSeries("j", 0, 1199999) + lines("n")}))
-            return;
-        setExportDirectory(out.path());
+        using namespace vuk::bench;
+        fill("products",
+             {customerRows(1000, {{"cod_dep", "1 + c % 19"}}),
+              productRows(500, {{"cod_famili", "1 + p % 20"}, {"sfamcod", "1 + p % 5"}}),
+              Rows{"docume",
+                   "i",
+                   0,
+                   299999,
+                   documentColumns("'FCCR'", daysAfter("2025-01-01", "i / 2500"), "1 + i % 1000",
+                                   {{"documoneda", "1"},
+                                    {"docutotal", "122"},
+                                    {"docupend", "0"},
+                                    {"docustatus", "0"},
+                                    {"sucucod", "1"},
+                                    {"docuneto", "100"}}),
+                   {}},
+              lineRows(1199999, 4, "'FCCR'",
+                       {{"cod_prod", "1 + j % 500"},
+                        {"docucantid", "1 + j % 3"},
+                        {"precio", "12.5"},
+                        {"por_iva", "22"},
+                        {"docuboniLi", "0"},
+                        {"docuorden", "0"},
+                        {"docunetli", "25"}})});
     }
 };
 
@@ -98,38 +75,15 @@ vuk::bench::Ran& ran() {
     return r;
 }
 
-// The period to ventas.xlsx; false with the error said.
-bool systemReport(Bench& b, const char* to, qint64* bytes) {
-    const QString file = QDir(b.out.path()).filePath("ventas.xlsx");
-    QFile::remove(file);
-    b.svc.errors.clear();
-    call("pvxpxcui", {Value(*Date::fromIso(QString::fromLatin1(kFrom))),
-                      Value(*Date::fromIso(QString::fromLatin1(to))), 1, 999, 1, 999999, 1, 1, 999,
-                      1, 999, Value(Text(1, QStringLiteral("S"))), "ventas", "XLS", "FIL"});
-    *bytes = QFile(file).size();
-    return b.svc.errors.empty() && *bytes > 0;
+// The period to ventas.xlsx.
+void systemReport(const char* to) {
+    call("pvxpxcui", {Value(isoDay(kFrom)), Value(isoDay(to)), 1, 999, 1, 999999, 1, 1, 999, 1, 999,
+                      Value(Text(1, QStringLiteral("S"))), "ventas", "XLS", "FIL"});
 }
 
 void systemRun(benchmark::State& state, const char* to, int rows) {
-    Bench& b = bench();
-    if (!b.error.isEmpty()) {
-        state.SkipWithError(b.error.toStdString().c_str());
-        return;
-    }
-    qint64 bytes = 0;
-    double growth = 0;
-    for (auto _ : state) {
-        vuk::bench::RunMemory mem;
-        if (!systemReport(b, to, &bytes)) {
-            state.SkipWithError(b.svc.errors.empty() ? "no file written"
-                                                     : b.svc.errors.back().toStdString().c_str());
-            return;
-        }
-        growth = std::max(growth, mem.growthMb());
-    }
+    if (!vuk::bench::fileRuns(state, bench(), "ventas.xlsx", [to] { systemReport(to); })) return;
     state.counters["lines"] = rows;
-    state.counters["rss_growth_MB"] = growth;
-    state.counters["file_MB"] = bytes / 1048576.0;
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
@@ -183,8 +137,7 @@ int rawSqlite(sqlite3_stmt* st, const std::string& path) {
 // The same on PostgreSQL, row by row.
 int rawPg(Bench& b, const std::string& path, std::string* error) {
     if (!vuk::bench::preparePg(b.rawPg, ran(), error)) return -1;
-    std::vector<const char*> ptrs;
-    for (int p : ran().paramMap) ptrs.push_back(ran().values[size_t(p)].value.c_str());
+    const std::vector<const char*> ptrs = vuk::bench::pgValues(ran());
     if (!PQsendQueryPrepared(b.rawPg, ran().pgName().c_str(), int(ptrs.size()), ptrs.data(),
                              nullptr, nullptr, 0) ||
         !PQsetSingleRowMode(b.rawPg)) {
@@ -210,18 +163,14 @@ int rawPg(Bench& b, const std::string& path, std::string* error) {
 
 void rawEngineWritesAMillionLines(benchmark::State& state) {
     Bench& b = bench();
-    if (!b.error.isEmpty()) {
-        state.SkipWithError(b.error.toStdString().c_str());
-        return;
-    }
-    qint64 bytes = 0;
+    if (vuk::bench::skipped(state, b)) return;
     // The statement is learnt from a run of the system's.
-    if (!ran().known()) systemReport(b, kTo, &bytes);
+    if (!ran().known()) systemReport(kTo);
     if (!ran().learn(*b.db)) {
         state.SkipWithError("the system's statement is not prepared");
         return;
     }
-    const std::string path = QDir(b.out.path()).filePath("raw.xlsx").toStdString();
+    const std::string path = b.file("raw.xlsx").toStdString();
     sqlite3_stmt* st = nullptr;
     if (!b.pg && sqlite3_prepare_v2(b.raw, ran().sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(b.raw));

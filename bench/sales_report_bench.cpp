@@ -53,61 +53,46 @@ int linesTo(const char* to) {
     return days * kPerDay * kLinesPerDocument;
 }
 
-std::string customers(const std::string& numbers) {
-    return "INSERT INTO deudor (nro_deudor, nom_deudor) SELECT c, 'CLIENTE ' || c FROM " + numbers;
-}
-
-std::string products(const std::string& numbers) {
-    return "INSERT INTO produc (cod_prod, des_prod) SELECT c, 'PRODUCTO ' || c FROM " + numbers;
-}
-
 // The type of document `i`.
 std::string type(const std::string& i) {
     return "CASE WHEN (" + i + ") % 10 = 0 THEN 'NCRE' ELSE 'FCRE' END";
 }
 
-std::string documents(const std::string& numbers, const std::string& day) {
-    return "INSERT INTO docume (docutip, docunro, docufchemi, nro_deudor, documoneda, docutotal, "
-           "docupend, docustatus, docudto1, docudto2, docucoment, carptipo, sucucod, docuneto) "
-           "SELECT " +
-           type("i") + ", i, " + day +
-           ", 1 + i % 1000, 1, 366, 0, 0, 0, 0, '', '', 1 + i % 3, 300 FROM " + numbers;
-}
-
-std::string lines(const std::string& numbers) {
-    return "INSERT INTO doculi (docutip, docunro, docunrolin, cod_prod, docucantid, precio, "
-           "por_iva, docuboniLi, docuorden, docunetli) SELECT " +
-           type("i / 3") + ", i / 3, 1 + i % 3, 1 + i % 500, 2, 50, 22, 0, 0, 100 FROM " + numbers;
-}
-
 struct Bench : vuk::bench::ReportDb {
     Bench() {
-        using vuk::bench::sqliteSeries;
-        fill(
-            "salesreports",
-            {customers("generate_series(1, 1000) c"), products("generate_series(1, 500) c"),
-             documents("generate_series(0, 999999) i", "DATE '2026-01-01' + i / 11112"),
-             lines("generate_series(0, 2999999) i")},
-            {"deudor", "produc", "docume", "doculi"},
-            {sqliteSeries("c", 1, 1000) + customers("n"), sqliteSeries("c", 1, 500) + products("n"),
-             sqliteSeries("i", 0, 999999) +
-                 documents("n", "date('2026-01-01', '+' || (i / 11112) || ' days')"),
-             sqliteSeries("i", 0, 2999999) + lines("n")});
+        using namespace vuk::bench;
+        fill("salesreports",
+             {customerRows(1000), productRows(500),
+              Rows{"docume",
+                   "i",
+                   0,
+                   999999,
+                   documentColumns(type("i"), daysAfter("2026-01-01", "i / 11112"), "1 + i % 1000",
+                                   {{"documoneda", "1"},
+                                    {"docutotal", "366"},
+                                    {"docupend", "0"},
+                                    {"docustatus", "0"},
+                                    {"docudto1", "0"},
+                                    {"docudto2", "0"},
+                                    {"docucoment", "''"},
+                                    {"carptipo", "''"},
+                                    {"sucucod", "1 + i % 3"},
+                                    {"docuneto", "300"}}),
+                   {}},
+              lineRows(2999999, kLinesPerDocument, type("j / 3"),
+                       {{"cod_prod", "1 + j % 500"},
+                        {"docucantid", "2"},
+                        {"precio", "50"},
+                        {"por_iva", "22"},
+                        {"docuboniLi", "0"},
+                        {"docuorden", "0"},
+                        {"docunetli", "100"}})});
     }
 };
 
 Bench& bench() {
     static Bench b;
     return b;
-}
-
-// A program's run to a file: its size, 0 with the error said.
-qint64 written(benchmark::State& state, Bench& b, const char* name) {
-    const qint64 bytes = b.svc.errors.empty() ? QFile(b.file(name)).size() : 0;
-    if (!bytes)
-        state.SkipWithError(b.svc.errors.empty() ? "no file written"
-                                                 : b.svc.errors.back().toStdString().c_str());
-    return bytes;
 }
 
 // A memory run of `program` at the period given by the argument (0: three
@@ -145,15 +130,8 @@ void journalToXlsx(benchmark::State& state) {
 
 // The ratio's side: the three days.
 void journalOfDaysToXlsx(benchmark::State& state) {
-    Bench& b = bench();
-    if (skipped(state, b)) return;
-    for (auto _ : state) {
-        QFile::remove(b.file("diario.xlsx"));
-        b.svc.errors.clear();
-        journal(kDaysTo);
-        if (!written(state, b, "diario.xlsx")) return;
-    }
-    state.counters["lines"] = linesTo(kDaysTo);
+    if (vuk::bench::fileWrites(state, bench(), "diario.xlsx", [] { journal(kDaysTo); }))
+        state.counters["lines"] = linesTo(kDaysTo);
 }
 
 // The raw side of the journal: the statement's rows as the journal's cells,
@@ -246,8 +224,7 @@ int rawJournalSqlite(Bench& b, const char* path, std::string* error) {
 int rawJournalPg(Bench& b, const char* path, std::string* error) {
     Ran& r = journalRan();
     if (!vuk::bench::preparePg(b.rawPg, r, error)) return -1;
-    std::vector<const char*> ptrs;
-    for (int p : r.paramMap) ptrs.push_back(r.values[size_t(p)].value.c_str());
+    const std::vector<const char*> ptrs = vuk::bench::pgValues(r);
     PGresult* res = PQexecPrepared(b.rawPg, r.pgName().c_str(), int(ptrs.size()), ptrs.data(),
                                    nullptr, nullptr, 0);
     if (PQresultStatus(res) != PGRES_TUPLES_OK) {
@@ -311,15 +288,8 @@ Ran& summaryRan() {
 }
 
 void summaryToCsv(benchmark::State& state) {
-    Bench& b = bench();
-    if (skipped(state, b)) return;
-    for (auto _ : state) {
-        QFile::remove(b.file("resumen.csv"));
-        b.svc.errors.clear();
-        summary();
-        if (!written(state, b, "resumen.csv")) return;
-    }
-    state.counters["lines"] = linesTo(kMonthTo);
+    if (vuk::bench::fileWrites(state, bench(), "resumen.csv", summary))
+        state.counters["lines"] = linesTo(kMonthTo);
 }
 
 void rawEngineReadsTheSummary(benchmark::State& state) {
