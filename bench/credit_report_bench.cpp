@@ -53,31 +53,25 @@ int documentsBetween(const char* from, const char* to) {
 struct Bench : vuk::bench::ReportDb {
     Bench() {
         using namespace vuk::bench;
-        fill("credit",
-             {customerRows(100000, {{"ruc_deudor", "''"},
-                                    {"dir_deudor", "'CALLE ' || c"},
-                                    {"tel_fax_de", "''"},
-                                    {"catetip", "1"},
-                                    {"deudmail", "''"},
-                                    {"deudcobr", "1 + c % 10"},
-                                    {"deudarea", "1 + c % 50"},
-                                    {"zonacod", "''"},
-                                    {"deudsusp", "''"}}),
-              // Of types FCRE, PAGO, NCRE and FCON in turn.
-              Rows{"docume",
-                   "i",
-                   0,
-                   999999,
-                   documentColumns("substr('FCREPAGONCREFCON', 1 + 4 * (i % 4), 4)",
-                                   daysAfter("2017-01-01", "i / 274"), "1 + i % 100000",
-                                   {{"documoneda", "1 + i / 100000 % 2"},
-                                    {"docutotal", "100 + i % 50"},
-                                    {"docupend", "i % 3 * 10"},
-                                    {"docustatus", "CASE WHEN i % 20 = 0 THEN -1 ELSE 0 END"},
-                                    {"docucoment", "''"},
-                                    {"carptipo", "''"},
-                                    {"sucucod", "1"}}),
-                   {}}});
+        fill("credit", {customerRows(100000, {{"ruc_deudor", "''"},
+                                              {"dir_deudor", "'CALLE ' || c"},
+                                              {"tel_fax_de", "''"},
+                                              {"catetip", "1"},
+                                              {"deudmail", "''"},
+                                              {"deudcobr", "1 + c % 10"},
+                                              {"deudarea", "1 + c % 50"},
+                                              {"zonacod", "''"},
+                                              {"deudsusp", "''"}}),
+                        // Of types FCRE, PAGO, NCRE and FCON in turn.
+                        documentRows(999999, "substr('FCREPAGONCREFCON', 1 + 4 * (i % 4), 4)",
+                                     daysAfter("2017-01-01", "i / 274"), "1 + i % 100000",
+                                     {{"documoneda", "1 + i / 100000 % 2"},
+                                      {"docutotal", "100 + i % 50"},
+                                      {"docupend", "i % 3 * 10"},
+                                      {"docustatus", "CASE WHEN i % 20 = 0 THEN -1 ELSE 0 END"},
+                                      {"docucoment", "''"},
+                                      {"carptipo", "''"},
+                                      {"sucucod", "1"}})});
     }
 };
 

@@ -54,16 +54,12 @@ struct Bench : vuk::bench::ReportDb {
                                         {"deudmail", "''"},
                                         {"zonacod", "''"},
                                         {"deudsusp", "''"}}),
-              Rows{"deucom",
-                   "i",
-                   0,
-                   kComments - 1,
+              Rows("deucom", "i", 0, kComments - 1,
                    {{"nro_deudor", "1 + i % " + customers},
                     {"dcomnro", "1 + i / " + customers},
                     {"dcomfch", daysAfter("2026-01-01", "i % " + std::to_string(kDays))},
                     {"dcomtxt", "'" + kText + " ' || i"},
-                    {"usuanom", "'USUARIO'"}},
-                   {}}});
+                    {"usuanom", "'USUARIO'"}})});
     }
 };
 

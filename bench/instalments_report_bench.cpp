@@ -60,25 +60,17 @@ struct Bench : vuk::bench::ReportDb {
         using namespace vuk::bench;
         fill("instalments",
              {customerRows(1000),
-              Rows{"docume",
-                   "i",
-                   0,
-                   599999,
-                   documentColumns(type("i"), daysAfter("2025-01-01", "i / 1644"), "1 + i % 1000",
-                                   {{"documoneda", "1"},
-                                    {"docutotal", "366"},
-                                    {"docupend", "366"},
-                                    {"docustatus", "0"},
-                                    {"docucoment", "''"},
-                                    {"carptipo", "''"},
-                                    {"sucucod", "1"}}),
-                   {}},
+              documentRows(599999, type("i"), daysAfter("2025-01-01", "i / 1644"), "1 + i % 1000",
+                           {{"documoneda", "1"},
+                            {"docutotal", "366"},
+                            {"docupend", "366"},
+                            {"docustatus", "0"},
+                            {"docucoment", "''"},
+                            {"carptipo", "''"},
+                            {"sucucod", "1"}}),
               // Due date k = j % 3 of credit invoice q = j / 3, which is
               // document (q / 11) * 20 + q % 11.
-              Rows{"vencim",
-                   "j",
-                   0,
-                   989999,
+              Rows("vencim", "j", 0, 989999,
                    {{"docutip", "'FCRE'"},
                     {"docunro", "i"},
                     {"docufchvto", daysAfter("2025-01-01", "i / 1644 + 30 * (1 + k)")},
@@ -87,7 +79,7 @@ struct Bench : vuk::bench::ReportDb {
                     {"venctipo", "'F R'"},
                     {"documonto", "122"},
                     {"plazcod", "0"}},
-                   {{"i", "j / 3 / 11 * 20 + j / 3 % 11"}, {"k", "j % 3"}}}});
+                   {{"i", "j / 3 / 11 * 20 + j / 3 % 11"}, {"k", "j % 3"}})});
     }
 };
 

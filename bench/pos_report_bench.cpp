@@ -23,7 +23,6 @@ namespace {
 
 using namespace vuk;
 using vuk::bench::Bound;
-using vuk::bench::Columns;
 using vuk::bench::isoDay;
 
 constexpr int kLines = 90'000;
@@ -39,32 +38,23 @@ std::string typeOf(const std::string& x) {
 struct Bench : vuk::bench::ReportDb {
     Bench() {
         using namespace vuk::bench;
-        fill("posreport", {Rows{"famili",
-                                "p",
-                                1,
-                                20,
-                                {{"cod_famili", "p"}, {"des_famili", "'FAMILIA ' || p"}},
-                                {}},
-                           productRows(1000, {{"cod_famili", "1 + p % 20"}}),
-                           Rows{"docume",
-                                "i",
-                                0,
-                                999999,
-                                documentColumns(typeOf("i"), daysAfter("2025-10-15", "i / 10000"),
-                                                "1 + i % 1000",
-                                                {{"documoneda", "1 + i / 10 % 2"},
-                                                 {"docutotal", "100"},
-                                                 {"docupend", "0"},
-                                                 {"docustatus", "0"},
-                                                 {"sucucod", "1 + i % 7"}}),
-                                {}},
-                           lineRows(2999999, 3, typeOf("(j / 3)"),
-                                    {{"cod_prod", "1 + j % 1000"},
-                                     {"docucantid", "1 + j % 3"},
-                                     {"precio", "10.5"},
-                                     {"por_iva", "22"},
-                                     {"docuboniLi", "0"},
-                                     {"docuorden", "0"}})});
+        fill(
+            "posreport",
+            {Rows("famili", "p", 1, 20, {{"cod_famili", "p"}, {"des_famili", "'FAMILIA ' || p"}}),
+             productRows(1000, {{"cod_famili", "1 + p % 20"}}),
+             documentRows(999999, typeOf("i"), daysAfter("2025-10-15", "i / 10000"), "1 + i % 1000",
+                          {{"documoneda", "1 + i / 10 % 2"},
+                           {"docutotal", "100"},
+                           {"docupend", "0"},
+                           {"docustatus", "0"},
+                           {"sucucod", "1 + i % 7"}}),
+             lineRows(2999999, 3, typeOf("(j / 3)"),
+                      {{"cod_prod", "1 + j % 1000"},
+                       {"docucantid", "1 + j % 3"},
+                       {"precio", "10.5"},
+                       {"por_iva", "22"},
+                       {"docuboniLi", "0"},
+                       {"docuorden", "0"}})});
     }
 };
 

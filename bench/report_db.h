@@ -54,6 +54,13 @@ inline Columns operator+(Columns a, const Columns& b) {
 // A table's rows, one for each number `first` to `last`, named `var` in
 // the values; `derived` names further values of it, for the columns'.
 struct Rows {
+    Rows(std::string t, const char* v, long long from, long long to, Columns cs, Columns d = {})
+        : table(std::move(t)),
+          var(v),
+          first(from),
+          last(to),
+          columns(std::move(cs)),
+          derived(std::move(d)) {}
     std::string table;
     const char* var;
     long long first, last;
@@ -83,44 +90,36 @@ struct Rows {
 
 // Customers `c`: the number and "CLIENTE c", then `more`.
 inline Rows customerRows(long long last, Columns more = {}) {
-    return {"deudor",
-            "c",
-            1,
-            last,
-            Columns{{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}} + more,
-            {}};
+    return Rows("deudor", "c", 1, last,
+                Columns{{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}} + more);
 }
 
 // Products `p`: the code and "PRODUCTO p", then `more`.
 inline Rows productRows(long long last, Columns more = {}) {
-    return {
-        "produc", "p", 1, last, Columns{{"cod_prod", "p"}, {"des_prod", "'PRODUCTO ' || p"}} + more,
-        {}};
+    return Rows("produc", "p", 1, last,
+                Columns{{"cod_prod", "p"}, {"des_prod", "'PRODUCTO ' || p"}} + more);
 }
 
-// A document's first columns, its number `i`: the type, the day and the
-// customer as SQL of i; `more` after them.
-inline Columns documentColumns(Sql type, Sql day, Sql customer, Columns more) {
-    return Columns{{"docutip", std::move(type)},
-                   {"docunro", "i"},
-                   {"docufchemi", std::move(day)},
-                   {"nro_deudor", std::move(customer)}} +
-           more;
+// Documents `i` from 0: the type, the day and the customer as SQL of i,
+// then `more`.
+inline Rows documentRows(long long last, Sql type, Sql day, Sql customer, Columns more) {
+    return Rows("docume", "i", 0, last,
+                Columns{{"docutip", std::move(type)},
+                        {"docunro", "i"},
+                        {"docufchemi", std::move(day)},
+                        {"nro_deudor", std::move(customer)}} +
+                    more);
 }
 
 // Line 1 + j % `perDocument` of document j / `perDocument`, of `type` as
-// SQL of j; `more` after them.
+// SQL of j, then `more`.
 inline Rows lineRows(long long last, int perDocument, Sql type, Columns more) {
     const std::string n = std::to_string(perDocument);
-    return {
-        "doculi",
-        "j",
-        0,
-        last,
+    return Rows(
+        "doculi", "j", 0, last,
         Columns{
             {"docutip", std::move(type)}, {"docunro", "j / " + n}, {"docunrolin", "1 + j % " + n}} +
-            more,
-        {}};
+            more);
 }
 
 struct ReportDb : ProgramDb {
