@@ -11,16 +11,12 @@
 #include "framework/values/mask.h"
 #include "sales/cfe.h"
 #include "tests/params/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::acctest {
 
 inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "accounting_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::offscreenApp("accounting_tests");
 }
 
 inline Num n(const char* s) {

@@ -16,6 +16,7 @@
 
 #include "framework/output/report.h"
 #include "tests/params/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::custtest {
 
@@ -32,12 +33,7 @@ inline Value d(int y, int m, int day) {
 }
 
 inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "custreports_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::offscreenApp("custreports_tests");
 }
 
 // 200 characters, the column's whole width.

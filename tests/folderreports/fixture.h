@@ -14,6 +14,7 @@
 
 #include "framework/output/report.h"
 #include "tests/params/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::foldertest {
 
@@ -30,12 +31,7 @@ inline Num n(const char* s) {
 }
 
 inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "folderreports_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::offscreenApp("folderreports_tests");
 }
 
 class FolderReports : public paramtest::ParamTest {

@@ -11,6 +11,7 @@
 #include "framework/output/report.h"
 #include "tests/cfe/smtp_server.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -22,12 +23,7 @@ QString u(const char* s) {
 }
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "params_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::offscreenApp("params_tests");
 }
 
 Value t(int w, const char* s) {

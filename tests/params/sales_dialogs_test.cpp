@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 #include "framework/output/report.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 using namespace ui;
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "params_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::offscreenApp("params_tests");
 }
 
 class SalesDialogs : public ParamTest {

@@ -7,16 +7,12 @@
 #include "framework/output/report.h"
 #include "sales/entry.h"
 #include "tests/params/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::paramtest {
 
 inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "params_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::offscreenApp("params_tests");
 }
 
 inline QString u8(const char* s) {

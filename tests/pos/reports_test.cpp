@@ -11,18 +11,14 @@
 #include "framework/output/output.h"
 #include "framework/output/report.h"
 #include "tests/pos/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::postest {
 namespace {
 
 // Printing to a PDF needs the application object.
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "pos_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return test::offscreenApp("pos_tests");
 }
 
 Num money(const char* s) {
