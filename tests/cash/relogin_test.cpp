@@ -10,20 +10,14 @@
 #include "framework/frames/dialog.h"
 #include "framework/views/dialog_view.h"
 #include "tests/cash/fixture.h"
+#include "tests/support/qtapp.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::cashtest {
 namespace {
 
 QApplication& widgetApp() {
-    static int argc = 1;
-    static char name[] = "cash_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return app ? app : new QApplication(argc, argv);
-    }();
-    return *a;
+    return vuk::test::offscreenApp("cash_tests");
 }
 
 // The editor a label names.

@@ -14,16 +14,13 @@
 #include "framework/views/recordview.h"
 #include "framework/views/wizardview.h"
 #include "tests/customers/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::custtest {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "customers_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return vuk::test::offscreenApp("customers_tests");
 }
 
 TEST_F(CustomersTest, ListScreensDrawTheirGridsAndButtons) {

@@ -9,6 +9,7 @@
 
 #include "framework/output/report.h"
 #include "tests/purchases/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::purchases::test {
 namespace {
@@ -29,12 +30,7 @@ class InterventionTest : public PurchasesTest {
             "INSERT INTO CINTCP (CDocuTip, CDocuNro, Nro_acreed, CDocuTotal, CIntOrdNr) VALUES "
             "('FCRE', 12, 7, 400, 50)");
         // The printer wants an application.
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "purchases_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        vuk::test::offscreenApp("purchases_tests");
         setPrinterSetup([this](QPrinter& p, const QString&) {
             ++printed;
             p.setOutputFormat(QPrinter::PdfFormat);

@@ -13,20 +13,13 @@
 #include <QToolButton>
 
 #include "tests/purchases/console_fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::purchases::test {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "purchases_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own exit routines run after static destructors.
-    static QApplication* a = [] {
-        auto* running = qobject_cast<QApplication*>(QCoreApplication::instance());
-        return running ? running : new QApplication(argc, argv);
-    }();
-    return *a;
+    return vuk::test::offscreenApp("purchases_tests");
 }
 
 void press(QWidget* w, int key, const QString& text = {}) {

@@ -11,16 +11,13 @@
 #include <QToolButton>
 
 #include "tests/reference/geo_fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::reftest {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "reference_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);  // outlives the statics
-    return *a;
+    return vuk::test::offscreenApp("reference_tests");
 }
 
 void press(QWidget* w, int key, const QString& text = {}) {

@@ -10,17 +10,13 @@
 #include <QToolButton>
 
 #include "tests/sales/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::sales::test {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "sales_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own exit routines run after static destructors.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return vuk::test::offscreenApp("sales_tests");
 }
 
 TEST_F(ConsoleTest, NoCellColourDependsOnTheRowAndTheConsoleDraws) {

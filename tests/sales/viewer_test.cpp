@@ -10,6 +10,7 @@
 #include "framework/output/report.h"
 #include "framework/views/view.h"
 #include "tests/sales/fixture.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::sales::test {
 namespace {
@@ -779,12 +780,7 @@ TEST_F(ViewerProgramsTest, TheReportListsWhatTheFiltersChoose) {
 // ---------------------------------------------------------------- drawn
 
 TEST_F(ViewerTest, TheViewerDrawsInTheSystemColours) {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "sales_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);  // lives as long as the process
-    }
+    vuk::test::offscreenApp("sales_tests");
     Driver d = openOn();
     d.option(rowOf(d, "FC", 100), '1');
     d.row(rowOf(d, "NC", 50));

@@ -10,17 +10,14 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "tests/support/qtapp.h"
+
 namespace vuk::test {
 
 // The one application of a test program (never destroyed: Qt's own exit
 // routines run after static destructors).
 inline QApplication& qtApp() {
-    static int argc = 1;
-    static char name[] = "vuk_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a =
-        qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-    return *a;
+    return offscreenApp("vuk_tests");
 }
 
 // The editor beside a label's text: what the clerk reads to find a field.

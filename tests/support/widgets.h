@@ -24,18 +24,13 @@
 
 #include "framework/frames/screen.h"
 #include "framework/views/view.h"
+#include "tests/support/qtapp.h"
 
 namespace vuk::test {
 
 inline QApplication& widgetApp() {
-    static int argc = 1;
-    static char name[] = "widget_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own exit routines run after static destructors.
     static QApplication* a = [] {
-        // A test program's main() may have made it already.
-        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!app) app = new QApplication(argc, argv);
+        QApplication* app = &offscreenApp("widget_tests");
         // A letter typed into a list after any pause seeks on its own: the
         // test's steps come faster than a person's.
         QApplication::setKeyboardInputInterval(0);
