@@ -401,10 +401,14 @@ class SqliteBackend final : public Backend {
     std::unordered_map<QString, sqlite3_stmt*> probes_;
 };
 
-// The current row is copied out and the statement stepped one row ahead, so
-// a read that has given its last row (a key read, a look-up) has already let
-// the file go, while a long scan holds one row in memory, not all of them.
-// The fetch size does not matter here: a step is no round trip.
+// A run's first row is copied out and the statement stepped one row ahead,
+// so a read of one row (a key read, a look-up) has already let the file go
+// when it is given. From the second row on the values are read where the
+// statement holds them, each column only when it is asked for: a scan copies
+// nothing, and the statement lets the file go when the row after its last is
+// asked for (or at close). Rows are copied out only when another statement
+// needs the newest state of the file (park). The fetch size does not matter
+// here: a step is no round trip.
 class SqliteCursor final : public Cursor {
   public:
     SqliteCursor(SqliteBackend& be, Database& db, const QString& name, const Rewritten& rw)
@@ -473,26 +477,55 @@ class SqliteCursor final : public Cursor {
     }
 
     int next() override {
+        if (inPlace_) {
+            // The caller reads no row past the limit: none is stepped to.
+            const int rc =
+                rowLimit_ > 0 && read_ >= size_t(rowLimit_) ? SQLITE_DONE : sqlite3_step(stmt_);
+            if (rc == SQLITE_ROW) {
+                ++read_;
+                return kRow;
+            }
+            inPlace_ = false;
+            stop();
+            if (rc == SQLITE_DONE) return kNoMoreRows;
+            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            return kFailed;
+        }
         if (pos_ + 1 < rows_) {  // parked rows
             ++pos_;
             return kRow;
         }
         clearBuffer();
         if (!ahead_) return error_.isEmpty() ? kNoMoreRows : kFailed;
-        keepRow();
-        stepAhead();
+        // The statement stands on the next row: it is read there.
+        inPlace_ = true;
+        ++read_;
         return kRow;
     }
 
     void close() override {
+        inPlace_ = false;
         if (ahead_) stop();
         clearBuffer();
     }
 
-    // Reads the rest into memory and lets the file go.
+    // Reads the rest into memory, the row being read first, and lets the
+    // file go.
     void materialize() {
         if (!ahead_) return;
-        int rc = SQLITE_ROW;
+        if (inPlace_) {
+            clearBuffer();
+            keepRow();
+            inPlace_ = false;
+            if (rowLimit_ > 0 && read_ >= size_t(rowLimit_)) {
+                stop();
+                return;
+            }
+        } else {
+            // The row the statement stands on is the next one, not read yet.
+            keepRow();
+        }
+        int rc = sqlite3_step(stmt_);
         while (rc == SQLITE_ROW) {
             keepRow();
             rc = sqlite3_step(stmt_);
@@ -518,7 +551,7 @@ class SqliteCursor final : public Cursor {
         return rw_.prefixes.empty() ? rw_.sql : rw_.withRanges(seek_);
     }
 
-    bool hasRow() const override { return pos_ < rows_; }
+    bool hasRow() const override { return inPlace_ || pos_ < rows_; }
     int columnCount() const override { return ncols_; }
     QString columnName(int c) const override {
         return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, c)) : QString();
@@ -526,7 +559,9 @@ class SqliteCursor final : public Cursor {
 
     Cell cell(int c) const override {
         Cell out;
-        if (c < 0 || c >= ncols_ || pos_ >= rows_) return out;
+        if (c < 0 || c >= ncols_) return out;
+        if (inPlace_) return nativeCell(c);
+        if (pos_ >= rows_) return out;
         const Stored& st = cells_[pos_ * size_t(ncols_) + size_t(c)];
         out.kind = st.kind;
         if (st.kind == Cell::Int) out.i = st.i;
@@ -607,6 +642,7 @@ class SqliteCursor final : public Cursor {
             const int rc = sqlite3_step(stmt_);
             if (rc == SQLITE_ROW) {
                 keepRow();
+                read_ = 1;
                 stepAhead();
                 return kRow;
             }
@@ -705,7 +741,33 @@ class SqliteCursor final : public Cursor {
             cells_.push_back(st);
         }
         ++rows_;
-        ++read_;
+    }
+
+    // A value of the row the statement stands on, as the engine holds it.
+    // A text column is never converted, so its bytes stay where the
+    // statement has them until the next step. Read through the column's
+    // value: one call into the connection per column rather than three.
+    Cell nativeCell(int c) const {
+        Cell out;
+        sqlite3_value* v = sqlite3_column_value(stmt_, c);
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                out.kind = Cell::Int;
+                out.i = sqlite3_value_int64(v);
+                break;
+            case SQLITE_FLOAT:
+                out.kind = Cell::Real;
+                out.d = sqlite3_value_double(v);
+                break;
+            case SQLITE_NULL:
+                break;
+            default: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                out.kind = Cell::Str;
+                if (p) out.s = std::string_view(p, size_t(sqlite3_value_bytes(v)));
+            }
+        }
+        return out;
     }
 
     // Steps to the row after the one kept. An error here is answered at the
@@ -743,11 +805,12 @@ class SqliteCursor final : public Cursor {
     std::vector<QString> tables_;              // of each prefix's column
     unsigned seek_ = ~0u;                      // the form of the last run
     int ncols_ = 0;
-    bool ahead_ = false;  // the statement stands on the row after the kept ones
+    bool ahead_ = false;    // the statement stands on a row: the next one, or the one read
+    bool inPlace_ = false;  // the current row is read from the statement
     std::vector<Stored> cells_;
     std::string arena_;
     size_t rows_ = 0, pos_ = 0;
-    size_t read_ = 0;  // rows kept of this run
+    size_t read_ = 0;  // rows of this run given so far
 };
 
 std::unique_ptr<Cursor> SqliteBackend::makeCursor(const QString& name, const Rewritten& rw) {

@@ -219,7 +219,10 @@ int Statement::run() {
     fetched_ = 0;
     rowsAffected_ = 0;
     if (broken_ || !cursor_) return status_ = kFailed;
-    std::vector<const Value*> mapped;
+    // Kept between runs: a look-up runs once for every row of some grids.
+    // Nothing the cursor's run does runs another statement.
+    thread_local std::vector<const Value*> mapped;
+    mapped.clear();
     if (!mapParams(&mapped)) return failed(error_);
     // PostgreSQL would cut a text at a NUL and SQLite keep it: neither stores it.
     for (const Value* v : mapped)
