@@ -53,15 +53,47 @@ class OnOwnSession {
 }  // namespace
 
 QString prefixPattern(const QString& typed, int width) {
-    QString s = typed;
-    int end = int(s.size());
-    while (end > 0 && s.at(end - 1) == QLatin1Char(' ')) --end;
-    s.truncate(end);
-    if (s.size() < width) s += QString(width - int(s.size()), QLatin1Char('%'));
+    qsizetype end = typed.size();
+    while (end > 0 && typed.at(end - 1) == QLatin1Char(' ')) --end;
+    // Built in one string: some screens make it again for every row.
+    QString s;
+    s.reserve(std::max<qsizetype>(end, width));
+    s.append(QStringView(typed).left(end));
+    if (s.size() < width) s.resize(width, QLatin1Char('%'));
     return s;
 }
 
+namespace {
+
+// A prefix pattern (a beginning, then only "%") against a text whose first
+// characters are ASCII, as the folding of both would decide it: 1 a match,
+// 0 none, -1 when only the folding of the whole texts can tell.
+int asciiPrefixMatch(const QString& text, const QString& pattern) {
+    qsizetype head = 0;
+    while (head < pattern.size() && pattern[head] != QLatin1Char('%')) {
+        const char16_t c = pattern[head].unicode();
+        if (c >= 0x80 || c == u'_') return -1;
+        ++head;
+    }
+    if (head == pattern.size()) return -1;  // no "%": the whole text must match
+    for (qsizetype k = head; k < pattern.size(); ++k)
+        if (pattern[k] != QLatin1Char('%')) return -1;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype k = 0; k < head; ++k) {
+        if (k >= text.size()) return 0;
+        const char16_t c = text[k].unicode();
+        if (c >= 0x80) return -1;
+        if (lower(c) != lower(pattern[k].unicode())) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
 bool likeMatch(const QString& text, const QString& pattern) {
+    // Screens test each fetched row's text against a typed beginning: that
+    // needs neither text folded whole.
+    if (const int quick = asciiPrefixMatch(text, pattern); quick >= 0) return quick == 1;
     const QString t = text.toCaseFolded(), p = pattern.toCaseFolded();
     qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
     while (ti < t.size()) {
@@ -596,8 +628,28 @@ void ListScreen::loadFromStatement() {
                 error(QString::fromUtf8(kRowLimitMessage));
                 break;
             }
-            for (size_t v = 0; v < nvars_; ++v)
-                cells_.push_back(slotOf[v] < 0 ? kept[v] : read(fills[size_t(slotOf[v])]));
+            for (size_t v = 0; v < nvars_; ++v) {
+                if (slotOf[v] < 0) {
+                    cells_.push_back(kept[v]);
+                    continue;
+                }
+                // Made where it is kept, with no value in between.
+                const Slot& f = fills[size_t(slotOf[v])];
+                switch (f.read) {
+                    case Read::Text:
+                        cells_.emplace_back(st.text(f.col, f.width));
+                        break;
+                    case Read::Num:
+                        cells_.emplace_back(st.num(f.col, f.decimals));
+                        break;
+                    case Read::Date:
+                        cells_.emplace_back(st.date(f.col));
+                        break;
+                    case Read::Bool:
+                        cells_.emplace_back(st.integer(f.col) != 0);
+                        break;
+                }
+            }
             ++loaded_;
             cursor_ = rows_++;
             if (userCancelled()) break;

@@ -183,6 +183,35 @@ TEST_F(TransactionTest, OpenReadDoesNotBlockALaterLock) {
     ASSERT_TRUE(db->commit());
 }
 
+// The open result stands on its first row or on a later one when the lock
+// read needs the newest state of the file: the row being read keeps its
+// values, and the rows after it still come, in order.
+TEST_F(TransactionTest, ALockReadKeepsTheRowBeingReadOfAnOpenResult) {
+    for (int k = 1; k <= 5; ++k) insert(*db, k, QStringLiteral("n%1").arg(k));
+    auto b = second();
+    Statement& grid = db->prepare(
+        "dt.open", "SELECT [DArCod], [DArNom] FROM [DTART] WITH (NOLOCK) ORDER BY [DArCod]");
+    for (const int at : {1, 3, 5}) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(grid.fetchFirst(), kRow);
+        for (int k = 1; k < at; ++k) ASSERT_EQ(grid.fetchNext(), kRow);
+        ASSERT_EQ(insert(*b, 10 + at), kRow);
+        ASSERT_EQ(lockRead(*db, 10 + at), kRow) << db->find("dt.lock")->lastError().toStdString();
+        EXPECT_EQ(grid.integer(0), at);
+        EXPECT_EQ(grid.str(1), QStringLiteral("n%1").arg(at));
+        std::vector<int> rest;
+        while (grid.fetchNext() == kRow) rest.push_back(int(grid.integer(0)));
+        EXPECT_EQ(grid.status(), kNoMoreRows) << grid.lastError().toStdString();
+        std::vector<int> expected;
+        for (int k = at + 1; k <= 5; ++k) expected.push_back(k);
+        // Rows written since may follow the ones the result had.
+        ASSERT_GE(rest.size(), expected.size());
+        EXPECT_EQ(std::vector<int>(rest.begin(), rest.begin() + ptrdiff_t(expected.size())),
+                  expected);
+        ASSERT_TRUE(db->commit());
+    }
+}
+
 // A read in blocks outside a transaction: a write made while it is open
 // commits at once for the other workstations, the read keeps every row it
 // had to give, and once it has ended, by its last row, by close() or after

@@ -78,6 +78,40 @@ TEST_F(ListTest, PrefixAndLowerBoundFilters) {
     EXPECT_EQ(prefixPattern("", 3), "%%%");
 }
 
+// A fetched row tested again as the engines compare: a typed beginning
+// (ASCII or not), the whole text, "_" and "%" anywhere.
+TEST(LikeMatch, ComparesAsTheEngines) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"ABIENTE 1", "ab%%%%", true},
+        {"abiente", "AB%", true},
+        {"A", "AB%", false},
+        {"XAB", "AB%", false},
+        {"anything", "%%%", true},
+        {"", "%", true},
+        {"", "", true},
+        {"x", "", false},
+        {"ABC", "abc", true},
+        {"ABCD", "abc", false},
+        {"ABC", "a_c%", true},
+        {"XABC", "%abc%", true},
+        {"ÑANDÚ", "ñan%", true},
+        {"ñandú", "ÑANDU%", false},
+        {"ÁB", "áb%", true},
+        {"AB ÑU", "ab%", true},
+        {"A_B", "A_%", true},
+        {" AB", "AB%", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
+        EXPECT_EQ(likeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match);
+    }
+}
+
 TEST_F(ListTest, NoRowsMessageAndItsClearing) {
     Driver d = open(fixtureDef());
     d.type("Codtst", "999").tab();
