@@ -1,6 +1,7 @@
 #include "framework/core/registry.h"
 
 #include <cstdint>
+#include <deque>
 
 #include "framework/core/services.h"
 
@@ -46,8 +47,21 @@ bool Registry::call(const QString& name, std::vector<Arg> args) {
     if (p == programs_.end()) p = programs_.find(k);
 
     // The callee works on temporaries: a program that changes an argument and
-    // then fails half-way still hands back only what it left in them.
-    Args temps;
+    // then fails half-way still hands back only what it left in them. Their
+    // vector is kept per nesting depth: some grids call a program per row.
+    thread_local std::deque<Args> pool;
+    thread_local size_t depth = 0;
+    if (pool.size() <= depth) pool.emplace_back();
+    Args& temps = pool[depth];
+    struct Nested {
+        Args& temps;
+        size_t& depth;
+        ~Nested() {
+            temps.clear();
+            --depth;
+        }
+    } nested{temps, ++depth};
+    temps.clear();
     temps.reserve(args.size());
     for (const Arg& a : args) temps.push_back(a.value());
 
