@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <QSqlDriver>
 #include <QVariant>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "data/backend.h"
 #include "data/database.h"
@@ -47,19 +50,136 @@ Value numberOr(const QString& text) {
     return Value(Text::of(text));
 }
 
-QString rtrimmed(QString s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    s.truncate(n);
-    return s;
+// A text right-trimmed and held at its own width, built once.
+Value textOf(const char* p, int n) {
+    while (n > 0 && p[n - 1] == ' ') --n;
+    QString s = QString::fromUtf8(p, n);
+    const int width = int(s.size());
+    return Value(Text::adopt(width, std::move(s)));
+}
+
+// "yyyy-mm-dd", alone or leading a date-time, read in place as the
+// storage form is read: a result's date column has one a row.
+std::optional<Date> isoDate(const char* p, int n) {
+    while (n > 0 && *p == ' ') {
+        ++p;
+        --n;
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    if (n < 10 || (n > 10 && p[10] != 'T' && p[10] != ' ') || p[4] != '-' || p[7] != '-')
+        return std::nullopt;
+    const auto digits = [p](int at, int count) {
+        int v = 0;
+        for (int k = at; k < at + count; ++k) {
+            if (p[k] < '0' || p[k] > '9') return -1;
+            v = v * 10 + (p[k] - '0');
+        }
+        return v;
+    };
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return std::nullopt;
+    const QDate q(y, m, d);
+    if (!q.isValid()) return std::nullopt;
+    return Date(q);
 }
 
 // ----------------------------------------------------------------- SQLite
 
+enum class Mode { Off, Reader, Program };
+
+// The authorizer of a connection a free statement runs on. It is set once
+// for the connection's life, since setting one makes SQLite prepare again
+// every statement the connection holds (the data layer's among them), and
+// is in force only while a free statement prepares or steps. It lives as
+// long as the connection: a function of the connection's own frees it when
+// the connection closes.
+struct Guard {
+    sqlite3* h = nullptr;
+    Mode rest = Mode::Off;  // between a free statement's steps
+    Mode mode = Mode::Off;
+    FreeOutcome denied = FreeOutcome::Done;
+};
+
+std::mutex& guardsLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::unordered_map<sqlite3*, Guard*>& guards() {
+    static std::unordered_map<sqlite3*, Guard*> g;
+    return g;
+}
+
+void dropGuard(void* p) {
+    auto* g = static_cast<Guard*>(p);
+    {
+        const std::lock_guard<std::mutex> lock(guardsLock());
+        const auto it = guards().find(g->h);
+        if (it != guards().end() && it->second == g) guards().erase(it);
+    }
+    delete g;
+}
+
+void noGuardValue(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_null(ctx);
+}
+
+int authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
+    auto* g = static_cast<Guard*>(self);
+    if (g->mode == Mode::Off) return SQLITE_OK;
+    const bool reader = g->mode == Mode::Reader;
+    auto deny = [g](FreeOutcome why) {
+        if (g->denied == FreeOutcome::Done) g->denied = why;
+        return SQLITE_DENY;
+    };
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_READ:
+            if (reader && a && isCredential(QString::fromUtf8(a)))
+                return deny(FreeOutcome::NotPermitted);
+            return SQLITE_OK;
+        case SQLITE_FUNCTION:
+            if (b && QString::fromUtf8(b).compare(QLatin1String("load_extension"),
+                                                  Qt::CaseInsensitive) == 0)
+                return deny(FreeOutcome::Writes);
+            return SQLITE_OK;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            if (!reader && a &&
+                QString::fromUtf8(a).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                return deny(FreeOutcome::Writes);
+            return reader ? deny(FreeOutcome::Writes) : SQLITE_OK;
+        default:
+            // Schema changes, ATTACH, DETACH, PRAGMA, transactions.
+            return deny(FreeOutcome::Writes);
+    }
+}
+
+// The guard of `h`, set on it the first time; null when it cannot be.
+Guard* guardOn(sqlite3* h, Mode rest) {
+    {
+        const std::lock_guard<std::mutex> lock(guardsLock());
+        const auto it = guards().find(h);
+        if (it != guards().end()) return it->second;
+    }
+    auto* g = new Guard{h, rest, rest, FreeOutcome::Done};
+    {
+        const std::lock_guard<std::mutex> lock(guardsLock());
+        guards()[h] = g;
+    }
+    // On failure SQLite frees the guard itself.
+    if (sqlite3_create_function_v2(h, "vuk_free_guard", 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, g,
+                                   &noGuardValue, nullptr, nullptr, &dropGuard) != SQLITE_OK)
+        return nullptr;
+    sqlite3_set_authorizer(h, &authorize, g);
+    return g;
+}
+
 class SqliteFree final : public FreeStatement {
   public:
-    enum class Mode { Off, Reader, Program };
-
     SqliteFree(sqlite3* h, bool owned, Database* db) : h_(h), owned_(owned), db_(db) {}
     ~SqliteFree() override {
         close();
@@ -81,7 +201,11 @@ class SqliteFree final : public FreeStatement {
             return false;
         }
         reader_ = true;
-        sqlite3_set_authorizer(h_, &SqliteFree::authorize, this);
+        guard_ = guardOn(h_, Mode::Reader);
+        if (!guard_) {
+            *error = QString::fromUtf8(sqlite3_errmsg(h_));
+            return false;
+        }
         return true;
     }
 
@@ -177,12 +301,18 @@ class SqliteFree final : public FreeStatement {
     // Prepares one statement; false with outcome_ and error_ set.
     bool prepare(const QString& text, Mode mode) {
         error_.clear();
-        denied_ = FreeOutcome::Done;
         if (!handle()) {
             error_ = QStringLiteral("No hay conexión con la base de datos");
             outcome_ = FreeOutcome::Failed;
             return false;
         }
+        if (!reader_) guard_ = guardOn(h_, Mode::Off);
+        if (!guard_) {
+            error_ = QString::fromUtf8(sqlite3_errmsg(h_));
+            outcome_ = FreeOutcome::Failed;
+            return false;
+        }
+        guard_->denied = FreeOutcome::Done;
         const QByteArray u = text.toUtf8();
         const char* tail = nullptr;
         Armed armed(this, mode);
@@ -197,7 +327,7 @@ class SqliteFree final : public FreeStatement {
         while (tail && *tail) {
             sqlite3_stmt* more = nullptr;
             const char* next = nullptr;
-            mode_ = Mode::Off;
+            guard_->mode = Mode::Off;
             rc = sqlite3_prepare_v2(h_, tail, -1, &more, &next);
             sqlite3_finalize(more);
             if (rc != SQLITE_OK || more) {
@@ -208,7 +338,6 @@ class SqliteFree final : public FreeStatement {
             }
             tail = next;
         }
-        mode_ = mode;
         stepMode_ = mode;
         return true;
     }
@@ -220,7 +349,7 @@ class SqliteFree final : public FreeStatement {
 
     FreeOutcome failure() {
         error_ = QString::fromUtf8(sqlite3_errmsg(h_));
-        if (denied_ != FreeOutcome::Done) return denied_;
+        if (guard_ && guard_->denied != FreeOutcome::Done) return guard_->denied;
         const int ext = sqlite3_extended_errcode(h_);
         if ((ext & 0xff) == SQLITE_READONLY || ext == SQLITE_AUTH) return FreeOutcome::Writes;
         return FreeOutcome::Failed;
@@ -252,70 +381,27 @@ class SqliteFree final : public FreeStatement {
                     out.emplace_back(Text::of(QStringLiteral("(binario)")));
                     break;
                 default: {
-                    const QString s = rtrimmed(QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
-                        sqlite3_column_bytes(st_, c)));
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+                    const int n = sqlite3_column_bytes(st_, c);
                     if (col.type == ColType::Date) {
-                        if (auto d = Date::fromIso(s)) {
+                        if (auto d = isoDate(p, n)) {
                             out.emplace_back(*d);
                             break;
                         }
                     }
-                    out.emplace_back(Text::of(s));
+                    out.push_back(textOf(p, n));
                 }
             }
         }
         return out;
     }
 
-    // The authorizer is in force while this statement prepares or steps; on
-    // the program's connection it is taken off again afterwards.
+    // The authorizer is in force while this statement prepares or steps.
     struct Armed {
-        SqliteFree* s;
-        Armed(SqliteFree* self, Mode m) : s(self) {
-            s->mode_ = m;
-            if (!s->reader_) sqlite3_set_authorizer(s->h_, &SqliteFree::authorize, s);
-        }
-        ~Armed() {
-            if (!s->reader_) sqlite3_set_authorizer(s->h_, nullptr, nullptr);
-            s->mode_ = s->reader_ ? Mode::Reader : Mode::Off;
-        }
+        Guard* g;
+        Armed(SqliteFree* s, Mode m) : g(s->guard_) { g->mode = m; }
+        ~Armed() { g->mode = g->rest; }
     };
-
-    static int authorize(void* self, int action, const char* a, const char* b, const char*,
-                         const char*) {
-        auto* s = static_cast<SqliteFree*>(self);
-        if (s->mode_ == Mode::Off) return SQLITE_OK;
-        const bool reader = s->mode_ == Mode::Reader;
-        auto deny = [s](FreeOutcome why) {
-            if (s->denied_ == FreeOutcome::Done) s->denied_ = why;
-            return SQLITE_DENY;
-        };
-        switch (action) {
-            case SQLITE_SELECT:
-            case SQLITE_RECURSIVE:
-                return SQLITE_OK;
-            case SQLITE_READ:
-                if (reader && a && isCredential(QString::fromUtf8(a)))
-                    return deny(FreeOutcome::NotPermitted);
-                return SQLITE_OK;
-            case SQLITE_FUNCTION:
-                if (b && QString::fromUtf8(b).compare(QLatin1String("load_extension"),
-                                                      Qt::CaseInsensitive) == 0)
-                    return deny(FreeOutcome::Writes);
-                return SQLITE_OK;
-            case SQLITE_INSERT:
-            case SQLITE_UPDATE:
-            case SQLITE_DELETE:
-                if (!reader && a &&
-                    QString::fromUtf8(a).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-                    return deny(FreeOutcome::Writes);
-                return reader ? deny(FreeOutcome::Writes) : SQLITE_OK;
-            default:
-                // Schema changes, ATTACH, DETACH, PRAGMA, transactions.
-                return deny(FreeOutcome::Writes);
-        }
-    }
 
     sqlite3* h_;
     bool owned_;
@@ -323,9 +409,8 @@ class SqliteFree final : public FreeStatement {
     bool reader_ = false;
     sqlite3_stmt* st_ = nullptr;
     bool pending_ = false;
-    Mode mode_ = Mode::Off;
+    Guard* guard_ = nullptr;
     Mode stepMode_ = Mode::Off;
-    FreeOutcome denied_ = FreeOutcome::Done;
     FreeOutcome outcome_ = FreeOutcome::Done;
 };
 
@@ -612,24 +697,27 @@ class PgFree final : public FreeStatement {
                 out.emplace_back(Text(0));
                 continue;
             }
-            const QString s =
-                QString::fromUtf8(PQgetvalue(block_.r, r, c), PQgetlength(block_.r, r, c));
+            const char* p = PQgetvalue(block_.r, r, c);
+            const int len = PQgetlength(block_.r, r, c);
             switch (columns_[size_t(c)].type) {
                 case ColType::SmallInt:
                 case ColType::Int:
                 case ColType::BigInt:
                 case ColType::Numeric:
-                    out.push_back(numberOr(s));
+                    if (auto x = Num::parseAscii(std::string_view(p, size_t(len))))
+                        out.emplace_back(*x);
+                    else
+                        out.push_back(numberOr(QString::fromUtf8(p, len)));
                     break;
                 case ColType::Date:
-                    if (auto d = Date::fromIso(s)) {
+                    if (auto d = isoDate(p, len)) {
                         out.emplace_back(*d);
                         break;
                     }
-                    out.emplace_back(Text::of(s));
+                    out.emplace_back(Text::of(QString::fromUtf8(p, len)));
                     break;
                 default:
-                    out.emplace_back(Text::of(rtrimmed(s)));
+                    out.push_back(textOf(p, len));
             }
         }
         return out;
