@@ -482,9 +482,9 @@ class PgFree final : public FreeStatement {
         close();
         error_.clear();
         if (!handle()) return FreeOutcome::Failed;
-        FreeOutcome o = prepare(text);
+        PgResult d;
+        FreeOutcome o = prepareDescribed(text, &d);
         if (o != FreeOutcome::Done) return o;
-        PgResult d(PQdescribePrepared(c_, ""));
         if (!d.ok()) return failed(d);
         const int n = PQnfields(d.r);
         if (n == 0) {
@@ -493,12 +493,18 @@ class PgFree final : public FreeStatement {
         }
         for (int c = 0; c < n; ++c) columns_.push_back(columnOf(d.r, c));
         if (!beginRead()) return failedTx();
-        const QByteArray declare = "DECLARE vuk_libre NO SCROLL CURSOR FOR " + text.toUtf8();
-        PgResult r(PQexecParams(c_, declare.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
-        if (!r.ok()) return failedTx(r);
+        // The read transaction's start, the cursor and its first block in
+        // one round trip.
+        std::vector<PgResult> r =
+            inOrder({QByteArray(db_ ? "SET TRANSACTION READ ONLY" : "BEGIN READ ONLY"),
+                     "DECLARE vuk_libre NO SCROLL CURSOR FOR " + text.toUtf8(), fetchText()});
+        if (!db_) tx_ = true;  // its end is a rollback, harmless where it never began
+        if (r.size() < 1 || !r[0].ok()) return failedTx(r.empty() ? PgResult() : std::move(r[0]));
+        if (r.size() < 2 || !r[1].ok())
+            return failedTx(r.size() < 2 ? PgResult() : std::move(r[1]));
         cursor_ = true;
         atEnd_ = false;
-        if (!fetchBlock()) return failedTx(block_);
+        if (r.size() < 3 || !takeBlock(std::move(r[2]))) return failedTx(block_);
         return FreeOutcome::Done;
     }
 
@@ -565,7 +571,27 @@ class PgFree final : public FreeStatement {
 
     // One statement, prepared unnamed: PostgreSQL takes one command there.
     FreeOutcome prepare(const QString& text) {
-        PgResult r(PQprepare(c_, "", text.toUtf8().constData(), 0, nullptr));
+        return prepared(text, PgResult(PQprepare(c_, "", text.toUtf8().constData(), 0, nullptr)));
+    }
+
+    // The same and its description, both in one round trip: the two sent
+    // in a pipeline, read back before it ends.
+    FreeOutcome prepareDescribed(const QString& text, PgResult* described) {
+        if (PQpipelineStatus(c_) != PQ_PIPELINE_OFF || !PQenterPipelineMode(c_)) {
+            const FreeOutcome o = prepare(text);
+            if (o == FreeOutcome::Done) *described = PgResult(PQdescribePrepared(c_, ""));
+            return o;
+        }
+        const QByteArray u = text.toUtf8();
+        std::vector<PgResult> got =
+            endPipeline(PQsendPrepare(c_, "", u.constData(), 0, nullptr) == 1 &&
+                        PQsendDescribePrepared(c_, "") == 1 && PQpipelineSync(c_) == 1);
+        if (got.empty()) return prepared(text, PgResult());
+        if (got.size() > 1) *described = std::move(got[1]);
+        return prepared(text, std::move(got[0]));
+    }
+
+    FreeOutcome prepared(const QString& text, PgResult r) {
         if (r.ok()) return FreeOutcome::Done;
         const FreeOutcome o = failed(r);
         if (r.state() == QLatin1String("42601") && holdsSecondStatement(text)) {
@@ -575,35 +601,85 @@ class PgFree final : public FreeStatement {
         return o;
     }
 
+    // On the program's connection, the transaction the read runs in, made
+    // read-only with its first command.
     bool beginRead() {
-        if (db_) {
-            // Its end is a rollback: never someone else's transaction.
-            if (db_->inTransaction()) {
-                error_ = QStringLiteral("Hay una transacción abierta en la conexión");
-                return false;
-            }
-            if (!db_->begin()) {
-                error_ = db_->lastError();
-                return false;
-            }
-            tx_ = true;
-            PgResult r(PQexec(c_, "SET TRANSACTION READ ONLY"));
-            if (!r.ok()) error_ = message(r);
-            return r.ok();
+        if (!db_) return true;
+        // Its end is a rollback: never someone else's transaction.
+        if (db_->inTransaction()) {
+            error_ = QStringLiteral("Hay una transacción abierta en la conexión");
+            return false;
         }
-        PgResult r(PQexec(c_, "BEGIN READ ONLY"));
-        tx_ = r.ok();
-        if (!r.ok()) error_ = message(r);
-        return r.ok();
+        if (!db_->begin()) {
+            error_ = db_->lastError();
+            return false;
+        }
+        tx_ = true;
+        return true;
+    }
+
+    // Commands run in turn, each alone (the extended protocol takes one
+    // command), sent together in a pipeline where the connection has one:
+    // a result each, up to the first that failed.
+    std::vector<PgResult> inOrder(std::initializer_list<QByteArray> commands) {
+        std::vector<PgResult> got;
+        const auto sendOne = [this](const QByteArray& c) {
+            return PQsendQueryParams(c_, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+                   1;
+        };
+        if (PQpipelineStatus(c_) != PQ_PIPELINE_OFF || PQenterPipelineMode(c_) != 1) {
+            for (const QByteArray& c : commands) {
+                got.emplace_back(
+                    PQexecParams(c_, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+                if (!got.back().ok()) break;
+            }
+            return got;
+        }
+        bool sent = true;
+        for (const QByteArray& c : commands) sent = sent && sendOne(c);
+        got = endPipeline(sent && PQpipelineSync(c_) == 1);
+        for (size_t k = 0; k < got.size(); ++k)
+            if (!got[k].ok()) {
+                got.resize(k + 1);
+                break;
+            }
+        return got;
+    }
+
+    // The results of a pipeline up to its sync, one for each command; the
+    // connection back out of pipeline mode.
+    std::vector<PgResult> endPipeline(bool sent) {
+        std::vector<PgResult> got;
+        for (int nulls = 0; sent && nulls < 2;) {
+            PGresult* r = PQgetResult(c_);
+            if (!r) {
+                ++nulls;  // one between commands; two: nothing more comes
+                continue;
+            }
+            nulls = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            got.emplace_back(r);
+        }
+        PQexitPipelineMode(c_);
+        return got;
+    }
+
+    static QByteArray fetchText() {
+        return QByteArray("FETCH FORWARD ")
+            .append(QByteArray::number(kBlock))
+            .append(" FROM vuk_libre");
     }
 
     bool fetchBlock() {
-        block_ = PgResult(PQexecParams(c_,
-                                       QByteArray("FETCH FORWARD ")
-                                           .append(QByteArray::number(kBlock))
-                                           .append(" FROM vuk_libre")
-                                           .constData(),
-                                       0, nullptr, nullptr, nullptr, nullptr, 0));
+        return takeBlock(PgResult(
+            PQexecParams(c_, fetchText().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)));
+    }
+
+    bool takeBlock(PgResult block) {
+        block_ = std::move(block);
         at_ = 0;
         ++blocks_;
         if (!block_.ok()) return false;
