@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <QSqlDriver>
 #include <QVariant>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "data/backend.h"
 #include "data/database.h"
@@ -47,19 +50,136 @@ Value numberOr(const QString& text) {
     return Value(Text::of(text));
 }
 
-QString rtrimmed(QString s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    s.truncate(n);
-    return s;
+// A text right-trimmed and held at its own width, built once.
+Value textOf(const char* p, int n) {
+    while (n > 0 && p[n - 1] == ' ') --n;
+    QString s = QString::fromUtf8(p, n);
+    const int width = int(s.size());
+    return Value(Text::adopt(width, std::move(s)));
+}
+
+// "yyyy-mm-dd", alone or leading a date-time, read in place as the
+// storage form is read: a result's date column has one a row.
+std::optional<Date> isoDate(const char* p, int n) {
+    while (n > 0 && *p == ' ') {
+        ++p;
+        --n;
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    if (n < 10 || (n > 10 && p[10] != 'T' && p[10] != ' ') || p[4] != '-' || p[7] != '-')
+        return std::nullopt;
+    const auto digits = [p](int at, int count) {
+        int v = 0;
+        for (int k = at; k < at + count; ++k) {
+            if (p[k] < '0' || p[k] > '9') return -1;
+            v = v * 10 + (p[k] - '0');
+        }
+        return v;
+    };
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return std::nullopt;
+    const QDate q(y, m, d);
+    if (!q.isValid()) return std::nullopt;
+    return Date(q);
 }
 
 // ----------------------------------------------------------------- SQLite
 
+enum class Mode { Off, Reader, Program };
+
+// The authorizer of a connection a free statement runs on. It is set once
+// for the connection's life, since setting one makes SQLite prepare again
+// every statement the connection holds (the data layer's among them), and
+// is in force only while a free statement prepares or steps. It lives as
+// long as the connection: a function of the connection's own frees it when
+// the connection closes.
+struct Guard {
+    sqlite3* h = nullptr;
+    Mode rest = Mode::Off;  // between a free statement's steps
+    Mode mode = Mode::Off;
+    FreeOutcome denied = FreeOutcome::Done;
+};
+
+std::mutex& guardsLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::unordered_map<sqlite3*, Guard*>& guards() {
+    static std::unordered_map<sqlite3*, Guard*> g;
+    return g;
+}
+
+void dropGuard(void* p) {
+    auto* g = static_cast<Guard*>(p);
+    {
+        const std::lock_guard<std::mutex> lock(guardsLock());
+        const auto it = guards().find(g->h);
+        if (it != guards().end() && it->second == g) guards().erase(it);
+    }
+    delete g;
+}
+
+void noGuardValue(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_null(ctx);
+}
+
+int authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
+    auto* g = static_cast<Guard*>(self);
+    if (g->mode == Mode::Off) return SQLITE_OK;
+    const bool reader = g->mode == Mode::Reader;
+    auto deny = [g](FreeOutcome why) {
+        if (g->denied == FreeOutcome::Done) g->denied = why;
+        return SQLITE_DENY;
+    };
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_READ:
+            if (reader && a && isCredential(QString::fromUtf8(a)))
+                return deny(FreeOutcome::NotPermitted);
+            return SQLITE_OK;
+        case SQLITE_FUNCTION:
+            if (b && QString::fromUtf8(b).compare(QLatin1String("load_extension"),
+                                                  Qt::CaseInsensitive) == 0)
+                return deny(FreeOutcome::Writes);
+            return SQLITE_OK;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            if (!reader && a &&
+                QString::fromUtf8(a).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                return deny(FreeOutcome::Writes);
+            return reader ? deny(FreeOutcome::Writes) : SQLITE_OK;
+        default:
+            // Schema changes, ATTACH, DETACH, PRAGMA, transactions.
+            return deny(FreeOutcome::Writes);
+    }
+}
+
+// The guard of `h`, set on it the first time; null when it cannot be.
+Guard* guardOn(sqlite3* h, Mode rest) {
+    {
+        const std::lock_guard<std::mutex> lock(guardsLock());
+        const auto it = guards().find(h);
+        if (it != guards().end()) return it->second;
+    }
+    auto* g = new Guard{h, rest, rest, FreeOutcome::Done};
+    {
+        const std::lock_guard<std::mutex> lock(guardsLock());
+        guards()[h] = g;
+    }
+    // On failure SQLite frees the guard itself.
+    if (sqlite3_create_function_v2(h, "vuk_free_guard", 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, g,
+                                   &noGuardValue, nullptr, nullptr, &dropGuard) != SQLITE_OK)
+        return nullptr;
+    sqlite3_set_authorizer(h, &authorize, g);
+    return g;
+}
+
 class SqliteFree final : public FreeStatement {
   public:
-    enum class Mode { Off, Reader, Program };
-
     SqliteFree(sqlite3* h, bool owned, Database* db) : h_(h), owned_(owned), db_(db) {}
     ~SqliteFree() override {
         close();
@@ -81,7 +201,11 @@ class SqliteFree final : public FreeStatement {
             return false;
         }
         reader_ = true;
-        sqlite3_set_authorizer(h_, &SqliteFree::authorize, this);
+        guard_ = guardOn(h_, Mode::Reader);
+        if (!guard_) {
+            *error = QString::fromUtf8(sqlite3_errmsg(h_));
+            return false;
+        }
         return true;
     }
 
@@ -177,12 +301,18 @@ class SqliteFree final : public FreeStatement {
     // Prepares one statement; false with outcome_ and error_ set.
     bool prepare(const QString& text, Mode mode) {
         error_.clear();
-        denied_ = FreeOutcome::Done;
         if (!handle()) {
             error_ = QStringLiteral("No hay conexión con la base de datos");
             outcome_ = FreeOutcome::Failed;
             return false;
         }
+        if (!reader_) guard_ = guardOn(h_, Mode::Off);
+        if (!guard_) {
+            error_ = QString::fromUtf8(sqlite3_errmsg(h_));
+            outcome_ = FreeOutcome::Failed;
+            return false;
+        }
+        guard_->denied = FreeOutcome::Done;
         const QByteArray u = text.toUtf8();
         const char* tail = nullptr;
         Armed armed(this, mode);
@@ -197,7 +327,7 @@ class SqliteFree final : public FreeStatement {
         while (tail && *tail) {
             sqlite3_stmt* more = nullptr;
             const char* next = nullptr;
-            mode_ = Mode::Off;
+            guard_->mode = Mode::Off;
             rc = sqlite3_prepare_v2(h_, tail, -1, &more, &next);
             sqlite3_finalize(more);
             if (rc != SQLITE_OK || more) {
@@ -208,7 +338,6 @@ class SqliteFree final : public FreeStatement {
             }
             tail = next;
         }
-        mode_ = mode;
         stepMode_ = mode;
         return true;
     }
@@ -220,7 +349,7 @@ class SqliteFree final : public FreeStatement {
 
     FreeOutcome failure() {
         error_ = QString::fromUtf8(sqlite3_errmsg(h_));
-        if (denied_ != FreeOutcome::Done) return denied_;
+        if (guard_ && guard_->denied != FreeOutcome::Done) return guard_->denied;
         const int ext = sqlite3_extended_errcode(h_);
         if ((ext & 0xff) == SQLITE_READONLY || ext == SQLITE_AUTH) return FreeOutcome::Writes;
         return FreeOutcome::Failed;
@@ -252,70 +381,27 @@ class SqliteFree final : public FreeStatement {
                     out.emplace_back(Text::of(QStringLiteral("(binario)")));
                     break;
                 default: {
-                    const QString s = rtrimmed(QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
-                        sqlite3_column_bytes(st_, c)));
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+                    const int n = sqlite3_column_bytes(st_, c);
                     if (col.type == ColType::Date) {
-                        if (auto d = Date::fromIso(s)) {
+                        if (auto d = isoDate(p, n)) {
                             out.emplace_back(*d);
                             break;
                         }
                     }
-                    out.emplace_back(Text::of(s));
+                    out.push_back(textOf(p, n));
                 }
             }
         }
         return out;
     }
 
-    // The authorizer is in force while this statement prepares or steps; on
-    // the program's connection it is taken off again afterwards.
+    // The authorizer is in force while this statement prepares or steps.
     struct Armed {
-        SqliteFree* s;
-        Armed(SqliteFree* self, Mode m) : s(self) {
-            s->mode_ = m;
-            if (!s->reader_) sqlite3_set_authorizer(s->h_, &SqliteFree::authorize, s);
-        }
-        ~Armed() {
-            if (!s->reader_) sqlite3_set_authorizer(s->h_, nullptr, nullptr);
-            s->mode_ = s->reader_ ? Mode::Reader : Mode::Off;
-        }
+        Guard* g;
+        Armed(SqliteFree* s, Mode m) : g(s->guard_) { g->mode = m; }
+        ~Armed() { g->mode = g->rest; }
     };
-
-    static int authorize(void* self, int action, const char* a, const char* b, const char*,
-                         const char*) {
-        auto* s = static_cast<SqliteFree*>(self);
-        if (s->mode_ == Mode::Off) return SQLITE_OK;
-        const bool reader = s->mode_ == Mode::Reader;
-        auto deny = [s](FreeOutcome why) {
-            if (s->denied_ == FreeOutcome::Done) s->denied_ = why;
-            return SQLITE_DENY;
-        };
-        switch (action) {
-            case SQLITE_SELECT:
-            case SQLITE_RECURSIVE:
-                return SQLITE_OK;
-            case SQLITE_READ:
-                if (reader && a && isCredential(QString::fromUtf8(a)))
-                    return deny(FreeOutcome::NotPermitted);
-                return SQLITE_OK;
-            case SQLITE_FUNCTION:
-                if (b && QString::fromUtf8(b).compare(QLatin1String("load_extension"),
-                                                      Qt::CaseInsensitive) == 0)
-                    return deny(FreeOutcome::Writes);
-                return SQLITE_OK;
-            case SQLITE_INSERT:
-            case SQLITE_UPDATE:
-            case SQLITE_DELETE:
-                if (!reader && a &&
-                    QString::fromUtf8(a).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-                    return deny(FreeOutcome::Writes);
-                return reader ? deny(FreeOutcome::Writes) : SQLITE_OK;
-            default:
-                // Schema changes, ATTACH, DETACH, PRAGMA, transactions.
-                return deny(FreeOutcome::Writes);
-        }
-    }
 
     sqlite3* h_;
     bool owned_;
@@ -323,9 +409,8 @@ class SqliteFree final : public FreeStatement {
     bool reader_ = false;
     sqlite3_stmt* st_ = nullptr;
     bool pending_ = false;
-    Mode mode_ = Mode::Off;
+    Guard* guard_ = nullptr;
     Mode stepMode_ = Mode::Off;
-    FreeOutcome denied_ = FreeOutcome::Done;
     FreeOutcome outcome_ = FreeOutcome::Done;
 };
 
@@ -397,9 +482,9 @@ class PgFree final : public FreeStatement {
         close();
         error_.clear();
         if (!handle()) return FreeOutcome::Failed;
-        FreeOutcome o = prepare(text);
+        PgResult d;
+        FreeOutcome o = prepareDescribed(text, &d);
         if (o != FreeOutcome::Done) return o;
-        PgResult d(PQdescribePrepared(c_, ""));
         if (!d.ok()) return failed(d);
         const int n = PQnfields(d.r);
         if (n == 0) {
@@ -408,12 +493,18 @@ class PgFree final : public FreeStatement {
         }
         for (int c = 0; c < n; ++c) columns_.push_back(columnOf(d.r, c));
         if (!beginRead()) return failedTx();
-        const QByteArray declare = "DECLARE vuk_libre NO SCROLL CURSOR FOR " + text.toUtf8();
-        PgResult r(PQexecParams(c_, declare.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
-        if (!r.ok()) return failedTx(r);
+        // The read transaction's start, the cursor and its first block in
+        // one round trip.
+        std::vector<PgResult> r =
+            inOrder({QByteArray(db_ ? "SET TRANSACTION READ ONLY" : "BEGIN READ ONLY"),
+                     "DECLARE vuk_libre NO SCROLL CURSOR FOR " + text.toUtf8(), fetchText()});
+        if (!db_) tx_ = true;  // its end is a rollback, harmless where it never began
+        if (r.size() < 1 || !r[0].ok()) return failedTx(r.empty() ? PgResult() : std::move(r[0]));
+        if (r.size() < 2 || !r[1].ok())
+            return failedTx(r.size() < 2 ? PgResult() : std::move(r[1]));
         cursor_ = true;
         atEnd_ = false;
-        if (!fetchBlock()) return failedTx(block_);
+        if (r.size() < 3 || !takeBlock(std::move(r[2]))) return failedTx(block_);
         return FreeOutcome::Done;
     }
 
@@ -480,7 +571,27 @@ class PgFree final : public FreeStatement {
 
     // One statement, prepared unnamed: PostgreSQL takes one command there.
     FreeOutcome prepare(const QString& text) {
-        PgResult r(PQprepare(c_, "", text.toUtf8().constData(), 0, nullptr));
+        return prepared(text, PgResult(PQprepare(c_, "", text.toUtf8().constData(), 0, nullptr)));
+    }
+
+    // The same and its description, both in one round trip: the two sent
+    // in a pipeline, read back before it ends.
+    FreeOutcome prepareDescribed(const QString& text, PgResult* described) {
+        if (PQpipelineStatus(c_) != PQ_PIPELINE_OFF || !PQenterPipelineMode(c_)) {
+            const FreeOutcome o = prepare(text);
+            if (o == FreeOutcome::Done) *described = PgResult(PQdescribePrepared(c_, ""));
+            return o;
+        }
+        const QByteArray u = text.toUtf8();
+        std::vector<PgResult> got =
+            endPipeline(PQsendPrepare(c_, "", u.constData(), 0, nullptr) == 1 &&
+                        PQsendDescribePrepared(c_, "") == 1 && PQpipelineSync(c_) == 1);
+        if (got.empty()) return prepared(text, PgResult());
+        if (got.size() > 1) *described = std::move(got[1]);
+        return prepared(text, std::move(got[0]));
+    }
+
+    FreeOutcome prepared(const QString& text, PgResult r) {
         if (r.ok()) return FreeOutcome::Done;
         const FreeOutcome o = failed(r);
         if (r.state() == QLatin1String("42601") && holdsSecondStatement(text)) {
@@ -490,35 +601,85 @@ class PgFree final : public FreeStatement {
         return o;
     }
 
+    // On the program's connection, the transaction the read runs in, made
+    // read-only with its first command.
     bool beginRead() {
-        if (db_) {
-            // Its end is a rollback: never someone else's transaction.
-            if (db_->inTransaction()) {
-                error_ = QStringLiteral("Hay una transacción abierta en la conexión");
-                return false;
-            }
-            if (!db_->begin()) {
-                error_ = db_->lastError();
-                return false;
-            }
-            tx_ = true;
-            PgResult r(PQexec(c_, "SET TRANSACTION READ ONLY"));
-            if (!r.ok()) error_ = message(r);
-            return r.ok();
+        if (!db_) return true;
+        // Its end is a rollback: never someone else's transaction.
+        if (db_->inTransaction()) {
+            error_ = QStringLiteral("Hay una transacción abierta en la conexión");
+            return false;
         }
-        PgResult r(PQexec(c_, "BEGIN READ ONLY"));
-        tx_ = r.ok();
-        if (!r.ok()) error_ = message(r);
-        return r.ok();
+        if (!db_->begin()) {
+            error_ = db_->lastError();
+            return false;
+        }
+        tx_ = true;
+        return true;
+    }
+
+    // Commands run in turn, each alone (the extended protocol takes one
+    // command), sent together in a pipeline where the connection has one:
+    // a result each, up to the first that failed.
+    std::vector<PgResult> inOrder(std::initializer_list<QByteArray> commands) {
+        std::vector<PgResult> got;
+        const auto sendOne = [this](const QByteArray& c) {
+            return PQsendQueryParams(c_, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+                   1;
+        };
+        if (PQpipelineStatus(c_) != PQ_PIPELINE_OFF || PQenterPipelineMode(c_) != 1) {
+            for (const QByteArray& c : commands) {
+                got.emplace_back(
+                    PQexecParams(c_, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+                if (!got.back().ok()) break;
+            }
+            return got;
+        }
+        bool sent = true;
+        for (const QByteArray& c : commands) sent = sent && sendOne(c);
+        got = endPipeline(sent && PQpipelineSync(c_) == 1);
+        for (size_t k = 0; k < got.size(); ++k)
+            if (!got[k].ok()) {
+                got.resize(k + 1);
+                break;
+            }
+        return got;
+    }
+
+    // The results of a pipeline up to its sync, one for each command; the
+    // connection back out of pipeline mode.
+    std::vector<PgResult> endPipeline(bool sent) {
+        std::vector<PgResult> got;
+        for (int nulls = 0; sent && nulls < 2;) {
+            PGresult* r = PQgetResult(c_);
+            if (!r) {
+                ++nulls;  // one between commands; two: nothing more comes
+                continue;
+            }
+            nulls = 0;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            got.emplace_back(r);
+        }
+        PQexitPipelineMode(c_);
+        return got;
+    }
+
+    static QByteArray fetchText() {
+        return QByteArray("FETCH FORWARD ")
+            .append(QByteArray::number(kBlock))
+            .append(" FROM vuk_libre");
     }
 
     bool fetchBlock() {
-        block_ = PgResult(PQexecParams(c_,
-                                       QByteArray("FETCH FORWARD ")
-                                           .append(QByteArray::number(kBlock))
-                                           .append(" FROM vuk_libre")
-                                           .constData(),
-                                       0, nullptr, nullptr, nullptr, nullptr, 0));
+        return takeBlock(PgResult(
+            PQexecParams(c_, fetchText().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)));
+    }
+
+    bool takeBlock(PgResult block) {
+        block_ = std::move(block);
         at_ = 0;
         ++blocks_;
         if (!block_.ok()) return false;
@@ -612,24 +773,27 @@ class PgFree final : public FreeStatement {
                 out.emplace_back(Text(0));
                 continue;
             }
-            const QString s =
-                QString::fromUtf8(PQgetvalue(block_.r, r, c), PQgetlength(block_.r, r, c));
+            const char* p = PQgetvalue(block_.r, r, c);
+            const int len = PQgetlength(block_.r, r, c);
             switch (columns_[size_t(c)].type) {
                 case ColType::SmallInt:
                 case ColType::Int:
                 case ColType::BigInt:
                 case ColType::Numeric:
-                    out.push_back(numberOr(s));
+                    if (auto x = Num::parseAscii(std::string_view(p, size_t(len))))
+                        out.emplace_back(*x);
+                    else
+                        out.push_back(numberOr(QString::fromUtf8(p, len)));
                     break;
                 case ColType::Date:
-                    if (auto d = Date::fromIso(s)) {
+                    if (auto d = isoDate(p, len)) {
                         out.emplace_back(*d);
                         break;
                     }
-                    out.emplace_back(Text::of(s));
+                    out.emplace_back(Text::of(QString::fromUtf8(p, len)));
                     break;
                 default:
-                    out.emplace_back(Text::of(rtrimmed(s)));
+                    out.push_back(textOf(p, len));
             }
         }
         return out;

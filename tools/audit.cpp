@@ -27,6 +27,40 @@ QString shownDate(const Date& d) {
     return d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// A filter's beginning as a row's second test: its pattern read again only
+// when the typed value changes, its field found once per screen definition.
+class Beginning {
+  public:
+    Beginning(const char* field, int width) : field_(QString::fromLatin1(field)), width_(width) {}
+
+    bool admits(ListScreen& s, const Value& cell) {
+        if (def_ != &s.def()) {
+            at_ = s.fieldIndex(field_);
+            def_ = &s.def();
+        }
+        if (at_ < 0) return false;
+        const Text typed = s.fields()[size_t(at_)].value.text();
+        if (!read_ || typed.padded() != typed_) {
+            typed_ = typed.padded();
+            pattern_ = LikePattern(prefixPattern(typed_, width_));
+            read_ = true;
+        }
+        const Text text = cell.text();
+        QStringView shown = text.padded();
+        while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+        return pattern_.matches(shown);
+    }
+
+  private:
+    QString field_;
+    int width_;
+    const ListDef* def_ = nullptr;
+    int at_ = -1;
+    bool read_ = false;
+    QString typed_;
+    LikePattern pattern_;
+};
+
 void declareAudit() {
     ListDef d("waudgral", "WAudGral", u("Auditoría General"), 262542);
     d.filter("Fecha", date(), Mask("99/99/9999"), "Fecha >=");
@@ -50,10 +84,11 @@ void declareAudit() {
     d.keep("UsuaCod", num());
     // The screen's own test of both beginnings, as the data layer's LIKE
     // compares, so it never drops a row the statement kept.
-    d.filterRows([](ListScreen& s) {
-        return likeMatch(s["AudiTexto"].str(), prefixPattern(s["Texto"].str(), 80)) &&
-               likeMatch(s["LogiWkSt"].str(), prefixPattern(s["Wkst"].str(), 10));
-    });
+    d.filterRows(
+        [texto = Beginning("Texto", 80), wkst = Beginning("Wkst", 10)](ListScreen& s) mutable {
+            static RowVars<2> row({"AudiTexto", "LogiWkSt"});
+            return row.bind(s) && texto.admits(s, row[0]) && wkst.admits(s, row[1]);
+        });
     d.tooltip("Salir", u("Vuelve al Diálogo Anterior"));
     d.tooltip("Renovar", u("Refrescar Pantalla"));
     d.tooltip("Imprimir", u("Reporte ->F3"));

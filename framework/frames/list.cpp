@@ -88,30 +88,74 @@ int asciiPrefixMatch(const QString& text, const QString& pattern) {
     return 1;
 }
 
+constexpr char32_t kAnyRun = 0xFFFFFFFF;  // %
+constexpr char32_t kAnyOne = 0xFFFFFFFE;  // _
+
+// The code point at i, folded as the data layer folds it; i moves past it.
+char32_t foldedAt(QStringView s, qsizetype& i) {
+    char32_t c = s[i++].unicode();
+    if (QChar::isHighSurrogate(c) && i < s.size() && s[i].isLowSurrogate())
+        c = QChar::surrogateToUcs4(char16_t(c), s[i++].unicode());
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
 }  // namespace
 
-bool likeMatch(const QString& text, const QString& pattern) {
-    // Screens test each fetched row's text against a typed beginning: that
-    // needs neither text folded whole.
-    if (const int quick = asciiPrefixMatch(text, pattern); quick >= 0) return quick == 1;
-    const QString t = text.toCaseFolded(), p = pattern.toCaseFolded();
-    qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
-    while (ti < t.size()) {
-        if (pi < p.size() && p[pi] == QLatin1Char('%')) {
+LikePattern::LikePattern(QStringView pattern) {
+    bool wild = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar ch = pattern[i];
+        if (ch == QLatin1Char('%')) {
+            ++i;
+            if (p_.empty() || p_.back() != kAnyRun) p_ += kAnyRun;
+        } else if (ch == QLatin1Char('_')) {
+            ++i;
+            p_ += kAnyOne;
+            wild = true;
+        } else {
+            if (!p_.empty() && p_.back() == kAnyRun) wild = true;
+            p_ += foldedAt(pattern, i);
+        }
+    }
+    prefix_ = !wild && !p_.empty() && p_.back() == kAnyRun;
+}
+
+bool LikePattern::matches(QStringView text) const {
+    qsizetype ti = 0;
+    if (prefix_) {
+        for (size_t k = 0; k + 1 < p_.size(); ++k)
+            if (ti >= text.size() || foldedAt(text, ti) != p_[k]) return false;
+        return true;
+    }
+    thread_local std::u32string t;
+    t.clear();
+    while (ti < text.size()) t += foldedAt(text, ti);
+    size_t pi = 0, i = 0, starP = std::u32string::npos, starT = 0;
+    const size_t pn = p_.size(), tn = t.size();
+    while (i < tn) {
+        if (pi < pn && p_[pi] == kAnyRun) {
             starP = ++pi;
-            starT = ti;
-        } else if (pi < p.size() && (p[pi] == QLatin1Char('_') || p[pi] == t[ti])) {
+            starT = i;
+        } else if (pi < pn && (p_[pi] == kAnyOne || p_[pi] == t[i])) {
             ++pi;
-            ++ti;
-        } else if (starP >= 0) {
+            ++i;
+        } else if (starP != std::u32string::npos) {
             pi = starP;
-            ti = ++starT;
+            i = ++starT;
         } else {
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == QLatin1Char('%')) ++pi;
-    return pi == p.size();
+    while (pi < pn && p_[pi] == kAnyRun) ++pi;
+    return pi == pn;
+}
+
+bool likeMatch(const QString& text, const QString& pattern) {
+    // Screens test each fetched row's text against a typed beginning: that
+    // needs no pattern built.
+    if (const int quick = asciiPrefixMatch(text, pattern); quick >= 0) return quick == 1;
+    return LikePattern(pattern).matches(text);
 }
 
 int Column::displayWidth() const {

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "framework/frames/screen.h"
 
@@ -53,6 +54,17 @@ QString prefixPattern(const QString& typed, int width);
 // run of characters, "_" any one, letter case ignored. For screens that test
 // a fetched row again, so they never drop a row the statement returned.
 bool likeMatch(const QString& text, const QString& pattern);
+// The same pattern read once for many texts: a second test of every
+// fetched row, copying and folding no whole text.
+class LikePattern {
+  public:
+    explicit LikePattern(QStringView pattern = {});
+    bool matches(QStringView text) const;
+
+  private:
+    std::u32string p_;     // folded code points; "%" runs and "_" as marks
+    bool prefix_ = false;  // a beginning then one "%": decided by its first characters
+};
 
 struct Column {
     QString title;

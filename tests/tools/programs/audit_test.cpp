@@ -326,5 +326,65 @@ TEST_F(AuditTest, ThePurgeIsTheSupervisorsAndLeavesItsLine) {
     EXPECT_EQ(count("AUDITO", "AudiTexto = 'de otro puesto'"), 2);
 }
 
+// The screen's second test keeps every row the engine's LIKE keeps and no
+// other: letter case, accents, "_" as one character (one beyond U+FFFF too)
+// and "%" anywhere, as typed into "Texto" and as patterns of any form.
+TEST_F(AuditTest, TheSecondTestAgreesWithTheEnginesLike) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    exec("DELETE FROM AUDITO");
+    const char* lines[] = {"Ñandú",
+                           "ñandu",
+                           "Árbol",
+                           "árbol",
+                           "ab_c",
+                           "ab%d",
+                           "abc",
+                           "ABCDE",
+                           "xab",
+                           "a\xf0\x9f\x98\x80"
+                           "b",
+                           "aéb",
+                           "b a"};
+    int hour = 0;
+    for (const char* t : lines)
+        addLine(2, QString::fromUtf8(t), "CAJA1", Date(2026, 3, 1),
+                QStringLiteral("%1:00:00.000").arg(++hour, 2, 10, QLatin1Char('0')));
+    auto& like = db->prepare("t_like",
+                             "SELECT AudiTexto FROM AUDITO WHERE AudiTexto LIKE ? "
+                             "ORDER BY AudiFecha, AudiHora");
+    const auto engine = [&like](const QString& pattern) {
+        QStringList out;
+        for (int r = like.bind(0, Value(Text::of(pattern))).fetchFirst(); r == data::kRow;
+             r = like.fetchNext())
+            out << like.str(0);
+        like.close();
+        return out;
+    };
+    const char* patterns[] = {"ab%",  "AB%",  "ñan%",  "ÑAN%",  "ÁRB%", "arb%", "a_c%",
+                              "ab_c", "ab%d", "%ñan%", "%",     "abc",  "x%b",  "_b%",
+                              "a_b",  "%B",   "b a%",  "%%a%%", "a%",   "ab%%c"};
+    for (const char* p : patterns) {
+        const QString pattern = QString::fromUtf8(p);
+        SCOPED_TRACE(pattern.toStdString());
+        QStringList ours;
+        const LikePattern compiled(pattern);
+        for (const char* t : lines) {
+            const QString text = QString::fromUtf8(t);
+            if (compiled.matches(text)) ours << text;
+            EXPECT_EQ(likeMatch(text, pattern), compiled.matches(text)) << t;
+        }
+        EXPECT_EQ(ours, engine(pattern));
+    }
+    // Typed into the screen, whose statement and second test both apply.
+    Driver d = Driver::launch("waudgral");
+    d.type("Wkst", "");
+    for (const char* typed : {"ab", "ÁRBOL", "a_b", "%b", "ñ", "", "b a", "a\xf0\x9f\x98\x80"}) {
+        const QString t = QString::fromUtf8(typed);
+        SCOPED_TRACE(t.toStdString());
+        d.type("Texto", t).key(Key::F5);
+        EXPECT_EQ(texts(d), engine(prefixPattern(t, 80)));
+    }
+}
+
 }  // namespace
 }  // namespace vuk::tools::test

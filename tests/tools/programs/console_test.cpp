@@ -255,6 +255,58 @@ TEST_F(ConsoleTest, TheSupervisorsChangesAreAuditedInFull) {
     }
 }
 
+// On SQLite the supervisor's changes write rows and nothing else, run after
+// run and on every connection the program opens, while the program's own
+// statements and its own schema step stay free.
+TEST_F(ConsoleTest, OnSqliteTheSupervisorsChangesWriteRowsOnly) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (vuk::test::usingPg()) GTEST_SKIP() << "the workstations' role keeps it on PostgreSQL";
+    asUser(1);
+    struct Case {
+        const char* text;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"DROP TABLE AUDITO", false},
+        {"CREATE TABLE OTRA (a INTEGER)", false},
+        {"PRAGMA query_only = 1", false},
+        {"ATTACH DATABASE 'otra.db' AS otra", false},
+        {"DELETE FROM sqlite_master", false},
+        {"UPDATE AUDITO SET AudiTexto = AudiTexto WHERE AudiTexto = 'uno'", true},
+        {"DROP TABLE AUDITO", false},
+    };
+    const auto runAll = [&](const char* where) {
+        SCOPED_TRACE(where);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const int lines = count("AUDITO");
+            Driver d = run(QString::fromUtf8(c.text));
+            EXPECT_EQ(count("AUDITO"), lines + (c.runs ? 1 : 0));
+            EXPECT_EQ(errors().size(), c.runs ? 0 : 1) << errors().join("; ").toStdString();
+            d.close();
+        }
+        EXPECT_EQ(count("AUDITO", "AudiTexto = 'uno'"), 1);
+    };
+    runAll("the first runs");
+    // The program's own statements and schema changes between runs.
+    ASSERT_TRUE(db->execRaw("CREATE TABLE T_PROPIA (a INTEGER)"));
+    ASSERT_TRUE(db->execRaw("DROP TABLE T_PROPIA"));
+    Driver list = Driver::launch("waudgral");
+    list.type("Wkst", "").key(Key::F5);
+    EXPECT_EQ(list.rows(), count("AUDITO"));
+    list.close();
+    runAll("after the program's own");
+    // Connections opened and closed in turn, each guarded from its first run.
+    for (int k = 0; k < 2; ++k) {
+        QString why;
+        std::unique_ptr<data::Database> other = data::Database::open(url, &why);
+        ASSERT_TRUE(other) << why.toStdString();
+        Context::instance().setDb(other.get());
+        runAll(k == 0 ? "on another connection" : "on one more");
+        Context::instance().setDb(db.get());
+    }
+}
+
 TEST_F(ConsoleTest, TheOutputs) {
     VUK_SKIP_WITHOUT_ENGINE();
     asUser(2);
