@@ -185,6 +185,11 @@ inline int pgRunOnce(PGconn* c, Ran& list, const std::vector<Lookup>& lookups, s
     const int rows = PQntuples(r), columns = PQnfields(r);
     int64_t sum = 0;
     qsizetype chars = 0;
+    // The look-ups, run once a row, left to the server's choice of plan as
+    // the data layer leaves its per-row statements; the list planned for
+    // its values again after them.
+    const bool perRow = !lookups.empty() && rows > 0;
+    if (perRow) PQclear(PQexec(c, "SET plan_cache_mode = auto"));
     for (int i = 0; i < rows; ++i) {
         for (int k = 0; k < columns; ++k)
             if (!PQgetisnull(r, i, k)) readPgValue(r, i, k, &sum, &chars);
@@ -196,6 +201,7 @@ inline int pgRunOnce(PGconn* c, Ran& list, const std::vector<Lookup>& lookups, s
             PQclear(n);
         }
     }
+    if (perRow) PQclear(PQexec(c, "SET plan_cache_mode = force_custom_plan"));
     PQclear(r);
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(chars);

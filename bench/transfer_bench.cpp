@@ -1,119 +1,99 @@
 // The transfer console opening a day of 5,000 transfers in a table of
-// 1,000,000, beside the raw SQLite C API stepping the same statement on the
-// same file, reading every column of every row and looking up each row's
-// origin depot as the console does.
+// 1,000,000, beside the raw engine running the same statement with the same
+// values, reading every column of every row and looking up each row's
+// origin depot as the console does (pgetsude_read). SQLite by default; on
+// PostgreSQL when VUK_BENCH_PG names a server, e.g.
+// postgresql://postgres@/postgres?host=SOCKETDIR
+//
+// Transfer i is number i + 1 of day i / 5000 from 1 January 2026; by its
+// place k = i % 5000 in the day it is of type TEGR, TING or TMOV (k % 3), in
+// currency 1 + k % 2, from depot 1 + k % 20 to 1 + (k + 7) % 20, and one in
+// five is not confirmed.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QTemporaryDir>
-#include <cstdio>
-#include <map>
+#include <QDate>
 #include <string>
 
-#include "app/register_all.h"
-#include "bench/engines.h"
+#include "bench/program_db.h"
+#include "bench/ran.h"
 #include "bench/ratio.h"
-#include "bench/session.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
 #include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
 
 namespace {
 
 using namespace vuk;
-using namespace vuk::data;
+using vuk::bench::Bound;
+using vuk::bench::Ran;
 
-constexpr int kRows = 1'000'000;
 constexpr int kPerDay = 5'000;
-constexpr int kDays = kRows / kPerDay;
 const QDate kFirstDay(2026, 1, 1);
-const QDate kBenchDay = kFirstDay.addDays(kDays / 2);
-const char* kTypes[] = {"TEGR", "TING", "TMOV"};
+const QDate kBenchDay = kFirstDay.addDays(100);
 
-struct Bench {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    sqlite3* raw = nullptr;
-    std::string rawSql;
-    QString error;
-    ScriptedServices svc;
-    std::unique_ptr<ui::ScriptedHost> host;
+// The transfers, in the SQL both engines speak, from `numbers` (i) and the
+// engine's date of day i / 5000.
+std::string transfers(const std::string& numbers, const std::string& day) {
+    return "INSERT INTO trasie (rasitip, rasinro, rasifch, rasihora, rasimoneda, rasidepoor, "
+           "rasidepode, rasistatus, rasiafctip, rasiafcnro, rasinasie, carptipo, rasicoment, "
+           "carpnro) SELECT substr('TEGRTINGTMOV', 1 + 4 * (i % 5000 % 3), 4), i + 1, " +
+           day +
+           ", '10:30', 1 + i % 5000 % 2, 1 + i % 5000 % 20, 1 + (i % 5000 + 7) % 20, CASE WHEN i "
+           "% 5000 % 5 = 0 THEN -1 ELSE 0 END, '', 0, 0, '', '', 0 FROM " +
+           numbers;
+}
 
+// Twenty depots of four branches, in place of those the schema seeds.
+std::string depots(const std::string& numbers) {
+    return "INSERT INTO deposi (cod_deposi, des_deposi, sucucod) SELECT d, 'DEPOSITO ' || d, 1 + "
+           "d % 4 FROM " +
+           numbers;
+}
+
+struct Bench : vuk::bench::ProgramDb {
     Bench() {
-        setServices(&svc);
         svc.fixedToday = kBenchDay;
-        app::registerAll();
-        const QString file = dir.filePath("transfers.sqlite");
-        db = Database::open("sqlite:" + file, &error);
-        if (!db) return;
-        error = ensureSchema(*db);
-        if (!error.isEmpty()) return;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK) {
-            error = "raw open";
-            return;
-        }
-        fill();
-        Context::instance().setDb(db.get());
-        vuk::bench::startSession();
-        host = std::make_unique<ui::ScriptedHost>();
-    }
-    ~Bench() {
-        host.reset();
-        Context::instance().setDb(nullptr);
-        db.reset();
-        if (raw) sqlite3_close(raw);
-        setServices(nullptr);
-    }
-
-    void exec(const char* sql) { sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); }
-
-    void fill() {
-        exec("BEGIN");
-        exec("DELETE FROM DEPOSI");
-        for (int d = 1; d <= 20; ++d) {
-            char sql[120];
-            std::snprintf(sql, sizeof sql,
-                          "INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (%d, "
-                          "'DEPOSITO %d', %d)",
-                          d, d, 1 + d % 4);
-            exec(sql);
-        }
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiHora, RasiMoneda, "
-                           "RasiDepoOr, RasiDepoDe, RasiStatus, RasiAfcTip, RasiAfcNro, "
-                           "RasiNAsie, CarpTipo, RasiComent, CarpNro) VALUES (?1, ?2, ?3, "
-                           "'10:30', ?4, ?5, ?6, ?7, '', 0, 0, '', '', 0)",
-                           -1, &ins, nullptr);
-        int number = 1;
-        for (int day = 0; day < kDays; ++day) {
-            const std::string iso = kFirstDay.addDays(day).toString(Qt::ISODate).toStdString();
-            for (int k = 0; k < kPerDay; ++k, ++number) {
-                sqlite3_bind_text(ins, 1, kTypes[k % 3], -1, SQLITE_STATIC);
-                sqlite3_bind_int(ins, 2, number);
-                sqlite3_bind_text(ins, 3, iso.c_str(), -1, SQLITE_STATIC);
-                sqlite3_bind_int(ins, 4, 1 + k % 2);
-                sqlite3_bind_int(ins, 5, 1 + k % 20);
-                sqlite3_bind_int(ins, 6, 1 + (k + 7) % 20);
-                sqlite3_bind_int(ins, 7, k % 5 ? 0 : -1);
-                sqlite3_step(ins);
-                sqlite3_reset(ins);
-            }
-        }
-        sqlite3_finalize(ins);
-        exec("COMMIT");
-        exec("ANALYZE");
+        vuk::bench::openFilled(
+            *this, "transfers",
+            {"DELETE FROM deposi", depots("generate_series(1, 20) d"),
+             transfers("generate_series(0, 999999) i", "DATE '2026-01-01' + i / 5000")},
+            {"deposi", "trasie"},
+            {"DELETE FROM deposi", vuk::bench::sqliteSeries("d", 1, 20) + depots("n"),
+             vuk::bench::sqliteSeries("i", 0, 999999) +
+                 transfers("n", "date('2026-01-01', '+' || (i / 5000) || ' days')")});
+        Registry::instance().setLogging(false);  // as the program runs
     }
 };
 
 Bench& bench() {
     static Bench b;
     return b;
+}
+
+// wtconsol: the day, the type's beginning (none typed) and the status (all).
+Ran& consoleRan() {
+    static Ran r{"wtconsol",
+                 {Bound::text(kBenchDay.toString(Qt::ISODate).toStdString()), Bound::text(""),
+                  Bound::integer(0)}};
+    return r;
+}
+
+// pgetsude_read: the depot, a whole number.
+Ran& depotRan() {
+    static Ran r{"pgetsude_read", {Bound::integer(0)}};
+    return r;
+}
+
+// Where the origin depot stands among the console's columns, once known.
+int g_origin = -1;
+
+// The console opened and its day loaded, as a clerk opens it.
+bool opensTheDay() {
+    ui::Driver d = ui::Driver::launch("wtconsol");
+    if (!d.open()) return false;
+    d.tab();  // leaving the day loads it
+    const bool full = d.rows() == kPerDay;
+    d.close();
+    return full;
 }
 
 void consoleOpensTheDay(benchmark::State& state) {
@@ -123,71 +103,47 @@ void consoleOpensTheDay(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        ui::Driver d = ui::Driver::launch("wtconsol");
-        if (!d.open()) {
-            state.SkipWithError("the console did not open");
-            return;
-        }
-        d.tab();  // leaving the day loads it
-        if (d.rows() != kPerDay) {
+        if (!opensTheDay()) {
             state.SkipWithError("short day");
             return;
         }
-        d.close();
     }
-    if (Statement* st = b.db->find("wtconsol")) b.rawSql = st->rewritten().sql.toStdString();
     state.SetItemsProcessed(state.iterations() * kPerDay);
 }
 
 void rawEngineReadsTheDay(benchmark::State& state) {
     Bench& b = bench();
-    if (!b.error.isEmpty() || b.rawSql.empty()) {
-        state.SkipWithError("the console's statement is not known yet");
-        return;
-    }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_stmt* depot = nullptr;
-    if (sqlite3_prepare_v2(b.raw, b.rawSql.c_str(), -1, &st, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(b.raw, "SELECT SucuCod FROM DEPOSI WHERE Cod_deposi = ?1", -1, &depot,
-                           nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(b.raw));
-        return;
-    }
-    const std::string day = kBenchDay.toString(Qt::ISODate).toStdString();
-    const int columns = sqlite3_column_count(st);
-    int origin = -1;
-    for (int c = 0; c < columns; ++c)
-        if (std::string(sqlite3_column_name(st, c)) == "RasiDepoOr") origin = c;
-    for (auto _ : state) {
-        sqlite3_bind_text(st, 1, day.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "", 0, SQLITE_STATIC);
-        sqlite3_bind_int(st, 3, 0);
-        int n = 0;
-        int64_t sum = 0;
-        qsizetype chars = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            vuk::bench::readSqliteRow(st, columns, &sum, &chars);
-            sqlite3_bind_int(depot, 1, sqlite3_column_int(st, origin));
-            if (sqlite3_step(depot) == SQLITE_ROW) sum += sqlite3_column_int(depot, 0);
-            sqlite3_reset(depot);
-            ++n;
+    // The statements are learnt from a load before either side runs: the
+    // two sides' runs are interleaved.
+    if (b.error.isEmpty() && g_origin < 0) {
+        opensTheDay();
+        if (data::Statement* st = b.db->find("wtconsol")) {
+            const Ran& r = consoleRan();
+            std::vector<Value> values;
+            for (const Bound& v : r.values)
+                values.push_back(v.kind == Bound::Text ? Value(QString::fromStdString(v.value))
+                                                       : Value(std::stoi(v.value)));
+            if (st->bindAll(values).fetchFirst() == data::kRow)
+                for (int c = 0; c < st->columnCount(); ++c)
+                    if (st->columnName(c).compare("RasiDepoOr", Qt::CaseInsensitive) == 0)
+                        g_origin = c;
+            st->close();
         }
-        sqlite3_reset(st);
-        if (n != kPerDay) state.SkipWithError("short day");
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
+        if (g_origin < 0) {
+            state.SkipWithError("the console's statement has no origin depot");
+            return;
+        }
     }
-    sqlite3_finalize(depot);
-    sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * kPerDay);
+    vuk::bench::rawReads(state, b, consoleRan(), kPerDay, &depotRan(), g_origin);
 }
-
-BENCHMARK(consoleOpensTheDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawEngineReadsTheDay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    vuk::bench::ratioBenchmark("consoleOpensTheDay", 12, consoleOpensTheDay)
+        ->Unit(benchmark::kMillisecond);
+    vuk::bench::ratioBenchmark("rawEngineReadsTheDay", 12, rawEngineReadsTheDay)
+        ->Unit(benchmark::kMillisecond);
     return vuk::bench::runWithRatio(argc, argv, "transfer console/raw", "consoleOpensTheDay",
                                     "rawEngineReadsTheDay");
 }

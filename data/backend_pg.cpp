@@ -78,12 +78,13 @@ class PgBackend final : public Backend {
         PQsetNoticeProcessor(c_, quiet, nullptr);
         // A plain write on a row another workstation holds waits a moment,
         // as on SQLite, then fails instead of hanging the screen.
-        // Statements are prepared once and run for ever after: a plan made
-        // for the values of each run, never the generic one the server
-        // switches to after five, which for a ledger scans every entry
-        // header instead of the account's lines.
+        // A parallel plan starts worker processes, which costs more than the
+        // bounded reads that could use one (cursors never do) and takes
+        // cores from the other workstations: only a read the server expects
+        // to be long runs in parallel.
         if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8") ||
-            !exec("SET plan_cache_mode = force_custom_plan") || !setLockWait(kLockWaitMs)) {
+            !exec("SET parallel_setup_cost = 10000") || !planFor(PlanMode::Values) ||
+            !setLockWait(kLockWaitMs)) {
             *error = error_;
             return false;
         }
@@ -95,10 +96,43 @@ class PgBackend final : public Backend {
     bool exec(const QString& sql) override { return settle() && command(sql.toUtf8().constData()); }
     bool command(const char* sql) {
         Result r(PQexec(c_, sql));
+        // A SET made inside what is rolled back is undone with it.
+        if (std::strncmp(sql, "ROLLBACK", 8) == 0) mode_ = PlanMode::Unknown;
         if (r.ok()) return true;
         error_ = message(c_, r);
         return false;
     }
+
+    // How the server plans a run of a prepared statement. Statements are
+    // planned for the values of each run: after five runs the server may
+    // settle on a generic plan, which for a ledger scans every entry header
+    // instead of a quiet account's lines. A statement run once per row of
+    // another read (a grid's look-ups, a report's) is left to the server's
+    // choice, which settles on the generic plan where it is as good: planning
+    // each of thousands of key reads again costs more than reading them.
+    enum class PlanMode { Unknown, Values, Server };
+    bool planFor(PlanMode m) {
+        if (m == mode_) return true;
+        mode_ = PlanMode::Unknown;
+        if (!command(m == PlanMode::Values ? "SET plan_cache_mode = force_custom_plan"
+                                           : "SET plan_cache_mode = auto"))
+            return false;
+        mode_ = m;
+        return true;
+    }
+
+    // The reads being stepped through, the latest on top: a statement run
+    // while one of them stands on a row, each time on another of its rows,
+    // runs once per row of it.
+    void walking(PgCursor* c) {
+        if (!walks_.empty() && walks_.back() == c) return;
+        notWalking(c);
+        walks_.push_back(c);
+    }
+    void notWalking(PgCursor* c) {
+        walks_.erase(std::remove(walks_.begin(), walks_.end(), c), walks_.end());
+    }
+    PgCursor* outerRead(const PgCursor* c) const;
 
     bool begin() override { return settle() && command("BEGIN"); }
     bool commit() override {
@@ -110,6 +144,7 @@ class PgBackend final : public Backend {
         }
         // A transaction that failed earlier answers COMMIT with ROLLBACK.
         if (std::strcmp(PQcmdStatus(r.r), "ROLLBACK") == 0) {
+            mode_ = PlanMode::Unknown;
             error_ = QStringLiteral("La transacción falló y se deshizo");
             return false;
         }
@@ -170,6 +205,8 @@ class PgBackend final : public Backend {
     int ids_ = 0;
     bool readTx_ = false;
     std::vector<PgCursor*> reading_;
+    PlanMode mode_ = PlanMode::Unknown;
+    std::vector<PgCursor*> walks_;
 };
 
 class PgCursor final : public Cursor {
@@ -184,7 +221,10 @@ class PgCursor final : public Cursor {
     // Statements live as long as the connection, whose end frees them on
     // the server; an open cursor is closed, so no read transaction waits
     // for it.
-    ~PgCursor() override { closeCursor(); }
+    ~PgCursor() override {
+        closeCursor();
+        be_.notWalking(this);
+    }
 
     bool prepare() override {
         if (name_.isEmpty()) {  // a one-shot query: sent with its text
@@ -213,6 +253,7 @@ class PgCursor final : public Cursor {
         error_.clear();
         rowsAffected_ = 0;
         close();
+        notePerRow();
         received_ = 0;
         if (!prepared_ && !prepare()) return kFailed;
         setParams(params);
@@ -222,12 +263,19 @@ class PgCursor final : public Cursor {
 
     int next() override {
         if (!block_.r) return kNoMoreRows;
-        if (++row_ < rows_) return kRow;
+        ++rowSteps_;
+        if (++row_ < rows_) {
+            be_.walking(this);
+            return kRow;
+        }
         if (rest_.r) {  // what a settled read kept
             block_ = std::move(rest_);
             rows_ = PQntuples(block_.r);
             row_ = 0;
-            if (rows_ > 0) return kRow;
+            if (rows_ > 0) {
+                be_.walking(this);
+                return kRow;
+            }
             close();
             return kNoMoreRows;
         }
@@ -248,6 +296,7 @@ class PgCursor final : public Cursor {
             close();
             return kNoMoreRows;
         }
+        be_.walking(this);
         return kRow;
     }
 
@@ -274,6 +323,7 @@ class PgCursor final : public Cursor {
             }
             if (!values_.empty()) sql += ')';
         }
+        if (!name_.isEmpty()) be_.planFor(planMode());
         const bool guard = inTx() || be_.inRead();
         if (guard && !be_.command("SAVEPOINT vuk_sp")) {
             error_ = be_.error();
@@ -294,6 +344,7 @@ class PgCursor final : public Cursor {
     }
 
     void close() override {
+        be_.notWalking(this);
         block_ = Result();
         rest_ = Result();
         rows_ = row_ = 0;
@@ -373,6 +424,30 @@ class PgCursor final : public Cursor {
     }
 
   private:
+    // A key read (never more than one row a run, and one at times) run once
+    // per row of another read this many times counts as run per row, for
+    // good: it is the same statement later. A read of several rows keeps its
+    // plans made for its values: its reading outweighs its planning, and its
+    // values may call for other plans.
+    static constexpr int kPerRowRuns = 3;
+    static constexpr int kLongBlock = 10000;
+    PgBackend::PlanMode planMode() const {
+        return perRowRuns_ >= kPerRowRuns && oneRow_ && !severalRows_ ? PgBackend::PlanMode::Server
+                                                                      : PgBackend::PlanMode::Values;
+    }
+    // Before a run: what the last one read, and whether this one comes on
+    // another row of the read that stepped last.
+    void notePerRow() {
+        if (rw_.isSelect && received_ > 1) severalRows_ = true;
+        if (rw_.isSelect && received_ == 1) oneRow_ = true;
+        if (perRowRuns_ >= kPerRowRuns || severalRows_) return;
+        const PgCursor* outer = be_.outerRead(this);
+        if (!outer) return;
+        if (outer != outer_ || outer->rowSteps_ != outerSteps_) ++perRowRuns_;
+        outer_ = outer;
+        outerSteps_ = outer->rowSteps_;
+    }
+
     void setParams(const std::vector<const Value*>& params) {
         values_.clear();
         values_.reserve(params.size());
@@ -485,6 +560,7 @@ class PgCursor final : public Cursor {
         } else if (mayFail && inTx()) {
             guarded = true;
         }
+        if (!name_.isEmpty()) be_.planFor(planMode());
         Result r;
         bool released = false;
         if (guarded) {
@@ -583,6 +659,13 @@ class PgCursor final : public Cursor {
         row_ = 0;
         lastBlock_ = rows_ < blockSize_;
         block_ = std::move(r);
+        // A read that goes on past its first blocks reads to its end (a
+        // report): each block twice the last, up to a bound on what a block
+        // holds, so it takes a few round trips instead of one per block.
+        if (!lastBlock_ && blockSize_ < kLongBlock) {
+            blockSize_ = std::min(2 * blockSize_, kLongBlock);
+            fetch_ = "FETCH " + QByteArray::number(blockSize_) + " FROM " + cursorName_;
+        }
         // Read to its end: the read transaction need not wait for the caller.
         if (lastBlock_) closeCursor();
         return true;
@@ -613,10 +696,21 @@ class PgCursor final : public Cursor {
     bool inRead_ = false;  // its cursor lives in the read transaction
     bool lost_ = false;    // the read transaction was aborted before its end
     int depth_ = 0;
+    int perRowRuns_ = 0;
+    bool oneRow_ = false, severalRows_ = false;  // what its runs read
+    uint64_t rowSteps_ = 0;                      // rows it stepped to, over all its runs
+    const PgCursor* outer_ = nullptr;            // the read it last ran inside of
+    uint64_t outerSteps_ = 0;                    // and the row that read stood on
 };
 
 std::unique_ptr<Cursor> PgBackend::makeCursor(const QString& name, const Rewritten& rw) {
     return std::make_unique<PgCursor>(*this, db_, name, rw);
+}
+
+PgCursor* PgBackend::outerRead(const PgCursor* c) const {
+    for (auto k = walks_.rbegin(); k != walks_.rend(); ++k)
+        if (*k != c && (*k)->hasRow()) return *k;
+    return nullptr;
 }
 
 bool PgBackend::settle() {

@@ -414,6 +414,8 @@ TEST_F(CreditReports, EachStatementReadsThroughTheIndexItsFilterNeeds) {
         doc(i % 3 ? "FC" : "PAGO", 1000 + i, day, 1 + i % 2, 1, "10.00", "0.00", 0, "", "",
             1 + i % 4);
         due(i % 3 ? "FC" : "PAGO", 1000 + i, day.addDays(30), "", 0, "  P", "10.00");
+        // Each payment applied to the invoice after it.
+        if (i % 3 == 0) due("FC", 1001 + i, day.addDays(32), "PAGO", 1000 + i, "APL", "-10.00");
     }
     if (test::usingPg()) {
         ASSERT_TRUE(db->execRaw("ANALYZE docume"));
