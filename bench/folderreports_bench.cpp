@@ -2,8 +2,9 @@
 // 1,000,000 folders, a third of them import and export folders, written to a
 // CSV file as the dialog's Archivo issues it; beside the raw engine running
 // the same statement (pcarcerr_rows) once for each import and export type
-// with the same values, reading every column of every row. SQLite by
-// default; on PostgreSQL when VUK_BENCH_PG names a server.
+// with the same values and writing the same file by hand: the same fields,
+// quoting, group rows and counts, under a temporary name put in place at the
+// end. SQLite by default; on PostgreSQL when VUK_BENCH_PG names a server.
 //
 // Fifteen types, five of them import and export; every third folder closed,
 // its closing days spread over 2024 to 2026.
@@ -12,7 +13,11 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "app/register_all.h"
@@ -181,12 +186,122 @@ void reportWritesTheClosedFolders(benchmark::State& state) {
     if (!b.svc.errors.empty()) state.SkipWithError(b.svc.errors.back().toStdString().c_str());
 }
 
-void rawEngineReadsTheClosedFolders(benchmark::State& state) {
+// The report's CSV written by hand from the engine's own strings: UTF-8
+// with a byte-order mark, ";" between fields, dates dd/mm/yyyy, texts less
+// their trailing blanks, quoted when they hold a ";", a quote or a line
+// break and led by an apostrophe when a spreadsheet would read a formula; a
+// row heading each type, a count closing it and the count of all.
+class RawCsv {
+  public:
+    explicit RawCsv(std::string path) : path_(std::move(path)), tmp_(path_ + ".tmp") {
+        f_ = std::fopen(tmp_.c_str(), "wb");
+        out_ = "\xEF\xBB\xBF";
+        const char* heads[] = {"Tipo",   "Número",    "Descripción",        "Inicio",
+                               "Cierre", "Documento", "Proveedor / Cliente"};
+        for (size_t i = 0; i < std::size(heads); ++i) {
+            if (i) out_ += ';';
+            text(heads[i]);
+        }
+        out_ += "\r\n";
+    }
+
+    // A folder: type, number, description, start, closing, linked type and
+    // number, the supplier's and the customer's names.
+    void folder(const char* tipo, const char* nro, const char* des, const char* start,
+                const char* closing, const char* dTipo, long long dNro, const char* supplier,
+                const char* customer) {
+        const std::string t = trimmed(tipo);
+        if (t != type_) {
+            closeType();
+            type_ = t;
+            out_ += "Tipo " + t + ";;;;;;\r\n";
+        }
+        ++count_;
+        text(tipo);
+        out_ += ';';
+        out_ += nro;
+        out_ += ';';
+        text(des);
+        out_ += ';';
+        day(start);
+        out_ += ';';
+        day(closing);
+        out_ += ';';
+        if (dNro != 0) {
+            text((trimmed(dTipo) + ' ' + std::to_string(dNro)).c_str());
+            out_ += ';';
+            // Import folders link a supplier, the others a customer.
+            text(std::strncmp(tipo, "CI", 2) == 0 ? supplier : customer);
+        } else {
+            out_ += ';';
+        }
+        out_ += "\r\n";
+        if (out_.size() >= (1 << 16)) flush();
+    }
+
+    bool close() {
+        closeType();
+        out_ += "Total de Carpetas;;;;;;" + std::to_string(total_) + "\r\n";
+        flush();
+        const bool ok = f_ && std::fclose(f_) == 0;
+        f_ = nullptr;
+        return ok && std::rename(tmp_.c_str(), path_.c_str()) == 0;
+    }
+
+  private:
+    static std::string trimmed(const char* s) {
+        if (!s) return {};
+        size_t n = std::strlen(s);
+        while (n > 0 && s[n - 1] == ' ') --n;
+        return std::string(s, n);
+    }
+    void text(const char* raw) {
+        const std::string s = trimmed(raw);
+        const bool formula = !s.empty() && std::strchr("=+-@\t\r", s[0]) != nullptr;
+        const bool quoted = s.find_first_of(";\"\n\r") != std::string::npos;
+        if (quoted) out_ += '"';
+        if (formula) out_ += '\'';
+        if (!quoted) {
+            out_ += s;
+            return;
+        }
+        for (char c : s) {
+            if (c == '"') out_ += '"';
+            out_ += c;
+        }
+        out_ += '"';
+    }
+    // "2026-01-31" as "31/01/2026"; the empty date as nothing.
+    void day(const char* iso) {
+        if (std::strncmp(iso, "1753-01-01", 10) == 0) return;
+        out_.append(iso + 8, 2).append(1, '/').append(iso + 5, 2).append(1, '/').append(iso, 4);
+    }
+    void closeType() {
+        if (type_.empty()) return;
+        out_ += "Carpetas " + type_ + ";;;;;;" + std::to_string(count_) + "\r\n";
+        total_ += count_;
+        count_ = 0;
+    }
+    void flush() {
+        if (f_) std::fwrite(out_.data(), 1, out_.size(), f_);
+        out_.clear();
+    }
+
+    std::string path_, tmp_;
+    std::FILE* f_ = nullptr;
+    std::string out_, type_;
+    long long count_ = 0, total_ = 0;
+};
+
+// The statement's columns: 0 type, 1 number, 2 description, 4 start,
+// 6 closing, 7 linked type, 8 linked number, 11 supplier, 12 customer.
+void rawEngineWritesTheClosedFolders(benchmark::State& state) {
     Bench& b = bench();
     if (!b.error.isEmpty() || b.sql.empty()) {
         state.SkipWithError("the report's statement is not known yet");
         return;
     }
+    const std::string path = QFile::encodeName(b.dir.filePath("crudo.csv")).toStdString();
     if (b.pg) {
         if (!b.prepared) {
             PGresult* prep =
@@ -197,7 +312,7 @@ void rawEngineReadsTheClosedFolders(benchmark::State& state) {
             if (!b.prepared) return;
         }
         for (auto _ : state) {
-            qsizetype chars = 0;
+            RawCsv csv(path);
             for (const char* type : kFolderTypes) {
                 std::vector<std::string> values;
                 for (int p : b.paramMap) values.push_back(valueOf(p, type));
@@ -205,14 +320,13 @@ void rawEngineReadsTheClosedFolders(benchmark::State& state) {
                 for (const auto& v : values) ptrs.push_back(v.c_str());
                 PGresult* r = PQexecPrepared(b.rawPg, "raw_pcarcerr", int(ptrs.size()), ptrs.data(),
                                              nullptr, nullptr, 0);
-                const int rows = PQntuples(r), columns = PQnfields(r);
-                for (int i = 0; i < rows; ++i)
-                    for (int c = 0; c < columns; ++c)
-                        chars +=
-                            QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c)).size();
+                const auto at = [r](int i, int c) { return PQgetvalue(r, i, c); };
+                for (int i = 0, rows = PQntuples(r); i < rows; ++i)
+                    csv.folder(at(i, 0), at(i, 1), at(i, 2), at(i, 4), at(i, 6), at(i, 7),
+                               std::atoll(at(i, 8)), at(i, 11), at(i, 12));
                 PQclear(r);
             }
-            benchmark::DoNotOptimize(chars);
+            if (!csv.close()) state.SkipWithError("the file was not written");
         }
         return;
     }
@@ -221,32 +335,33 @@ void rawEngineReadsTheClosedFolders(benchmark::State& state) {
         state.SkipWithError(sqlite3_errmsg(b.raw));
         return;
     }
-    const int columns = sqlite3_column_count(st);
+    const auto at = [st](int c) {
+        return reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    };
     for (auto _ : state) {
-        int64_t sum = 0;
-        qsizetype chars = 0;
+        RawCsv csv(path);
         for (const char* type : kFolderTypes) {
             std::vector<std::string> values;
             for (int p : b.paramMap) values.push_back(valueOf(p, type));
             for (size_t k = 0; k < values.size(); ++k)
                 sqlite3_bind_text(st, int(k) + 1, values[k].c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(st) == SQLITE_ROW)
-                vuk::bench::readSqliteRow(st, columns, &sum, &chars);
+                csv.folder(at(0), at(1), at(2), at(4), at(6), at(7), sqlite3_column_int64(st, 8),
+                           at(11), at(12));
             sqlite3_reset(st);
         }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
+        if (!csv.close()) state.SkipWithError("the file was not written");
     }
     sqlite3_finalize(st);
 }
 
 BENCHMARK(reportWritesTheClosedFolders)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawEngineReadsTheClosedFolders)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawEngineWritesTheClosedFolders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return vuk::bench::runWithRatio(argc, argv, "closed folders report/raw",
                                     "reportWritesTheClosedFolders",
-                                    "rawEngineReadsTheClosedFolders");
+                                    "rawEngineWritesTheClosedFolders");
 }

@@ -86,7 +86,9 @@ void keyColumns(Report& r) {
 }
 
 QString currencyText(const report::Row& v) {
-    return QStringLiteral("Moneda %1 %2").arg(v[4].toInt()).arg(v[5].str()).trimmed();
+    return (QStringLiteral("Moneda ") + QString::number(v[4].toInt()) + QLatin1Char(' ') +
+            v[5].str())
+        .trimmed();
 }
 
 // Day, branch and cashier head their rows; nothing adds up across them.
@@ -94,11 +96,14 @@ void dayGroups(Report& r) {
     r.group({0}, [](const report::Row& v) { return u("Fecha ") + formatDate(v[0].date()); })
         .headerOnly()
         .group({1},
-               [](const report::Row& v) { return QStringLiteral("Sucursal %1").arg(v[1].toInt()); })
+               [](const report::Row& v) {
+                   return QStringLiteral("Sucursal ") + QString::number(v[1].toInt());
+               })
         .headerOnly()
         .group({2, 3},
                [](const report::Row& v) {
-                   return QStringLiteral("Cajero %1 %2").arg(v[2].toInt()).arg(v[3].str());
+                   return QStringLiteral("Cajero ") + QString::number(v[2].toInt()) +
+                          QLatin1Char(' ') + v[3].str();
                })
         .headerOnly()
         .noGrandTotal()
@@ -158,7 +163,7 @@ void sheet(Args& a, bool twoColumns) {
                 [](const report::Row& v) { return u("Total ") + currencyText(v); })
             .group({6, 7},
                    [](const report::Row& v) {
-                       QString head = QStringLiteral("Asiento %1").arg(v[6].toInt());
+                       QString head = QStringLiteral("Asiento ") + QString::number(v[6].toInt());
                        if (!v[7].str().isEmpty()) head += QStringLiteral("  ") + v[7].str();
                        return head;
                    })

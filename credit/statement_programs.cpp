@@ -2,7 +2,7 @@
 // printer, and the first format to a text file or by mail.
 
 #include <QFile>
-#include <QTextStream>
+#include <QStringEncoder>
 
 #include "credit/parts.h"
 #include "credit/statement.h"
@@ -10,6 +10,7 @@
 #include "framework/core/services.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "framework/values/mask.h"
 
 namespace vuk::credit {
 
@@ -57,15 +58,33 @@ void statementWithBalance(Args& a) {
     statementReport(o).run(Output::fromCode(arg(a, 10).str()));
 }
 
-QString column(const QString& s, int width, bool right = false) {
-    const QString cut = s.left(width);
-    return right ? cut.rightJustified(width, QLatin1Char(' '))
-                 : cut.leftJustified(width, QLatin1Char(' '));
-}
+// A line of fixed columns, built in one buffer: each value cut to its
+// column and padded with blanks, on the left when it is right-aligned.
+class FixedLine {
+  public:
+    FixedLine& kind(char k) {
+        s_.truncate(0);  // keeps the buffer for the next line
+        s_ += QLatin1Char(k);
+        return *this;
+    }
+    FixedLine& put(QStringView v, int width, bool right = false) {
+        v = v.left(width);
+        if (right) s_.resize(s_.size() + width - v.size(), QLatin1Char(' '));
+        s_.append(v);
+        if (!right) s_.resize(s_.size() + width - v.size(), QLatin1Char(' '));
+        return *this;
+    }
+    FixedLine& blank(int width) { return put({}, width); }
+    FixedLine& number(int64_t n, int width) { return put(QString::number(n), width, true); }
+    FixedLine& amount(const Num& n, int width) { return put(n.rounded(2).toString(), width, true); }
+    const QString& end() {
+        s_ += QLatin1Char('\n');
+        return s_;
+    }
 
-QString amountText(const Num& n) {
-    return n.rounded(2).toString();
-}
+  private:
+    QString s_;
+};
 
 // The text file: one fixed-column line per document and per customer total.
 //   cols  1-1   "D" a document, "T" a customer's totals
@@ -84,26 +103,45 @@ bool writeText(StatementReader& reader, const QString& name, QString* path) {
         services().error(QStringLiteral("No se pudo escribir %1").arg(name.trimmed()));
         return false;
     }
-    QTextStream out(&f);
-    out.setEncoding(QStringConverter::Utf8);
+    // UTF-8 in blocks: the file holds a line per document of the period.
+    QStringEncoder utf8(QStringConverter::Utf8);
+    QByteArray buf;
+    const auto write = [&](const QString& line) {
+        const qsizetype at = buf.size();
+        buf.resize(at + utf8.requiredSpace(line.size()));
+        char* end = utf8.appendToBuffer(buf.data() + at, line);
+        buf.truncate(end - buf.constData());
+        if (buf.size() >= (1 << 16)) {
+            f.write(buf);
+            buf.clear();
+        }
+    };
+    FixedLine out;
     CustomerStatement c;
     while (reader.next(c)) {
         for (const StatementLine& l : c.lines) {
             if (l.kind != StatementLine::Document) continue;
-            out << 'D' << column(QString::number(c.number), 6, true) << column(QString(), 30)
-                << column(l.date.isEmpty() ? QString()
-                                           : l.date.qdate().toString(QStringLiteral("dd/MM/yyyy")),
-                          10)
-                << column(l.tip, 7) << column(QString::number(l.nro), 7, true)
-                << column(amountText(l.first), 14, true) << column(amountText(l.second), 14, true)
-                << '\n';
+            write(out.kind('D')
+                      .number(c.number, 6)
+                      .blank(30)
+                      .put(formatDate(l.date), 10)
+                      .put(l.tip, 7)
+                      .number(l.nro, 7)
+                      .amount(l.first, 14)
+                      .amount(l.second, 14)
+                      .end());
         }
-        out << 'T' << column(QString::number(c.number), 6, true) << column(c.name, 30)
-            << column(QString(), 10) << column(QString(), 7) << column(QString(), 7)
-            << column(amountText(c.total), 14, true) << column(amountText(c.pending), 14, true)
-            << '\n';
+        write(out.kind('T')
+                  .number(c.number, 6)
+                  .put(c.name, 30)
+                  .blank(10)
+                  .blank(7)
+                  .blank(7)
+                  .amount(c.total, 14)
+                  .amount(c.pending, 14)
+                  .end());
     }
-    out.flush();
+    f.write(buf);
     f.close();
     return true;
 }

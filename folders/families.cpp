@@ -5,14 +5,6 @@
 
 namespace vuk::folders {
 
-namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-}  // namespace
-
 std::pair<QString, QString> familyRange(const QString& prefix) {
     const QString p = prefix.left(2).leftJustified(2, QLatin1Char(' '));
     return {p + QStringLiteral("  "), p + QStringLiteral("ZZ")};
@@ -25,16 +17,21 @@ QString familyCondition(const QString& prefix, const QString& alias) {
 }
 
 FolderKind kindOf(const QString& type) {
-    const QString t = type.leftJustified(4, QLatin1Char(' ')).left(4);
+    // The code as stored, four characters padded with blanks, looked at in
+    // place: reports ask it of every folder they list.
+    QChar code[4];
+    for (int i = 0; i < 4; ++i) code[i] = i < type.size() ? type.at(i) : QLatin1Char(' ');
+    const QStringView t(code, 4);
     static const std::pair<const char*, FolderKind> whole[] = {
         {"PRES", FolderKind::Quote}, {"ORDP", FolderKind::Ordp}, {"PINT", FolderKind::Pint},
         {"ORDT", FolderKind::Ordt},  {"PETE", FolderKind::Pete}, {"COAC", FolderKind::Coac},
     };
-    for (const auto& [code, kind] : whole)
-        if (t == QLatin1String(code)) return kind;
-    if (inFamily(t, u(kImport))) return FolderKind::Import;
-    if (inFamily(t, u(kExport))) return FolderKind::Export;
-    if (inFamily(t, u(kAgency))) return FolderKind::Agency;
+    for (const auto& [c, kind] : whole)
+        if (t == QLatin1String(c)) return kind;
+    const auto family = [&t](const char* prefix) { return t.left(2) == QLatin1String(prefix); };
+    if (family(kImport)) return FolderKind::Import;
+    if (family(kExport)) return FolderKind::Export;
+    if (family(kAgency)) return FolderKind::Agency;
     return FolderKind::Other;
 }
 

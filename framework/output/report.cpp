@@ -33,6 +33,9 @@ constexpr int kStatusEvery = 1000;  // rows between two progress lines
 constexpr int kFetchBlock = 500;
 // The most rows a report keeps in memory between its two passes.
 constexpr int kKeptRows = 20000;
+// The most lines of laid-out pages a paginated output keeps between its
+// counting pass and its drawing pass, which then lays out no row again.
+constexpr int kKeptLines = 40000;
 const char* const kWorking = "Procesando...Por Favor Espere";
 
 std::function<void(Preview&)>& previewHook() {
@@ -242,6 +245,8 @@ class ReportEngine {
     // Counts the pages (when the footer says "de M"), then draws them.
     Outcome paged(QPagedPaintDevice& dev, bool* aborted = nullptr);
     int countPages(QPagedPaintDevice& dev, Outcome* o);
+    // The pages of a pass, -1 when it did not end (its outcome in *o).
+    int count(PageCounter& counter, Outcome* o);
     std::vector<QStringList> pageTexts(int lines);
     const Layout& layout() const { return lay_; }
 
@@ -399,7 +404,12 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     const auto& groups = r_.groups_;
     const int levels = int(groups.size());
     const bool footers = r_.hasTotals();
+    // A row adds to the innermost level only; a closing group hands its
+    // sums to the one around it, the outermost to the grand total.
     std::vector<std::vector<Num>> sums(levels + 1, std::vector<Num>(cols.size()));
+    std::vector<size_t> totalled;
+    for (size_t c = 0; c < cols.size(); ++c)
+        if (cols[c].total != Total::None) totalled.push_back(c);
     std::vector<Row> keys(levels), firsts(levels);
     std::vector<QString> headers(levels);
     std::vector<int> source(cols.size(), -1);
@@ -415,7 +425,11 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
             b.sums = &sums[l];
             sink.band(b);
         }
-        std::fill(sums[l].begin(), sums[l].end(), Num());
+        std::vector<Num>& outer = l == 0 ? sums[levels] : sums[l - 1];
+        for (size_t c : totalled) {
+            outer[c] += sums[l][c];
+            sums[l][c] = Num();
+        }
     };
 
     services().status(QString::fromUtf8(kWorking));
@@ -501,11 +515,9 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
         Band d{Band::Kind::Detail};
         d.values = &vals;
         sink.band(d);
-        for (size_t c = 0; c < cols.size(); ++c) {
-            if (cols[c].total == Total::None) continue;
-            const Num add = cols[c].total == Total::Count ? Num(1) : vals[c].num();
-            for (auto& s : sums) s[c] += add;
-        }
+        std::vector<Num>& inner = sums[levels > 0 ? levels - 1 : 0];
+        for (size_t c : totalled)
+            inner[c] += cols[c].total == Total::Count ? Num(1) : vals[c].num();
         ++rows_;
     }
     cur.close();
@@ -685,9 +697,7 @@ Outcome ReportEngine::toFile(OutputFormat f, const QString& path) {
     return finish(o, e == End::Done ? End::Failed : e, err);
 }
 
-int ReportEngine::countPages(QPagedPaintDevice& dev, Outcome* o) {
-    const PageMetrics m = measurePage(dev, lay_);
-    PageCounter counter(lay_, m.lines);
+int ReportEngine::count(PageCounter& counter, Outcome* o) {
     QString err;
     const End e = pass(counter, &err);
     if (e != End::Done) {
@@ -696,6 +706,11 @@ int ReportEngine::countPages(QPagedPaintDevice& dev, Outcome* o) {
     }
     counter.commit(&err);
     return counter.pages();
+}
+
+int ReportEngine::countPages(QPagedPaintDevice& dev, Outcome* o) {
+    PageCounter counter(lay_, measurePage(dev, lay_).lines);
+    return count(counter, o);
 }
 
 Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
@@ -709,8 +724,10 @@ Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
         }
     }
     int total = 0;
+    std::unique_ptr<PageCounter> counter;
     if (wantsTotal()) {
-        total = countPages(dev, &o);
+        counter = std::make_unique<PageCounter>(lay_, m.lines, kKeptLines);
+        total = count(*counter, &o);
         if (total < 0) {
             if (aborted) *aborted = true;
             return o;
@@ -720,8 +737,11 @@ Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
     if (!painter.begin(&dev)) return fail(o, QStringLiteral("No se pudo iniciar la impresión"));
     auto w = makePageWriter(dev, painter, lay_, m, total);
     QString err;
-    End e = pass(*w, &err);
-    if (e == End::Done && !w->commit(&err)) e = End::Failed;
+    End e = End::Done;
+    if (!(counter && counter->laid() && w->replay(*counter->laid()))) {
+        e = pass(*w, &err);
+        if (e == End::Done && !w->commit(&err)) e = End::Failed;
+    }
     if (e != End::Done) {
         if (auto* printer = dynamic_cast<QPrinter*>(&dev)) printer->abort();
         if (aborted) *aborted = true;
@@ -785,13 +805,18 @@ Outcome ReportEngine::toScreen() {
 std::vector<QStringList> ReportEngine::pageTexts(int lines) {
     int total = 0;
     QString err;
+    std::unique_ptr<PageCounter> counter;
     if (wantsTotal()) {
-        PageCounter counter(lay_, lines);
-        if (pass(counter, &err) != End::Done) return {};
-        counter.commit(&err);
-        total = counter.pages();
+        counter = std::make_unique<PageCounter>(lay_, lines, kKeptLines);
+        if (pass(*counter, &err) != End::Done) return {};
+        counter->commit(&err);
+        total = counter->pages();
     }
     PageTextWriter w(lay_, lines, total);
+    if (counter && counter->laid()) {
+        w.replay(*counter->laid());
+        return w.pages;
+    }
     if (pass(w, &err) != End::Done) return {};
     w.commit(&err);
     return w.pages;

@@ -9,10 +9,20 @@ namespace vuk::report {
 
 namespace {
 
-QString rtrim(const QString& s) {
+QStringView rtrimView(QStringView s) {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1).isSpace()) --n;
     return s.left(n);
+}
+
+QString rtrim(const QString& s) {
+    return s.left(rtrimView(s).size());
+}
+
+// The same in place: no copy of a string this code alone holds.
+QString rtrimmed(QString s) {
+    s.truncate(rtrimView(s).size());
+    return s;
 }
 
 // A text on one fixed-column line: a line break, a tab or another control
@@ -22,6 +32,12 @@ bool breaksLine(QChar ch) {
     const QChar::Category k = ch.category();
     return k == QChar::Other_Control || k == QChar::Separator_Line ||
            k == QChar::Separator_Paragraph;
+}
+
+bool isOneLine(QStringView s) {
+    for (QChar ch : s)
+        if (breaksLine(ch)) return false;
+    return true;
 }
 
 QString oneLine(const QString& s) {
@@ -104,8 +120,8 @@ Layout::Layout(const Report& r, QString company, QDateTime when)
 QString Layout::cellText(int c, const Value& v) const {
     const Column& col = column(c);
     if (!col.mask.isEmpty()) {
-        const QString s = col.mask.format(v);
-        return v.isText() ? rtrim(s) : s.trimmed();
+        QString s = col.mask.format(v);
+        return v.isText() ? rtrimmed(std::move(s)) : std::move(s).trimmed();
     }
     switch (v.kind()) {
         case Value::Kind::Num:
@@ -169,7 +185,7 @@ QString Layout::headingLine() const {
         }
         line = place(std::move(line), start_[c], fit(h, col.width, rightAligned(c, nullptr)));
     }
-    return rtrim(line);
+    return rtrimmed(std::move(line));
 }
 
 std::vector<TextLine> Layout::lines(const Band& b) const {
@@ -185,9 +201,43 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
             QChar* out = line.data();
             // The further lines of a row whose wrapping cells run on.
             std::vector<QString> more;
+            const auto put = [&](const Column& col, int c, const Value& v, QStringView s) {
+                const int w = col.width;
+                QChar* at = out + start_[c];
+                if (s.size() > w) {
+                    if (rightAligned(c, &v))
+                        std::fill(at, at + w, QLatin1Char('*'));
+                    else
+                        std::copy(s.data(), s.data() + w, at);
+                } else {
+                    std::copy(s.data(), s.data() + s.size(),
+                              rightAligned(c, &v) ? at + (w - s.size()) : at);
+                }
+            };
             for (int c : visible_) {
                 const Column& col = column(c);
                 const Value& v = (*b.values)[c];
+                if (!col.wrap && col.align != Align::Center) {
+                    // The cell as cellText() gives it, trimmed in place: a
+                    // plain text as it is stored, with no copy.
+                    QString hold;
+                    QStringView view;
+                    if (!col.mask.isEmpty()) {
+                        hold = col.mask.format(v);
+                        view = v.isText() ? rtrimView(hold) : QStringView(hold).trimmed();
+                    } else if (v.isText()) {
+                        hold = v.text().padded();
+                        view = hold;
+                        while (!view.isEmpty() && view.back() == QLatin1Char(' ')) view.chop(1);
+                    } else {
+                        hold = cellText(c, v);
+                        view = hold;
+                    }
+                    if (isOneLine(view)) {
+                        put(col, c, v, view);
+                        continue;
+                    }
+                }
                 QString s = oneLine(cellText(c, v));
                 if (col.wrap && s.size() > col.width) {
                     QStringList runs = wrapped(s, std::max(1, col.width));
@@ -200,20 +250,10 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
                 if (col.align == Align::Center && s.size() < col.width) {
                     s = QString((col.width - s.size()) / 2, QLatin1Char(' ')) + s;
                 }
-                const int w = col.width;
-                const bool right = rightAligned(c, &v);
-                QChar* at = out + start_[c];
-                if (s.size() > w) {
-                    if (right)
-                        std::fill(at, at + w, QLatin1Char('*'));
-                    else
-                        std::copy(s.constData(), s.constData() + w, at);
-                } else {
-                    std::copy(s.constData(), s.constData() + s.size(),
-                              right ? at + (w - s.size()) : at);
-                }
+                put(col, c, v, s);
             }
-            std::vector<TextLine> rows{TextLine{TextLine::Kind::Text, rtrim(line), false}};
+            std::vector<TextLine> rows{
+                TextLine{TextLine::Kind::Text, rtrimmed(std::move(line)), false}};
             for (const QString& m : more) rows.push_back({TextLine::Kind::Text, rtrim(m), false});
             return rows;
         }
@@ -273,7 +313,7 @@ TextLine Layout::totalLine(const QString& label, const std::vector<QString>& tex
         // A total wider than its column runs into the blanks on its left.
         line = place(std::move(line), std::max(0, int(start_[c] + col.width - t.size())), t);
     }
-    return TextLine{TextLine::Kind::Text, rtrim(line), bold};
+    return TextLine{TextLine::Kind::Text, rtrimmed(std::move(line)), bold};
 }
 
 QString Layout::pageLabel(int page, int pages) {
@@ -379,7 +419,7 @@ void Paginator::band(const Band& b) {
         }
         put(l);
     }
-    if (b.kind == Band::Kind::Detail) {
+    if (carry_ && b.kind == Band::Kind::Detail) {
         const auto& cols = lay_.report().columns();
         for (size_t c = 0; c < cols.size(); ++c) {
             if (cols[c].total == Total::Sum) running_[c] += (*b.values)[c].num();
@@ -388,6 +428,17 @@ void Paginator::band(const Band& b) {
     }
     lastWasFooter_ = b.kind == Band::Kind::GroupFooter;
     if (!header) onlyHeaders_ = false;
+}
+
+void Paginator::replay(const std::vector<LaidPage>& pages) {
+    for (const LaidPage& p : pages) {
+        ++page_;
+        t_.startPage(page_);
+        for (const LaidLine& l : p) t_.line(l.row, l.line);
+        int at = lines_ - footerLines_;
+        for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
+        t_.endPage(page_);
+    }
 }
 
 void Paginator::finish() {

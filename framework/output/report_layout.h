@@ -91,6 +91,15 @@ class Layout {
     bool wraps_ = false;
 };
 
+// A page as a first pass laid it out: its lines but the footer (the only
+// part that tells the page count), with the row of each, so a second pass
+// draws it without reading or laying out its rows again.
+struct LaidLine {
+    int row = 0;
+    TextLine line;
+};
+using LaidPage = std::vector<LaidLine>;
+
 // Lays bands out on pages of a fixed number of lines: page header and footer,
 // a group header kept with what follows, and with carried totals the
 // "Transporte" line at the foot of a full page and "Viene de" at the head of
@@ -115,6 +124,11 @@ class Paginator {
     void band(const Band& b);
     void finish();
     int pages() const { return page_; }
+    // Draws the pages another pass laid out, each with its own footer: the
+    // same calls on the target as the bands they came from would make.
+    void replay(const std::vector<LaidPage>& pages);
+    // The lines of the page footer, the last a page's target is given.
+    int footerLines() const { return footerLines_; }
 
   private:
     void openPage();

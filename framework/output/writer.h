@@ -26,6 +26,9 @@ class Sink {
     // Drops what was written.
     virtual void discard() = 0;
     virtual int pages() const { return 0; }  // paginated writers, after commit
+    // Paginated writers: draws the pages a counting pass laid out, in place
+    // of a pass over the rows and the commit; false when the writer cannot.
+    virtual bool replay(const std::vector<LaidPage>&) { return false; }
 };
 
 // XLSX (constant memory), CSV, TXT and RTF files at `path`.
@@ -48,21 +51,31 @@ PageMetrics measurePage(QPagedPaintDevice& dev, const Layout& layout);
 // Draws the pages with `painter`, active on `dev`. pageTotal 0 when unknown.
 std::unique_ptr<Sink> makePageWriter(QPagedPaintDevice& dev, QPainter& painter,
                                      const Layout& layout, const PageMetrics& m, int pageTotal);
-// Counts the pages a pass makes, drawing nothing.
-class PageCounter : public Sink {
+// Counts the pages a pass makes. With `keepLines` it also keeps the pages
+// laid out while they hold at most that many lines, so the pass that draws
+// them replays them instead of reading and laying out the rows again; past
+// that it only counts, drawing nothing.
+class PageCounter : public Sink, private Paginator::Target {
   public:
-    PageCounter(const Layout& layout, int linesPerPage);
+    PageCounter(const Layout& layout, int linesPerPage, int keepLines = 0);
     bool open(QString*) override { return true; }
     void band(const Band& b) override { pag_.band(b); }
     bool commit(QString*) override;
     void discard() override {}
     int pages() const override { return pages_; }
+    // The pages laid out, when every line was kept; else null.
+    const std::vector<LaidPage>* laid() const { return keeping_ ? &laid_ : nullptr; }
 
   private:
-    struct Counting : Paginator::Target {
-        bool drawn() const override { return false; }
-    } none_;
+    bool drawn() const override { return keeping_; }
+    void startPage(int) override;
+    void line(int row, const TextLine& l) override;
+    void endPage(int) override;
     Paginator pag_;
+    int keep_;
+    int kept_ = 0;
+    bool keeping_;
+    std::vector<LaidPage> laid_;
     int pages_ = 0;
 };
 
@@ -74,6 +87,10 @@ class PageTextWriter : public Sink, private Paginator::Target {
     void band(const Band& b) override { pag_.band(b); }
     bool commit(QString*) override;
     void discard() override {}
+    bool replay(const std::vector<LaidPage>& laid) override {
+        pag_.replay(laid);
+        return true;
+    }
     std::vector<QStringList> pages;
 
   private:

@@ -64,6 +64,11 @@ class PageWriter : public Sink, private Paginator::Target {
     }
     void discard() override {}
     int pages() const override { return pages_; }
+    bool replay(const std::vector<LaidPage>& laid) override {
+        pag_.replay(laid);
+        pages_ = pag_.pages();
+        return true;
+    }
 
   private:
     void startPage(int page) override {

@@ -17,6 +17,7 @@
 // then every line as printed, in fixed columns.
 
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include "framework/output/writer.h"
 
@@ -49,8 +50,12 @@ class SavedFile {
         *error = QStringLiteral("No se pudo crear el archivo %1").arg(f_.fileName());
         return false;
     }
-    void write(const QString& s) {
-        buf_ += s.toUtf8();
+    // UTF-8 straight into the buffer, with no string between.
+    void write(QStringView s) {
+        const qsizetype at = buf_.size();
+        buf_.resize(at + utf8_.requiredSpace(s.size()));
+        char* end = utf8_.appendToBuffer(buf_.data() + at, s);
+        buf_.truncate(end - buf_.constData());
         if (buf_.size() >= kFlushAt) flush();
     }
     void writeRaw(const QByteArray& b) { buf_ += b; }
@@ -68,10 +73,11 @@ class SavedFile {
   private:
     void flush() {
         if (!buf_.isEmpty()) f_.write(buf_);
-        buf_.clear();
+        buf_.truncate(0);  // keeps the buffer for the next block
     }
     QSaveFile f_;
     QByteArray buf_;
+    QStringEncoder utf8_{QStringConverter::Utf8};
 };
 
 class CsvWriter : public Sink {
@@ -81,35 +87,43 @@ class CsvWriter : public Sink {
     bool open(QString* error) override {
         if (!f_.open(error)) return false;
         f_.writeRaw(QByteArray("\xEF\xBB\xBF"));
-        QStringList h;
-        for (int c : lay_.visible()) h << text(lay_.column(c).heading);
-        line(h);
+        start();
+        for (int c : lay_.visible()) {
+            field();
+            text(lay_.column(c).heading);
+        }
+        end();
         return true;
     }
 
+    // Each field goes into one line buffer, kept from row to row.
     void band(const Band& b) override {
         const auto& vis = lay_.visible();
-        QStringList fields;
+        start();
         switch (b.kind) {
             case Band::Kind::GroupHeader:
-                fields << text(b.label);
-                while (size_t(fields.size()) < vis.size()) fields << QString();
+                field();
+                text(b.label);
+                for (size_t i = 1; i < vis.size(); ++i) field();
                 break;
             case Band::Kind::Detail:
-                for (int c : vis) fields << field(c, (*b.values)[c]);
+                for (int c : vis) {
+                    field();
+                    value(c, (*b.values)[c]);
+                }
                 break;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal:
                 for (int c : vis) {
-                    if (lay_.column(c).total != Total::None) {
-                        fields << number(lay_.fileNumber(c, (*b.sums)[c]));
-                    } else {
-                        fields << (c == lay_.labelColumn() ? text(b.label) : QString());
-                    }
+                    field();
+                    if (lay_.column(c).total != Total::None)
+                        number(lay_.fileNumber(c, (*b.sums)[c]));
+                    else if (c == lay_.labelColumn())
+                        text(b.label);
                 }
                 break;
         }
-        line(fields);
+        end();
     }
 
     bool commit(QString* error) override { return f_.commit(error); }
@@ -118,45 +132,73 @@ class CsvWriter : public Sink {
   private:
     static constexpr QChar kSeparator = QLatin1Char(';');
 
-    QString field(int c, const Value& v) const {
-        if (v.isNum()) return number(lay_.fileNumber(c, v.num()));
-        if (v.isDate()) return formatDate(v.date());
-        return text(lay_.cellText(c, v));
+    void start() {
+        line_.truncate(0);
+        first_ = true;
     }
-    static QString number(const Num& n) {
-        QString s = n.toString();
-        s.replace(QLatin1Char('.'), QLatin1Char(','));
-        return s;
+    void field() {
+        if (!first_) line_ += kSeparator;
+        first_ = false;
+    }
+    void end() {
+        line_ += QLatin1String("\r\n");
+        f_.write(line_);
+    }
+    void value(int c, const Value& v) {
+        if (v.isNum()) return number(lay_.fileNumber(c, v.num()));
+        if (v.isDate()) {
+            line_ += formatDate(v.date());
+            return;
+        }
+        if (v.isText() && lay_.column(c).mask.isEmpty()) {
+            // The text as stored, less its trailing blanks, with no copy.
+            const Text t = v.text();
+            QStringView s = t.padded();
+            while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
+            return text(s);
+        }
+        text(lay_.cellText(c, v));
+    }
+    void number(const Num& n) {
+        const qsizetype at = line_.size();
+        line_ += n.toString();
+        for (QChar* p = line_.data() + at; p != line_.data() + line_.size(); ++p)
+            if (*p == QLatin1Char('.')) *p = QLatin1Char(',');
     }
     // A text as a field: never read as a formula, quoted when it must be.
-    static QString text(const QString& s) {
-        QString t = s;
-        if (!t.isEmpty()) {
-            const QChar first = t.front();
-            if (first == QLatin1Char('=') || first == QLatin1Char('+') ||
-                first == QLatin1Char('-') || first == QLatin1Char('@') ||
-                first == QLatin1Char('\t') || first == QLatin1Char('\r'))
-                t.prepend(QLatin1Char('\''));
+    void text(QStringView s) {
+        bool formula = false;
+        if (!s.isEmpty()) {
+            const QChar first = s.front();
+            formula = first == QLatin1Char('=') || first == QLatin1Char('+') ||
+                      first == QLatin1Char('-') || first == QLatin1Char('@') ||
+                      first == QLatin1Char('\t') || first == QLatin1Char('\r');
         }
-        if (!t.contains(kSeparator) && !t.contains(QLatin1Char('"')) &&
-            !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'))) {
-            return t;
+        bool quoted = false;
+        for (QChar ch : s) {
+            if (ch == kSeparator || ch == QLatin1Char('"') || ch == QLatin1Char('\n') ||
+                ch == QLatin1Char('\r')) {
+                quoted = true;
+                break;
+            }
         }
-        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + t + QLatin1Char('"');
-    }
-    void line(const QStringList& fields) {
-        QString out;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i) out += kSeparator;
-            out += fields[i];
+        if (quoted) line_ += QLatin1Char('"');
+        if (formula) line_ += QLatin1Char('\'');
+        if (!quoted) {
+            line_ += s;
+            return;
         }
-        out += QStringLiteral("\r\n");
-        f_.write(out);
+        for (QChar ch : s) {
+            if (ch == QLatin1Char('"')) line_ += QLatin1Char('"');
+            line_ += ch;
+        }
+        line_ += QLatin1Char('"');
     }
 
     const Layout& lay_;
     SavedFile f_;
+    QString line_;
+    bool first_ = true;
 };
 
 class TxtWriter : public Sink {
@@ -335,13 +377,35 @@ std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const
     return nullptr;
 }
 
-PageCounter::PageCounter(const Layout& layout, int linesPerPage)
-    : pag_(layout, linesPerPage, 0, none_) {}
+PageCounter::PageCounter(const Layout& layout, int linesPerPage, int keepLines)
+    : pag_(layout, linesPerPage, 0, *this), keep_(keepLines), keeping_(keepLines > 0) {}
 
 bool PageCounter::commit(QString*) {
     pag_.finish();
     pages_ = pag_.pages();
     return true;
+}
+
+void PageCounter::startPage(int) {
+    if (keeping_) laid_.emplace_back();
+}
+
+void PageCounter::line(int row, const TextLine& l) {
+    if (!keeping_) return;
+    if (++kept_ > keep_) {
+        // Too many to keep: the drawing pass lays the rows out itself.
+        keeping_ = false;
+        std::vector<LaidPage>().swap(laid_);
+        return;
+    }
+    laid_.back().push_back({row, l});
+}
+
+void PageCounter::endPage(int) {
+    if (!keeping_) return;
+    // The footer tells the page count, not known yet: the replay makes it.
+    LaidPage& page = laid_.back();
+    page.resize(page.size() - std::min(page.size(), size_t(pag_.footerLines())));
 }
 
 PageTextWriter::PageTextWriter(const Layout& layout, int linesPerPage, int pageTotal)

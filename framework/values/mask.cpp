@@ -275,7 +275,27 @@ QString Mask::transform(const QString& typed) const {
 
 QString formatDate(const Date& d, bool fourDigitYear) {
     if (d.isEmpty() || !d.isValid()) return {};
-    return d.qdate().toString(fourDigitYear ? u"dd/MM/yyyy" : u"dd/MM/yy");
+    int y = 0, m = 0, day = 0;
+    d.qdate().getDate(&y, &m, &day);
+    // Written digit by digit: reports and files show a date on every row,
+    // and the format-string path parses its pattern each time.
+    if (y < 0 || y > 9999) return d.qdate().toString(fourDigitYear ? u"dd/MM/yyyy" : u"dd/MM/yy");
+    QChar out[10];
+    const auto two = [&out](int at, int n) {
+        out[at] = QLatin1Char(char('0' + n / 10 % 10));
+        out[at + 1] = QLatin1Char(char('0' + n % 10));
+    };
+    two(0, day);
+    out[2] = QLatin1Char('/');
+    two(3, m);
+    out[5] = QLatin1Char('/');
+    if (!fourDigitYear) {
+        two(6, y % 100);
+        return QString(out, 8);
+    }
+    two(6, y / 100);
+    two(8, y % 100);
+    return QString(out, 10);
 }
 
 std::optional<Date> parseDate(const QString& typed) {

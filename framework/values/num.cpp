@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -257,14 +258,24 @@ double Num::toDouble() const {
 
 QString Num::toString() const {
     if (isOverflow()) return QStringLiteral("*");
-    i128 a = absI(raw_);
-    i128 scale = pow10(dec_);
-    QString s = QString::number(qulonglong(a / scale));
-    if (dec_ > 0) {
-        QString frac = QString::number(qulonglong(a % scale));
-        s += QLatin1Char('.') + frac.rightJustified(dec_, QLatin1Char('0'));
+    // Digit by digit from the right into one buffer: files and reports
+    // write a number this way on every row.
+    uint64_t a = raw_ < 0 ? uint64_t(0) - uint64_t(raw_) : uint64_t(raw_);
+    QChar buf[32 + kMaxDecimals];
+    QChar* const end = buf + sizeof(buf) / sizeof(QChar);
+    QChar* p = end;
+    const int decimals = std::clamp(dec_, 0, kMaxDecimals);
+    for (int i = 0; i < decimals; ++i) {
+        *--p = QLatin1Char(char('0' + a % 10));
+        a /= 10;
     }
-    return raw_ < 0 ? QLatin1Char('-') + s : s;
+    if (decimals > 0) *--p = QLatin1Char('.');
+    do {
+        *--p = QLatin1Char(char('0' + a % 10));
+        a /= 10;
+    } while (a > 0);
+    if (raw_ < 0) *--p = QLatin1Char('-');
+    return QString(p, end - p);
 }
 
 int Num::integerDigits() const {

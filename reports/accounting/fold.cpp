@@ -194,6 +194,11 @@ bool DocumentReader::next(Folded& doc) {
     return true;
 }
 
+void DocumentReader::stop() {
+    if (st_ && status_ == data::kRow) st_->close();
+    status_ = data::kNoMoreRows;
+}
+
 bool Rates::load(data::Database& db, const QString& statement, const Selection& sel,
                  QString* error) {
     rates_.clear();
@@ -212,17 +217,24 @@ bool Rates::load(data::Database& db, const QString& statement, const Selection& 
     if (failed) *error = st.lastError();
     st.close();
     if (failed) return false;
-    for (const auto& [moneda, day] : days) {
-        const Num r = documents::rateOn(db, moneda, day);
-        if (r <= Num(0)) {
-            *error = QStringLiteral("No hay cotización de la moneda %1 al %2")
-                         .arg(moneda)
-                         .arg(day.qdate().toString(QStringLiteral("dd/MM/yyyy")));
-            return false;
-        }
-        rates_[{moneda, day}] = r;
-    }
+    for (const auto& [moneda, day] : days)
+        if (on(db, moneda, day, error).isZero()) return false;
     return true;
+}
+
+Num Rates::on(data::Database& db, int moneda, const Date& day, QString* error) {
+    if (moneda == 1) return Num(1);
+    const auto it = rates_.find({moneda, day});
+    if (it != rates_.end()) return it->second;
+    const Num r = documents::rateOn(db, moneda, day);
+    if (r <= Num(0)) {
+        *error = QStringLiteral("No hay cotización de la moneda %1 al %2")
+                     .arg(moneda)
+                     .arg(day.qdate().toString(QStringLiteral("dd/MM/yyyy")));
+        return Num(0);
+    }
+    rates_[{moneda, day}] = r;
+    return r;
 }
 
 Num Rates::of(int moneda, const Date& day) const {

@@ -72,6 +72,7 @@ class DocumentReader {
     DocumentReader(data::Database& db, QString statement, Selection sel);
     void start();            // (again) from the first document
     bool next(Folded& doc);  // false at the end or when the statement failed
+    void stop();             // leaves the rest unread
     bool failed() const { return !error_.isEmpty(); }
     const QString& error() const { return error_; }
 
@@ -92,6 +93,10 @@ class Rates {
   public:
     bool load(data::Database& db, const QString& statement, const Selection& sel, QString* error);
     Num of(int moneda, const Date& day) const;  // 1 for pesos
+    // For a report that holds every figure before its output: the rate
+    // looked up the first time a currency and day come, with no read of
+    // the period before; 0 with the refusal in *error when there is none.
+    Num on(data::Database& db, int moneda, const Date& day, QString* error);
 
   private:
     std::map<std::pair<int, Date>, Num> rates_;

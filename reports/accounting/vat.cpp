@@ -50,17 +50,22 @@ void summary(Args& a) {
     const Selection sel = selectionOf(a, false);
     const Output out = outputFromArgs(a, TailForm::Dest);
     if (!outputUsable(out)) return;
+    // Every figure is summed before the output: a missing rate refuses
+    // the report as it comes, with nothing written.
     Rates rates;
     QString error;
-    if (!rates.load(db, QStringLiteral("rresume3"), sel, &error)) return services().error(error);
     std::map<int, std::pair<int, Figures>> branches;
     DocumentReader reader(db, QStringLiteral("rresume3"), sel);
     reader.start();
     for (Folded d; reader.next(d);) {
+        const Num rate = rates.on(db, d.moneda, d.emi, &error);
+        if (!error.isEmpty()) break;
         auto& [count, figures] = branches[d.sucu];
         ++count;
-        figures += d.figures.times(rates.of(d.moneda, d.emi));
+        figures += d.figures.times(rate);
     }
+    reader.stop();
+    if (!error.isEmpty()) return services().error(error);
     if (reader.failed()) return services().error(reader.error());
     std::vector<report::Row> rows;
     for (const auto& [sucu, v] : branches) {
@@ -138,14 +143,16 @@ void byRate(Args& a) {
     const Num basic = arg(a, 4).num().rounded(2), minimum = arg(a, 5).num().rounded(2);
     const Output out = outputFromArgs(a, TailForm::FileFormatDest);
     if (!outputUsable(out)) return;
+    // Summed before the output, as rresume3.
     Rates rates;
     QString error;
-    if (!rates.load(db, QStringLiteral("rresume2"), sel, &error)) return services().error(error);
     // exempt, net and VAT basic, net and VAT minimum, other, total
     std::map<std::pair<int, Date>, std::array<Num, 7>> days;
     DocumentReader reader(db, QStringLiteral("rresume2"), sel);
     reader.start();
     for (Folded d; reader.next(d);) {
+        const Num r = rates.on(db, d.moneda, d.emi, &error);
+        if (!error.isEmpty()) break;
         std::vector<documents::Line> lines;
         for (const cfe::Line& l : d.lines) {
             documents::Line x;
@@ -172,7 +179,6 @@ void byRate(Args& a) {
             }
         }
         f[6] = t.total;
-        const Num r = rates.of(d.moneda, d.emi);
         const Num sign = documents::beginsWith(d.tip, {"NC"}) ? Num(-1) : Num(1);
         auto it = days.find({d.sucu, d.emi});
         if (it == days.end()) {
@@ -182,6 +188,8 @@ void byRate(Args& a) {
         }
         for (size_t i = 0; i < f.size(); ++i) it->second[i] += (f[i] * r * sign).rounded(2);
     }
+    reader.stop();
+    if (!error.isEmpty()) return services().error(error);
     if (reader.failed()) return services().error(reader.error());
     std::vector<report::Row> rows;
     for (const auto& [key, f] : days) {

@@ -110,7 +110,7 @@ QString statusOf(const report::Row& r) {
 
 QString linkedOf(const report::Row& r) {
     if (r[FDNro].toInt() == 0) return {};
-    return QStringLiteral("%1 %2").arg(r[FDTipo].str().trimmed()).arg(r[FDNro].toInt());
+    return r[FDTipo].str().trimmed() + QLatin1Char(' ') + QString::number(r[FDNro].toInt());
 }
 
 QString linkedNameOf(const report::Row& r) {

@@ -34,21 +34,24 @@ QStringList body(const QStringList& page) {
     return out;
 }
 
-TEST_F(ReportPages, CarriedTotalsAreTheSumsSoFar) {
-    const auto pages = test::numbered(60, 10).pageTexts(20);
+// Pages of `numbered(rows, ...)`: numbered "N de M" in their footers, each
+// carrying the sum of the rows before it, every row printed once.
+void expectCarriedPages(const std::vector<QStringList>& pages, int lines, int rows) {
     ASSERT_GT(pages.size(), 3u);
+    const Num all = Num(int64_t(rows) * (rows + 1) / 2);
     Num sofar;
     Num carried(-1);
     for (size_t p = 0; p < pages.size(); ++p) {
-        ASSERT_EQ(pages[p].size(), 20) << "the footer sits on the last line";
+        ASSERT_EQ(pages[p].size(), lines) << "the footer sits on the last line";
         EXPECT_EQ(pages[p][0].left(22), "EMPRESA DE PRUEBA S.A.");
-        EXPECT_TRUE(
-            pages[p][19].endsWith(QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size())));
+        ASSERT_TRUE(pages[p][lines - 1].endsWith(
+            QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size())))
+            << pages[p][lines - 1].toStdString();
         const QStringList b = body(pages[p]);
         ASSERT_FALSE(b.isEmpty());
         if (p > 0) {
             ASSERT_TRUE(b.first().startsWith("Viene de")) << b.first().toStdString();
-            EXPECT_EQ(amountIn(b.first()), carried);
+            ASSERT_EQ(amountIn(b.first()), carried);
         }
         for (const QString& l : b) {
             const auto m = kDetail.match(l);
@@ -57,14 +60,21 @@ TEST_F(ReportPages, CarriedTotalsAreTheSumsSoFar) {
         if (p + 1 < pages.size()) {
             ASSERT_TRUE(b.last().startsWith("Transporte")) << b.last().toStdString();
             carried = amountIn(b.last());
-            EXPECT_EQ(carried, sofar);
+            ASSERT_EQ(carried, sofar);
         } else {
             EXPECT_FALSE(b.last().startsWith("Transporte"));
             EXPECT_TRUE(b.last().startsWith("Total General"));
-            EXPECT_EQ(amountIn(b.last()), Num(1830));
+            EXPECT_EQ(amountIn(b.last()), all);
         }
     }
-    EXPECT_EQ(sofar, Num(1830)) << "every row printed once";
+    EXPECT_EQ(sofar, all) << "every row printed once";
+}
+
+TEST_F(ReportPages, CarriedTotalsAreTheSumsSoFar) {
+    // Pages few enough to be kept from the counting pass and drawn as laid
+    // out, and pages past that, laid out again in the drawing pass.
+    expectCarriedPages(test::numbered(60, 10).pageTexts(20), 20, 60);
+    expectCarriedPages(test::numbered(45000, 1000).pageTexts(60), 60, 45000);
 }
 
 TEST_F(ReportPages, GroupHeaderStaysWithItsRows) {
