@@ -212,6 +212,10 @@ ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
     attach();
 }
 
+int ListView::screenColour() const {
+    return s_->def().background >= 0 ? s_->def().background : ScreenView::screenColour();
+}
+
 ListView::~ListView() {
     views().erase(s_.get());
 }
@@ -478,8 +482,13 @@ void ListView::sync() {
         if (labels_[i]) labels_[i]->setVisible(f.visible);
         w->setToolTip(f.tooltip);
         drawValue(i, f.header ? f.shown().trimmed() : lineText(f));
-        if (!f.header)
-            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(f.readOnly);
+        if (!f.header) {
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->setReadOnly(f.readOnly);
+            else if (f.kind == FieldKind::Choice || f.kind == FieldKind::Check)
+                w->setEnabled(!f.readOnly);  // a list or box that cannot be changed
+            drawColours(i);
+        }
     }
     drawButtons();
     for (size_t i = 0; i < links_.size(); ++i) {

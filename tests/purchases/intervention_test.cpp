@@ -10,6 +10,7 @@
 #include "framework/output/report.h"
 #include "tests/purchases/fixture.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::purchases::test {
 namespace {
@@ -71,6 +72,17 @@ TEST_F(InterventionTest, OpensOnTheStartValues) {
     EXPECT_FALSE(d.field("Pgmname").visible);
     EXPECT_FALSE(d.field("Kdocudes").focusable());
     EXPECT_EQ(focused(d), "Kdocutip");
+}
+
+TEST_F(InterventionTest, TheFieldsWithAPickerShowTheirTextInGreen) {
+    Driver d = Driver::launch("wcintcpr");
+    auto view = vuk::test::View::of(d.ptr());
+    for (const char* f : {"Kdocutip", "Knroacreed", "Kdocumone", "Cdocuafcnr"}) {
+        ASSERT_NE(view.editor(f), nullptr) << f;
+        EXPECT_EQ(view.editor(f)->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00)) << f;
+    }
+    for (const char* f : {"Kdocunro", "Kdocutotal", "Kdocudes"})
+        EXPECT_NE(view.editor(f)->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00)) << f;
 }
 
 TEST_F(InterventionTest, EachFieldIsCheckedAsItIsLeft) {
