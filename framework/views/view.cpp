@@ -197,7 +197,11 @@ ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
     : ScreenView(s, parent), s_(std::move(s)) {
     QString style = QString::fromUtf8(kStyle);
     if (s_->def().background >= 0)
-        style += QStringLiteral("QDialog#listScreen { background: #%1; }")
+        // The status line and the program name stand on that colour, light
+        // as a dialog's.
+        style += QStringLiteral(
+                     "QDialog#listScreen { background: #%1; } QLabel#status { color: #ffd98a; } "
+                     "QLineEdit#bottom { color: #e4dce0; }")
                      .arg(s_->def().background, 6, 16, QLatin1Char('0'));
     if (s_->def().systemColours)
         style += QStringLiteral(
