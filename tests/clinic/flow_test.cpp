@@ -7,14 +7,13 @@
 // customers' sub-clients, which the customer screens enter.
 
 #include <QFile>
-#include <QPrinter>
-#include <QTemporaryDir>
 
 #include "app/launch.h"
 #include "app/menutree.h"
 #include "framework/output/report.h"
 #include "tests/clinic/fixture.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/pdf_printer.h"
 
 namespace vuk::clinic::test {
 namespace {
@@ -66,15 +65,6 @@ class CardFlowTest : public FlowTest {
         addDoctor(5, "HOUSE GREGORIO");
         addDoctor(6, "WILSON JAIME");
         addSubClient(10, 1, 1234567, 2, "PEREZ ANA");
-        setPrinterSetup([this](QPrinter& p, const QString&) {
-            ++printed;
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(dir.filePath(QStringLiteral("p%1.pdf").arg(printed)));
-        });
-    }
-    void TearDown() override {
-        setPrinterSetup({});
-        FlowTest::TearDown();
     }
     void grant(int menu, int option) {
         exec("INSERT INTO RIGHTS (MenuCod, MenuOpt, UsuaCod, MenuTag) VALUES (?, ?, 7, 0)",
@@ -98,8 +88,7 @@ class CardFlowTest : public FlowTest {
             if (d.cell(r, "MediCod").toInt() == doctor) return r;
         return -1;
     }
-    QTemporaryDir dir;
-    int printed = 0;
+    vuk::test::PdfPrinter printer;
 };
 
 TEST_F(FlowTest, AnEmployeeAndADoctorThenEveryScreenFromTheMenus) {
@@ -288,7 +277,7 @@ TEST_F(CardFlowTest, EachOptionOfMenu2410LetsTheClerkDoItsPartAndNoMore) {
     clearLog();
     d.row(0).click("Imprimir");
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printer.printed, 1);
     EXPECT_EQ(scalar("SELECT RepCarnet FROM REPMED WHERE MediCod = 5"), "1");
 
     // Option 2 deletes a card not yet emitted, from the button and with "6";
