@@ -48,7 +48,9 @@ void cardList(Args& a) {
           "WITH (NOLOCK) ON T2.[MediCod] = T1.[MediCod] WHERE (T1.[RepPaci] = ?) AND "
           "(T1.[RepFchExp] >= ?) ORDER BY T1.[RepFchExp] DESC, T1.[MediCod] "));
     st.bind(0, patient).bind(1, Value(a[2].date()));
-    Array list(0, 7);
+    // Grown cell by cell, so that each column takes the shape of its first
+    // value: an array made 7 wide at the start holds numbers only.
+    Array list;
     int n = 0;
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         ++n;

@@ -457,21 +457,30 @@ void declareChecks(ParamDef& d) {
     };
 }
 
+// The fields that offer a picker show their text in green.
+constexpr int kPickerGreen = 0x008000;
+
 void registerDialog() {
     ParamDef d(q("wcintcpr"), q("WCIntCpr"), q("Intervenir Factura de Compras"), 264051,
                ParamKind::Tool);
-    d.field(kTip, txt(7), caps(7), q("Comprobante")).upper().picker(q("wcseltdo"));
+    d.field(kTip, txt(7), caps(7), q("Comprobante"))
+        .upper()
+        .picker(q("wcseltdo"))
+        .textColour(kPickerGreen);
     d.field(kDes, txt(20), chars(20)).readOnly();
     d.field(kNro, num(), Mask(q("9999999")), q("Número"));
     d.field(kEmi, date(), Mask(q("99/99/9999")), q("Emisión"));
-    d.field(kAcr, num(), Mask(q("999,999")), q("Proveedor")).picker(q("wselacre"));
+    d.field(kAcr, num(), Mask(q("999,999")), q("Proveedor"))
+        .picker(q("wselacre"))
+        .textColour(kPickerGreen);
     d.field(kNom, txt(30), caps(30)).readOnly().upper();
-    d.field(kMon, num(), Mask(q("99")), q("Moneda")).picker(q("wselmone"));
+    d.field(kMon, num(), Mask(q("99")), q("Moneda")).picker(q("wselmone")).textColour(kPickerGreen);
     d.field(kSim, txt(5), chars(5)).readOnly();
     d.field(kTot, num(2), Mask(q("999999999.99")), q("Importe total"));
     d.field(kOrd, num(), Mask(q("9999999")), q("Número de orden de compra asociada"))
         .picker(q("wcbuscar"),
-                {PickArg::lit(Value("ORDC")), PickArg::self(), PickArg::of(q("OrdFch"))});
+                {PickArg::lit(Value("ORDC")), PickArg::self(), PickArg::of(q("OrdFch"))})
+        .textColour(kPickerGreen);
     d.field(kOp, txt(1), Mask(), q("Intervenir ---->"))
         .choices({{q("S"), q("Si")}, {q("N"), q("No")}});
     for (const char* v : {"Hoy", "FBloq", "OrdFch"}) d.declareVar(q(v), date());

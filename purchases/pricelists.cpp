@@ -28,6 +28,11 @@ const char* kListSql =
     "SELECT [Cod_lista], [Cod_moneda], [Des_lista] FROM [LISTA] WITH (NOLOCK) WHERE "
     "([Cod_lista] = ?) AND ([Cod_moneda] <> -8) ORDER BY [Cod_lista] ";
 
+// The screen's own colour, on which the supplier choice and field show
+// their value in white while they cannot be changed.
+constexpr int kScreen = 0x52667a;
+constexpr int kWhite = 0xffffff;
+
 bool pinned(ListScreen& s) {
     return s.argument().toInt() != 0;
 }
@@ -141,8 +146,10 @@ void registerPriceLists() {
                   {"U", q("del proveedor número")},
                   {"M", q("de proveedores con nro. >=")}})
         .onChoose("VALIDAR")
+        .lockedColours(kWhite)
         .help("Opcion");
     d.filter("Acreedor", num(), Mask(q("999,999")), QString())
+        .lockedColours(kWhite)
         .help("Acreedor")
         .check([](Screen& s) {
             s.setReload(1);
@@ -163,6 +170,7 @@ void registerPriceLists() {
     d.column(q(" Proveedor "), "Nro_acreed", num(), Mask(q("999,999")));
     d.column(q(" Nombre "), "Nom_acreed", txt(30), caps(30)).upper();
     d.systemColours = true;
+    d.background = kScreen;
     d.onLoad(loadSupplier);
 
     d.pattern(Pattern::None);

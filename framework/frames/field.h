@@ -43,6 +43,9 @@ enum class FieldKind { Text, Choice, Check, Memo, Label };
 // How a field is left: only these leave it (typing past its end does not).
 enum class Leave { Enter, Tab, BackTab, Up, Down, Mouse };
 
+// A field's background in the colour of the window it stands on.
+constexpr int kScreenColour = -2;
+
 // One argument of a picker call.
 struct PickArg {
     enum Kind { Self, Field, Literal } kind = Self;
@@ -80,6 +83,12 @@ struct Field {
     bool secret = false;     // a password: never shown, blanked when the screen goes
     int row = 0;             // line of the filter area (0: the first)
     bool belowGrid = false;  // a list screen draws it under the grid (its totals)
+    // Colours in place of the frame's, 0xRRGGBB (-1: the frame's): its text
+    // always, and text and background while it cannot be typed into, in
+    // place of the usual locked look (the background may be kScreenColour).
+    int textColour = -1;
+    int lockedText = -1;
+    int lockedBack = -1;
     Picker picker;
     std::function<bool(Screen&)> check;  // the field's own validity check
     // A choice box's event, run when a value is chosen in it (not when it
@@ -125,6 +134,10 @@ class FieldDef {
     FieldDef& secret() { return f_.secret = true, *this; }
     FieldDef& line(int n) { return f_.row = n, *this; }
     FieldDef& belowGrid() { return f_.belowGrid = true, *this; }
+    FieldDef& textColour(int rgb) { return f_.textColour = rgb, *this; }
+    FieldDef& lockedColours(int text, int back = kScreenColour) {
+        return f_.lockedText = text, f_.lockedBack = back, *this;
+    }
     FieldDef& start(const Value& v);
     FieldDef& picker(const QString& program, std::vector<PickArg> args = {});
     FieldDef& handCurrent() { return f_.picker.handCurrent = true, *this; }

@@ -18,7 +18,7 @@ namespace {
 // The labels stand in white bold on the dialog's own colour; the fields keep
 // the system's window colours.
 const char* kStyle = R"(
-QDialog#dialog { background: #706068; }
+QDialog#dialog { background: %1; }
 QMenuBar { background: palette(window); }
 QFrame#banner QLabel { font-size: 13pt; font-weight: bold; }
 QFrame#fields { background: transparent; border: 1px solid #85757d; border-radius: 4px; }
@@ -36,7 +36,7 @@ QDialog* makeDialogView(std::shared_ptr<Screen> s, QWidget* parent) {
 
 DialogView::DialogView(std::shared_ptr<DialogScreen> s, QWidget* parent)
     : ScreenView(s, parent), s_(std::move(s)) {
-    dress(QStringLiteral("dialog"), QString::fromUtf8(kStyle));
+    dress(QStringLiteral("dialog"), QString::fromUtf8(kStyle).arg(colourName(kDialogColour)));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setModal(true);

@@ -13,6 +13,9 @@ class QLabel;
 
 namespace vuk::ui {
 
+// The dialogs' window colour, 0xRRGGBB: their labels stand on it in white.
+constexpr int kDialogColour = 0x706068;
+
 class DialogView : public ScreenView {
   public:
     explicit DialogView(std::shared_ptr<DialogScreen> s, QWidget* parent = nullptr);
@@ -22,6 +25,7 @@ class DialogView : public ScreenView {
 
   protected:
     bool keepsKey(QObject* o, Key k) const override;
+    int screenColour() const override { return kDialogColour; }
 
   private:
     void build();

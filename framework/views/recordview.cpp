@@ -209,6 +209,7 @@ void RecordView::sync() {
         } else {
             w->setEnabled(enabled);
         }
+        if (!f.header) drawColours(i);
     }
     for (auto& [name, p] : prompts_) p->setEnabled(!s_->displayOnly());
     // The pictures were drawn once; a button without one shows its name.

@@ -27,9 +27,9 @@ namespace vuk::ui {
 namespace {
 
 // The banner, the white panels, the lines and the picture buttons of every
-// frame; %1 is the window's name.
+// frame; %1 is the window's name, %2 its colour.
 const char* kFrameStyle = R"(
-QDialog#%1 { background: #eef1f5; }
+QDialog#%1 { background: %2; }
 QFrame#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f3b5c, stop:1 #3d6a96);
                 border-radius: 4px; }
 QFrame#banner QLabel { color: white; }
@@ -54,7 +54,34 @@ ScreenView::ScreenView(std::shared_ptr<Screen> s, QWidget* parent)
 
 void ScreenView::dress(const QString& name, const QString& ownStyle) {
     setObjectName(name);
-    setStyleSheet(QString::fromUtf8(kFrameStyle).arg(name) + ownStyle);
+    setStyleSheet(QString::fromUtf8(kFrameStyle).arg(name, colourName(kFrameColour)) + ownStyle);
+}
+
+QString colourName(int rgb) {
+    return QStringLiteral("#%1").arg(rgb & 0xffffff, 6, 16, QLatin1Char('0'));
+}
+
+int ScreenView::screenColour() const {
+    return kFrameColour;
+}
+
+void ScreenView::drawColours(size_t i) {
+    QWidget* w = editors_[i];
+    const Field& f = engine_->fields()[i];
+    if (!w || (f.textColour < 0 && f.lockedText < 0 && f.lockedBack < 0)) return;
+    int text = f.textColour, back = -1;
+    if (f.readOnly) {
+        if (f.lockedText >= 0) text = f.lockedText;
+        back = f.lockedBack == kScreenColour ? screenColour() : f.lockedBack;
+    }
+    QString rules;
+    if (text >= 0) rules += QStringLiteral("color: %1; ").arg(colourName(text));
+    if (back >= 0) rules += QStringLiteral("background: %1; ").arg(colourName(back));
+    // The widget's own rules win over the window's, whatever their selector.
+    const QString sheet = rules.isEmpty()
+                              ? QString()
+                              : QStringLiteral("%1 { %2}").arg(w->metaObject()->className(), rules);
+    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
 
 QVBoxLayout* ScreenView::frameLayout() {
@@ -353,6 +380,7 @@ void ScreenView::drawField(size_t i) {
         e->setReadOnly(f.readOnly);
         e->setFocusPolicy(f.focusable() ? Qt::StrongFocus : Qt::NoFocus);
     }
+    drawColours(i);
     drawValue(i, lineText(f));
 }
 

@@ -85,6 +85,11 @@ class ScreenView : public QDialog {
     QLineEdit* lineEditor(size_t i);
     // Draws field i's value and state into its editor and label.
     void drawField(size_t i);
+    // Gives field i's editor the field's own colours for its state, where
+    // it has any.
+    void drawColours(size_t i);
+    // The window's own colour, 0xRRGGBB.
+    virtual int screenColour() const;
     // Draws field i's value into its editor, `line` into a line.
     void drawValue(size_t i, const QString& line);
     // Draws `text` (what the field shows) into the line of field i, unless
@@ -128,6 +133,11 @@ QDialog* makeViewOf(std::shared_ptr<Screen> s, QWidget* parent) {
     auto engine = std::dynamic_pointer_cast<S>(std::move(s));
     return engine ? new V(std::move(engine), parent) : nullptr;
 }
+
+// The frames' window colour, 0xRRGGBB, where a frame has none of its own.
+constexpr int kFrameColour = 0xeef1f5;
+// "#rrggbb" of 0xRRGGBB.
+QString colourName(int rgb);
 
 // A tooltip without the access-key marks ("\<Agregar").
 QString plainTip(const QString& tip);

@@ -197,7 +197,11 @@ ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
     : ScreenView(s, parent), s_(std::move(s)) {
     QString style = QString::fromUtf8(kStyle);
     if (s_->def().background >= 0)
-        style += QStringLiteral("QDialog#listScreen { background: #%1; }")
+        // The status line and the program name stand on that colour, light
+        // as a dialog's.
+        style += QStringLiteral(
+                     "QDialog#listScreen { background: #%1; } QLabel#status { color: #ffd98a; } "
+                     "QLineEdit#bottom { color: #e4dce0; }")
                      .arg(s_->def().background, 6, 16, QLatin1Char('0'));
     if (s_->def().systemColours)
         style += QStringLiteral(
@@ -210,6 +214,10 @@ ListView::ListView(std::shared_ptr<ListScreen> s, QWidget* parent)
     build();
     views()[s_.get()] = this;
     attach();
+}
+
+int ListView::screenColour() const {
+    return s_->def().background >= 0 ? s_->def().background : ScreenView::screenColour();
 }
 
 ListView::~ListView() {
@@ -478,8 +486,13 @@ void ListView::sync() {
         if (labels_[i]) labels_[i]->setVisible(f.visible);
         w->setToolTip(f.tooltip);
         drawValue(i, f.header ? f.shown().trimmed() : lineText(f));
-        if (!f.header)
-            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(f.readOnly);
+        if (!f.header) {
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->setReadOnly(f.readOnly);
+            else if (f.kind == FieldKind::Choice || f.kind == FieldKind::Check)
+                w->setEnabled(!f.readOnly);  // a list or box that cannot be changed
+            drawColours(i);
+        }
     }
     drawButtons();
     for (size_t i = 0; i < links_.size(); ++i) {

@@ -70,6 +70,7 @@ class ListView : public ScreenView {
     void focusedByPerson(QObject* o) override;
     QWidget* focusTarget() const override;
     void changed(unsigned what) override;
+    int screenColour() const override;
 
   private:
     void build();

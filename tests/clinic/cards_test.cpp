@@ -22,7 +22,7 @@ class CardsTest : public ClinicTest {
             a[1] = Value(Text(30, QStringLiteral("PEREZ ANA")));
             a[3] = Value(roll);
             a[4] = Value(Text(80, roll > 0 ? QStringLiteral("Fuera del padrón") : QString()));
-            Array list(0, 7);
+            Array list;
             int n = 0;
             for (const auto& c : cards) {
                 ++n;
@@ -224,6 +224,9 @@ TEST_F(CardsTest, TheCardListOfPtrepmed) {
     EXPECT_EQ(n.toInt(), 2);
     EXPECT_EQ(list.array().at(1, 3).date(), Date(2026, 12, 1));  // newest first
     EXPECT_EQ(list.array().at(2, 7).toInt(), 12);
+    // The texts stay texts: the doctor's name and the clinical datum.
+    EXPECT_EQ(list.array().at(1, 2).str().trimmed(), "House");
+    EXPECT_EQ(list.array().at(1, 5).str().trimmed(), "DATO");
     EXPECT_EQ(roll.toInt(), 1);
     EXPECT_EQ(msg.str().trimmed(), "El paciente no pertenece al padrón del servicio médico");
     EXPECT_EQ(ninth.toInt(), 0);

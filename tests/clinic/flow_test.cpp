@@ -2,8 +2,9 @@
 // doctor entered through their record screens, a piece-work record added
 // with F6 and shown on its day with the employee's photo, an annotation
 // listed under its patient, the leave provision on screen and in Excel, and
-// the medical certificate's audit line. The patients are the customers'
-// sub-clients, which the customer screens enter.
+// the medical certificate's audit line; the medication cards of a clerk
+// with and without each option of menu 2410. The patients are the
+// customers' sub-clients, which the customer screens enter.
 
 #include <QFile>
 
@@ -12,6 +13,7 @@
 #include "framework/output/report.h"
 #include "tests/clinic/fixture.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/pdf_printer.h"
 
 namespace vuk::clinic::test {
 namespace {
@@ -49,6 +51,44 @@ class FlowTest : public ClinicTest {
         return Driver::of(QString::fromLatin1(program));
     }
     QStringList previewed;
+};
+
+// A clerk who holds the card screen of the clinic menu, and of menu 2410
+// only the options granted as he goes.
+class CardFlowTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        if (!db) return;
+        Context::instance().setSession(seatedAt());
+        grant(2400, 2);
+        addDoctor(5, "HOUSE GREGORIO");
+        addDoctor(6, "WILSON JAIME");
+        addSubClient(10, 1, 1234567, 2, "PEREZ ANA");
+    }
+    void grant(int menu, int option) {
+        exec("INSERT INTO RIGHTS (MenuCod, MenuOpt, UsuaCod, MenuTag) VALUES (?, ?, 7, 0)",
+             {menu, option});
+    }
+    // A card of today valid to the end of January, by `doctor`.
+    void scriptAdd(const char* doctor) {
+        host.script("ttarreme", [doctor](Driver& r) {
+            EXPECT_EQ(r.value("RepPaci").toInt(), 1234567);
+            r.type("MediCod", doctor).tab();
+            r.type("RepFchExp", "27/12/2026").tab();
+            r.type("RepFchVig", "31/01/2027").tab();
+            r.type("RepDato", "hta").tab();
+            r.key(Key::AltC);
+            r.close();
+        });
+    }
+    // The grid's row of the card by `doctor`.
+    static int rowOf(const Driver& d, int doctor) {
+        for (int r = 0; r < d.rows(); ++r)
+            if (d.cell(r, "MediCod").toInt() == doctor) return r;
+        return -1;
+    }
+    vuk::test::PdfPrinter printer;
 };
 
 TEST_F(FlowTest, AnEmployeeAndADoctorThenEveryScreenFromTheMenus) {
@@ -168,6 +208,101 @@ TEST_F(FlowTest, AnEmployeeAndADoctorThenEveryScreenFromTheMenus) {
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
     EXPECT_EQ(audits, QStringList{QString::fromUtf8("Constancia Médica: S Paciente: 1234567")});
     cert.close();
+}
+
+TEST_F(CardFlowTest, EachOptionOfMenu2410LetsTheClerkDoItsPartAndNoMore) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const QStringList noRight{"El usuario no tiene permiso"};
+    QStringList mine;
+    for (const app::Menu& m : app::menuTree(*db, 7))
+        for (const app::MenuOption& o : m.options) mine << o.program;
+    EXPECT_EQ(mine, QStringList{"wcrepmed"});
+    ASSERT_EQ(app::startProgram(*db, 7, "wcrepmed"), app::StartResult::Started);
+    Driver d = Driver::of("wcrepmed");
+    d.type("RepPaciF", "1234567").tab();
+    EXPECT_EQ(d.rows(), 0);
+    EXPECT_EQ(d.text("NomPaci").trimmed(), "PEREZ ANA");
+
+    // Option 1 adds a card.
+    scriptAdd("5");
+    clearLog();
+    d.key(Key::F6);
+    EXPECT_EQ(errors(), noRight);
+    EXPECT_TRUE(Registry::instance().calls("ttarreme").empty());
+    grant(2410, 1);
+    d.key(Key::F6);
+    EXPECT_EQ(errors(), noRight) << "only the refusal before the right";
+    ASSERT_EQ(d.rows(), 1);
+    EXPECT_EQ(d.cell(0, "RepDato").trimmed(), "hta");
+    EXPECT_EQ(d.cell(0, "MediNom").trimmed(), "HOUSE GREGORIO");
+    EXPECT_EQ(count("REPMED", "RepPaci = 1234567 AND MediCod = 5 AND RepUsua = 7"), 1);
+
+    // Option 3 edits it, from the button and with "1".
+    host.script("ttarreme", [](Driver& r) {
+        r.type("RepDato", "hta controlada").tab();
+        r.key(Key::AltC);
+        r.close();
+    });
+    d.row(0);
+    clearLog();
+    d.click("Editar");
+    d.option(0, '1').click("Confirmar");
+    EXPECT_EQ(errors(), noRight + noRight);
+    EXPECT_EQ(scalar("SELECT RepDato FROM REPMED").trimmed(), "hta");
+    grant(2410, 3);
+    d.click("Editar");
+    EXPECT_EQ(errors(), noRight + noRight);
+    EXPECT_EQ(scalar("SELECT RepDato FROM REPMED").trimmed(), "hta controlada");
+
+    // Option 4 gives it its medications, from the button and with "8".
+    host.script("trepmed", [](Driver& r) {
+        r.type("RepLin", "1").tab();
+        r.type("RepMedic", "enalapril").tab();
+        r.type("RepDosis", "1 diaria").tab();
+        r.type("RepCant", "30").tab();
+        r.key(Key::AltC);
+        r.close();
+    });
+    clearLog();
+    d.row(0).click("Medicamentos");
+    d.option(0, '8').click("Confirmar");
+    EXPECT_EQ(errors(), noRight + noRight);
+    EXPECT_EQ(count("REPMEDLI"), 0);
+    grant(2410, 4);
+    d.row(0).click("Medicamentos");
+    EXPECT_EQ(errors(), noRight + noRight);
+    EXPECT_EQ(scalar("SELECT RepMedic FROM REPMEDLI WHERE RepLin = 1").trimmed(), "ENALAPRIL");
+
+    // Emitting asks for no right: the card is printed with its number.
+    clearLog();
+    d.row(0).click("Imprimir");
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+    EXPECT_EQ(printer.printed, 1);
+    EXPECT_EQ(scalar("SELECT RepCarnet FROM REPMED WHERE MediCod = 5"), "1");
+
+    // Option 2 deletes a card not yet emitted, from the button and with "6";
+    // without it nothing is asked.
+    scriptAdd("6");
+    d.key(Key::F6);
+    ASSERT_EQ(d.rows(), 2);
+    clearLog();
+    d.row(rowOf(d, 6)).click("Eliminar");
+    d.option(rowOf(d, 6), '6').click("Confirmar");
+    EXPECT_EQ(errors(), noRight + noRight);
+    EXPECT_TRUE(svc.boxes.empty());
+    grant(2410, 2);
+    svc.boxAnswers = {6};
+    d.row(rowOf(d, 5)).click("Eliminar");
+    EXPECT_EQ(errors(),
+              noRight + noRight + QStringList{"No se permiten eliminar tarjetas emitidas"});
+    svc.boxAnswers = {6};
+    d.option(rowOf(d, 6), '6').click("Confirmar");
+    EXPECT_EQ(svc.boxes.size(), 2u);
+    EXPECT_EQ(count("REPMED"), 1);
+    EXPECT_EQ(count("REPMED", "MediCod = 6"), 0);
+    ASSERT_EQ(d.rows(), 1);
+    EXPECT_EQ(d.cell(0, "RepCarnet"), "1");
+    d.close();
 }
 
 }  // namespace

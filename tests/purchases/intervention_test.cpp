@@ -4,12 +4,12 @@
 // workstations.
 
 #include <QApplication>
-#include <QPrinter>
-#include <QTemporaryDir>
 
 #include "framework/output/report.h"
 #include "tests/purchases/fixture.h"
+#include "tests/support/pdf_printer.h"
 #include "tests/support/qtapp.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::purchases::test {
 namespace {
@@ -31,22 +31,12 @@ class InterventionTest : public PurchasesTest {
             "('FCRE', 12, 7, 400, 50)");
         // The printer wants an application.
         vuk::test::offscreenApp("purchases_tests");
-        setPrinterSetup([this](QPrinter& p, const QString&) {
-            ++printed;
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(dir.filePath(QStringLiteral("p%1.pdf").arg(printed)));
-        });
-    }
-    void TearDown() override {
-        setPrinterSetup({});
-        PurchasesTest::TearDown();
     }
     QString focused(const Driver& d) const {
         const Focus& f = d.screen().focus();
         return f.kind == Focus::Field ? d.screen().fields()[size_t(f.index)].name : QString();
     }
-    QTemporaryDir dir;
-    int printed = 0;
+    vuk::test::PdfPrinter printer;
     // Types the invoice up to the order field, each field left by Tab.
     void typeInvoice(Driver& d, const QString& nro, const QString& total) {
         d.type("Kdocutip", "FCRE").tab();
@@ -71,6 +61,17 @@ TEST_F(InterventionTest, OpensOnTheStartValues) {
     EXPECT_FALSE(d.field("Pgmname").visible);
     EXPECT_FALSE(d.field("Kdocudes").focusable());
     EXPECT_EQ(focused(d), "Kdocutip");
+}
+
+TEST_F(InterventionTest, TheFieldsWithAPickerShowTheirTextInGreen) {
+    Driver d = Driver::launch("wcintcpr");
+    auto view = vuk::test::View::of(d.ptr());
+    for (const char* f : {"Kdocutip", "Knroacreed", "Kdocumone", "Cdocuafcnr"}) {
+        ASSERT_NE(view.editor(f), nullptr) << f;
+        EXPECT_EQ(view.editor(f)->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00)) << f;
+    }
+    for (const char* f : {"Kdocunro", "Kdocutotal", "Kdocudes"})
+        EXPECT_NE(view.editor(f)->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00)) << f;
 }
 
 TEST_F(InterventionTest, EachFieldIsCheckedAsItIsLeft) {
@@ -161,8 +162,8 @@ TEST_F(InterventionTest, TheOrderCheckDecidesWhetherASiRecords) {
         if (c.records) d.type("Op", "S");
         d.key(ui::Key::AltC);
         EXPECT_EQ(count("SELECT count(*) FROM CINTCP WHERE CDocuNro = 11"), c.records ? 1 : 0);
-        EXPECT_EQ(printed, c.records ? 1 : 0);
-        printed = 0;
+        EXPECT_EQ(printer.printed, c.records ? 1 : 0);
+        printer.printed = 0;
         if (!c.records) {
             EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message));
             EXPECT_EQ(focused(d), "Cdocuafcnr");
@@ -221,7 +222,7 @@ TEST_F(InterventionTest, TheRecordingTestsAgainAndOnlyOneWorkstationRecords) {
     EXPECT_EQ(svc.lastError(), "El documento ya fue intervenido");
     Context::instance().setDb(db.get());
     EXPECT_EQ(count("SELECT count(*) FROM CINTCP WHERE CDocuNro = 11"), 1);
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printer.printed, 1);
     EXPECT_EQ(amount("SELECT CIntOrdTot FROM CINTCP WHERE CDocuNro = 11"), "1000.00");
     Args a{Value(Text(7, u"FCRE")), Value(11), Value(7), Value(0)};
     call("pvalccom", {a[0], a[1], a[2], a[3]});

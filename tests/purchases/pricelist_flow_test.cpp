@@ -7,14 +7,13 @@
 // documents themselves are stored as their console leaves them.
 
 #include <QFile>
-#include <QPrinter>
-#include <QTemporaryDir>
 
 #include "app/launch.h"
 #include "app/menutree.h"
 #include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
 #include "tests/purchases/fixture.h"
+#include "tests/support/pdf_printer.h"
 
 namespace vuk::purchases::test {
 namespace {
@@ -38,15 +37,9 @@ class PriceListFlowTest : public PurchasesTest {
             for (const QStringList& page : p.report().pageTexts(120))
                 for (const QString& l : page) previewed << l.simplified();
         });
-        setPrinterSetup([this](QPrinter& p, const QString&) {
-            ++printed;
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(dir.filePath(QStringLiteral("p%1.pdf").arg(printed)));
-        });
     }
     void TearDown() override {
         setPreviewHook({});
-        setPrinterSetup({});
         for (const QString& f : svc.opened) QFile::remove(f);
         PurchasesTest::TearDown();
     }
@@ -72,9 +65,8 @@ class PriceListFlowTest : public PurchasesTest {
         return false;
     }
 
-    QTemporaryDir dir;
+    vuk::test::PdfPrinter printer;
     QStringList previewed;
-    int printed = 0;
 };
 
 TEST_F(PriceListFlowTest, TwoListsASupplierPricesAnIncreaseReportsAndAnIntervention) {
@@ -250,8 +242,8 @@ TEST_F(PriceListFlowTest, TwoListsASupplierPricesAnIncreaseReportsAndAnIntervent
     EXPECT_EQ(count("SELECT count(*) FROM CINTCP WHERE CDocuTip = 'FCRE' AND CDocuNro = 11 AND "
                     "Nro_acreed = 9"),
               1);
-    EXPECT_EQ(printed, 1);
-    EXPECT_TRUE(QFile::exists(dir.filePath("p1.pdf")));
+    EXPECT_EQ(printer.printed, 1);
+    EXPECT_TRUE(QFile::exists(printer.dir.filePath("p1.pdf")));
     typeInvoice();
     EXPECT_EQ(svc.lastError(), "El documento ya fue intervenido");
     EXPECT_EQ(count("SELECT count(*) FROM CINTCP"), 1);

@@ -3,10 +3,12 @@
 // increase events, the shared-products export, and the increase itself on
 // the sales list.
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "tests/purchases/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::purchases::test {
 namespace {
@@ -105,6 +107,61 @@ TEST_F(PriceListTest, ChoosingAllClearsTheFieldButKeepsTheRowsUntilTheNextReload
     EXPECT_EQ(rowsOf(d), QStringList({"3:20"}));
     d.click("Renovar");
     EXPECT_EQ(d.rows(), 5);
+}
+
+// While they cannot be changed, the supplier choice and field show their
+// value in white on the window's own colour; typeable, in the frame's.
+TEST_F(PriceListTest, TheLockedSupplierControlsShowWhiteOnTheWindowsColour) {
+    const QColor white(Qt::white);
+    // The clerk's mouse opens the list and clicks the item.
+    auto pick = [](QWidget* w, const QString& item) {
+        auto* box = qobject_cast<QComboBox*>(w);
+        ASSERT_NE(box, nullptr);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        const QModelIndex at = list->model()->index(box->findText(item), 0);
+        ASSERT_TRUE(at.isValid()) << item.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+        vuk::test::View::settle();
+        EXPECT_EQ(box->currentText(), item);
+    };
+    auto colours = [](QWidget* w) {
+        const QPalette p = w->palette();
+        const auto group = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        return std::pair{p.color(group, QPalette::Text), p.color(group, w->backgroundRole())};
+    };
+    {
+        Driver d = Driver::launch("wctrbprc");
+        auto view = vuk::test::View::of(d.ptr());
+        const QColor screen = view.window()->palette().color(QPalette::Window);
+        EXPECT_NE(screen, white);
+        QWidget* choice = view.editor("Opcion");
+        QWidget* supplier = view.editor("Acreedor");
+        ASSERT_TRUE(choice && supplier);
+        // "T": the field is locked, the choice is not.
+        EXPECT_TRUE(choice->isEnabled());
+        EXPECT_NE(colours(choice).first, white);
+        EXPECT_EQ(colours(supplier), std::pair(white, screen));
+        pick(choice, QString::fromUtf8("del proveedor número"));
+        EXPECT_FALSE(d.field("Acreedor").readOnly);
+        EXPECT_NE(colours(supplier).first, white);
+        EXPECT_NE(colours(supplier).second, screen);
+        pick(choice, "de cualquier proveedor");
+        EXPECT_EQ(colours(supplier), std::pair(white, screen));
+    }
+    closeAllScreens();
+    // Under a launcher supplier both are locked for good.
+    Driver d = Driver::launch("wctrbprc", Value(Num(1)));
+    auto view = vuk::test::View::of(d.ptr());
+    const QColor screen = view.window()->palette().color(QPalette::Window);
+    QWidget* choice = view.editor("Opcion");
+    QWidget* supplier = view.editor("Acreedor");
+    ASSERT_TRUE(choice && supplier);
+    EXPECT_FALSE(choice->isEnabled());
+    EXPECT_EQ(view.text("Opcion"), QString::fromUtf8("del proveedor número"));
+    EXPECT_EQ(view.text("Acreedor").trimmed(), "1");
+    EXPECT_EQ(colours(choice), std::pair(white, screen));
+    EXPECT_EQ(colours(supplier), std::pair(white, screen));
 }
 
 TEST_F(PriceListTest, ARightClickSortsTheLoadedRowsByListAndASecondReversesThem) {
