@@ -128,7 +128,10 @@ int Date::expandYear(int twoDigits) {
 // ---- Array
 
 Array::Array(int rows, int columns, const Value& shape)
-    : rows_(std::max(0, rows)), cols_(std::max(0, columns)), cells_(size_t(rows_) * cols_, shape) {}
+    : rows_(std::max(0, rows)),
+      cols_(std::max(0, columns)),
+      cells_(size_t(rows_) * cols_, shape),
+      unshaped_(size_t(cols_), rows_ == 0) {}
 
 Array::Array(int rows, int columns) : Array(rows, columns, Value()) {}
 
@@ -168,17 +171,21 @@ void Array::resize(int rows, int columns) {
     cells_ = std::move(cells);
     rows_ = rows;
     cols_ = columns;
+    unshaped_.resize(size_t(columns), true);
 }
 
 void Array::set(int row, int column, const Value& v) {
     if (row < 1 || column < 1) return;
-    const bool newColumn = column > cols_ || rows_ == 0;
     if (row > rows_ || column > cols_) resize(std::max(row, rows_), std::max(column, cols_));
-    Value& cell = cells_[size_t(row - 1) * cols_ + size_t(column - 1)];
-    if (newColumn)
-        cell = v;  // the first value of a column gives its shape
-    else
-        cell.receive(v);
+    const size_t c = size_t(column - 1);
+    if (unshaped_[c]) {
+        // The first value of a column gives its shape, to its blank cells too.
+        unshaped_[c] = false;
+        for (int r = 0; r < rows_; ++r) cells_[size_t(r) * cols_ + c] = v.blank();
+        cells_[size_t(row - 1) * cols_ + c] = v;
+        return;
+    }
+    cells_[size_t(row - 1) * cols_ + c].receive(v);
 }
 
 bool operator==(const Array& a, const Array& b) {

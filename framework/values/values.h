@@ -161,7 +161,8 @@ class Array {
     const Value& at(int row, int column) const;
     // Puts a value into a cell in the cell's own shape; a cell outside the
     // table makes it grow, new cells taking the shape of their column's
-    // first cell (or the value's own, in a new column).
+    // first cell. A column no value has shaped yet (a new one, or any of a
+    // table made without rows) takes the shape of the first value put in it.
     void set(int row, int column, const Value& v);
     void resize(int rows, int columns);
 
@@ -170,7 +171,8 @@ class Array {
   private:
     int rows_ = 0;
     int cols_ = 0;
-    std::vector<Value> cells_;  // row after row
+    std::vector<Value> cells_;    // row after row
+    std::vector<bool> unshaped_;  // per column
 };
 
 // A program argument or field value.

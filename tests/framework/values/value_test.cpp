@@ -113,5 +113,33 @@ TEST(ValueEquality, SameKindByValue) {
     EXPECT_FALSE(Value(Date()) == Value(0));
 }
 
+// A list handed back by a program is made at its width and filled cell by
+// cell: each column takes the kind of the first value put in it.
+TEST(ArrayCells, ColumnsTakeTheShapeOfTheirFirstValue) {
+    Array made(0, 3);
+    made.set(1, 1, Value(Num(7)));
+    made.set(1, 2, Value(Text(30, u"GARCIA")));
+    made.set(1, 3, Value(Date(2026, 12, 1)));
+    made.set(2, 2, Value(Text(30, u"PEREZ")));
+    made.set(2, 1, Value(Text::of(u"8")));
+    EXPECT_EQ(made.at(1, 2).str().trimmed(), u"GARCIA");
+    EXPECT_TRUE(made.at(1, 3).isDate());
+    EXPECT_EQ(made.at(2, 2).str().trimmed(), u"PEREZ");
+    EXPECT_TRUE(made.at(2, 1).isNum());  // a shaped column keeps its kind
+    EXPECT_EQ(made.at(2, 1).num(), Num(8));
+
+    // A column added to rows already there: its blank cells take the shape too.
+    Array grown(2, 1, Value(Num(0)));
+    grown.set(1, 2, Value(Text(10, u"A")));
+    grown.set(2, 2, Value(Text(10, u"B")));
+    EXPECT_EQ(grown.at(2, 2).str().trimmed(), u"B");
+    EXPECT_TRUE(grown.at(2, 1).isNum());
+
+    // Cells made with a shape keep it.
+    Array shaped(1, 2, Value(Num::fromRaw(0, 2)));
+    shaped.set(1, 2, Value(Text::of(u"3.5")));
+    EXPECT_TRUE(shaped.at(1, 2).isNum());
+}
+
 }  // namespace
 }  // namespace vuk
