@@ -78,13 +78,10 @@ class PgBackend final : public Backend {
         PQsetNoticeProcessor(c_, quiet, nullptr);
         // A plain write on a row another workstation holds waits a moment,
         // as on SQLite, then fails instead of hanging the screen.
-        // A parallel plan starts worker processes, which costs more than the
-        // bounded reads that could use one (cursors never do) and takes
-        // cores from the other workstations: only a read the server expects
-        // to be long runs in parallel.
+        // Parallel plans stay as the server is set: a long read such as a
+        // busy account's ledger takes twice as long without its workers.
         if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8") ||
-            !exec("SET parallel_setup_cost = 10000") || !planFor(PlanMode::Values) ||
-            !setLockWait(kLockWaitMs)) {
+            !planFor(PlanMode::Values) || !setLockWait(kLockWaitMs)) {
             *error = error_;
             return false;
         }
