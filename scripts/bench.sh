@@ -22,37 +22,62 @@ run_bench() {
             ;;
     esac
 }
-# Two streams, each one benchmark at a time: every benchmark on SQLite (and
-# both engines for those that run both), and beside it the PostgreSQL run of
-# those that take their engine from VUK_BENCH_PG. Each writes its own log,
-# printed whole in order; a benchmark that fails fails the run.
+# A few streams, each one benchmark at a time, taking the next from one
+# queue: every benchmark on SQLite (and both engines for those that run both),
+# and the PostgreSQL run of those that take their engine from VUK_BENCH_PG.
+# The long ones (reports, PostgreSQL) go first so the streams end together.
+# Each run writes its own log, printed whole in order; a run that fails
+# fails the whole.
 mkdir -p "$logs"
 rm -f "$logs"/*
-bench_stream() {
-    local pg=$1 failed=0
-    for b in "$dir"/bench/*_bench; do
-        [ -x "$b" ] || continue
-        local n log
-        n=$(basename "$b")
-        if [ "$pg" = yes ]; then
-            grep -q VUK_BENCH_PG "bench/$n.cpp" || continue
-            log="$logs"/$n.pg.log
-            echo "== $n (PostgreSQL)" >"$log"
-            VUK_BENCH_PG=$VUK_TEST_PG run_bench "$b" >>"$log" 2>&1 ||
-                { echo "FAILED: $n (PostgreSQL)" >>"$log"; failed=1; }
-        else
-            log="$logs"/$n.log
-            echo "== $n" >"$log"
-            run_bench "$b" >>"$log" 2>&1 || { echo "FAILED: $n" >>"$log"; failed=1; }
-        fi
-    done
-    return $failed
+bench_one() {
+    local b=$1 pg=$2 n log start
+    n=$(basename "$b")
+    if [ "$pg" = yes ]; then
+        log="$logs"/$n.pg.log
+        echo "== $n (PostgreSQL)" >"$log"
+        start=$SECONDS
+        VUK_BENCH_PG=$VUK_TEST_PG run_bench "$b" >>"$log" 2>&1 ||
+            { echo "FAILED: $n (PostgreSQL)" >>"$log"; }
+    else
+        log="$logs"/$n.log
+        echo "== $n" >"$log"
+        start=$SECONDS
+        run_bench "$b" >>"$log" 2>&1 || { echo "FAILED: $n" >>"$log"; }
+    fi
+    echo "-- $n: $((SECONDS - start)) s" >>"$log"
 }
-bench_stream no & first=$!
-bench_stream yes & second=$!
+queue=()
+for kind in report other; do
+    for pg in yes no; do
+        for b in "$dir"/bench/*_bench; do
+            [ -x "$b" ] || continue
+            n=$(basename "$b")
+            case "$n" in *report_bench) [ $kind = report ] || continue ;; *) [ $kind = other ] || continue ;; esac
+            [ $pg = no ] || grep -q VUK_BENCH_PG "bench/$n.cpp" || continue
+            queue+=("$b $pg")
+        done
+    done
+done
+next=$(mktemp)
+echo 0 >"$next"
+bench_stream() {
+    local k
+    while :; do
+        k=$(flock "$next" sh -c 'k=$(cat "$1"); echo $((k + 1)) >"$1"; echo "$k"' _ "$next")
+        [ "$k" -lt "${#queue[@]}" ] || return 0
+        bench_one ${queue[$k]}
+    done
+}
+streams=()
+for _ in $(seq "${VUK_BENCH_STREAMS:-3}"); do
+    bench_stream &
+    streams+=($!)
+done
+for s in "${streams[@]}"; do wait "$s"; done
+rm -f "$next"
 status=0
-wait "$first" || status=1
-wait "$second" || status=1
+grep -l "^FAILED: " "$logs"/*.log >/dev/null 2>&1 && status=1
 for b in "$dir"/bench/*_bench; do
     n=$(basename "$b")
     for log in "$logs"/$n.log "$logs"/$n.pg.log; do
