@@ -11,6 +11,7 @@
 #include "credit/credit.h"
 #include "customers/customers.h"
 #include "folders/folders.h"
+#include "framework/core/registry.h"
 #include "framework/core/session.h"
 #include "orders/orders.h"
 #include "payroll/payroll.h"
@@ -31,6 +32,12 @@
 namespace vuk::app {
 
 void registerAll() {
+    // Declaring every screen takes a while; a second call (each test's
+    // fixture makes one) finds them as the first left them unless a program
+    // was added or replaced since.
+    static uint64_t registered = 0;
+    Registry& reg = Registry::instance();
+    if (registered != 0 && reg.additions() == registered) return;
     registerFramework();
     register_tools();
     register_settings();
@@ -58,6 +65,7 @@ void registerAll() {
     register_reports_sales();
     register_reports_products();
     register_reports_customers();
+    registered = reg.additions();
 }
 
 }  // namespace vuk::app

@@ -21,6 +21,7 @@ Registry& Registry::instance() {
 void Registry::add(const QString& name, ProgramFn fn, const QString& display) {
     const QString k = key(name);
     programs_[k] = Entry{std::move(fn), display.isEmpty() ? k : display};
+    ++additions_;
 }
 
 bool Registry::has(const QString& name) const {

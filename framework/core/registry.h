@@ -5,6 +5,7 @@
 // by value and receive nothing.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -52,6 +53,9 @@ class Registry {
     bool has(const QString& name) const;
     QString displayName(const QString& name) const;
     QStringList names() const;
+    // Counts every add: what was registered has stayed as it was while this
+    // stays the same.
+    uint64_t additions() const { return additions_; }
 
     // Runs the program; an unknown name shows one line in the error window and
     // changes nothing. Returns false then.
@@ -78,6 +82,7 @@ class Registry {
     std::unordered_map<QString, ProgramFn> intercepts_;
     std::vector<CallRecord> log_;
     bool logging_ = true;
+    uint64_t additions_ = 0;
 };
 
 // What a call of a program not built yet says, from the menu, a button or

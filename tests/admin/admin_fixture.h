@@ -36,7 +36,7 @@ class AdminTest : public ::testing::Test {
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Registry::instance().clearIntercepts();
         Registry::instance().clearLog();

@@ -106,7 +106,7 @@ class AppTest : public ::testing::Test {
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
     }
     void TearDown() override {

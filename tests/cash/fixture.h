@@ -83,7 +83,7 @@ class CashTest : public vuk::test::DatabaseTest {
         if (!db) return;
         setServices(&svc);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         auto& reg = Registry::instance();
         reg.clearIntercepts();

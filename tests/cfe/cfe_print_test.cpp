@@ -228,7 +228,7 @@ class CfePrint : public CertsSuite<vuk::test::DatabaseTest> {
         if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
         setServices(&svc);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Session s;
         s.user = 1;

@@ -48,7 +48,7 @@ class CfeRoundTrip : public CertsSuite<vuk::test::DatabaseTest> {
             cat.add(data::table("MONEDA",
                                 {data::smallint("Cod_moneda", 2), data::text("Simbolo_mo", 5)},
                                 {"Cod_moneda"}));
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Session s;
         s.user = 1;

@@ -24,7 +24,7 @@ class CurrencyTest : public vuk::test::DatabaseTest {
         if (!db) return;
         register_settings();
         register_reference();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         setServices(&svc);
         auto& reg = Registry::instance();

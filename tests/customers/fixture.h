@@ -80,7 +80,7 @@ class CustomersTest : public vuk::test::DatabaseTest {
         DatabaseTest::SetUp();
         if (!db) return;
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Session s;
         s.user = 5;

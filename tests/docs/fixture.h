@@ -57,7 +57,7 @@ class DocsTest : public vuk::test::DatabaseTest {
         if (!db) return;
         setServices(&svc);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         // A row held on purpose by another workstation is waited for only
         // a moment.
         ASSERT_TRUE(db->setLockWait(kShortWaitMs));

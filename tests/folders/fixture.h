@@ -57,7 +57,7 @@ class FoldersTest : public vuk::test::DatabaseTest {
         if (!db) return;
         setServices(&svc);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Session s;
         s.user = 7;

@@ -51,7 +51,7 @@ class ParamTest : public ::testing::Test {
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Session s = sessionFor(*db, 1, QStringLiteral("CAJA1"));
         Context::instance().setSession(s);

@@ -47,7 +47,7 @@ class PrintTest : public vuk::test::DatabaseTest {
         app::registerAll();
         Registry::instance().clearIntercepts();
         Registry::instance().clearLog();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Session s;
         s.user = 1;

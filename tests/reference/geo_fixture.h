@@ -57,7 +57,7 @@ class GeoTest : public ::testing::Test {
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Session s;
         s.user = 1;

@@ -139,7 +139,7 @@ class ConsoleTest : public vuk::test::DatabaseTest {
             cat.add(data::table("DEUDOR",
                                 {data::integer("Nro_deudor", 6), data::text("Nom_deudor", 30)},
                                 {"Nro_deudor"}));
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         auto& reg = Registry::instance();
         reg.clearIntercepts();

@@ -39,7 +39,7 @@ class AppTest : public DatabaseTest {
         if (!db) return;
         setServices(&svc);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Context::instance().setSession(seatedAt());
         auto& reg = Registry::instance();

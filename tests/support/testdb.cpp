@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "data/schema.h"
+
 namespace vuk::test {
 
 namespace {
@@ -181,6 +183,54 @@ void dropDatabase(const QString& url) {
 DatabaseTest::~DatabaseTest() {
     db.reset();
     if (!url.isEmpty()) dropDatabase(url);
+}
+
+QString withSchema(std::unique_ptr<data::Database>& db, const QString& url) {
+    struct Template {
+        QString sqliteFile, pgName;
+        bool tried = false;
+    };
+    static Template kept;
+    static QTemporaryDir dir;
+    const bool pg = usingPg();
+    const QString name = QUrl(url).path().mid(1);
+    if (!kept.tried) {
+        kept.tried = true;
+        const QString error = data::ensureSchema(*db);
+        if (!error.isEmpty()) return error;
+        // No copy kept: every test makes its own schema, as before.
+        if (!pg) {
+            const QString file = dir.filePath(QStringLiteral("schema.sqlite"));
+            if (dir.isValid() && db->execRaw(QStringLiteral("VACUUM INTO '%1'").arg(file)))
+                kept.sqliteFile = file;
+        } else {
+            const QString copy = name + QStringLiteral("_schema");
+            db.reset();
+            if (pgServer().exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copy, name))) {
+                pgServer().made.push_back(copy);
+                kept.pgName = copy;
+            }
+            db = openAgain(url);
+        }
+        return db ? QString() : QStringLiteral("no database");
+    }
+    if (!pg && !kept.sqliteFile.isEmpty()) {
+        db.reset();
+        const QString file = url.mid(7);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(file + QLatin1String(suffix));
+        if (!QFile::copy(kept.sqliteFile, file)) return QStringLiteral("copy of the schema");
+        db = openAgain(url);
+    } else if (pg && !kept.pgName.isEmpty()) {
+        db.reset();
+        PgServer& s = pgServer();
+        if (!s.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)) ||
+            !s.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, kept.pgName)))
+            return s.error;
+        db = openAgain(url);
+    }
+    if (!db) return QStringLiteral("no database");
+    return data::ensureSchema(*db);
 }
 
 void DatabaseTest::SetUp() {

@@ -66,6 +66,13 @@ QString createRole(const QString& suffix, const QString& options);
 QString databaseOwnedBy(const QString& owner);
 QString connectingAs(const QString& url, const QString& role);
 
+// data::ensureSchema on a database freshDatabase() made, once the programs
+// are registered. Making the schema is most of a screen test's set-up: the
+// first test of a test program makes it and keeps a copy; each test after
+// starts from that copy (`db` opened again, so before anything holds it),
+// which ensureSchema completes.
+QString withSchema(std::unique_ptr<data::Database>& db, const QString& url);
+
 // Drops a database freshDatabase() made (SQLite: deletes its files), once
 // nothing holds it: a test program's databases would otherwise fill the
 // disk before it ends.

@@ -51,7 +51,7 @@ class TaxCodesTest : public vuk::test::DatabaseTest {
         if (!db) return;
         setServices(&svc);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Registry::instance().clearIntercepts();
         Registry::instance().clearLog();

@@ -55,7 +55,7 @@ class WidgetTest : public vuk::test::DatabaseTest {
                          data::text("WidAct", 1), data::memo("WidNota")},
                         {"WidCod"},
                         {}});
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         setServices(&svc);
         auto& reg = Registry::instance();

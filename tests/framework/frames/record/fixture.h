@@ -22,7 +22,7 @@ class RecordTest : public vuk::test::DatabaseTest {
         DatabaseTest::SetUp();
         if (!db) return;
         register_settings();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         setServices(&svc);
         auto& reg = Registry::instance();

@@ -113,7 +113,7 @@ class ListTest : public vuk::test::DatabaseTest {
                         {}});
         data::Catalogue::instance().add(data::Table{
             "TSTBIG", {data::integer("BigCod", 7), data::text("BigNom", 30)}, {"BigCod"}, {}});
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         for (const Row& r : fixtureRows()) insert(r.code, r.name, r.mtss);
         Context::instance().setDb(db.get());
         setServices(&svc);

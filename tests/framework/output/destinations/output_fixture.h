@@ -36,7 +36,7 @@ class OutputTest : public ::testing::Test {
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
         app::registerAll();
-        ASSERT_EQ(data::ensureSchema(*db), QString());
+        ASSERT_EQ(test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         exec("UPDATE VUKINS SET InsEmpNom = ? WHERE [Global] = 0",
              {Text(40, u"Comercial del Sur S.A.")});
