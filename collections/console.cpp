@@ -4,6 +4,7 @@
 
 #include "collections/console.h"
 
+#include "collections/dues.h"
 #include "collections/parts.h"
 #include "collections/rules.h"
 #include "data/database.h"
@@ -46,6 +47,8 @@ void refresh(ListScreen& s) {
         v(s, t) = Value(Num::fromRaw(0, 2));
     v(s, "Lista") = Value(Array());
     v(s, "Items") = Value(Num(0));
+    // psitcli, in LOAD, takes what pvcarga reads of the customer's account.
+    if (Context::instance().hasDb()) shareDueReads(db());
     s.call(q("pvcarga"), {v(s, "Cli"), v(s, "Mon"), v(s, "Crit"), v(s, "Fecha1"), v(s, "Fecha2"),
                           v(s, "Fecha3"), v(s, "Lista"), v(s, "Items"), v(s, "FactorIva")});
 }
@@ -76,6 +79,7 @@ int load(ListScreen& s) {
             offerCancel();
         }
     }
+    endSharedDueReads();
     const Array& list = v(s, "Lista").array();
     const int items = int(v(s, "Items").toInt());
     // The row variables by index, found once.

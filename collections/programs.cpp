@@ -191,8 +191,7 @@ void pwarning(Args& a) {
         st.bind(0, Value(deudor));
         if (st.fetchFirst() == kRow) credits = int(st.integer(0));
         st.close();
-        for (const OpenDue& d : openDueDates(db(), deudor, 0, kNoEnd))
-            if (d.moneda != 1) foreign = 1;
+        if (oldestOpenDueOutside(db(), deudor, 1, kNoEnd)) foreign = 1;
     }
     a[1] = Value(credits);
     a[2] = Value(foreign);
