@@ -4,6 +4,8 @@
 // report (wctasoc), the credits list (wcreditos), the allocation dialog
 // (wcalcasg) and the printed order (rkordenvuk).
 
+#include <algorithm>
+
 #include "collections/dues.h"
 #include "collections/parts.h"
 #include "collections/rules.h"
@@ -87,10 +89,17 @@ void pvcarga(Args& a) {
         const Date first = arg(a, 3).date();
         const QString pattern = duePattern(arg(a, 2).str());
         QString error;
-        for (const OpenDue& d : openDueDates(db(), deudor, moneda, arg(a, 4).date(), &error)) {
+        const std::vector<OpenDue> dues =
+            openDueDates(db(), deudor, moneda, arg(a, 4).date(), &error);
+        const int matching = int(std::count_if(dues.begin(), dues.end(), [&](const OpenDue& d) {
+            return dueMatches(d.dueType, pattern);
+        }));
+        for (const OpenDue& d : dues) {
             if (!dueMatches(d.dueType, pattern)) continue;
             const int days = d.due < first ? int(d.due.qdate().daysTo(first.qdate())) : 0;
             const int r = ++items;
+            // The first row shapes the columns; the list then grows once.
+            if (r == 2) list.resize(matching, 13);
             list.set(r, 1, Value(d.nro));
             list.set(r, 2, Value(profile));
             list.set(r, 3, Value(d.own));
