@@ -60,7 +60,8 @@ Value tv(const QString& tip) {
 // date in any currency, or on or before it in every currency but one.
 // Grouped on the due date's key alone, so the engine hands back one date and
 // never the customer's whole account. Asked for the first group in date
-// order instead, the engine walks every customer's due dates by date.
+// order instead, the engine walks every customer's due dates by date. The
+// other currencies as two ranges, so only their documents are read.
 QString oldestOpenText(bool otherCurrencies) {
     const QString t2 = QStringLiteral("T2.");
     return QStringLiteral(
@@ -73,7 +74,9 @@ QString oldestOpenText(bool otherCurrencies) {
                "GROUP BY T2.[DocuTip], T2.[DocuNro], T2.[DocuFchVto] "
                "HAVING sum(%1) - sum(%2) > 0) T4 ")
         .arg(ownAmount(t2), applied(t2),
-             otherCurrencies ? QStringLiteral("(T1.[DocuMoneda] <> ?) AND ") : QString(),
+             otherCurrencies
+                 ? QStringLiteral("((T1.[DocuMoneda] < ?) OR (T1.[DocuMoneda] > ?)) AND ")
+                 : QString(),
              otherCurrencies ? QStringLiteral("<=") : QStringLiteral("<"));
 }
 
@@ -185,7 +188,7 @@ std::optional<Date> oldestOpenDueBefore(data::Database& db, int deudor, const Da
 std::optional<Date> oldestOpenDueOutside(data::Database& db, int deudor, int moneda,
                                          const Date& last, QString* error) {
     auto& st = db.prepare(QStringLiteral("collections_oldest_open_other"), oldestOpenText(true));
-    return oldestOpen(st, {Value(deudor), Value(moneda), Value(last)}, error);
+    return oldestOpen(st, {Value(deudor), Value(moneda), Value(moneda), Value(last)}, error);
 }
 
 QString recheckDueDates(data::Database& db, int deudor, int moneda,

@@ -65,6 +65,13 @@ TEST_F(ProgramsTest, TheDueDateStatementsReadThroughTheirIndexes) {
         vuk::test::planOf(*db, "pvcarga_dues", {"10", "1", "'2027-01-27'"}, {"seqscan"});
     EXPECT_TRUE(dues.contains("docume_climon", Qt::CaseInsensitive)) << dues.toStdString();
     EXPECT_FALSE(dues.contains("SCAN T2", Qt::CaseInsensitive)) << dues.toStdString();
+    // psitcli after the list of the dollars asks about the other currencies'
+    // documents alone.
+    oldestOpenDueOutside(*db, 10, 2, kToday);
+    const QString other = vuk::test::planOf(*db, "collections_oldest_open_other",
+                                            {"10", "2", "2", "'2026-12-27'"}, {"seqscan"});
+    EXPECT_TRUE(other.contains("docume_climon", Qt::CaseInsensitive)) << other.toStdString();
+    EXPECT_FALSE(other.contains("SCAN T2", Qt::CaseInsensitive)) << other.toStdString();
     // What an order paid is read by the associated document.
     call("wvervafc", {Value(Text(7, u"OCOB 01")), Value(1)});
     const QString paidBy =
