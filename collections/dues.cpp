@@ -176,10 +176,12 @@ std::optional<Date> oldestOpenDueBefore(data::Database& db, int deudor, const Da
     SharedRead& s = shared();
     if (s.db == &db && s.listed && s.deudor == deudor && s.until >= before.addDays(-1)) {
         s.listed = false;
-        const Date last = before.addDays(-1);
-        std::optional<Date> oldest = oldestOpenDueOutside(db, deudor, s.moneda, last, error);
-        if (s.first && *s.first <= last && (!oldest || *s.first < *oldest)) oldest = s.first;
-        return oldest;
+        // Another currency counts only before the list's first due date.
+        Date last = before.addDays(-1);
+        const bool listedOverdue = s.first && *s.first <= last;
+        if (listedOverdue) last = s.first->addDays(-1);
+        const std::optional<Date> other = oldestOpenDueOutside(db, deudor, s.moneda, last, error);
+        return other ? other : listedOverdue ? s.first : std::nullopt;
     }
     auto& st = db.prepare(QStringLiteral("collections_oldest_open"), oldestOpenText(false));
     return oldestOpen(st, {Value(deudor), Value(before)}, error);
