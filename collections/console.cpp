@@ -63,6 +63,20 @@ Value inWidth(const Value& v, int width) {
     return Value(Text(width, v.str()));
 }
 
+// The affected document as the row keeps it: its type in 7, its number
+// right-aligned in 7, built in one string.
+Text affected(const Value& type, const Value& number) {
+    const Text t = type.text();
+    const QString n = QString::number(number.toInt());
+    QString out;
+    out.reserve(std::max<qsizetype>(t.padded().size(), 7) + std::max<qsizetype>(n.size(), 7));
+    out += t.padded();
+    if (out.size() < 7) out.resize(7, QLatin1Char(' '));
+    for (qsizetype k = n.size(); k < 7; ++k) out += QLatin1Char(' ');
+    out += n;
+    return Text::adopt(13, std::move(out));
+}
+
 // LOAD: the customer's values, then one row per item of the list.
 int load(ListScreen& s) {
     if (Context::instance().hasDb()) {
@@ -108,9 +122,7 @@ int load(ListScreen& s) {
         s.rowVarAt(vtip) = inWidth(list.at(i, 7), 3);
         s.rowVarAt(fecha) = Value(list.at(i, 8).date());
         s.rowVarAt(fvto) = Value(list.at(i, 9).date());
-        s.rowVarAt(pafc) =
-            Value(Text(13, list.at(i, 10).text().padded().leftJustified(7, QLatin1Char(' ')) +
-                               QString::number(list.at(i, 11).toInt()).rightJustified(7)));
+        s.rowVarAt(pafc) = Value(affected(list.at(i, 10), list.at(i, 11)));
         s.rowVarAt(pdesc) = inWidth(list.at(i, 12), 30);
         s.rowVarAt(cobrar) = Value(c);
         s.rowVarAt(real) = Value(Num::fromRaw(0, 2));
