@@ -4,6 +4,7 @@
 
 #include "collections/console.h"
 
+#include "collections/dues.h"
 #include "collections/parts.h"
 #include "collections/rules.h"
 #include "data/database.h"
@@ -46,8 +47,34 @@ void refresh(ListScreen& s) {
         v(s, t) = Value(Num::fromRaw(0, 2));
     v(s, "Lista") = Value(Array());
     v(s, "Items") = Value(Num(0));
+    // psitcli, in LOAD, takes what pvcarga reads of the customer's account.
+    if (Context::instance().hasDb()) shareDueReads(db());
     s.call(q("pvcarga"), {v(s, "Cli"), v(s, "Mon"), v(s, "Crit"), v(s, "Fecha1"), v(s, "Fecha2"),
                           v(s, "Fecha3"), v(s, "Lista"), v(s, "Items"), v(s, "FactorIva")});
+}
+
+// A text of the list in a row variable's width: shared as it is when
+// pvcarga made it in that width.
+Value inWidth(const Value& v, int width) {
+    if (v.isText()) {
+        Text t = v.text();
+        if (t.width() == width) return Value(std::move(t));
+    }
+    return Value(Text(width, v.str()));
+}
+
+// The affected document as the row keeps it: its type in 7, its number
+// right-aligned in 7, built in one string.
+Text affected(const Value& type, const Value& number) {
+    const Text t = type.text();
+    const QString n = QString::number(number.toInt());
+    QString out;
+    out.reserve(std::max<qsizetype>(t.padded().size(), 7) + std::max<qsizetype>(n.size(), 7));
+    out += t.padded();
+    if (out.size() < 7) out.resize(7, QLatin1Char(' '));
+    for (qsizetype k = n.size(); k < 7; ++k) out += QLatin1Char(' ');
+    out += n;
+    return Text::adopt(13, std::move(out));
 }
 
 // LOAD: the customer's values, then one row per item of the list.
@@ -76,6 +103,7 @@ int load(ListScreen& s) {
             offerCancel();
         }
     }
+    endSharedDueReads();
     const Array& list = v(s, "Lista").array();
     const int items = int(v(s, "Items").toInt());
     // The row variables by index, found once.
@@ -89,15 +117,13 @@ int load(ListScreen& s) {
         const Num c = list.at(i, 13).num().rounded(2);
         s.rowVarAt(nro) = Value(Num(list.at(i, 1).toInt()));
         s.rowVarAt(pend) = Value(p);
-        s.rowVarAt(tip) = Value(Text(7, list.at(i, 5).str()));
-        s.rowVarAt(smon) = Value(Text(5, list.at(i, 6).str()));
-        s.rowVarAt(vtip) = Value(Text(3, list.at(i, 7).text().padded()));
+        s.rowVarAt(tip) = inWidth(list.at(i, 5), 7);
+        s.rowVarAt(smon) = inWidth(list.at(i, 6), 5);
+        s.rowVarAt(vtip) = inWidth(list.at(i, 7), 3);
         s.rowVarAt(fecha) = Value(list.at(i, 8).date());
         s.rowVarAt(fvto) = Value(list.at(i, 9).date());
-        s.rowVarAt(pafc) =
-            Value(Text(13, list.at(i, 10).text().padded().leftJustified(7, QLatin1Char(' ')) +
-                               QString::number(list.at(i, 11).toInt()).rightJustified(7)));
-        s.rowVarAt(pdesc) = Value(Text(30, list.at(i, 12).str()));
+        s.rowVarAt(pafc) = Value(affected(list.at(i, 10), list.at(i, 11)));
+        s.rowVarAt(pdesc) = inWidth(list.at(i, 12), 30);
         s.rowVarAt(cobrar) = Value(c);
         s.rowVarAt(real) = Value(Num::fromRaw(0, 2));
         total += c;
@@ -128,8 +154,11 @@ bool customerCheck(Screen& s) {
 // Each time a row becomes current: both totals of the Real amounts again.
 void lineActivation(ListScreen& s) {
     Num acum = Num::fromRaw(0, 2), acMora = Num::fromRaw(0, 2);
-    s.walkRows([&](ListScreen& r) {
-        const Num real = amount(r, "Real"), pend = amount(r, "Pend"), c = amount(r, "Cobrar");
+    // Found once: the walk reads them on every row.
+    static RowVars<3> row({"Real", "Pend", "Cobrar"});
+    if (!row.bind(s)) return;
+    s.walkRows([&](ListScreen&) {
+        const Num real = row[0].num(), pend = row[1].num(), c = row[2].num();
         acum += real;
         if (hasArrears(pend, c) && pend.sign() > 0) acMora += arrearsShare(pend, c, real);
     });

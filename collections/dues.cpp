@@ -56,6 +56,63 @@ Value tv(const QString& tip) {
     return Value(Text(7, tip.trimmed()));
 }
 
+// The oldest open due date of the customer's confirmed documents: before a
+// date in any currency, or on or before it in every currency but one.
+// Grouped on the due date's key alone, so the engine hands back one date and
+// never the customer's whole account. Asked for the first group in date
+// order instead, the engine walks every customer's due dates by date. The
+// other currencies as two ranges, so only their documents are read.
+QString oldestOpenText(bool otherCurrencies) {
+    const QString t2 = QStringLiteral("T2.");
+    return QStringLiteral(
+               "SELECT min(T4.[DocuFchVto]) FROM (SELECT T2.[DocuFchVto] AS [DocuFchVto] "
+               "FROM [DOCUME] T1 WITH (NOLOCK) "
+               "INNER JOIN [VENCIM] T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND "
+               "T2.[DocuNro] = T1.[DocuNro] "
+               "WHERE (T1.[Nro_deudor] = ?) AND %3(T1.[DocuStatus] >= 0) AND "
+               "(T2.[DocuFchVto] %4 ?) "
+               "GROUP BY T2.[DocuTip], T2.[DocuNro], T2.[DocuFchVto] "
+               "HAVING sum(%1) - sum(%2) > 0) T4 ")
+        .arg(ownAmount(t2), applied(t2),
+             otherCurrencies
+                 ? QStringLiteral("((T1.[DocuMoneda] < ?) OR (T1.[DocuMoneda] > ?)) AND ")
+                 : QString(),
+             otherCurrencies ? QStringLiteral("<=") : QStringLiteral("<"));
+}
+
+std::optional<Date> oldestOpen(data::Statement& st, const std::vector<Value>& values,
+                               QString* error) {
+    st.bindAll(values);
+    std::optional<Date> oldest;
+    const int r = st.fetchFirst();
+    if (r == kRow && !st.isNull(0)) oldest = st.date(0);
+    if (r == data::kFailed && error) *error = st.lastError();
+    st.close();
+    return oldest;
+}
+
+// What the list read while a reload shares its reads: the first open due
+// date of one currency up to a date, so the question that follows for the
+// customer's oldest overdue one asks the engine only about the others.
+struct SharedRead {
+    const data::Database* db = nullptr;  // while shared
+    bool listed = false;
+    int deudor = 0;
+    int moneda = 0;
+    Date until;
+    std::optional<Date> first;
+};
+
+SharedRead& shared() {
+    static SharedRead s;
+    return s;
+}
+
+// Block reads of an account: PostgreSQL plans a cursor without workers, and
+// a plan made for a busy customer's values would otherwise scan every
+// document in parallel instead of reading his through the index.
+constexpr int kAccountBlock = 5000;
+
 }  // namespace
 
 const char* const kOpenDuesName = "pvcarga_dues";
@@ -74,6 +131,7 @@ std::vector<OpenDue> openDueDates(data::Database& db, int deudor, int moneda, co
         st.bindAll({Value(deudor), Value(moneda), Value(until)});
     else
         st.bindAll({Value(deudor), Value(until)});
+    st.setFetchSize(kAccountBlock);
     int r = st.fetchFirst();
     for (; r == kRow; r = st.fetchNext()) {
         OpenDue d;
@@ -93,32 +151,46 @@ std::vector<OpenDue> openDueDates(data::Database& db, int deudor, int moneda, co
     }
     if (r == data::kFailed && error) *error = st.lastError();
     st.close();
+    SharedRead& s = shared();
+    if (s.db == &db && moneda != 0 && r == data::kNoMoreRows) {
+        s.listed = true;
+        s.deudor = deudor;
+        s.moneda = moneda;
+        s.until = until;
+        s.first = out.empty() ? std::nullopt : std::optional<Date>(out.front().due);
+    }
     return out;
+}
+
+void shareDueReads(data::Database& db) {
+    shared() = SharedRead();
+    shared().db = &db;
+}
+
+void endSharedDueReads() {
+    shared() = SharedRead{};
 }
 
 std::optional<Date> oldestOpenDueBefore(data::Database& db, int deudor, const Date& before,
                                         QString* error) {
-    // Grouped on the due date's key alone, so the engine hands back one date
-    // and never the customer's whole account.
-    const QString t2 = QStringLiteral("T2.");
-    auto& st = db.prepare(
-        QStringLiteral("collections_oldest_open"),
-        QStringLiteral("SELECT min(T4.[DocuFchVto]) FROM (SELECT T2.[DocuFchVto] AS [DocuFchVto] "
-                       "FROM [DOCUME] T1 WITH (NOLOCK) "
-                       "INNER JOIN [VENCIM] T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND "
-                       "T2.[DocuNro] = T1.[DocuNro] "
-                       "WHERE (T1.[Nro_deudor] = ?) AND (T1.[DocuStatus] >= 0) AND "
-                       "(T2.[DocuFchVto] < ?) "
-                       "GROUP BY T2.[DocuTip], T2.[DocuNro], T2.[DocuFchVto] "
-                       "HAVING sum(%1) - sum(%2) > 0) T4 ")
-            .arg(ownAmount(t2), applied(t2)));
-    st.bindAll({Value(deudor), Value(before)});
-    std::optional<Date> oldest;
-    const int r = st.fetchFirst();
-    if (r == kRow && !st.isNull(0)) oldest = st.date(0);
-    if (r == data::kFailed && error) *error = st.lastError();
-    st.close();
-    return oldest;
+    SharedRead& s = shared();
+    if (s.db == &db && s.listed && s.deudor == deudor && s.until >= before.addDays(-1)) {
+        s.listed = false;
+        // Another currency counts only before the list's first due date.
+        Date last = before.addDays(-1);
+        const bool listedOverdue = s.first && *s.first <= last;
+        if (listedOverdue) last = s.first->addDays(-1);
+        const std::optional<Date> other = oldestOpenDueOutside(db, deudor, s.moneda, last, error);
+        return other ? other : listedOverdue ? s.first : std::nullopt;
+    }
+    auto& st = db.prepare(QStringLiteral("collections_oldest_open"), oldestOpenText(false));
+    return oldestOpen(st, {Value(deudor), Value(before)}, error);
+}
+
+std::optional<Date> oldestOpenDueOutside(data::Database& db, int deudor, int moneda,
+                                         const Date& last, QString* error) {
+    auto& st = db.prepare(QStringLiteral("collections_oldest_open_other"), oldestOpenText(true));
+    return oldestOpen(st, {Value(deudor), Value(moneda), Value(moneda), Value(last)}, error);
 }
 
 QString recheckDueDates(data::Database& db, int deudor, int moneda,

@@ -45,6 +45,17 @@ QString openDuesSql();
 // any currency, that fell due before `before`; none when none did.
 std::optional<Date> oldestOpenDueBefore(data::Database& db, int deudor, const Date& before,
                                         QString* error = nullptr);
+// The same in every currency but `moneda`, due on or before `last`.
+std::optional<Date> oldestOpenDueOutside(data::Database& db, int deudor, int moneda,
+                                         const Date& last, QString* error = nullptr);
+
+// A reload that lists a customer's open due dates in one currency and then
+// asks for his oldest overdue one (the console's, through pvcarga and
+// psitcli) reads his account once: between these two calls the question
+// takes the first due date the list read, when the list reached past it,
+// and asks the engine only about the other currencies. Once a list.
+void shareDueReads(data::Database& db);
+void endSharedDueReads();
 
 // A due date the caller loaded and is about to pay.
 struct LoadedDue {

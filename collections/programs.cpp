@@ -4,6 +4,8 @@
 // report (wctasoc), the credits list (wcreditos), the allocation dialog
 // (wcalcasg) and the printed order (rkordenvuk).
 
+#include <algorithm>
+
 #include "collections/dues.h"
 #include "collections/parts.h"
 #include "collections/rules.h"
@@ -66,6 +68,27 @@ Num arrearsRate(data::Database& db, int moneda) {
     return rate;
 }
 
+// A text column whose value repeats from row to row (a type, a currency):
+// the last row's text is shared while it does.
+class Repeated {
+  public:
+    explicit Repeated(int width) : width_(width) {}
+    const Value& of(const QString& s) {
+        if (!made_ || s != last_) {
+            last_ = s;
+            value_ = Value(Text(width_, s));
+            made_ = true;
+        }
+        return value_;
+    }
+
+  private:
+    int width_;
+    bool made_ = false;
+    QString last_;
+    Value value_;
+};
+
 // pvcarga: customer, currency, criterion, first date, second date, third
 // date, list, item count, VAT factor. The open due dates of the customer
 // in the currency due on or before the second date whose due type matches
@@ -87,23 +110,30 @@ void pvcarga(Args& a) {
         const Date first = arg(a, 3).date();
         const QString pattern = duePattern(arg(a, 2).str());
         QString error;
-        for (const OpenDue& d : openDueDates(db(), deudor, moneda, arg(a, 4).date(), &error)) {
-            if (!dueMatches(d.dueType, pattern)) continue;
-            const int days = d.due < first ? int(d.due.qdate().daysTo(first.qdate())) : 0;
+        const std::vector<OpenDue> dues =
+            openDueDates(db(), deudor, moneda, arg(a, 4).date(), &error);
+        std::vector<const OpenDue*> matching;
+        for (const OpenDue& d : dues)
+            if (dueMatches(d.dueType, pattern)) matching.push_back(&d);
+        Repeated tip(7), symbol(5), dueType(3), afcTip(7);
+        for (const OpenDue* d : matching) {
+            const int days = d->due < first ? int(d->due.qdate().daysTo(first.qdate())) : 0;
             const int r = ++items;
-            list.set(r, 1, Value(d.nro));
+            // The first row shapes the columns; the list then grows once.
+            if (r == 2) list.resize(int(matching.size()), 13);
+            list.set(r, 1, Value(d->nro));
             list.set(r, 2, Value(profile));
-            list.set(r, 3, Value(d.own));
-            list.set(r, 4, Value(d.applied));
-            list.set(r, 5, Value(Text(7, d.tip)));
-            list.set(r, 6, Value(Text(5, d.symbol)));
-            list.set(r, 7, Value(Text(3, d.dueType)));
-            list.set(r, 8, Value(d.emi));
-            list.set(r, 9, Value(d.due));
-            list.set(r, 10, Value(Text(7, d.afcTip)));
-            list.set(r, 11, Value(d.afcNro));
-            list.set(r, 12, Value(Text(30, d.coment)));
-            list.set(r, 13, Value(amountToCollect(d.open(), rate, days, factor)));
+            list.set(r, 3, Value(d->own));
+            list.set(r, 4, Value(d->applied));
+            list.set(r, 5, tip.of(d->tip));
+            list.set(r, 6, symbol.of(d->symbol));
+            list.set(r, 7, dueType.of(d->dueType));
+            list.set(r, 8, Value(d->emi));
+            list.set(r, 9, Value(d->due));
+            list.set(r, 10, afcTip.of(d->afcTip));
+            list.set(r, 11, Value(d->afcNro));
+            list.set(r, 12, Value(Text(30, d->coment)));
+            list.set(r, 13, Value(amountToCollect(d->open(), rate, days, factor)));
         }
         if (!error.isEmpty()) services().error(error);
     }
@@ -191,8 +221,7 @@ void pwarning(Args& a) {
         st.bind(0, Value(deudor));
         if (st.fetchFirst() == kRow) credits = int(st.integer(0));
         st.close();
-        for (const OpenDue& d : openDueDates(db(), deudor, 0, kNoEnd))
-            if (d.moneda != 1) foreign = 1;
+        if (oldestOpenDueOutside(db(), deudor, 1, kNoEnd)) foreign = 1;
     }
     a[1] = Value(credits);
     a[2] = Value(foreign);

@@ -1,6 +1,7 @@
 // The programs around the console and the writers of sales documents that
 // collections call, each by name as the console calls it.
 
+#include "collections/dues.h"
 #include "framework/output/report.h"
 #include "tests/collections/fixture.h"
 
@@ -64,6 +65,13 @@ TEST_F(ProgramsTest, TheDueDateStatementsReadThroughTheirIndexes) {
         vuk::test::planOf(*db, "pvcarga_dues", {"10", "1", "'2027-01-27'"}, {"seqscan"});
     EXPECT_TRUE(dues.contains("docume_climon", Qt::CaseInsensitive)) << dues.toStdString();
     EXPECT_FALSE(dues.contains("SCAN T2", Qt::CaseInsensitive)) << dues.toStdString();
+    // psitcli after the list of the dollars asks about the other currencies'
+    // documents alone.
+    oldestOpenDueOutside(*db, 10, 2, kToday);
+    const QString other = vuk::test::planOf(*db, "collections_oldest_open_other",
+                                            {"10", "2", "2", "'2026-12-27'"}, {"seqscan"});
+    EXPECT_TRUE(other.contains("docume_climon", Qt::CaseInsensitive)) << other.toStdString();
+    EXPECT_FALSE(other.contains("SCAN T2", Qt::CaseInsensitive)) << other.toStdString();
     // What an order paid is read by the associated document.
     call("wvervafc", {Value(Text(7, u"OCOB 01")), Value(1)});
     const QString paidBy =
@@ -126,6 +134,105 @@ TEST_F(ProgramsTest, TheCustomersStatusAndWarnings) {
         EXPECT_EQ(credits.str(), c.credits);
         EXPECT_EQ(foreign.str(), c.foreign);
     }
+}
+
+// psitcli after the console's list takes the list's first due date and asks
+// the engine only about the other currencies; pwarning asks only about the
+// other currencies: each must answer as the whole account read alone does.
+TEST_F(ProgramsTest, TheOldestOverdueDueDateIsTheSameAfterTheList) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const auto unconfirmed = [this](int nro) {
+        exec("UPDATE [DOCUME] SET [DocuStatus] = -1 WHERE [DocuTip] = 'FC' AND [DocuNro] = ?",
+             {Value(nro)});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> data;
+        std::optional<Date> oldest;
+    };
+    const std::vector<Case> cases = {
+        {"nothing owed", [] {}, std::nullopt},
+        {"not overdue: due today and later, in both currencies",
+         [this] {
+             doc("FC", 1, 10, 1, "10.00");
+             due("FC", 1, kToday, "10.00");
+             doc("FC", 2, 10, 2, "10.00");
+             due("FC", 2, Date(2027, 1, 5), "10.00");
+         },
+         std::nullopt},
+        {"overdue, partly applied; an older one paid in full",
+         [this] {
+             doc("FC", 1, 10, 1, "20.00");
+             due("FC", 1, Date(2026, 11, 1), "10.00");
+             paid("FC", 1, Date(2026, 11, 1), "PAGO", 9, "4.00");
+             due("FC", 1, Date(2026, 10, 1), "10.00");
+             paid("FC", 1, Date(2026, 10, 1), "PAGO", 9, "10.00");
+         },
+         Date(2026, 11, 1)},
+        {"the older one in the other currency",
+         [this] {
+             doc("FC", 1, 10, 1, "10.00");
+             due("FC", 1, Date(2026, 11, 1), "10.00");
+             doc("FC", 2, 10, 2, "10.00");
+             due("FC", 2, Date(2026, 10, 15), "10.00");
+             paid("FC", 2, Date(2026, 10, 15), "NC", 4, "2.50");
+         },
+         Date(2026, 10, 15)},
+        {"only the other currency is overdue",
+         [this] {
+             doc("FC", 1, 10, 1, "10.00");
+             due("FC", 1, Date(2027, 1, 2), "10.00");
+             doc("FC", 2, 10, 2, "10.00");
+             due("FC", 2, Date(2026, 12, 26), "10.00");
+         },
+         Date(2026, 12, 26)},
+        {"an unconfirmed document and another customer's do not count",
+         [&] {
+             doc("FC", 1, 10, 1, "10.00");
+             due("FC", 1, Date(2026, 8, 1), "10.00");
+             unconfirmed(1);
+             doc("FC", 2, 10, 2, "10.00");
+             due("FC", 2, Date(2026, 8, 2), "10.00");
+             unconfirmed(2);
+             doc("FC", 3, 11, 1, "10.00");
+             due("FC", 3, Date(2026, 7, 1), "10.00");
+             doc("FC", 4, 10, 1, "10.00");
+             due("FC", 4, Date(2026, 12, 1), "10.00");
+         },
+         Date(2026, 12, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM [VENCIM]");
+        exec("DELETE FROM [DOCUME]");
+        c.data();
+        EXPECT_EQ(oldestOpenDueBefore(*db, 10, kToday), c.oldest);
+        // After the list of either currency, reaching past today or not.
+        for (const auto& [mon, until] :
+             {std::pair{1, Date(2027, 1, 27)}, {2, Date(2027, 1, 27)}, {1, Date(2026, 11, 1)}}) {
+            SCOPED_TRACE(mon);
+            shareDueReads(*db);
+            openDueDates(*db, 10, mon, until);
+            EXPECT_EQ(oldestOpenDueBefore(*db, 10, kToday), c.oldest);
+            endSharedDueReads();
+        }
+        // The foreign-currency warning, against the whole account.
+        bool foreign = false;
+        for (const OpenDue& d : openDueDates(*db, 10, 0, Date(9999, 12, 31)))
+            foreign = foreign || d.moneda != 1;
+        EXPECT_EQ(oldestOpenDueOutside(*db, 10, 1, Date(9999, 12, 31)).has_value(), foreign);
+    }
+    // The list is taken once and only for its customer: the second answer
+    // is the list's, read before its due date went.
+    doc("FC", 5, 12, 1, "10.00");
+    due("FC", 5, Date(2026, 12, 20), "10.00");
+    shareDueReads(*db);
+    openDueDates(*db, 12, 1, Date(2027, 1, 27));
+    exec("DELETE FROM [VENCIM] WHERE [DocuNro] = 5");
+    EXPECT_EQ(oldestOpenDueBefore(*db, 10, kToday), Date(2026, 12, 1));
+    EXPECT_EQ(oldestOpenDueBefore(*db, 12, kToday), Date(2026, 12, 20));
+    EXPECT_EQ(oldestOpenDueBefore(*db, 12, kToday), std::nullopt);
+    endSharedDueReads();
 }
 
 TEST_F(ProgramsTest, TheSeriesAndTheBasicVatRate) {
