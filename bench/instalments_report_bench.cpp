@@ -40,12 +40,12 @@ const char* kSmallTo = "2025-02-06";
 const char* kLargeTo = "2025-03-15";
 
 const char* largerTo() {
-    return qEnvironmentVariableIsEmpty("VUK_BENCH_FULL") ? kLargeTo : kYearTo;
+    return vuk::bench::largerTo(kLargeTo, kYearTo);
 }
 
 // The credit invoices issued from the first day to `to`.
 int invoicesTo(const char* to) {
-    const int days = int(QDate(2025, 1, 1).daysTo(QDate::fromString(to, Qt::ISODate))) + 1;
+    const int days = vuk::bench::daysIn(kFrom, to);
     const int docs = std::min(600'000, days * kPerDay);
     return docs / 20 * kInvoicesInTwenty + std::min(docs % 20, kInvoicesInTwenty);
 }

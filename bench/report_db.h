@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -160,6 +161,20 @@ inline bool skipped(benchmark::State& state, const ProgramDb& b) {
 
 inline Date isoDay(const char* iso) {
     return *Date::fromIso(QString::fromLatin1(iso));
+}
+
+// The days from `from` to `to`, both counted (ISO dates).
+inline int daysIn(const char* from, const char* to) {
+    return int(QDate::fromString(QString::fromLatin1(from), Qt::ISODate)
+                   .daysTo(QDate::fromString(QString::fromLatin1(to), Qt::ISODate))) +
+           1;
+}
+
+// The larger period's end of a memory run: `usual`, or `full` with
+// VUK_BENCH_FULL set (a run of that takes longer than CI gives a
+// benchmark).
+inline const char* largerTo(const char* usual, const char* full) {
+    return qEnvironmentVariableIsEmpty("VUK_BENCH_FULL") ? usual : full;
 }
 
 // A report run to `file` each iteration: `run()` writes it. Counters: the

@@ -45,11 +45,11 @@ const char* kTenDaysTo = "2026-01-10";
 // (about 1,000,000) when VUK_BENCH_FULL is set; a run of January to XLSX
 // takes half a minute, past what CI gives a benchmark.
 const char* largerTo() {
-    return qEnvironmentVariableIsEmpty("VUK_BENCH_FULL") ? kTenDaysTo : kMonthTo;
+    return vuk::bench::largerTo(kTenDaysTo, kMonthTo);
 }
 
 int linesTo(const char* to) {
-    const int days = int(QDate(2026, 1, 1).daysTo(QDate::fromString(to, Qt::ISODate))) + 1;
+    const int days = vuk::bench::daysIn(kFrom, to);
     return days * kPerDay * kLinesPerDocument;
 }
 

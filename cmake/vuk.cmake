@@ -17,7 +17,7 @@ function(vuk_test name)
   cmake_parse_arguments(V "PG" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${V_DEPS} vuk_testsupport Qt6::Test GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${V_DEPS} vuk_testsupport Qt6::Test GTest::gtest vuk_testmain)
   add_test(NAME ${name}_sqlite COMMAND ${name})
   set_tests_properties(${name}_sqlite PROPERTIES LABELS sqlite
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VUK_TEST_ENGINE=sqlite;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")

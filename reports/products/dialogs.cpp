@@ -52,11 +52,33 @@ void subFamilies(ParamDef& d, const char* from, const char* to, const char* dfam
     d.pickerWhile(u(from), oneFamily).pickerWhile(u(to), oneFamily);
 }
 
-// START's defaults beyond the period.
-DialogFn defaults(std::vector<std::pair<const char*, Value>> values) {
+using Defaults = std::vector<std::pair<const char*, Value>>;
+
+// START's defaults beyond the period: `values`, then `more`.
+DialogFn defaults(Defaults values, const Defaults& more = {}) {
+    values.insert(values.end(), more.begin(), more.end());
     return [values = std::move(values)](DialogScreen& s) {
         for (const auto& [name, v] : values) s[u(name)] = v;
     };
+}
+
+// The period, families, sub-families and customers of the two reports by
+// product and customer, their ranges checked customers first, and their
+// defaults.
+void familiesAndCustomers(ParamDef& d) {
+    d.period("DFch", "HFch");
+    range(d, "DFam", "HFam", "Familias", "999", "wselfami");
+    subFamilies(d, "DSFam", "HSFam", "DFam", "HFam");
+    range(d, "DCli", "HCli", "Clientes", "999,999", "wseldeud");
+}
+void checkCustomersAndFamilies(ParamDef& d) {
+    d.checkRange("DCli", "HCli", "Verificar Rango de Clientes");
+    d.checkRange("DFam", "HFam", "Verificar Rango de Familias");
+    d.checkRange("DSFam", "HSFam", "Verificar Rango de SubFamilias");
+}
+Defaults familyAndCustomerDefaults() {
+    return {{"DFam", Value(1)},    {"HFam", Value(999)}, {"DSFam", Value(1)},
+            {"HSFam", Value(999)}, {"DCli", Value(1)},   {"HCli", Value(999999)}};
 }
 
 // "Graphic" in the menu alone, with no button: it takes the file road.
@@ -73,10 +95,7 @@ void detailBox(ParamDef& d, const char* name, const char* label) {
 
 void wvxpxcxu() {
     ParamDef d("wvxpxcxu", "WVxPxCxU", "Ventas Por Productos/Clientes", 262506);
-    d.period("DFch", "HFch");
-    range(d, "DFam", "HFam", "Familias", "999", "wselfami");
-    subFamilies(d, "DSFam", "HSFam", "DFam", "HFam");
-    range(d, "DCli", "HCli", "Clientes", "999,999", "wseldeud");
+    familiesAndCustomers(d);
     detailBox(d, "Op", "Con detalle de documentos");
     topics(d);
     tooltips(d, "Seleccionar Cliente y Familia", "Desplegar por Pantalla");
@@ -84,20 +103,11 @@ void wvxpxcxu() {
     // program "XLS" and "MSE" with no file asked here.
     d.hide({"Archivo", "Excel"});
     d.menuOrder = {"PANEL ID ON/OFF", "ELEGIR", "PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL"};
-    d.checkRange("DCli", "HCli", "Verificar Rango de Clientes");
-    d.checkRange("DFam", "HFam", "Verificar Rango de Familias");
-    d.checkRange("DSFam", "HSFam", "Verificar Rango de SubFamilias");
+    checkCustomersAndFamilies(d);
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
     d.report("rvxpxcxu", {"DFch", "HFch", "DFam", "HFam", "DCli", "HCli", "DSFam", "HSFam", "Op"},
              TailForm::Dest);
-    d.onStart(defaults({{"DFam", Value(1)},
-                        {"HFam", Value(999)},
-                        {"DSFam", Value(1)},
-                        {"HSFam", Value(999)},
-                        {"DCli", Value(1)},
-                        {"HCli", Value(999999)},
-                        {"Op", text(1, "S")},
-                        {"out", text(3, "")}}));
+    d.onStart(defaults(familyAndCustomerDefaults(), {{"Op", text(1, "S")}, {"out", text(3, "")}}));
     registerParamDialog(d);
 }
 
@@ -105,33 +115,22 @@ void wvxpxcxu() {
 
 void wvxpxcui() {
     ParamDef d("wvxpxcui", "WVxPxCUI", "Ventas por Cliente y Producto", 264304);
-    d.period("DFch", "HFch");
-    range(d, "DFam", "HFam", "Familias", "999", "wselfami");
-    subFamilies(d, "DSFam", "HSFam", "DFam", "HFam");
-    range(d, "DCli", "HCli", "Clientes", "999,999", "wseldeud");
+    familiesAndCustomers(d);
     d.field("Mon", num(), Mask("99"), "Moneda").picker("wselmone");
     range(d, "DDep", "HDep", "Departamentos", "999", "wseldpto");
     detailBox(d, "Op", "Con detalle de documentos");
     topics(d);
     tooltips(d, "Seleccionar Cliente y Familia", "Desplegar por Pantalla");
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
-    d.checkRange("DCli", "HCli", "Verificar Rango de Clientes");
-    d.checkRange("DFam", "HFam", "Verificar Rango de Familias");
-    d.checkRange("DSFam", "HSFam", "Verificar Rango de SubFamilias");
+    checkCustomersAndFamilies(d);
     d.checkRange("DDep", "HDep", "Verificar Rango de Departamentos");
     d.report("pvxpxcui", {"DFch", "HFch", "DFam", "HFam", "DCli", "HCli", "Mon", "DSFam", "HSFam",
                           "DDep", "HDep", "Op"});
-    d.onStart(defaults({{"DFam", Value(1)},
-                        {"HFam", Value(999)},
-                        {"DSFam", Value(1)},
-                        {"HSFam", Value(999)},
-                        {"DCli", Value(1)},
-                        {"HCli", Value(999999)},
-                        {"Mon", Value(1)},
-                        {"DDep", Value(1)},
-                        {"HDep", Value(999)},
-                        {"Op", text(1, "S")},
-                        {"out", text(3, "")}}));
+    d.onStart(defaults(familyAndCustomerDefaults(), {{"Mon", Value(1)},
+                                                     {"DDep", Value(1)},
+                                                     {"HDep", Value(999)},
+                                                     {"Op", text(1, "S")},
+                                                     {"out", text(3, "")}}));
     registerParamDialog(d);
 }
 

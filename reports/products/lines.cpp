@@ -3,6 +3,8 @@
 // customer's qualification) and pvtiuxdi (by day, family and sub-family).
 // Each is one declaration for every destination.
 
+#include <tuple>
+
 #include "framework/core/registry.h"
 #include "reports/products/parts.h"
 
@@ -23,19 +25,49 @@ QString productLabel(const Row& v, int code, int name) {
     return QStringLiteral("Producto %1 %2").arg(v[size_t(code)].str(), v[size_t(name)].str());
 }
 
+int intArg(Args& a, int i) {
+    return int(arg(a, i).toInt());
+}
+
+// The two arguments from `at` on, a range's ends.
+std::pair<int, int> rangeArg(Args& a, int at) {
+    return {intArg(a, at), intArg(a, at + 1)};
+}
+
+// Every report's first two arguments: the period.
+LineQuery periodQuery(Args& a) {
+    LineQuery q;
+    q.from = arg(a, 0).date();
+    q.to = arg(a, 1).date();
+    return q;
+}
+
+void familyParams(Report& r, const LineQuery& q) {
+    r.param(u("Familias"), sales::rangeText(q.famFrom, q.famTo));
+    r.param(u("SubFamilias"), sales::rangeText(q.sfamFrom, q.sfamTo));
+}
+
+// The document's date, type and number from column `at` on.
+void documentColumns(Report& r, int at) {
+    r.column(u("Fecha"), 10, u("99/99/9999"), at);
+    r.column(u("Tipo"), 7, QString(), at + 1);
+    r.column(u("Número"), 7, u("9999999"), at + 2);
+}
+
+// The quantity and the net at `at` and the next, both summed.
+void quantityAndNet(Report& r, int at, const QString& quantity = u("Cantidad")) {
+    r.column(quantity, 15, kQty, at).sum();
+    r.column(u("Neto"), 16, kAmount, at + 1).sum();
+}
+
 // rvxpxcxu: from, to, families, customers, sub-families, detail, then the
 // destination alone ("XLS" asks the export file dialog here, "MSE" goes to
 // Excel). Per currency, by product, then customer.
 void rvxpxcxu(Args& a) {
-    LineQuery q;
-    q.from = arg(a, 0).date();
-    q.to = arg(a, 1).date();
-    q.famFrom = int(arg(a, 2).toInt());
-    q.famTo = int(arg(a, 3).toInt());
-    q.cliFrom = int(arg(a, 4).toInt());
-    q.cliTo = int(arg(a, 5).toInt());
-    q.sfamFrom = int(arg(a, 6).toInt());
-    q.sfamTo = int(arg(a, 7).toInt());
+    LineQuery q = periodQuery(a);
+    std::tie(q.famFrom, q.famTo) = rangeArg(a, 2);
+    std::tie(q.cliFrom, q.cliTo) = rangeArg(a, 4);
+    std::tie(q.sfamFrom, q.sfamTo) = rangeArg(a, 6);
     const bool detail = yes(arg(a, 8));
     q.order =
         u("L.[Cod_prod], D.[Nro_deudor], D.[DocuFchEmi], D.[DocuTip], D.[DocuNro], "
@@ -58,8 +90,7 @@ void rvxpxcxu(Args& a) {
     }
     Report r(u("Ventas por Productos/Clientes"));
     r.param(u("Período"), sales::periodText(q.from, q.to));
-    r.param(u("Familias"), sales::rangeText(q.famFrom, q.famTo));
-    r.param(u("SubFamilias"), sales::rangeText(q.sfamFrom, q.sfamTo));
+    familyParams(r, q);
     r.param(u("Clientes"), sales::rangeText(q.cliFrom, q.cliTo));
     streamInto(r, std::move(s));
     r.column(u("Moneda"), 4, QString(), 0).hidden();
@@ -67,13 +98,8 @@ void rvxpxcxu(Args& a) {
     r.column(u("Descripción"), 40, QString(), 2).hidden();
     r.column(u("Cliente"), 7, u("999,999"), 3);
     r.column(u("Nombre"), 30, QString(), 4);
-    if (detail) {
-        r.column(u("Fecha"), 10, u("99/99/9999"), 5);
-        r.column(u("Tipo"), 7, QString(), 6);
-        r.column(u("Número"), 7, u("9999999"), 7);
-    }
-    r.column(u("Cantidad"), 15, kQty, int(k)).sum();
-    r.column(u("Neto"), 16, kAmount, int(k + 1)).sum();
+    if (detail) documentColumns(r, 5);
+    quantityAndNet(r, int(k));
     sales::groupByCurrency(r, 0);
     r.group(
         {0, 1}, [](const Row& v) { return productLabel(v, 1, 2); },
@@ -85,17 +111,12 @@ void rvxpxcxu(Args& a) {
 // departments, detail, then file, format, destination. By customer, then
 // product; the customer's department by the rule for 0.
 void pvxpxcui(Args& a) {
-    LineQuery q;
-    q.from = arg(a, 0).date();
-    q.to = arg(a, 1).date();
-    q.famFrom = int(arg(a, 2).toInt());
-    q.famTo = int(arg(a, 3).toInt());
-    q.cliFrom = int(arg(a, 4).toInt());
-    q.cliTo = int(arg(a, 5).toInt());
-    q.moneda = int(arg(a, 6).toInt());
-    q.sfamFrom = int(arg(a, 7).toInt());
-    q.sfamTo = int(arg(a, 8).toInt());
-    q.departments = {int(arg(a, 9).toInt()), int(arg(a, 10).toInt())};
+    LineQuery q = periodQuery(a);
+    std::tie(q.famFrom, q.famTo) = rangeArg(a, 2);
+    std::tie(q.cliFrom, q.cliTo) = rangeArg(a, 4);
+    q.moneda = intArg(a, 6);
+    std::tie(q.sfamFrom, q.sfamTo) = rangeArg(a, 7);
+    q.departments = rangeArg(a, 9);
     const bool detail = yes(arg(a, 11));
     q.order =
         u("D.[Nro_deudor], L.[Cod_prod], D.[DocuFchEmi], D.[DocuTip], D.[DocuNro], "
@@ -120,8 +141,7 @@ void pvxpxcui(Args& a) {
     Report r(u("Ventas por Cliente y Producto"));
     r.param(u("Período"), sales::periodText(q.from, q.to));
     r.param(u("Clientes"), sales::rangeText(q.cliFrom, q.cliTo));
-    r.param(u("Familias"), sales::rangeText(q.famFrom, q.famTo));
-    r.param(u("SubFamilias"), sales::rangeText(q.sfamFrom, q.sfamTo));
+    familyParams(r, q);
     r.param(u("Departamentos"), sales::rangeText(q.departments->first, q.departments->second));
     streamInto(r, std::move(s));
     r.column(u("Moneda"), 4, QString(), 0).hidden();
@@ -130,17 +150,14 @@ void pvxpxcui(Args& a) {
     if (detail) {
         r.column(u("Producto"), 15, QString(), 3).hidden();
         r.column(u("Descripción"), 40, QString(), 4).hidden();
-        r.column(u("Fecha"), 10, u("99/99/9999"), 5);
-        r.column(u("Tipo"), 7, QString(), 6);
-        r.column(u("Número"), 7, u("9999999"), 7);
+        documentColumns(r, 5);
         r.column(u("Cantidad"), 15, kQty, 8).sum();
         r.column(u("Precio"), 15, u("999,999,999.99"), 9);
         r.column(u("Neto"), 16, kAmount, 10).sum();
     } else {
         r.column(u("Producto"), 15, QString(), 3);
         r.column(u("Descripción"), 40, QString(), 4);
-        r.column(u("Cantidad"), 15, kQty, 5).sum();
-        r.column(u("Neto"), 16, kAmount, 6).sum();
+        quantityAndNet(r, 5);
     }
     currencyParam(r, q.moneda);
     r.group(
@@ -157,19 +174,14 @@ void pvxpxcui(Args& a) {
 // sub-families, products, currency, detail by customer, then file, format,
 // destination. By the customer's qualification (the rule for 0).
 void pvtsxhyc(Args& a) {
-    LineQuery q;
-    q.from = arg(a, 0).date();
-    q.to = arg(a, 1).date();
-    q.qualifications = {int(arg(a, 2).toInt()), int(arg(a, 3).toInt())};
-    q.cliFrom = int(arg(a, 4).toInt());
-    q.cliTo = int(arg(a, 5).toInt());
-    q.branches = {int(arg(a, 6).toInt()), int(arg(a, 7).toInt())};
-    q.famFrom = int(arg(a, 8).toInt());
-    q.famTo = int(arg(a, 9).toInt());
-    q.sfamFrom = int(arg(a, 10).toInt());
-    q.sfamTo = int(arg(a, 11).toInt());
+    LineQuery q = periodQuery(a);
+    q.qualifications = rangeArg(a, 2);
+    std::tie(q.cliFrom, q.cliTo) = rangeArg(a, 4);
+    q.branches = rangeArg(a, 6);
+    std::tie(q.famFrom, q.famTo) = rangeArg(a, 8);
+    std::tie(q.sfamFrom, q.sfamTo) = rangeArg(a, 10);
     q.products = {arg(a, 12).num(), arg(a, 13).num()};
-    q.moneda = int(arg(a, 14).toInt());
+    q.moneda = intArg(a, 14);
     const bool detail = yes(arg(a, 15));
     q.names = true;
     q.order = u("ISNULL(C.[HabiCod], 0), D.[Nro_deudor]");
@@ -191,8 +203,7 @@ void pvtsxhyc(Args& a) {
             sales::rangeText(q.qualifications->first, q.qualifications->second));
     r.param(u("Clientes"), sales::rangeText(q.cliFrom, q.cliTo));
     r.param(u("Sucursales"), sales::rangeText(q.branches->first, q.branches->second));
-    r.param(u("Familias"), sales::rangeText(q.famFrom, q.famTo));
-    r.param(u("SubFamilias"), sales::rangeText(q.sfamFrom, q.sfamTo));
+    familyParams(r, q);
     r.param(u("Productos"), QStringLiteral("%1 a %2").arg(q.products->first.toString(),
                                                           q.products->second.toString()));
     streamInto(r, std::move(s));
@@ -206,8 +217,7 @@ void pvtsxhyc(Args& a) {
         r.column(u("Cliente"), 7, u("999,999"), 3);
         r.column(u("Nombre"), 30, QString(), 4);
     }
-    r.column(u("Cantidad"), 15, kQty, int(k)).sum();
-    r.column(u("Neto"), 16, kAmount, int(k + 1)).sum();
+    quantityAndNet(r, int(k));
     currencyParam(r, q.moneda);
     if (detail)
         r.group(
@@ -222,14 +232,10 @@ void pvtsxhyc(Args& a) {
 // pvtiuxdi: from, to, families, sub-families, currency, then file, format,
 // destination. By day, a row per family and sub-family: units and net.
 void pvtiuxdi(Args& a) {
-    LineQuery q;
-    q.from = arg(a, 0).date();
-    q.to = arg(a, 1).date();
-    q.famFrom = int(arg(a, 2).toInt());
-    q.famTo = int(arg(a, 3).toInt());
-    q.sfamFrom = int(arg(a, 4).toInt());
-    q.sfamTo = int(arg(a, 5).toInt());
-    q.moneda = int(arg(a, 6).toInt());
+    LineQuery q = periodQuery(a);
+    std::tie(q.famFrom, q.famTo) = rangeArg(a, 2);
+    std::tie(q.sfamFrom, q.sfamTo) = rangeArg(a, 4);
+    q.moneda = intArg(a, 6);
     q.names = true;
     q.order = u("D.[DocuFchEmi], ISNULL(P.[Cod_famili], 0), ISNULL(P.[SFamCod], 0)");
     Stream s = lineStream(u("pvtiuxdi"), q);
@@ -245,8 +251,7 @@ void pvtiuxdi(Args& a) {
     s.summed = {6, 7};
     Report r(u("Venta Diaria Importes/Unidades"));
     r.param(u("Período"), sales::periodText(q.from, q.to));
-    r.param(u("Familias"), sales::rangeText(q.famFrom, q.famTo));
-    r.param(u("SubFamilias"), sales::rangeText(q.sfamFrom, q.sfamTo));
+    familyParams(r, q);
     streamInto(r, std::move(s));
     r.column(u("Moneda"), 4, QString(), 0).hidden();
     r.column(u("Día"), 10, u("99/99/9999"), 1).hidden();
@@ -254,8 +259,7 @@ void pvtiuxdi(Args& a) {
     r.column(u("Familia"), 30, QString(), 3);
     r.column(u("SubF."), 5, u("999"), 4);
     r.column(u("SubFamilia"), 30, QString(), 5);
-    r.column(u("Unidades"), 15, kQty, 6).sum();
-    r.column(u("Neto"), 16, kAmount, 7).sum();
+    quantityAndNet(r, 6, u("Unidades"));
     currencyParam(r, q.moneda);
     r.group(
         {0, 1}, [](const Row& v) { return u("Día ") + formatDate(v[1].date()); },

@@ -71,9 +71,9 @@ TEST_F(AccountingTest, UnpostedListsOnlyDocumentsWithoutEntry) {
 }
 
 TEST_F(AccountingTest, UnpostedReadsByIssueDate) {
-    Registry::instance().call("pcvastocero", {Value(Text(1, u"C")), Value(Date()), Value(Date()),
-                                              Value(Text(40, dir.filePath("c.csv"))),
-                                              Value(Text(3, u"CSV")), Value(Text(3, u"FIL"))});
+    Registry::instance().call(
+        "pcvastocero", {Value(Text(1, u"C")), Value(Date()), Value(Date()),
+                        Value(Text(40, u"c.csv")), Value(Text(3, u"CSV")), Value(Text(3, u"FIL"))});
     data::Statement* st = db->find(QStringLiteral("pcvastocero.c"));
     ASSERT_TRUE(st);
     st->bindAll({Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30))});

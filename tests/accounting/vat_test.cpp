@@ -112,11 +112,11 @@ TEST_F(AccountingTest, DetailListsEachDocumentByChoiceAndWritesRichText) {
         EXPECT_TRUE(grand.endsWith(amount(pesosTotal(c.in)))) << c.which << grand.toStdString();
         EXPECT_EQ(lineWith(lines, "CLIENTE SIETE").isEmpty(), false) << c.which;
     }
-    const QString file = dir.filePath("iva.rtf");
+    // The name goes into the export folder.
     Registry::instance().call(
         "rresum5", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 99,
-                    Value(Text(1, u"T")), Value(Text(40, file)), Value(Text(3, u"FIL"))});
-    QFile f(file);
+                    Value(Text(1, u"T")), Value(Text(40, u"iva.rtf")), Value(Text(3, u"FIL"))});
+    QFile f(dir.filePath("iva.rtf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << svc.lastError().toStdString();
     EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
 }

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 
+#include "tests/support/scratch_temp.h"
+
 int main(int argc, char** argv) {
+    // Static: gone after every static a test made, the databases among them.
+    static const vuk::test::ScratchTempDir scratch;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -97,21 +97,11 @@ class DocsTest : public vuk::test::DatabaseTest {
     }
     // The first column of the first row, as text ("" when none).
     QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        QString out;
-        if (st.fetchFirst() == data::kRow) out = st.str(0);
-        st.close();
-        return out;
+        return vuk::test::scalarOf(*db, sql, params);
     }
     // The same as an exact amount.
     QString amount(const QString& sql, const std::vector<Value>& params = {}, int decimals = 2) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        QString out;
-        if (st.fetchFirst() == data::kRow) out = st.num(0, decimals).toString();
-        st.close();
-        return out;
+        return vuk::test::amountOf(*db, sql, params, decimals);
     }
     int count(const QString& sql, const std::vector<Value>& params = {}) {
         return scalar(sql, params).toInt();

@@ -91,18 +91,10 @@ class FoldersTest : public vuk::test::DatabaseTest {
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
-        return r;
+        return vuk::test::execSql(*db, sql, params);
     }
     QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const QString out = st.fetchFirst() == data::kRow ? st.str(0) : QString("<none>");
-        st.close();
-        return out;
+        return vuk::test::scalarOf(*db, sql, params, QStringLiteral("<none>"));
     }
     void addType(const QString& code, const QString& desc = {}) {
         exec("INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES (?, ?)",

@@ -10,8 +10,6 @@ namespace {
 
 using namespace ui;
 
-using Set = std::vector<std::pair<const char*, Value>>;
-
 // The "Acciones" pad's entries.
 QStringList actions(const Driver& d) {
     const auto pads = d.screen().menuPads();
@@ -20,169 +18,106 @@ QStringList actions(const Driver& d) {
     return out;
 }
 
-Value t(int width, const char* s) {
-    return Value(Text(width, u8(s)));
-}
-
-class ProductDialogs : public SalesReports {
+class ProductDialogs : public SalesDialogs {
   protected:
     void SetUp() override {
-        SalesReports::SetUp();
+        SalesDialogs::SetUp();
         if (IsSkipped()) return;
         for (const char* p : kPrograms) record(u8(p));
-        Registry::instance().intercept("wexpxls", [this](Args& a) {
-            ++asked;
-            a[0] = Value(Text(40, cancel ? QString() : u8("ventas")));
-            a[1] = Value(Text(3, u8("CSV")));
-        });
         svc.fixedToday = QDate(2025, 1, 10);
     }
     static constexpr const char* kPrograms[] = {"rvxpxcxu", "pvxpxcui", "pvtsxhyc", "rclivent",
                                                 "pexpclvt", "ptotvecl", "pvtiuxdi", "rvisfecl",
                                                 "rrpxcli",  "rexprpxc", "wselsfam", "wselprod"};
-
-    // Values go in, an event runs; out come the one message, or the one
-    // program with its exact arguments (after the export file dialog when
-    // `asks`), or nothing.
-    struct Run {
-        Set set;
-        const char* how;
-        QString message;
-        const char* program;
-        QStringList args;
-        int asks = 0;
-        bool cancel = false;
-    };
     void runs(const char* dialog, const std::vector<Run>& table) {
-        for (const Run& c : table) {
-            SCOPED_TRACE(std::string(dialog) + " " + c.how + " " + c.message.toStdString());
-            svc.errors.clear();
-            asked = 0;
-            cancel = c.cancel;
-            Registry::instance().clearLog();
-            Driver d = Driver::launch(u8(dialog));
-            ASSERT_TRUE(d.open());
-            for (const auto& [k, v] : c.set) d.value(u8(k)) = v;
-            d.act(u8(c.how));
-            EXPECT_EQ(svc.lastError(), c.message);
-            int called = 0;
-            for (const char* p : kPrograms) {
-                const auto calls = callsOf(u8(p));
-                called += int(calls.size());
-                if (u8(p) == u8(c.program)) {
-                    ASSERT_EQ(calls.size(), 1);
-                    EXPECT_EQ(calls[0], c.args);
-                }
-            }
-            EXPECT_EQ(called, c.args.isEmpty() ? 0 : 1);
-            EXPECT_EQ(asked, c.asks);
-            d.close();
-        }
+        for (const Run& c : table)
+            runDialog(dialog, c, {std::begin(kPrograms), std::end(kPrograms)});
     }
-    int asked = 0;
-    bool cancel = false;
     const QStringList period{"01/12/2024", "31/12/2024"};
 };
 
 TEST_F(ProductDialogs, TheDefaultsOfEveryDialogFromTheWorkstationsDate) {
-    struct Dialog {
-        const char* program;
-        const char* from;
-        const char* to;
-        std::vector<std::pair<const char*, const char*>> values;
-    };
-    const Dialog dialogs[] = {
-        {"wvxpxcxu",
-         "DFch",
-         "HFch",
-         {{"DFam", "1"},
-          {"HFam", "999"},
-          {"DSFam", "1"},
-          {"HSFam", "999"},
-          {"DCli", "1"},
-          {"HCli", "999999"},
-          {"Op", "S"},
-          {"out", ""}}},
-        {"wvxpxcui",
-         "DFch",
-         "HFch",
-         {{"DFam", "1"},
-          {"HFam", "999"},
-          {"DSFam", "1"},
-          {"HSFam", "999"},
-          {"DCli", "1"},
-          {"HCli", "999999"},
-          {"Mon", "1"},
-          {"DDep", "1"},
-          {"HDep", "999"},
-          {"Op", "S"},
-          {"out", ""}}},
-        {"wvtsxhyc",
-         "DFch",
-         "HFch",
-         {{"DHab", "0"},
-          {"HHab", "999"},
-          {"DCli", "1"},
-          {"HCli", "999999"},
-          {"DSuc", "1"},
-          {"HSuc", "99"},
-          {"DFam", "1"},
-          {"HFam", "999"},
-          {"DSFa", "1"},
-          {"HSFa", "999"},
-          {"Mon", "1"},
-          {"DPro", "1"},
-          {"HPro", "999999999999999"},
-          {"CDet", "S"},
-          {"out", "SCR"}}},
-        {"wclivent",
-         "DesdeF",
-         "HastaF",
-         {{"DesdeC", "1"}, {"HastaC", "999999"}, {"Mon", "1"}, {"Detail", "S"}, {"out", "SCR"}}},
-        {"wtotvecl",
-         "DFch",
-         "HFch",
-         {{"DSuc", "0"}, {"HSuc", "99"}, {"DeCli", "1"}, {"HaCli", "999999"}, {"out", "SCR"}}},
-        {"wvtiuxdi",
-         "DFch",
-         "HFch",
-         {{"dfa", "1"},
-          {"hfa", "999"},
-          {"dsfa", "1"},
-          {"hsfa", "999"},
-          {"mon", "1"},
-          {"out", "SCR"}}},
-        {"wvisfecl",
-         "DFec",
-         "HFec",
-         {{"DCor", "1"},
-          {"HCor", "999"},
-          {"DCli", "1"},
-          {"HCli", "999999"},
-          {"poi", "P"},
-          {"out", ""}}},
-        {"wrpxcli", "DesdeF", "HastaF", {{"DesdeC", "1"}, {"HastaC", "999999"}, {"out", "SCR"}}},
-    };
-    struct Day {
-        QDate today;
-        const char* from;
-        const char* to;
-    };
-    const Day days[] = {{{2024, 3, 15}, "01/02/2024", "29/02/2024"},
-                        {{2025, 1, 10}, "01/12/2024", "31/12/2024"}};
-    for (const Dialog& dl : dialogs) {
-        for (const Day& day : days) {
-            SCOPED_TRACE(std::string(dl.program) + " " + day.from);
-            svc.fixedToday = day.today;
-            Driver d = Driver::launch(u8(dl.program));
-            ASSERT_TRUE(d.open());
-            EXPECT_EQ(d.text(u8(dl.from)), u8(day.from));
-            EXPECT_EQ(d.text(u8(dl.to)), u8(day.to));
-            for (const auto& [var, value] : dl.values)
-                EXPECT_EQ(d.text(u8(var)).trimmed(), u8(value)) << var;
-            d.close();
-        }
-    }
+    expectDefaults(
+        {
+            {"wvxpxcxu",
+             "DFch",
+             "HFch",
+             {{"DFam", "1"},
+              {"HFam", "999"},
+              {"DSFam", "1"},
+              {"HSFam", "999"},
+              {"DCli", "1"},
+              {"HCli", "999999"},
+              {"Op", "S"},
+              {"out", ""}}},
+            {"wvxpxcui",
+             "DFch",
+             "HFch",
+             {{"DFam", "1"},
+              {"HFam", "999"},
+              {"DSFam", "1"},
+              {"HSFam", "999"},
+              {"DCli", "1"},
+              {"HCli", "999999"},
+              {"Mon", "1"},
+              {"DDep", "1"},
+              {"HDep", "999"},
+              {"Op", "S"},
+              {"out", ""}}},
+            {"wvtsxhyc",
+             "DFch",
+             "HFch",
+             {{"DHab", "0"},
+              {"HHab", "999"},
+              {"DCli", "1"},
+              {"HCli", "999999"},
+              {"DSuc", "1"},
+              {"HSuc", "99"},
+              {"DFam", "1"},
+              {"HFam", "999"},
+              {"DSFa", "1"},
+              {"HSFa", "999"},
+              {"Mon", "1"},
+              {"DPro", "1"},
+              {"HPro", "999999999999999"},
+              {"CDet", "S"},
+              {"out", "SCR"}}},
+            {"wclivent",
+             "DesdeF",
+             "HastaF",
+             {{"DesdeC", "1"},
+              {"HastaC", "999999"},
+              {"Mon", "1"},
+              {"Detail", "S"},
+              {"out", "SCR"}}},
+            {"wtotvecl",
+             "DFch",
+             "HFch",
+             {{"DSuc", "0"}, {"HSuc", "99"}, {"DeCli", "1"}, {"HaCli", "999999"}, {"out", "SCR"}}},
+            {"wvtiuxdi",
+             "DFch",
+             "HFch",
+             {{"dfa", "1"},
+              {"hfa", "999"},
+              {"dsfa", "1"},
+              {"hsfa", "999"},
+              {"mon", "1"},
+              {"out", "SCR"}}},
+            {"wvisfecl",
+             "DFec",
+             "HFec",
+             {{"DCor", "1"},
+              {"HCor", "999"},
+              {"DCli", "1"},
+              {"HCli", "999999"},
+              {"poi", "P"},
+              {"out", ""}}},
+            {"wrpxcli",
+             "DesdeF",
+             "HastaF",
+             {{"DesdeC", "1"}, {"HastaC", "999999"}, {"out", "SCR"}}},
+        },
+        {{{2024, 3, 15}, "01/02/2024", "29/02/2024"}, {{2025, 1, 10}, "01/12/2024", "31/12/2024"}});
     // Help topics, named after the values unless the Part names them.
     for (const auto& [dialog, field, topic] : {std::tuple{"wvxpxcxu", "DSFam", "Dsfam"},
                                                {"wvtsxhyc", "CDet", "Cdet"},

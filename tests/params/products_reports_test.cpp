@@ -19,21 +19,10 @@ namespace {
 
 using namespace ui;
 
-Value t(int width, const char* s) {
-    return Value(Text(width, u8(s)));
-}
-
-void expectIn(const QString& text, QStringList present, QStringList absent = {}) {
-    for (const QString& p : present)
-        EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
-    for (const QString& a : absent)
-        EXPECT_FALSE(text.contains(a)) << a.toStdString() << "\n" << text.toStdString();
-}
-
-class ProductReports : public SalesReports {
+class ProductReports : public SalesFigures {
   protected:
     void SetUp() override {
-        SalesReports::SetUp();
+        SalesFigures::SetUp();
         if (IsSkipped()) return;
         fixture();
         exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (5, 'ALMACEN')");
@@ -42,17 +31,12 @@ class ProductReports : public SalesReports {
             "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (1, 'ARROZ', 5, "
             "2)");
     }
-    QString run(const char* program, std::vector<Value> args) {
-        return previewed(u8(program), std::vector<Arg>(args.begin(), args.end()));
-    }
-    Value scr() const { return t(3, "SCR"); }
     std::vector<Value> tail() const { return {t(40, ""), t(3, ""), scr()}; }
     template <typename... V>
     std::vector<Value> with(std::vector<Value> a, V... more) {
         (a.push_back(Value(more)), ...);
         return a;
     }
-    const Value from{Date(2026, 11, 1)}, to{Date(2026, 11, 30)};
 };
 
 TEST_F(ProductReports, TheNetPerCurrencyAgreesWithTheJournalWithoutFinancialDocuments) {
@@ -233,13 +217,6 @@ TEST_F(ProductReports, ThePendingDeliveryNotes) {
 }
 
 TEST_F(ProductReports, EveryProgramToEveryDestination) {
-    enum class Form { Dest, FileFormatDest, FileFormat };
-    struct Program {
-        const char* name;
-        std::vector<Value> values;
-        Form form;
-        const char* shows;
-    };
     exec(
         "INSERT INTO DEUVIS (Nro_deudor, DVisNro, DVisFch, DVisVend, DVisObs) VALUES (10, 1, ?, "
         "'ANA', 'VISITA')",
@@ -259,69 +236,18 @@ TEST_F(ProductReports, EveryProgramToEveryDestination) {
         {"pexpclvt", {1, 999999, from, to, 1}, Form::FileFormat, "17.88"},
         {"ptotvecl", {from, to, 0, 99, 1, 999999}, Form::FileFormatDest, "17.88"},
         {"pvtiuxdi", {from, to, 1, 999, 1, 999, 1}, Form::FileFormatDest, "17.88"},
-        {"rvisfecl", {1, 999999, from, to, 0, 999}, Form::Dest, "Total de Visitas"},
         {"rrpxcli", {from, to, 1, 999999}, Form::Dest, "100.00"},
         {"rexprpxc", {from, to, 1, 999999}, Form::FileFormatDest, "100.00"},
     };
-    const auto tailOf = [](Form f, const char* dest, const char* file, const char* fmt) {
-        switch (f) {
-            case Form::Dest:
-                return std::vector<Value>{t(3, dest)};
-            case Form::FileFormatDest:
-                return std::vector<Value>{t(40, file), t(3, fmt), t(3, dest)};
-            case Form::FileFormat:
-                return std::vector<Value>{t(40, file), t(3, fmt)};
-        }
-        return std::vector<Value>{};
-    };
-    for (const Program& p : programs) {
-        SCOPED_TRACE(p.name);
-        const auto go = [&](const char* dest, const char* file, const char* fmt) {
-            std::vector<Value> a = p.values;
-            for (const Value& v : tailOf(p.form, dest, file, fmt)) a.push_back(v);
-            return run(p.name, a);
-        };
-        expectIn(go("SCR", "", p.form == Form::FileFormat ? "SCR" : ""), {u8(p.shows)});
-        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(p.name));
-        setPrinterSetup([&](QPrinter& pr, const QString&) {
-            pr.setOutputFormat(QPrinter::PdfFormat);
-            pr.setOutputFileName(pdf);
-        });
-        go("PRN", "", p.form == Form::FileFormat ? "PRN" : "");
-        setPrinterSetup({});
-        EXPECT_TRUE(QFile::exists(pdf));
-        if (QString(p.name) == "rvisfecl") {
-            // Files through the preview's Exportar.
-            const QString csv = dir.filePath("visitas.csv");
-            setPreviewHook(
-                [&](Preview& pv) { pv.exportTo(Output::toFile(csv, OutputFormat::Csv)); });
-            call("rvisfecl", {1, 999999, from, to, 0, 999, scr()});
-            EXPECT_TRUE(QFile::exists(csv));
-            continue;
-        }
-        for (const char* fmt : {"CSV", "XLS"}) {
-            const QString name = QStringLiteral("%1_%2").arg(p.name, fmt);
-            const QString path = dir.filePath(name + (QString(fmt) == "CSV" ? ".csv" : ".xlsx"));
-            Registry::instance().intercept("wexpxls", [name, fmt](Args& a) {
-                a[0] = Value(Text(40, name));
-                a[1] = Value(Text(3, u8(fmt)));
-            });
-            if (p.form == Form::Dest)
-                go("XLS", "", "");  // the program asks the export file dialog itself
-            else
-                go("FIL", name.toUtf8().constData(), fmt);
-            EXPECT_TRUE(QFile::exists(path))
-                << path.toStdString() << " " << svc.lastError().toStdString();
-        }
-        svc.opened.clear();
-        if (p.form == Form::Dest)
-            go("MSE", "", "");
-        else if (p.form == Form::FileFormat)
-            go("", "", "MSE");
-        else
-            go("FIL", "", "MSE");
-        EXPECT_EQ(svc.opened.size(), 1);
-    }
+    for (const Program& p : programs) toEveryDestination(p);
+    // The visits: the preview and the printer, then files through the
+    // preview's Exportar.
+    toEveryDestination({"rvisfecl", {1, 999999, from, to, 0, 999}, Form::Dest, "Total de Visitas"},
+                       false);
+    const QString csv = dir.filePath("visitas.csv");
+    setPreviewHook([&](Preview& pv) { pv.exportTo(Output::toFile(csv, OutputFormat::Csv)); });
+    call("rvisfecl", {1, 999999, from, to, 0, 999, scr()});
+    EXPECT_TRUE(QFile::exists(csv));
 }
 
 TEST_F(ProductReports, TheTotalsRunUnderADecimalCommaAndNothingElseDoes) {

@@ -1,8 +1,12 @@
 #pragma once
 // The sales reports' fixture: one period of documents of every kind, saved
-// as the entry saves them, and the preview's text of a report.
+// as the entry saves them, and the preview's text of a report; the report
+// dialogs' table of runs and defaults, and every report to every
+// destination.
 
 #include <QApplication>
+#include <QFile>
+#include <QPrinter>
 
 #include "framework/output/report.h"
 #include "sales/entry.h"
@@ -18,6 +22,21 @@ inline QApplication& app() {
 inline QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
+
+inline Value t(int width, const char* s) {
+    return Value(Text(width, u8(s)));
+}
+
+// Whether every text is in the report, and none of the absent ones.
+inline void expectIn(const QString& text, const QStringList& present,
+                     const QStringList& absent = {}) {
+    for (const QString& p : present)
+        EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+    for (const QString& a : absent)
+        EXPECT_FALSE(text.contains(a)) << a.toStdString() << "\n" << text.toStdString();
+}
+
+using Set = std::vector<std::pair<const char*, Value>>;
 
 class SalesReports : public ParamTest {
   protected:
@@ -90,6 +109,163 @@ class SalesReports : public ParamTest {
         QStringList all;
         for (const auto& p : pages) all << p.join('\n');
         return all.join('\n');
+    }
+};
+
+// The report dialogs: each run of a table opens the dialog afresh, sets its
+// values and runs one event; out come the one message, and the one program
+// of `programs` called with exactly `args` (none when empty), after the
+// export file dialog was asked `asks` times (answered "ventas" in CSV, or
+// blank when the run cancels it).
+class SalesDialogs : public SalesReports {
+  protected:
+    struct Run {
+        Set set;
+        const char* how;
+        QString message;
+        const char* program;
+        QStringList args;
+        int asks = 0;
+        bool cancel = false;
+    };
+    void SetUp() override {
+        SalesReports::SetUp();
+        if (IsSkipped()) return;
+        Registry::instance().intercept("wexpxls", [this](Args& a) {
+            ++asked_;
+            a[0] = Value(Text(40, cancel_ ? QString() : u8("ventas")));
+            a[1] = Value(Text(3, u8("CSV")));
+        });
+    }
+    void runDialog(const char* dialog, const Run& c, const std::vector<const char*>& programs) {
+        SCOPED_TRACE(std::string(dialog) + " " + c.how + " " + c.message.toStdString());
+        svc.errors.clear();
+        asked_ = 0;
+        cancel_ = c.cancel;
+        Registry::instance().clearLog();
+        ui::Driver d = ui::Driver::launch(u8(dialog));
+        ASSERT_TRUE(d.open());
+        for (const auto& [k, v] : c.set) d.value(u8(k)) = v;
+        d.act(u8(c.how));
+        EXPECT_EQ(svc.lastError(), c.message);
+        int called = 0;
+        for (const char* p : programs) {
+            const auto calls = callsOf(u8(p));
+            called += int(calls.size());
+            if (u8(p) == u8(c.program)) {
+                ASSERT_EQ(calls.size(), 1);
+                EXPECT_EQ(calls[0], c.args);
+            }
+        }
+        EXPECT_EQ(called, c.args.isEmpty() ? 0 : 1);
+        EXPECT_EQ(asked_, c.asks);
+        d.close();
+    }
+
+    // A dialog's values when it opens, its period by the workstation's date
+    // (blank when `noPeriod`).
+    struct Defaults {
+        const char* program;
+        const char* from;
+        const char* to;
+        std::vector<std::pair<const char*, const char*>> values;
+        bool noPeriod = false;
+    };
+    struct Day {
+        QDate today;
+        const char* from;
+        const char* to;
+    };
+    void expectDefaults(const std::vector<Defaults>& dialogs, const std::vector<Day>& days) {
+        for (const Defaults& dl : dialogs) {
+            for (const Day& day : days) {
+                SCOPED_TRACE(std::string(dl.program) + " " + day.from);
+                svc.fixedToday = day.today;
+                ui::Driver d = ui::Driver::launch(u8(dl.program));
+                ASSERT_TRUE(d.open());
+                EXPECT_EQ(d.text(u8(dl.from)), dl.noPeriod ? QString() : u8(day.from));
+                EXPECT_EQ(d.text(u8(dl.to)), dl.noPeriod ? QString() : u8(day.to));
+                for (const auto& [var, value] : dl.values)
+                    EXPECT_EQ(d.text(u8(var)).trimmed(), u8(value)) << var;
+                d.close();
+            }
+        }
+    }
+
+  private:
+    int asked_ = 0;
+    bool cancel_ = false;
+};
+
+// The reports over the fixture's period: the preview's text of one, and
+// one to every destination.
+class SalesFigures : public SalesReports {
+  protected:
+    QString run(const char* program, std::vector<Value> args) {
+        return previewed(u8(program), std::vector<Arg>(args.begin(), args.end()));
+    }
+    Value scr() const { return t(3, "SCR"); }
+    const Value from{Date(2026, 11, 1)}, to{Date(2026, 11, 30)};
+
+    // How a program's arguments end: the destination alone; the file, its
+    // format and the destination; the file and its format.
+    enum class Form { Dest, FileFormatDest, FileFormat };
+    struct Program {
+        const char* name;
+        std::vector<Value> values;
+        Form form;
+        const char* shows;  // a text its preview shows
+    };
+    // The preview showing `shows`, the printer into a PDF, then unless
+    // `files` is off a CSV and an XLSX ("XLS" asks the export file dialog
+    // when the program takes no file), and Excel opening one workbook.
+    void toEveryDestination(const Program& p, bool files = true) {
+        SCOPED_TRACE(p.name);
+        const auto go = [&](const char* dest, const char* file, const char* fmt) {
+            std::vector<Value> a = p.values;
+            switch (p.form) {
+                case Form::Dest:
+                    a.push_back(t(3, dest));
+                    break;
+                case Form::FileFormatDest:
+                    a.insert(a.end(), {t(40, file), t(3, fmt), t(3, dest)});
+                    break;
+                case Form::FileFormat:
+                    a.insert(a.end(), {t(40, file), t(3, fmt)});
+                    break;
+            }
+            return run(p.name, a);
+        };
+        expectIn(go("SCR", "", p.form == Form::FileFormat ? "SCR" : ""), {u8(p.shows)});
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(p.name));
+        setPrinterSetup([&](QPrinter& pr, const QString&) {
+            pr.setOutputFormat(QPrinter::PdfFormat);
+            pr.setOutputFileName(pdf);
+        });
+        go("PRN", "", p.form == Form::FileFormat ? "PRN" : "");
+        setPrinterSetup({});
+        EXPECT_TRUE(QFile::exists(pdf));
+        if (!files) return;
+        for (const char* fmt : {"CSV", "XLS"}) {
+            const QString name = QStringLiteral("%1_%2").arg(p.name, fmt);
+            const QString path = dir.filePath(name + (QString(fmt) == "CSV" ? ".csv" : ".xlsx"));
+            Registry::instance().intercept("wexpxls", [name, fmt](Args& a) {
+                a[0] = Value(Text(40, name));
+                a[1] = Value(Text(3, u8(fmt)));
+            });
+            if (p.form == Form::Dest)
+                go("XLS", "", "");
+            else
+                go("FIL", name.toUtf8().constData(), fmt);
+            EXPECT_TRUE(QFile::exists(path))
+                << path.toStdString() << " " << svc.lastError().toStdString();
+        }
+        svc.opened.clear();
+        if (p.form == Form::Dest)
+            go("MSE", "", "");
+        else
+            go("FIL", "", "MSE");
+        EXPECT_EQ(svc.opened.size(), 1);
     }
 };
 

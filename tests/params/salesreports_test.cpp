@@ -14,90 +14,55 @@ namespace {
 
 using namespace ui;
 
-using GlobalSalesDialogs = SalesReports;
-
-Value t(int width, const char* s) {
-    return Value(Text(width, u8(s)));
-}
+using GlobalSalesDialogs = SalesDialogs;
 
 TEST_F(GlobalSalesDialogs, TheDefaultsOfEveryDialogFromTheWorkstationsDate) {
-    struct Dialog {
-        const char* program;
-        const char* from;
-        const char* to;
-        std::vector<std::pair<const char*, const char*>> values;
-    };
-    const Dialog dialogs[] = {
-        {"wdiavent",
-         "DesdeF",
-         "HastaF",
-         {{"DSuc", "0"}, {"HSuc", "99"}, {"HaCli", "0"}, {"Mon", "1"}, {"Detail", "S"}}},
-        {"wvglbdi3",
-         "DesdeF",
-         "HastaF",
-         {{"DSuc", "0"}, {"HSuc", "99"}, {"Mon", "1"}, {"poi", "P"}}},
-        {"wvglbdia",
-         "DesdeF",
-         "HastaF",
-         {{"DesdeD", "1"}, {"HastaD", "999"}, {"Mon", "1"}, {"dividi", "1"}, {"Op", "S"}}},
-        {"wvglbdep",
-         "DesdeF",
-         "HastaF",
-         {{"DDepto", "1"},
-          {"HDepto", "99"},
-          {"DLoc", "1"},
-          {"HLoc", "999"},
-          {"DRamo", "1"},
-          {"HRamo", "999"},
-          {"Mon", "1"},
-          {"IncDF", "N"}}},
-        {"wvendife",
-         "DesdeF",
-         "HastaF",
-         {{"DSuc", "1"}, {"HSuc", "99"}, {"Mon", "1"}, {"Detail", "S"}}},
-        {"wshoping",
-         "DesdeF",
-         "HastaF",
-         {{"Desdefam", "0"}, {"Hastafam", "999"}, {"DesdeD", "0"}, {"HastaD", "999"}}},
-        {"wvctrdes", "DFch", "HFch", {{"DSuc", "0"}, {"HSuc", "999"}, {"out", "SCR"}}},
-        {"wvttotxm", "DFch", "HFch", {{"Mon", "1"}, {"sc", "S"}}},
-    };
-    struct Day {
-        QDate today;
-        const char* from;
-        const char* to;
-    };
-    const Day days[] = {{{2024, 3, 15}, "01/02/2024", "29/02/2024"},
-                        {{2023, 3, 31}, "01/02/2023", "28/02/2023"},
-                        {{2025, 1, 1}, "01/12/2024", "31/12/2024"},
-                        {{2025, 1, 10}, "01/12/2024", "31/12/2024"}};
-    for (const Dialog& dl : dialogs) {
-        for (const Day& day : days) {
-            SCOPED_TRACE(std::string(dl.program) + " " + day.from);
-            svc.fixedToday = day.today;
-            Driver d = Driver::launch(u8(dl.program));
-            ASSERT_TRUE(d.open());
-            const bool empty = QString(dl.program) == "wvttotxm";
-            EXPECT_EQ(d.text(u8(dl.from)), empty ? QString() : u8(day.from));
-            EXPECT_EQ(d.text(u8(dl.to)), empty ? QString() : u8(day.to));
-            for (const auto& [var, value] : dl.values)
-                EXPECT_EQ(d.text(u8(var)).trimmed(), u8(value)) << var;
-            d.close();
-        }
-    }
+    expectDefaults(
+        {
+            {"wdiavent",
+             "DesdeF",
+             "HastaF",
+             {{"DSuc", "0"}, {"HSuc", "99"}, {"HaCli", "0"}, {"Mon", "1"}, {"Detail", "S"}}},
+            {"wvglbdi3",
+             "DesdeF",
+             "HastaF",
+             {{"DSuc", "0"}, {"HSuc", "99"}, {"Mon", "1"}, {"poi", "P"}}},
+            {"wvglbdia",
+             "DesdeF",
+             "HastaF",
+             {{"DesdeD", "1"}, {"HastaD", "999"}, {"Mon", "1"}, {"dividi", "1"}, {"Op", "S"}}},
+            {"wvglbdep",
+             "DesdeF",
+             "HastaF",
+             {{"DDepto", "1"},
+              {"HDepto", "99"},
+              {"DLoc", "1"},
+              {"HLoc", "999"},
+              {"DRamo", "1"},
+              {"HRamo", "999"},
+              {"Mon", "1"},
+              {"IncDF", "N"}}},
+            {"wvendife",
+             "DesdeF",
+             "HastaF",
+             {{"DSuc", "1"}, {"HSuc", "99"}, {"Mon", "1"}, {"Detail", "S"}}},
+            {"wshoping",
+             "DesdeF",
+             "HastaF",
+             {{"Desdefam", "0"}, {"Hastafam", "999"}, {"DesdeD", "0"}, {"HastaD", "999"}}},
+            {"wvctrdes", "DFch", "HFch", {{"DSuc", "0"}, {"HSuc", "999"}, {"out", "SCR"}}},
+            {"wvttotxm", "DFch", "HFch", {{"Mon", "1"}, {"sc", "S"}}, true},
+        },
+        {{{2024, 3, 15}, "01/02/2024", "29/02/2024"},
+         {{2023, 3, 31}, "01/02/2023", "28/02/2023"},
+         {{2025, 1, 1}, "01/12/2024", "31/12/2024"},
+         {{2025, 1, 10}, "01/12/2024", "31/12/2024"}});
 }
 
 TEST_F(GlobalSalesDialogs, EachDialogChecksInItsOrderAndCallsWithItsArguments) {
     const char* programs[] = {"rvglbdi3", "rvglbdia", "pgrpvgi",  "rvglbdep", "pevglbde",
                               "rvendife", "rshoping", "rvctrdes", "rexpvcd"};
     for (const char* p : programs) record(u8(p));
-    int asked = 0;
-    Registry::instance().intercept("wexpxls", [&asked](Args& a) {
-        ++asked;
-        a[0] = Value(Text(40, u8("ventas")));
-        a[1] = Value(Text(3, u8("CSV")));
-    });
-    using Set = std::vector<std::pair<const char*, Value>>;
     struct Case {
         const char* dialog;
         Set set;
@@ -268,30 +233,10 @@ TEST_F(GlobalSalesDialogs, EachDialogChecksInItsOrderAndCallsWithItsArguments) {
          "",
          {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.dialog) + " " + c.how + " " + c.message);
-        svc.fixedToday = QDate(2025, 1, 10);
-        svc.errors.clear();
-        asked = 0;
-        Registry::instance().clearLog();
-        Driver d = Driver::launch(u8(c.dialog));
-        ASSERT_TRUE(d.open());
-        for (const auto& [k, v] : c.set) d.value(u8(k)) = v;
-        d.act(u8(c.how));
-        EXPECT_EQ(svc.lastError(), u8(c.message));
-        int called = 0;
-        for (const char* p : programs) {
-            const auto calls = callsOf(u8(p));
-            called += int(calls.size());
-            if (u8(p) == u8(c.program)) {
-                ASSERT_EQ(calls.size(), 1);
-                EXPECT_EQ(calls[0], c.args);
-            }
-        }
-        EXPECT_EQ(called, c.args.isEmpty() ? 0 : 1);
-        EXPECT_EQ(asked, c.asks);
-        d.close();
-    }
+    svc.fixedToday = QDate(2025, 1, 10);
+    for (const Case& c : cases)
+        runDialog(c.dialog, {c.set, c.how, u8(c.message), c.program, c.args, c.asks},
+                  {std::begin(programs), std::end(programs)});
 }
 
 TEST_F(GlobalSalesDialogs, PickersTabOutOfTheLastFieldACancelledFileAndValuesBack) {
@@ -363,30 +308,17 @@ TEST_F(GlobalSalesDialogs, PickersTabOutOfTheLastFieldACancelledFileAndValuesBac
 
 // The fixture's period with a cash invoice, a return against it, a family
 // with its commission and the branch's sales depot.
-class Figures : public SalesReports {
+class Figures : public SalesFigures {
   protected:
     void SetUp() override {
-        SalesReports::SetUp();
+        SalesFigures::SetUp();
         if (IsSkipped()) return;
         fixture();
         exec("INSERT INTO FAMILI (Cod_famili, Des_famili, FamiComis) VALUES (5, 'ALMACEN', 2.5)");
         exec("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili) VALUES (1, 'ARROZ', 5)");
         exec("INSERT INTO SISUC (Global, SisCod, SucuCod, Cod_deposi) VALUES (0, 'VEN', 1, 3)");
     }
-    QString run(const char* program, std::vector<Value> args) {
-        return previewed(u8(program), std::vector<Arg>(args.begin(), args.end()));
-    }
-    const Value from{Date(2026, 11, 1)}, to{Date(2026, 11, 30)};
-    Value scr() const { return t(3, "SCR"); }
 };
-
-// Whether every text is in the report, and none of the absent ones.
-void expectIn(const QString& text, QStringList present, QStringList absent = {}) {
-    for (const QString& p : present)
-        EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
-    for (const QString& a : absent)
-        EXPECT_FALSE(text.contains(a)) << a.toStdString() << "\n" << text.toStdString();
-}
 
 TEST_F(Figures, EveryReportAgreesWithTheJournalPerCurrency) {
     // The journal: 22.88 - 5.00 - 1.10 + 2.20 = 18.98 in pesos; 10.00 in dollars.
@@ -483,13 +415,6 @@ TEST_F(Figures, EveryReportToEveryDestination) {
         a[0] = Value(Text(40, u8("informe")));
         a[1] = Value(Text(3, u8("CSV")));
     });
-    enum class Form { Dest, FileFormatDest, FileFormat };
-    struct Program {
-        const char* name;
-        std::vector<Value> values;
-        Form form;
-        const char* total;  // a per-currency total the pages show
-    };
     const Program programs[] = {
         {"rdiavent", {from, to, 0, 99, 0, "N"}, Form::Dest, "Total Moneda"},
         {"pexpdve", {from, to}, Form::FileFormatDest, "Total Moneda"},
@@ -506,59 +431,7 @@ TEST_F(Figures, EveryReportToEveryDestination) {
         {"rexpvcd", {from, to, 0, 999}, Form::FileFormat, "Total Moneda"},
         {"pvttoxm", {from, to, 1, "N"}, Form::FileFormatDest, "17.88"},
     };
-    const auto tail = [](Form f, const char* dest, const char* file, const char* fmt) {
-        switch (f) {
-            case Form::Dest:
-                return std::vector<Value>{t(3, dest)};
-            case Form::FileFormatDest:
-                return std::vector<Value>{t(40, file), t(3, fmt), t(3, dest)};
-            case Form::FileFormat:
-                return std::vector<Value>{t(40, file), t(3, fmt)};
-        }
-        return std::vector<Value>{};
-    };
-    for (const Program& p : programs) {
-        SCOPED_TRACE(p.name);
-        const auto go = [&](const char* dest, const char* file, const char* fmt) {
-            std::vector<Value> a = p.values;
-            for (const Value& v : tail(p.form, dest, file, fmt)) a.push_back(v);
-            return run(p.name, a);
-        };
-        // The preview, with its totals.
-        const char* own = p.form == Form::FileFormat ? "SCR" : "";
-        expectIn(go("SCR", "", own), {u8(p.total)});
-        // The printer, into a PDF.
-        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(p.name));
-        setPrinterSetup([&](QPrinter& pr, const QString&) {
-            pr.setOutputFormat(QPrinter::PdfFormat);
-            pr.setOutputFileName(pdf);
-        });
-        go("PRN", "", p.form == Form::FileFormat ? "PRN" : "");
-        setPrinterSetup({});
-        EXPECT_TRUE(QFile::exists(pdf));
-        // The files: a CSV and an XLSX ("XLS" asks the file dialog itself).
-        for (const char* fmt : {"CSV", "XLS"}) {
-            const QString name = QStringLiteral("%1_%2").arg(p.name, fmt);
-            const QString path = dir.filePath(name + (QString(fmt) == "CSV" ? ".csv" : ".xlsx"));
-            Registry::instance().intercept("wexpxls", [name, fmt](Args& a) {
-                a[0] = Value(Text(40, name));
-                a[1] = Value(Text(3, u8(fmt)));
-            });
-            if (p.form == Form::Dest)
-                go("XLS", "", "");
-            else
-                go("FIL", name.toUtf8().constData(), fmt);
-            EXPECT_TRUE(QFile::exists(path))
-                << path.toStdString() << " " << svc.lastError().toStdString();
-        }
-        // Excel.
-        svc.opened.clear();
-        if (p.form == Form::Dest)
-            go("MSE", "", "");
-        else
-            go("FIL", "", "MSE");
-        EXPECT_EQ(svc.opened.size(), 1);
-    }
+    for (const Program& p : programs) toEveryDestination(p);
 }
 
 TEST_F(Figures, TheDailyReportReadsDocumeThroughTheDayIndex) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tests/purchases/fixture.h"
+#include "tests/support/console_cases.h"
 
 namespace vuk::purchases::test {
 
@@ -118,6 +119,11 @@ class ConsoleTest : public PurchasesTest {
         svc.errors.clear();
         svc.boxes.clear();
         svc.statuses.clear();
+    }
+    // The console as the shared case tables read it.
+    vuk::test::ConsoleProbe probe() {
+        return {svc, [this] { clearLog(); }, [] { return calls(); },
+                [](const Driver& d, const QString& tip, int nro) { return rowOf(d, tip, nro); }};
     }
 
     int branch = 1;

@@ -195,22 +195,12 @@ TEST_F(ConsoleTest, TheDayStatementReadsThroughItsIndex) {
 // ---------------------------------------------------------------- day stepping
 
 TEST_F(ConsoleTest, DaySteppingAcrossMonthAndYearEnds) {
-    struct Case {
-        const char* typed;
-        const char* button;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"01/03/2028", "Anterior", "29/02/2028"}, {"29/02/2028", "Siguiente", "01/03/2028"},
-        {"01/03/2027", "Anterior", "28/02/2027"}, {"31/12/2026", "Siguiente", "01/01/2027"},
-        {"01/01/2027", "Anterior", "31/12/2026"},
-    };
     Driver d = openLoaded();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " " + c.button);
-        d.focus("Fecha").type("Fecha", c.typed).click(c.button);
-        EXPECT_EQ(d.shown("Fecha"), c.expected);
-    }
+    vuk::test::expectDaySteps(d, {{"01/03/2028", "Anterior", "29/02/2028"},
+                                  {"29/02/2028", "Siguiente", "01/03/2028"},
+                                  {"01/03/2027", "Anterior", "28/02/2027"},
+                                  {"31/12/2026", "Siguiente", "01/01/2027"},
+                                  {"01/01/2027", "Anterior", "31/12/2026"}});
     d.focus("Fecha").type("Fecha", "27/12/2026").click("Siguiente");
     EXPECT_EQ(listed(d), QStringList({"FC 200 7"}));
     d.click("Anterior").click("Anterior");
@@ -221,13 +211,7 @@ TEST_F(ConsoleTest, DaySteppingAcrossMonthAndYearEnds) {
 
 // ---------------------------------------------------------------- the option walk
 
-struct OptionCase {
-    const char* tip;
-    int nro;
-    char code;
-    QStringList calls;
-    QStringList errors;
-};
+using vuk::test::OptionCase;
 
 TEST_F(ConsoleTest, EveryOptionCodeByTypeStatusAndRight) {
     const QString conf = "No se puede Eliminar un Comprobante Confirmado";
@@ -289,18 +273,7 @@ TEST_F(ConsoleTest, EveryOptionCodeByTypeStatusAndRight) {
         {"FC", 100, '?', {}, {"Opción Desconocida"}},
     };
     Driver d = openLoaded();
-    for (const OptionCase& c : cases) {
-        SCOPED_TRACE(std::string(c.tip) + " " + std::to_string(c.nro) + " '" + c.code + "'");
-        clearLog();
-        const int r = rowOf(d, c.tip, c.nro);
-        ASSERT_GE(r, 0);
-        d.option(r, QChar(c.code)).enter();
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(QStringList(svc.errors.begin(), svc.errors.end()), c.errors);
-        // The walk ends reloading from the first row: every code blank.
-        EXPECT_EQ(d.cursor(), 0);
-        EXPECT_EQ(d.columnValues("Op").join(""), "");
-    }
+    vuk::test::runOptionCases(d, cases, probe());
 }
 
 TEST_F(ConsoleTest, PostingAndDissociationByTheValuesStartRead) {
@@ -412,16 +385,10 @@ TEST_F(ConsoleTest, EveryButtonOnTheCurrentRow) {
         {"FC", 100, "Buscar", 0, {"wcbuscar(|0|27/12/2026)"}, {}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tip) + " " + std::to_string(c.nro) + " " + c.button);
         scale = c.scale;
         Driver d = openLoaded();
-        clearLog();
-        const int r = rowOf(d, c.tip, c.nro);
-        ASSERT_GT(r, 0);
-        d.row(r).click(c.button);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(QStringList(svc.errors.begin(), svc.errors.end()), c.errors);
-        EXPECT_EQ(d.cursor(), c.reload ? 0 : r);
+        vuk::test::expectRowButton(d, {c.tip, c.nro, c.button, c.calls, c.errors, c.reload},
+                                   probe());
         d.close();
     }
 }

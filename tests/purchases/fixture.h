@@ -107,29 +107,14 @@ class PurchasesTest : public vuk::test::DatabaseTest {
 
     int exec(const QString& sql, const std::vector<Value>& params = {},
              data::Database* on = nullptr) {
-        data::Database& d = on ? *on : *db;
-        auto& st = d.prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString() << " " << sql.toStdString();
-        return r;
+        return vuk::test::execSql(on ? *on : *db, sql, params);
     }
     // The first column of the first row, as text ("" when none).
     QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        QString out;
-        if (st.fetchFirst() == data::kRow) out = st.str(0);
-        st.close();
-        return out;
+        return vuk::test::scalarOf(*db, sql, params);
     }
     QString amount(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        QString out;
-        if (st.fetchFirst() == data::kRow) out = st.num(0, 2).toString();
-        st.close();
-        return out;
+        return vuk::test::amountOf(*db, sql, params);
     }
     int count(const QString& sql, const std::vector<Value>& params = {}) {
         return scalar(sql, params).toInt();

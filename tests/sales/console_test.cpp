@@ -166,23 +166,14 @@ TEST_F(ConsoleTest, RowsShowStatusReferenceCurrencyAndCustomer) {
 // ---------------------------------------------------------------- day stepping
 
 TEST_F(ConsoleTest, DaySteppingAcrossMonthAndYearEnds) {
-    struct Case {
-        const char* typed;
-        const char* button;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"28/02/2028", "Siguiente", "29/02/2028"}, {"29/02/2028", "Siguiente", "01/03/2028"},
-        {"01/03/2028", "Anterior", "29/02/2028"},  {"01/03/2027", "Anterior", "28/02/2027"},
-        {"31/12/2026", "Siguiente", "01/01/2027"}, {"01/01/2027", "Anterior", "31/12/2026"},
-        {"30/04/2026", "Siguiente", "01/05/2026"},
-    };
     Driver d = openLoaded();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " " + c.button);
-        d.focus("Fecha").type("Fecha", c.typed).click(c.button);
-        EXPECT_EQ(d.shown("Fecha"), c.expected);
-    }
+    vuk::test::expectDaySteps(d, {{"28/02/2028", "Siguiente", "29/02/2028"},
+                                  {"29/02/2028", "Siguiente", "01/03/2028"},
+                                  {"01/03/2028", "Anterior", "29/02/2028"},
+                                  {"01/03/2027", "Anterior", "28/02/2027"},
+                                  {"31/12/2026", "Siguiente", "01/01/2027"},
+                                  {"01/01/2027", "Anterior", "31/12/2026"},
+                                  {"30/04/2026", "Siguiente", "01/05/2026"}});
     // A typed day then the next-day button lists the day after the typed one.
     d.focus("Fecha").type("Fecha", "27/12/2026").click("Siguiente");
     EXPECT_EQ(listed(d), QStringList({"FC 200"}));
@@ -194,34 +185,7 @@ TEST_F(ConsoleTest, DaySteppingAcrossMonthAndYearEnds) {
 
 // ---------------------------------------------------------------- the option walk
 
-struct OptionCase {
-    const char* tip;
-    int nro;
-    char code;
-    QStringList calls;
-    QStringList errors;
-};
-
-void runOptionCases(ConsoleTest* t, Driver& d, const std::vector<OptionCase>& cases,
-                    const std::function<void()>& clear, ScriptedServices& svc,
-                    const std::function<QStringList()>& calls) {
-    (void)t;
-    for (const OptionCase& c : cases) {
-        SCOPED_TRACE(std::string(c.tip) + " " + std::to_string(c.nro) + " '" + c.code + "'");
-        clear();
-        int r = -1;
-        for (int i = 0; i < d.rows(); ++i)
-            if (d.cell(i, "DocuTip") == c.tip && d.cell(i, "DocuNro") == QString::number(c.nro))
-                r = i;
-        ASSERT_GE(r, 0);
-        d.option(r, QChar(c.code)).enter();
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(QStringList(svc.errors.begin(), svc.errors.end()), c.errors);
-        // The walk ends reloading from the first row: every code blank.
-        EXPECT_EQ(d.cursor(), 0);
-        EXPECT_EQ(d.columnValues("Op").join(""), "");
-    }
-}
+using vuk::test::OptionCase;
 
 TEST_F(ConsoleTest, EveryOptionCodeByTypeAndStatus) {
     const QString conf = "No se puede Eliminar un Comprobante Confirmado";
@@ -316,8 +280,7 @@ TEST_F(ConsoleTest, EveryOptionCodeByTypeAndStatus) {
         {"PAGOE", 31, 'Z', {}, {"Solo se permite desasociar Comprobantes confirmados"}},
     };
     Driver d = openLoaded();
-    runOptionCases(
-        this, d, cases, [this] { clearLog(); }, svc, [] { return calls(); });
+    vuk::test::runOptionCases(d, cases, probe());
 }
 
 TEST_F(ConsoleTest, PostingAgainstTheLockDate) {
@@ -564,16 +527,8 @@ TEST_F(ConsoleTest, TheCopyKeepsTheFileNameThePdfSendHandsBack) {
 // ---------------------------------------------------------------- buttons, keys, menu
 
 TEST_F(ConsoleTest, RowButtonsByTypeAndStatus) {
-    struct Case {
-        const char* tip;
-        int nro;
-        const char* button;
-        QStringList calls;
-        QStringList errors;
-        bool reload;
-    };
     const QString conf = "No se puede Eliminar un Comprobante Confirmado";
-    const Case cases[] = {
+    const vuk::test::RowButtonCase cases[] = {
         {"FC", 100, "Editar", {"peditar(FC|100|1||0)"}, {}, true},
         {"NC", 50, "Visualizar", {"wvvercab(NC|50)"}, {}, false},
         {"PEDI", 60, "Entregas", {"wpdentr(PEDI|60|1)"}, {}, false},
@@ -596,16 +551,7 @@ TEST_F(ConsoleTest, RowButtonsByTypeAndStatus) {
         {"FC", 100, "Ingresar Dif.", {"pafectar(|0|B|7|MARIA)"}, {}, true},
     };
     Driver d = openLoaded();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tip) + " " + std::to_string(c.nro) + " " + c.button);
-        clearLog();
-        const int r = rowOf(d, c.tip, c.nro);
-        ASSERT_GT(r, 0);
-        d.row(r).click(c.button);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(QStringList(svc.errors.begin(), svc.errors.end()), c.errors);
-        EXPECT_EQ(d.cursor(), c.reload ? 0 : r);
-    }
+    for (const auto& c : cases) vuk::test::expectRowButton(d, c, probe());
 }
 
 TEST_F(ConsoleTest, RowEventsOnAnEmptyGridSelectNothing) {

@@ -17,6 +17,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
+#include "tests/support/console_cases.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -192,11 +193,7 @@ class ConsoleTest : public vuk::test::DatabaseTest {
     }
 
     int exec(const QString& sql, const std::vector<Value>& params) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString();
-        return r;
+        return vuk::test::execSql(*db, sql, params);
     }
     // The starter currencies may be there already: the test's own replace them.
     void addCurrency(int code, const QString& symbol) {
@@ -263,6 +260,11 @@ class ConsoleTest : public vuk::test::DatabaseTest {
         svc.errors.clear();
         svc.boxes.clear();
         svc.statuses.clear();
+    }
+    // The console as the shared case tables read it.
+    vuk::test::ConsoleProbe probe() {
+        return {svc, [this] { clearLog(); }, [] { return calls(); },
+                [](const Driver& d, const QString& tip, int nro) { return rowOf(d, tip, nro); }};
     }
     // The engine's plan for a prepared statement (tests/support/testdb.h).
     QString planOf(const QString& statement, const QStringList& values, const QStringList& pgOff) {

@@ -110,11 +110,7 @@ class StockTest : public vuk::test::DatabaseTest {
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString() << " " << sql.toStdString();
-        return r;
+        return vuk::test::execSql(*db, sql, params);
     }
     void add(const Row& r) {
         exec(

@@ -22,6 +22,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
+#include "framework/output/output.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -42,6 +43,8 @@ class AppTest : public DatabaseTest {
         ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         Context::instance().setDb(db.get());
         Context::instance().setSession(seatedAt());
+        // A file named without its folder goes into the test's own.
+        setExportDirectory(dir.path());
         auto& reg = Registry::instance();
         reg.clearIntercepts();
         reg.clearLog();
@@ -83,6 +86,7 @@ class AppTest : public DatabaseTest {
         Context::instance().setDb(nullptr);
         Context::instance().setSession(Session());
         setServices(nullptr);
+        setExportDirectory(QString());
     }
 
     // Every program named answers nothing.
@@ -100,18 +104,10 @@ class AppTest : public DatabaseTest {
 
     int exec(const QString& sql, const std::vector<Value>& params = {},
              data::Database* on = nullptr) {
-        auto& st = (on ? *on : *db).prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, 0) << st.lastError().toStdString() << "\n" << sql.toStdString();
-        return r;
+        return execSql(on ? *on : *db, sql, params);
     }
     QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const QString out = st.fetchFirst() == data::kRow ? st.str(0) : QString("<none>");
-        st.close();
-        return out;
+        return scalarOf(*db, sql, params, QStringLiteral("<none>"));
     }
     // Every row, its columns trimmed and joined by "|".
     QStringList rows(const QString& sql) {

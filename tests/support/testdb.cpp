@@ -298,4 +298,30 @@ bool scansWhole(const QString& plan, const QStringList& tables) {
     return false;
 }
 
+int execSql(data::Database& db, const QString& sql, const std::vector<Value>& params) {
+    auto& st = db.prepare(sql, sql);
+    st.bindAll(params);
+    const int r = st.execute();
+    EXPECT_EQ(r, data::kRow) << st.lastError().toStdString() << "\n" << sql.toStdString();
+    return r;
+}
+
+QString scalarOf(data::Database& db, const QString& sql, const std::vector<Value>& params,
+                 const QString& none) {
+    auto& st = db.prepare(sql, sql);
+    st.bindAll(params);
+    const QString out = st.fetchFirst() == data::kRow ? st.str(0) : none;
+    st.close();
+    return out;
+}
+
+QString amountOf(data::Database& db, const QString& sql, const std::vector<Value>& params,
+                 int decimals) {
+    auto& st = db.prepare(sql, sql);
+    st.bindAll(params);
+    const QString out = st.fetchFirst() == data::kRow ? st.num(0, decimals).toString() : QString();
+    st.close();
+    return out;
+}
+
 }  // namespace vuk::test

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "data/database.h"
 
@@ -77,6 +78,18 @@ QString withSchema(std::unique_ptr<data::Database>& db, const QString& url);
 // nothing holds it: a test program's databases would otherwise fill the
 // disk before it ends.
 void dropDatabase(const QString& url);
+
+// One statement with its values, as a fixture fills or reads its tables
+// (prepared under its own text). execSql fails the test, naming the
+// statement and the engine's error, unless it ran, and returns what
+// execute() did; scalarOf gives the first column of the first row as text,
+// `none` when there is no row; amountOf the same as an exact amount ("" when
+// none).
+int execSql(data::Database& db, const QString& sql, const std::vector<Value>& params = {});
+QString scalarOf(data::Database& db, const QString& sql, const std::vector<Value>& params = {},
+                 const QString& none = {});
+QString amountOf(data::Database& db, const QString& sql, const std::vector<Value>& params = {},
+                 int decimals = 2);
 
 class DatabaseTest : public ::testing::Test {
   protected:

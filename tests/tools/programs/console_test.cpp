@@ -310,9 +310,10 @@ TEST_F(ConsoleTest, OnSqliteTheSupervisorsChangesWriteRowsOnly) {
 TEST_F(ConsoleTest, TheOutputs) {
     VUK_SKIP_WITHOUT_ENGINE();
     asUser(2);
-    // Archivo: the query, then wexpxls with the last name and a blank format.
+    // Archivo: the query, then wexpxls with the last name and a blank format;
+    // the name goes into the export folder.
     std::deque<std::pair<QString, QString>> answers = {
-        {"", ""}, {dir.filePath("salida.csv"), "CSV"}, {dir.filePath("salida.csv"), ""}};
+        {"", ""}, {"salida.csv", "CSV"}, {"salida.csv", ""}};
     QStringList handed;
     Registry::instance().intercept("wexpxls", [&](Args& a) {
         handed << a[0].str().trimmed() + "|" + a[1].str().trimmed();
@@ -329,7 +330,7 @@ TEST_F(ConsoleTest, TheOutputs) {
         EXPECT_EQ(d.calls("xexport").size(), i == 1 ? 1u : 0u);
         EXPECT_EQ(d.calls("xuse").size(), 1u);
     }
-    EXPECT_EQ(handed, QStringList({"|", "|", dir.filePath("salida.csv") + "|"}));
+    EXPECT_EQ(handed, QStringList({"|", "|", "salida.csv|"}));
     QFile f(dir.filePath("salida.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines =
