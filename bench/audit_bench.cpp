@@ -262,13 +262,19 @@ void consoleExportsXlsx(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> ratios[] = {
-        {"auditListFirstLoad", auditListFirstLoad},
-        {"rawEngineReadsTheFirstLines", rawEngineReadsTheFirstLines},
-        {"consoleFirstRows", consoleFirstRows},
-        {"rawEngineFirstRows", rawEngineFirstRows}};
-    for (const auto& [name, fn] : ratios)
-        vuk::bench::ratioBenchmark(name, 12, fn)->Unit(benchmark::kMillisecond);
+    // The console's first block takes a tenth of a millisecond: run often
+    // enough that a repetition lasts as long as the list's, where a pause
+    // of the machine's weighs as little.
+    const struct {
+        const char* name;
+        Fn fn;
+        int runs;
+    } ratios[] = {{"auditListFirstLoad", auditListFirstLoad, 12},
+                  {"rawEngineReadsTheFirstLines", rawEngineReadsTheFirstLines, 12},
+                  {"consoleFirstRows", consoleFirstRows, 400},
+                  {"rawEngineFirstRows", rawEngineFirstRows, 400}};
+    for (const auto& r : ratios)
+        vuk::bench::ratioBenchmark(r.name, r.runs, r.fn)->Unit(benchmark::kMillisecond);
     // Once each: the memory is the point, not the time. A sheet of 1,000,000
     // rows takes ten seconds to write; the sheets show it at a tenth of that.
     const struct {

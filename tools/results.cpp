@@ -1,5 +1,7 @@
 #include "tools/results.h"
 
+#include <algorithm>
+
 namespace vuk::tools {
 
 QString shownValue(const Value& v) {
@@ -12,7 +14,7 @@ QString shownValue(const Value& v) {
 }
 
 int ResultRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : shown_;
 }
 
 int ResultRows::columnCount(const QModelIndex& parent) const {
@@ -20,7 +22,7 @@ int ResultRows::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultRows::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
+    if (!index.isValid() || index.row() >= shown_) return {};
     const auto& row = rows_[size_t(index.row())];
     if (size_t(index.column()) >= row.size()) return {};
     const Value& v = row[size_t(index.column())];
@@ -43,11 +45,16 @@ bool ResultRows::canFetchMore(const QModelIndex& parent) const {
 
 void ResultRows::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || result_.atEnd()) return;
-    std::vector<std::vector<Value>> block;
-    const int got = result_.fetch(data::FreeStatement::kBlock, &block);
-    if (got <= 0) return;
-    beginInsertRows({}, int(rows_.size()), int(rows_.size()) + got - 1);
-    for (auto& r : block) rows_.push_back(std::move(r));
+    // The block is read straight into the rows kept, and shown once whole.
+    const size_t need = rows_.size() + size_t(data::FreeStatement::kBlock);
+    if (rows_.capacity() < need) rows_.reserve(std::max(need, 2 * rows_.capacity()));
+    const int got = result_.fetch(data::FreeStatement::kBlock, &rows_);
+    if (got <= 0) {
+        rows_.resize(size_t(shown_));  // a failed block shows none of its rows
+        return;
+    }
+    beginInsertRows({}, shown_, shown_ + got - 1);
+    shown_ += got;
     endInsertRows();
 }
 

@@ -23,6 +23,7 @@ class ResultRows : public QAbstractTableModel {
   private:
     data::FreeStatement& result_;
     std::vector<std::vector<Value>> rows_;
+    int shown_ = 0;  // rows_ the grid was told of: a block is read before it is shown
 };
 
 // A value as the console shows and writes it.

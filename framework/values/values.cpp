@@ -1,6 +1,7 @@
 #include "framework/values/values.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/values/mask.h"
 
@@ -8,14 +9,26 @@ namespace vuk {
 
 // ---- Text
 
+namespace {
+
+// The blanks of every width up to kSharedBlank, read in place from one
+// constant buffer, each ending at its terminator.
+constexpr int kSharedBlank = 256;
+constexpr auto kSpaces = [] {
+    std::array<char16_t, kSharedBlank + 1> a{};
+    for (int k = 0; k < kSharedBlank; ++k) a[size_t(k)] = u' ';
+    return a;
+}();
+
+}  // namespace
+
 Text::Text(int width, QStringView s) : width_(width < 0 ? 0 : width) {
-    if (s.isEmpty() && width_ <= 256) {
-        // A blank of a width is shared: grids, lists and cleared rows make
-        // one per cell.
-        thread_local std::vector<QString> blanks(257);
-        QString& b = blanks[size_t(width_)];
-        if (b.size() != width_) b = QString(width_, QLatin1Char(' '));
-        s_ = b;
+    if (s.isEmpty() && width_ <= kSharedBlank) {
+        // A blank is shared, and counts no references: grids, lists and
+        // cleared rows copy one into every blank cell.
+        if (width_ > 0)
+            s_ = QString::fromRawData(
+                reinterpret_cast<const QChar*>(kSpaces.data() + kSharedBlank - width_), width_);
         return;
     }
     assign(s);

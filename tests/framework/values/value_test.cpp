@@ -75,6 +75,12 @@ TEST(ValueReceive, SharedTextsStayApart) {
         a.assign(u"Q");
         EXPECT_EQ(b.padded(), QString(width, QLatin1Char(' ')));
         EXPECT_EQ(Text(width).padded().size(), width);
+        // Written through a copy of its string, no blank changes; read as
+        // a terminated string, it ends at its width.
+        QString copy = Text(width).padded();
+        if (width > 0) copy[0] = QLatin1Char('X');
+        EXPECT_EQ(Text(width).padded(), QString(width, QLatin1Char(' ')));
+        EXPECT_EQ(QString::fromUtf16(Text(width).padded().utf16()).size(), width);
     }
     Value source = Text(5, u"ABC"), var = Text(5);
     var.receive(source);
