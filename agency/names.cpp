@@ -22,14 +22,15 @@ QString q(const char* s) {
 // key is unique: the read stops at its row.
 void nameOf(Args& a, const QString& statement, const QString& sql) {
     if (a.size() < 2) return;
-    QString name;
+    Text name(30);
     if (Context::instance().hasDb() && a[0].toInt() != 0) {
         auto& st = db().prepare(statement, sql);
-        st.setRowLimit(1).bindAll({Value(Num(a[0].toInt()))});
-        if (st.fetchFirst() == data::kRow) name = st.str(0);
+        st.setRowLimit(1).bind(0, Value(Num(a[0].toInt())));
+        // Read at its width: one string a row of the lists.
+        if (st.fetchFirst() == data::kRow) name = st.text(0, 30);
         st.close();
     }
-    a[1] = Value(Text(30, name));
+    a[1] = Value(std::move(name));
 }
 
 void customerName(Args& a) {

@@ -124,6 +124,8 @@ int lastPlace(data::Database& db, const Date& day, int64_t doctor, QString* erro
 namespace {
 
 // prehmcarga: day, status, first doctor, last doctor, list, count.
+constexpr int kListColumns = 7;
+
 void reservationList(Args& a) {
     if (a.size() < 6) a.resize(6);
     auto& st = db().prepare(
@@ -136,13 +138,28 @@ void reservationList(Args& a) {
         .bind(1, Value(Num(a[2].toInt())))
         .bind(2, Value(Num(a[3].toInt())))
         .bind(3, Value(Num(a[1].toInt())));
-    Array list;
+    // Read first and put in a list made at its size: grown row by row, the
+    // list would make every cell blank before taking its value.
+    std::vector<Value> cells;
     int n = 0;
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext()) {
         ++n;
-        for (int c = 0; c < 7; ++c) list.set(n, c + 1, st.value(c));
+        // Each column read as REHOME declares it (what value() gives).
+        cells.emplace_back(st.date(0));
+        cells.emplace_back(st.num(1, 2));
+        for (int c : {2, 3}) cells.emplace_back(Num(st.integer(c)));
+        cells.emplace_back(st.text(4, 33));
+        for (int c : {5, 6}) cells.emplace_back(Num(st.integer(c)));
     }
     st.close();
+    Array list;
+    if (n > 0) {
+        list = Array(0, kListColumns);  // each column shaped by its first value
+        list.resize(n, kListColumns);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < kListColumns; ++c)
+                list.set(r + 1, c + 1, cells[size_t(r) * kListColumns + size_t(c)]);
+    }
     a[4] = Value(std::move(list));
     a[5] = Value(n);
 }

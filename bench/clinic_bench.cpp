@@ -322,13 +322,19 @@ void rawEngineReadsTheAnnotations(benchmark::State& s) {
 
 int main(int argc, char** argv) {
     using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> benches[] = {
-        {"dayListLoads", dayListLoads},
-        {"rawEngineReadsTheDay", rawEngineReadsTheDay},
-        {"annotationsLoad", annotationsLoad},
-        {"rawEngineReadsTheAnnotations", rawEngineReadsTheAnnotations}};
-    for (const auto& [name, fn] : benches)
-        vuk::bench::ratioBenchmark(name, 20, fn)->Unit(benchmark::kMillisecond);
+    // A day's load takes a millisecond or two: a hundred of them a
+    // repetition keep a busy machine's pauses from swinging the median.
+    struct Side {
+        const char* name;
+        Fn fn;
+        int runs;
+    };
+    const Side benches[] = {{"dayListLoads", dayListLoads, 100},
+                            {"rawEngineReadsTheDay", rawEngineReadsTheDay, 100},
+                            {"annotationsLoad", annotationsLoad, 20},
+                            {"rawEngineReadsTheAnnotations", rawEngineReadsTheAnnotations, 20}};
+    for (const Side& b : benches)
+        vuk::bench::ratioBenchmark(b.name, b.runs, b.fn)->Unit(benchmark::kMillisecond);
     return vuk::bench::runWithRatios(
         argc, argv,
         {{"piece-work day/raw", "dayListLoads", "rawEngineReadsTheDay"},

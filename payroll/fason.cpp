@@ -1,6 +1,8 @@
 // The piece-work records of a day: the day list wtrbfason, the record screen
 // tfason (wverfason in "DSP") and the piece-work report wemifason.
 
+#include <algorithm>
+
 #include "data/database.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -15,18 +17,52 @@ namespace vuk::payroll {
 
 using namespace ui;
 
+namespace {
+
+// A part without its blanks: the padded columns' spaces stripped in place,
+// any other white space as QStringView::trimmed takes it.
+QStringView namePart(QStringView s) {
+    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
+    while (!s.isEmpty() && s.front() == QLatin1Char(' ')) s = s.mid(1);
+    if (!s.isEmpty() && (s.front().isSpace() || s.back().isSpace())) s = s.trimmed();
+    return s;
+}
+
+// The name in one string, padded with blanks to `width` (0: not padded).
+QString buildName(QStringView priape, QStringView segape, QStringView prinom, QStringView segnom,
+                  qsizetype width) {
+    // Every separator is written, even beside an empty part.
+    const QStringView parts[] = {namePart(priape), namePart(segape), namePart(prinom),
+                                 namePart(segnom)};
+    const qsizetype total =
+        parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size() + 4;
+    const qsizetype shown = std::min<qsizetype>(total, kNameWidth);
+    QString name(std::max(total, width), Qt::Uninitialized);
+    QChar* d = name.data();
+    const auto put = [&d](QStringView s) { d = std::copy(s.begin(), s.end(), d); };
+    put(parts[0]);
+    *d++ = QLatin1Char(' ');
+    put(parts[1]);
+    *d++ = QLatin1Char(',');
+    *d++ = QLatin1Char(' ');
+    put(parts[2]);
+    *d++ = QLatin1Char(' ');
+    put(parts[3]);
+    std::fill(name.data() + shown, name.data() + std::max(shown, width), QLatin1Char(' '));
+    name.truncate(std::max(shown, width));
+    return name;
+}
+
+}  // namespace
+
 QString pieceWorkName(QStringView priape, QStringView segape, QStringView prinom,
                       QStringView segnom) {
-    // Every separator is written, even beside an empty part. Built in one
-    // string: the day list names every row it loads.
-    const QStringView parts[] = {priape.trimmed(), segape.trimmed(), prinom.trimmed(),
-                                 segnom.trimmed()};
-    QString name;
-    name.reserve(parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size() + 4);
-    name.append(parts[0]).append(QLatin1Char(' ')).append(parts[1]).append(QLatin1String(", "));
-    name.append(parts[2]).append(QLatin1Char(' ')).append(parts[3]);
-    name.truncate(50);
-    return name;
+    return buildName(priape, segape, prinom, segnom, 0);
+}
+
+Text pieceWorkText(QStringView priape, QStringView segape, QStringView prinom, QStringView segnom) {
+    // The day list names every row it loads: built at its width at once.
+    return Text::adopt(kNameWidth, buildName(priape, segape, prinom, segnom, kNameWidth));
 }
 
 namespace {
@@ -71,8 +107,9 @@ void registerDayList() {
     d.onLoad([](ListScreen& s) {
         static RowVars<5> row({"NomPer", "Priape_per", "Segape_per", "Prinom_per", "Segnom_per"});
         if (row.bind(s))
-            row[0] = Value(Text(50, pieceWorkName(row[1].text().padded(), row[2].text().padded(),
-                                                  row[3].text().padded(), row[4].text().padded())));
+            row[0] = Value(Text::adopt(
+                kNameWidth, pieceWorkName(row[1].text().padded(), row[2].text().padded(),
+                                          row[3].text().padded(), row[4].text().padded())));
         return s.append();
     });
     d.walkWith({QString(), true, WalkReload::None});

@@ -41,7 +41,10 @@ void registerLeaveProvision();
 
 // The piece-work lists' name: first surname, second surname, a comma, the
 // given names, every separator written, cut at 50.
+inline constexpr int kNameWidth = 50;
 QString pieceWorkName(QStringView priape, QStringView segape, QStringView prinom,
                       QStringView segnom);
+// The same as the lists' 50 wide text.
+Text pieceWorkText(QStringView priape, QStringView segape, QStringView prinom, QStringView segnom);
 
 }  // namespace vuk::payroll

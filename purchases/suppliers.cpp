@@ -117,7 +117,7 @@ void listRecord() {
 // pgetacrnom: supplier number, name (30): the name back, blank when none.
 void supplierName(Args& a) {
     if (a.size() < 2) return;
-    QString name;
+    Text name(30);
     if (Context::instance().hasDb()) {
         // Read for every row of some lists: the texts made once, the read
         // stopping at the key's one row.
@@ -126,11 +126,11 @@ void supplierName(Args& a) {
             "SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE "
             "([Nro_acreed] = ?) ");
         auto& st = db().prepare(statement, sql);
-        st.setRowLimit(1).bindAll({Value(Num(a[0].toInt()))});
-        if (st.fetchFirst() == data::kRow) name = st.str(1);
+        st.setRowLimit(1).bind(0, Value(Num(a[0].toInt())));
+        if (st.fetchFirst() == data::kRow) name = st.text(1, 30);
         st.close();
     }
-    a[1] = Value(Text(30, name));
+    a[1] = Value(std::move(name));
 }
 
 }  // namespace

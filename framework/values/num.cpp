@@ -193,13 +193,14 @@ std::optional<Num> Num::parseAscii(std::string_view text, int decimals) {
 
 Num Num::fromDouble(double d, int decimals) {
     if (!std::isfinite(d)) return overflow();
-    // A double that is exactly some n / 10^decimals (the money a grid reads)
-    // is that n: far below 2^53 no shorter decimal reads back as d.
+    // A double that reads back from some n / 10^decimals (the money a grid
+    // reads, 8.07 among them, which is not exactly 807 / 100) is that n: far
+    // below 2^53 no other decimal of as many places, nor a shorter one, reads
+    // back as d.
     if (decimals >= 0 && decimals <= kMaxDecimals) {
         const double scale = double(pow10(decimals));
-        const double r = d * scale;
-        if (std::fabs(r) < 0x1p50 && r == std::trunc(r) && r / scale == d)
-            return fromRaw(int64_t(r), decimals);
+        const double r = std::nearbyint(d * scale);
+        if (std::fabs(r) < 0x1p50 && r / scale == d) return fromRaw(int64_t(r), decimals);
     }
     // The shortest digits that read back as d: 1.005 is "1.005e+00", not the
     // 1.00499999999999989... the double holds, so it rounds up as a person expects.

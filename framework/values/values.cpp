@@ -305,7 +305,11 @@ void Value::receive(const Value& v) {
         }
         case Kind::Num: {
             Num& n = std::get<Num>(v_);
-            n = v.num().rounded(n.decimals());
+            // A number of the same decimals as is (a list's cells, one by one).
+            if (v.isNum() && std::get<Num>(v.v_).decimals() == n.decimals())
+                n = std::get<Num>(v.v_);
+            else
+                n = v.num().rounded(n.decimals());
             break;
         }
         case Kind::Date:

@@ -73,6 +73,23 @@ TEST_F(ProgramsTest, ListHoldsOneDayStatusAndDoctorRangeByDoctorAndPlace) {
     EXPECT_EQ(list(2, 999999, 999999), QStringList());
     EXPECT_EQ(list(1, 999999, 999999), QStringList({"CARNET@9.00"}));
     EXPECT_EQ(list(2, 1, 999999), QStringList({"ACOSTA@9.00", "SILVA@9.15", "OTRO MEDICO@9.00"}));
+
+    // Each cell in its column's declared shape: the day, the hour to two
+    // places, the surnames at 33, the numbers whole.
+    Value day(kMonday), st(2), from(12), to(12), items{Array()}, n(0);
+    call("prehmcarga", {day, st, from, to, items, n});
+    const Array& a = items.array();
+    ASSERT_EQ(a.rows(), 2);
+    ASSERT_EQ(a.columns(), 7);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(a.at(i, 1).date(), kMonday);
+        EXPECT_EQ(a.at(i, 2).num().decimals(), 2);
+        EXPECT_EQ(a.at(i, 5).text().width(), 33);
+        for (int c : {3, 4, 6, 7}) EXPECT_TRUE(a.at(i, c).isNum()) << c;
+    }
+    EXPECT_EQ(a.at(2, 3).toInt(), 2);  // the place
+    EXPECT_EQ(a.at(2, 4).toInt(), 222);
+    EXPECT_EQ(a.at(2, 7).toInt(), 12);
 }
 
 TEST_F(ProgramsTest, ListReadsThroughThePlaceIndex) {

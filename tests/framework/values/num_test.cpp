@@ -97,6 +97,18 @@ TEST(NumFromDouble, ShortestDecimalThenRounded) {
     }
 }
 
+// The money read back from the engine's doubles: every amount of two and
+// four places is its own decimals, 8.07 (not exactly 807 / 100) among them.
+TEST(NumFromDouble, AmountsReadBackAsTheirDecimals) {
+    for (int64_t n = -200000; n <= 200000; n += 7) {
+        EXPECT_EQ(Num::fromDouble(double(n) / 100.0, 2).raw(), n) << n;
+        EXPECT_EQ(Num::fromDouble(double(n) / 10000.0, 4).raw(), n) << n;
+    }
+    EXPECT_EQ(str(Num::fromDouble(8.07, 2).toString()), "8.07");
+    EXPECT_EQ(str(Num::fromDouble(0.29, 2).toString()), "0.29");
+    EXPECT_EQ(str(Num::fromDouble(123456789012.34, 2).toString()), "123456789012.34");
+}
+
 TEST(NumFromDouble, OutOfRangeIsOverflow) {
     EXPECT_TRUE(Num::fromDouble(1e19, 0).isOverflow());
     EXPECT_TRUE(Num::fromDouble(1e17, 2).isOverflow());
