@@ -52,6 +52,8 @@ class Cursor {
     virtual QString ranText() const { return rw_.sql; }
     // At most this many rows will be read of a run (0: all of them).
     void setRowLimit(int n) { rowLimit_ = n; }
+    // The next run will be read to its end (a report), not browsed.
+    void setReadsToEnd(bool b) { readsToEnd_ = b; }
     virtual void close() = 0;  // ends the open result
     // The open transaction ended (commit or rollback), or was rolled back to
     // the savepoint of nesting `depth`: results that lived in it are gone.
@@ -88,6 +90,7 @@ class Cursor {
     const Rewritten& rw_;
     bool prepared_ = false;
     int rowLimit_ = 0;
+    bool readsToEnd_ = false;
     int rowsAffected_ = 0;
     QString error_;
 };

@@ -14,6 +14,14 @@
 // run inside it (a write that commits at once, a lock read, begin(), engine
 // SQL) first settles it: the open reads take their remaining rows, as a
 // held cursor would have stored them, and it commits.
+//
+// A read that will be read to its end (a report) is planned as a whole read.
+// Outside a transaction it runs as one plain statement on a second
+// connection of its own, its rows sent as they are made and taken one at a
+// time: the server may run it in parallel, which it never does for a cursor,
+// and the program's connection stays free for the statements run between its
+// rows. It sees what a read outside a transaction sees: what was committed
+// when it started.
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -73,6 +81,8 @@ class PgCursor;
 class PgBackend final : public Backend {
   public:
     PgBackend(Database& db, PGconn* c) : Backend(db), c_(c) {}
+    ~PgBackend() override { shutdown(); }
+    void shutdown() override;
 
     bool init(QString* error) {
         PQsetNoticeProcessor(c_, quiet, nullptr);
@@ -94,7 +104,7 @@ class PgBackend final : public Backend {
     bool command(const char* sql) {
         Result r(PQexec(c_, sql));
         // A SET made inside what is rolled back is undone with it.
-        if (std::strncmp(sql, "ROLLBACK", 8) == 0) mode_ = PlanMode::Unknown;
+        if (std::strncmp(sql, "ROLLBACK", 8) == 0) settingsUndone();
         if (r.ok()) return true;
         error_ = message(c_, r);
         return false;
@@ -116,6 +126,34 @@ class PgBackend final : public Backend {
             return false;
         mode_ = m;
         return true;
+    }
+
+    // A cursor is planned for its first rows (the server's
+    // cursor_tuple_fraction), as a screen browsing it wants them; one read
+    // to its end, as a whole: a fast-start plan for a million rows walks an
+    // index in order where sorting what a scan found takes far less.
+    bool wholeCursors(bool whole) {
+        const Fraction f = whole ? Fraction::Whole : Fraction::FirstRows;
+        if (f == fraction_) return true;
+        fraction_ = Fraction::Unknown;
+        if (!command(whole ? "SET cursor_tuple_fraction = 1" : "RESET cursor_tuple_fraction"))
+            return false;
+        fraction_ = f;
+        return true;
+    }
+
+    // The second connection, for `c` to stream a whole read on; null when
+    // another read streams on it or it cannot be had (the read then takes
+    // a cursor).
+    PGconn* stream(PgCursor* c);
+    // `c` is done with it; `drop` when it is left with a statement running.
+    void streamEnded(PgCursor* c, bool drop) {
+        if (streamer_ != c) return;
+        streamer_ = nullptr;
+        if (drop || PQstatus(s_) != CONNECTION_OK) {
+            PQfinish(s_);
+            s_ = nullptr;
+        }
     }
 
     // The reads being stepped through, the latest on top: a statement run
@@ -141,7 +179,7 @@ class PgBackend final : public Backend {
         }
         // A transaction that failed earlier answers COMMIT with ROLLBACK.
         if (std::strcmp(PQcmdStatus(r.r), "ROLLBACK") == 0) {
-            mode_ = PlanMode::Unknown;
+            settingsUndone();
             error_ = QStringLiteral("La transacción falló y se deshizo");
             return false;
         }
@@ -198,7 +236,17 @@ class PgBackend final : public Backend {
     void abortRead();
 
   private:
+    void settingsUndone() {
+        mode_ = PlanMode::Unknown;
+        fraction_ = Fraction::Unknown;
+    }
+    bool openStream();
+
     PGconn* c_;
+    PGconn* s_ = nullptr;  // the second connection, once a read streamed
+    PgCursor* streamer_ = nullptr;
+    bool noStream_ = false;  // it could not be opened: reads take cursors
+    enum class Fraction { Unknown, FirstRows, Whole } fraction_ = Fraction::Unknown;
     int ids_ = 0;
     bool readTx_ = false;
     std::vector<PgCursor*> reading_;
@@ -219,6 +267,7 @@ class PgCursor final : public Cursor {
     // the server; an open cursor is closed, so no read transaction waits
     // for it.
     ~PgCursor() override {
+        endStream();
         closeCursor();
         be_.notWalking(this);
     }
@@ -254,13 +303,24 @@ class PgCursor final : public Cursor {
         received_ = 0;
         if (!prepared_ && !prepare()) return kFailed;
         setParams(params);
-        if (fetchSize > 0 && rw_.isSelect && !rw_.lockRead) return openCursor(fetchSize);
+        if (fetchSize > 0 && rw_.isSelect && !rw_.lockRead) {
+            if (readsToEnd_ && !inTx()) {
+                const int s = openStream();
+                if (s != kNotStreamed) return s;
+            }
+            return openCursor(fetchSize);
+        }
         return runWhole();
     }
 
     int next() override {
         if (!block_.r) return kNoMoreRows;
         ++rowSteps_;
+        if (streaming_) {
+            const int s = streamRow();
+            if (s == kRow) be_.walking(this);
+            return s;
+        }
         if (++row_ < rows_) {
             be_.walking(this);
             return kRow;
@@ -342,6 +402,7 @@ class PgCursor final : public Cursor {
 
     void close() override {
         be_.notWalking(this);
+        endStream();
         block_ = Result();
         rest_ = Result();
         rows_ = row_ = 0;
@@ -363,6 +424,13 @@ class PgCursor final : public Cursor {
         }
         cursorOpen_ = inRead_ = false;
         be_.command(("CLOSE " + cursorName_).constData());
+    }
+    // The backend closed the second connection under the read.
+    void streamGone() {
+        if (!streaming_) return;
+        streaming_ = nullptr;
+        block_ = Result();
+        rows_ = row_ = 0;
     }
     // The read transaction was aborted under the open read.
     void lose() {
@@ -612,6 +680,72 @@ class PgCursor final : public Cursor {
         return kRow;
     }
 
+    static constexpr int kNotStreamed = -2;
+
+    // The statement sent on the second connection, its rows to come one at
+    // a time; kNotStreamed when it cannot be, and nothing ran.
+    int openStream() {
+        PGconn* s = be_.stream(this);
+        if (!s) return kNotStreamed;
+        if (!PQsendQueryParams(s, sql_.constData(), int(ptrs_.size()), nullptr, ptrs_.data(),
+                               nullptr, nullptr, 0) ||
+            !PQsetSingleRowMode(s)) {
+            be_.streamEnded(this, true);
+            return kNotStreamed;
+        }
+        streaming_ = s;
+        streamLost_ = false;
+        const int first = streamRow();
+        // The second connection had gone (a restarted server): the program's
+        // own tells whether it went too.
+        if (first == kFailed && streamLost_) {
+            error_.clear();
+            return kNotStreamed;
+        }
+        return first;
+    }
+
+    int streamRow() {
+        Result r(PQgetResult(streaming_));
+        const ExecStatusType st = r.r ? PQresultStatus(r.r) : PGRES_TUPLES_OK;
+        if (st == PGRES_SINGLE_TUPLE) {
+            block_ = std::move(r);
+            rows_ = 1;
+            row_ = 0;
+            ++received_;
+            return kRow;
+        }
+        block_ = Result();
+        rows_ = row_ = 0;
+        if (st == PGRES_TUPLES_OK) {
+            finishStream(true);
+            return kNoMoreRows;
+        }
+        error_ = message(streaming_, r);
+        streamLost_ = PQstatus(streaming_) == CONNECTION_BAD;
+        finishStream(true);
+        return kFailed;
+    }
+
+    // Read to its end, the connection is free again; left before it, the
+    // statement is cancelled and the connection dropped, so the cancel can
+    // reach no later statement.
+    void finishStream(bool done) {
+        PGconn* s = streaming_;
+        streaming_ = nullptr;
+        if (done) {
+            while (PGresult* g = PQgetResult(s)) PQclear(g);
+        } else if (PGcancel* cancel = PQgetCancel(s)) {
+            char why[256];
+            PQcancel(cancel, why, int(sizeof why));
+            PQfreeCancel(cancel);
+        }
+        be_.streamEnded(this, !done);
+    }
+    void endStream() {
+        if (streaming_) finishStream(false);
+    }
+
     // Inside a transaction the cursor vanishes at its commit; outside one it
     // lives in the read transaction.
     int openCursor(int fetchSize) {
@@ -620,6 +754,11 @@ class PgCursor final : public Cursor {
         if (inRead_ && !be_.openRead(this)) {
             inRead_ = false;
             error_ = be_.error();
+            return kFailed;
+        }
+        if (!be_.wholeCursors(readsToEnd_)) {
+            error_ = be_.error();
+            if (inRead_) be_.abortRead();
             return kFailed;
         }
         fetch_ = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursorName_;
@@ -681,6 +820,8 @@ class PgCursor final : public Cursor {
     }
 
     PgBackend& be_;
+    PGconn* streaming_ = nullptr;  // its rows come on the second connection
+    bool streamLost_ = false;
     int id_;
     int received_ = 0;
     QByteArray stmtName_, cursorName_, sql_, fetch_;
@@ -708,6 +849,56 @@ PgCursor* PgBackend::outerRead(const PgCursor* c) const {
     for (auto k = walks_.rbegin(); k != walks_.rend(); ++k)
         if (*k != c && (*k)->hasRow()) return *k;
     return nullptr;
+}
+
+void PgBackend::shutdown() {
+    if (streamer_) streamer_->streamGone();
+    streamer_ = nullptr;
+    if (s_) PQfinish(s_);
+    s_ = nullptr;
+}
+
+PGconn* PgBackend::stream(PgCursor* c) {
+    if (streamer_ || noStream_ || !connected()) return nullptr;
+    if (s_ && PQstatus(s_) != CONNECTION_OK) {
+        PQfinish(s_);
+        s_ = nullptr;
+    }
+    if (!s_ && !openStream()) return nullptr;
+    streamer_ = c;
+    return s_;
+}
+
+// As the program's connection was opened, with the settings its session
+// made (the date style, the encoding, Qt's own).
+bool PgBackend::openStream() {
+    std::vector<const char*> keys, values;
+    PQconninfoOption* info = PQconninfo(c_);
+    for (PQconninfoOption* o = info; o && o->keyword; ++o)
+        if (o->val && *o->val) {
+            keys.push_back(o->keyword);
+            values.push_back(o->val);
+        }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    s_ = PQconnectdbParams(keys.data(), values.data(), 0);
+    PQconninfoFree(info);
+    Result set(PQexec(c_, "SELECT name, setting FROM pg_settings WHERE source = 'session'"));
+    bool ok = PQstatus(s_) == CONNECTION_OK && set.ok();
+    if (ok) PQsetNoticeProcessor(s_, quiet, nullptr);
+    for (int k = 0; ok && k < PQntuples(set.r); ++k) {
+        const char* v[2] = {PQgetvalue(set.r, k, 0), PQgetvalue(set.r, k, 1)};
+        ok = Result(PQexecParams(s_, "SELECT set_config($1, $2, false)", 2, nullptr, v, nullptr,
+                                 nullptr, 0))
+                 .ok();
+    }
+    if (ok) ok = Result(PQexec(s_, "SET client_encoding=UTF8")).ok();
+    if (!ok) {
+        PQfinish(s_);
+        s_ = nullptr;
+        noStream_ = true;
+    }
+    return ok;
 }
 
 bool PgBackend::settle() {

@@ -234,6 +234,7 @@ int Statement::run() {
     if (!db_->ready(&why)) return failed(why);
     for (int attempt = 0;; ++attempt) {
         const bool inTx = db_->inTx_;
+        cursor_->setReadsToEnd(readsToEnd_);
         const int s = cursor_->run(mapped, fetchSize_);
         if (s == kFailed && db_->backend_->lost()) {
             db_->connectionLost();

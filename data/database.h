@@ -69,6 +69,10 @@ class Statement {
     // a positive size reads through a server-side cursor in blocks.
     Statement& setFetchSize(int rows);
     int fetchSize() const { return fetchSize_; }
+    // Every run is read to its end (a report), not browsed: the engine
+    // plans it as a whole read instead of for its first rows, and may send
+    // its rows as they are made instead of in blocks asked for.
+    Statement& setReadsToEnd(bool b = true) { return readsToEnd_ = b, *this; }
     // At most n rows per run (0: no limit). PostgreSQL gets the limit in the
     // text, so a read of the whole result brings only those rows over; other
     // engines step lazily and simply stop.
@@ -134,6 +138,7 @@ class Statement {
     Rewritten rw_;
     std::vector<Value> params_;
     int fetchSize_ = 0;
+    bool readsToEnd_ = false;
     int rowLimit_ = 0;
     int fetched_ = 0;  // rows given in this run, for the row limit
     QString baseSql_;  // the engine's text before a row limit

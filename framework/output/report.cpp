@@ -300,7 +300,7 @@ class RowCursor {
                     return false;
                 }
                 st_ = &db().prepare(s_.name, s_.sql);
-                st_->setFetchSize(kFetchBlock);
+                st_->setFetchSize(kFetchBlock).setReadsToEnd();
                 if (!s_.runs.empty()) st_->bindAll(s_.runs.front());
                 return true;
             }

@@ -146,7 +146,7 @@ void DocumentReader::start() {
                      sel_.withFamilies ? QStringLiteral(" LEFT JOIN [PRODUC] T5 WITH (NOLOCK) ON "
                                                         "T5.[Cod_prod] = T2.[Cod_prod]")
                                        : QString()));
-        st_->setFetchSize(1000);
+        st_->setFetchSize(1000).setReadsToEnd();
     }
     st_->bindAll(params(sel_));
     status_ = st_->fetchFirst();
@@ -208,7 +208,7 @@ bool Rates::load(data::Database& db, const QString& statement, const Selection& 
                                          "T1.[DocuMoneda], T1.[DocuFchEmi] ORDER BY "
                                          "T1.[DocuMoneda], T1.[DocuFchEmi]")
                               .arg(conditions(sel)));
-    st.setFetchSize(1000);
+    st.setFetchSize(1000).setReadsToEnd();
     st.bindAll(params(sel));
     std::vector<std::pair<int, Date>> days;
     int s = st.fetchFirst();

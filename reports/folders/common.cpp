@@ -307,7 +307,7 @@ void streamRows(Report& r, const QString& name, const QString& sql, Runs runs, E
                     s->done = true;
                     return false;
                 }
-                s->st->bindAll(s->runs[s->run]).setFetchSize(100);
+                s->st->bindAll(s->runs[s->run]).setFetchSize(100).setReadsToEnd();
                 status = s->st->fetchFirst();
                 s->started = true;
             } else {

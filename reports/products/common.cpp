@@ -18,7 +18,7 @@ class Streamer {
     void rewind() {
         if (st_) st_->close();
         st_ = &db().prepare(s_.name, s_.sql);
-        st_->bindAll(s_.params).setFetchSize(kBlock);
+        st_->bindAll(s_.params).setFetchSize(kBlock).setReadsToEnd();
         state_ = st_->fetchFirst();
         have_ = false;
     }

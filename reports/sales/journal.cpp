@@ -73,7 +73,7 @@ class JournalRows {
         // Read in blocks: on PostgreSQL an unbounded read brings the whole
         // period over at once, and a journal with detail runs to millions.
         st_ = &db().prepare(name_, sql_);
-        st_->setFetchSize(1000);
+        st_->setFetchSize(1000).setReadsToEnd();
         const auto [from, to] = fig::bounds(j_.from, j_.to);
         std::vector<Value> ps{Value(from), Value(to), Value(j_.sucFrom), Value(j_.sucTo)};
         if (j_.moneda) ps.push_back(Value(j_.moneda));

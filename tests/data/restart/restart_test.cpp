@@ -26,8 +26,8 @@ class RestartTest : public DataTest {
         ASSERT_EQ(QProcess::execute(qEnvironmentVariable("VUK_TEST_PG_RESTART"), {}), 0);
     }
     Statement& insertStatement() {
-        return db->prepare(
-            "dt.ins", "INSERT INTO [DTART] ([DArCod], [DArNom], [DArImp]) VALUES (?, ?, ?)");
+        return db->prepare("dt.ins",
+                           "INSERT INTO [DTART] ([DArCod], [DArNom], [DArImp]) VALUES (?, ?, ?)");
     }
     std::vector<QString> notices;
 };
@@ -36,8 +36,8 @@ TEST_F(RestartTest, TheActionAfterARestartWorksAfterOneMessage) {
     ASSERT_EQ(insert(*db, 1, "uno"), kRow);
     ASSERT_NO_FATAL_FAILURE(restartServer());
     EXPECT_EQ(insert(*db, 2, "dos"), kRow);
-    EXPECT_EQ(notices, std::vector<QString>{QString::fromUtf8(kConnectionLost) +
-                                            "; se volvió a conectar"});
+    EXPECT_EQ(notices,
+              std::vector<QString>{QString::fromUtf8(kConnectionLost) + "; se volvió a conectar"});
     EXPECT_EQ(codes(*db), (std::vector<int>{1, 2}));
 
     // Across a second restart, a transaction that was open is lost whole.
@@ -51,6 +51,26 @@ TEST_F(RestartTest, TheActionAfterARestartWorksAfterOneMessage) {
     EXPECT_EQ(codes(*db), (std::vector<int>{1, 2}));
     EXPECT_EQ(insert(*db, 5), kRow);
     EXPECT_EQ(codes(*second()), (std::vector<int>{1, 2, 5}));
+}
+
+// A report's read runs beside the program's connection: after a restart
+// it runs again on new connections, after the one message.
+TEST_F(RestartTest, AReadToItsEndAfterARestartWorksAfterOneMessage) {
+    for (int k = 1; k <= 300; ++k) ASSERT_EQ(insert(*db, k), kRow);
+    Statement& s =
+        db->prepare("dt.all", "SELECT [DArCod] FROM [DTART] WITH (NOLOCK) ORDER BY [DArCod]");
+    s.setFetchSize(50).setReadsToEnd();
+    const auto count = [&s] {
+        int n = 0;
+        for (int r = s.fetchFirst(); r == kRow; r = s.fetchNext()) ++n;
+        EXPECT_EQ(s.status(), kNoMoreRows) << s.lastError().toStdString();
+        return n;
+    };
+    ASSERT_EQ(count(), 300);
+    ASSERT_NO_FATAL_FAILURE(restartServer());
+    EXPECT_EQ(count(), 300);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(count(), 300);
 }
 
 }  // namespace
