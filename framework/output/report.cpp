@@ -451,13 +451,9 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
                     QStringLiteral("%1  %2").arg(QString::fromUtf8(kWorking)).arg(rows_));
             }
         }
-        if (keep_ == Keep::Recording) {
-            if (kept_.size() < size_t(kKeptRows)) {
-                kept_.push_back(row);
-            } else {
-                keep_ = Keep::Off;
-                kept_.clear();
-            }
+        if (keep_ == Keep::Recording && kept_.size() >= size_t(kKeptRows)) {
+            keep_ = Keep::Off;
+            kept_.clear();
         }
         if (!resolved) {
             // Statement columns are known by name once the first row is read.
@@ -489,6 +485,8 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
                 vals[c] = Value(Text());
             }
         }
+        // Kept as read once its values are taken: nothing below reads the row.
+        if (keep_ == Keep::Recording) kept_.push_back(std::move(row));
         // The outermost group whose key changed closes with all inside it.
         int from = levels;
         for (int l = 0; l < levels; ++l) {
