@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,30 @@ class Cursor {
     // values that the catalogue does not type.
     virtual ColType arrivedType(int c) const = 0;
 
+    // A column's texts and dates that come again (a sorted report's group
+    // keys, a grid's few codes, a look-up's answer run after run) take the
+    // string or date an earlier row made from the same bytes; a column
+    // whose values rarely come again stops looking.
+    struct Recent {
+        std::string bytes;
+        Text text;
+    };
+    struct Repeats {
+        static constexpr int kTexts = 4;
+        Recent texts[kTexts];
+        uint8_t filled = 0, next = 0;
+        bool off = false;
+        int hits = 0, misses = 0;
+        char dateBytes[10] = {};
+        Date date;
+        bool hasDate = false;
+    };
+    Repeats* repeats(int c) {
+        if (c < 0 || c >= 4096) return nullptr;
+        if (size_t(c) >= repeats_.size()) repeats_.resize(size_t(c) + 1);
+        return &repeats_[size_t(c)];
+    }
+
     int rowsAffected() const { return rowsAffected_; }
     // Rows the engine sent over in the last run, read or not yet; -1 where
     // rows are only stepped as they are asked for.
@@ -93,6 +118,7 @@ class Cursor {
     bool readsToEnd_ = false;
     int rowsAffected_ = 0;
     QString error_;
+    std::vector<Repeats> repeats_;
 };
 
 class Backend {

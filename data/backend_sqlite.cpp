@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -230,6 +231,29 @@ void vukHi(sqlite3_context* ctx, int, sqlite3_value** argv) {
     // beyond U+FFFF (an emoji) is inside the range too.
     out += "\xF4\x8F\xBF\xBF";
     sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// A text parameter as it is stored, right-trimmed, in UTF-8: a key read
+// binds one for every row of some grids, so an ASCII text is written
+// straight into a buffer kept between calls.
+std::string_view boundText(const Value& v) {
+    thread_local std::string buf;
+    const Text t = v.text();
+    const QString& s = t.padded();
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    buf.resize(size_t(n));
+    const QChar* p = s.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 0x80) {
+            const QByteArray u = QStringView(p, n).toUtf8();
+            buf.assign(u.constData(), size_t(u.size()));
+            return buf;
+        }
+        buf[size_t(i)] = char(c);
+    }
+    return buf;
 }
 
 bool isDuplicate(int ext) {
@@ -683,8 +707,8 @@ class SqliteCursor final : public Cursor {
             int rc = SQLITE_OK;
             switch (v.kind()) {
                 case Value::Kind::Text: {
-                    const QByteArray u = v.text().trimmed().toUtf8();
-                    rc = sqlite3_bind_text(st, k, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    const std::string_view u = boundText(v);
+                    rc = sqlite3_bind_text(st, k, u.data(), int(u.size()), SQLITE_TRANSIENT);
                     break;
                 }
                 case Value::Kind::Num: {
@@ -702,7 +726,7 @@ class SqliteCursor final : public Cursor {
                     rc = sqlite3_bind_int(st, k, v.toBool() ? 1 : 0);
                     break;
                 case Value::Kind::Array:  // no column holds one: an empty text
-                    rc = sqlite3_bind_text(stmt_, k, "", 0, SQLITE_STATIC);
+                    rc = sqlite3_bind_text(st, k, "", 0, SQLITE_STATIC);
                     break;
             }
             if (rc != SQLITE_OK) {

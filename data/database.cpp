@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 
 #include "data/backend.h"
 #include "data/schema.h"
@@ -350,6 +351,48 @@ QString Statement::str(int c) const {
     return cursor_ ? fromCell(cursor_->cell(c)) : QString();
 }
 
+namespace {
+
+// Longer texts (descriptions, notes) seldom come again.
+constexpr size_t kRepeatBytes = 64;
+
+// The text of a cell's bytes, decoded straight into a string with room for
+// the padding and padded there: the grids read thousands of these.
+Text decodeText(std::string_view s, int width) {
+    const qsizetype room = std::max<qsizetype>(width, qsizetype(s.size()));
+    QString out(room, Qt::Uninitialized);
+    QChar* d = out.data();
+    size_t k = 0;
+    while (k < s.size() && static_cast<unsigned char>(s[k]) < 0x80) d[k] = QChar(s[k]), ++k;
+    qsizetype n = qsizetype(k);
+    if (k < s.size()) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        n = utf8.appendToBuffer(d + k, QByteArrayView(s.data() + k, s.size() - k)) - d;
+    }
+    if (n < width) std::fill(d + n, d + width, QLatin1Char(' '));
+    if (room > std::max<qsizetype>(width, n)) out.truncate(std::max<qsizetype>(width, n));
+    return Text::adopt(width, std::move(out));
+}
+
+// The first ten bytes of a cell as "yyyy-mm-dd"; the empty date otherwise.
+Date parseIsoDay(const char* p) {
+    const auto digits = [p](int at, int n) {
+        int v = 0;
+        for (int k = at; k < at + n; ++k) {
+            if (p[k] < '0' || p[k] > '9') return -1;
+            v = v * 10 + (p[k] - '0');
+        }
+        return v;
+    };
+    if (p[4] != '-' || p[7] != '-') return Date();
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return Date();
+    const QDate q(y, m, d);
+    return q.isValid() ? Date(q) : Date();
+}
+
+}  // namespace
+
 Text Statement::text(int c, int width) const {
     if (cursor_) {
         const Cell x = cursor_->cell(c);
@@ -364,21 +407,30 @@ Text Statement::text(int c, int width) const {
             return Text::adopt(width, QString(b));
         }
         if (x.kind == Cell::Str) {
-            // Decoded straight into a string with room for the padding, and
-            // padded there: the grids read thousands of these.
-            const qsizetype room = std::max<qsizetype>(width, qsizetype(s.size()));
-            QString out(room, Qt::Uninitialized);
-            QChar* d = out.data();
-            size_t k = 0;
-            while (k < s.size() && static_cast<unsigned char>(s[k]) < 0x80) d[k] = QChar(s[k]), ++k;
-            qsizetype n = qsizetype(k);
-            if (k < s.size()) {
-                QStringDecoder utf8(QStringDecoder::Utf8);
-                n = utf8.appendToBuffer(d + k, QByteArrayView(s.data() + k, s.size() - k)) - d;
+            Cursor::Repeats* rep = s.size() <= kRepeatBytes ? cursor_->repeats(c) : nullptr;
+            if (rep && rep->off) rep = nullptr;
+            const int w = std::max(width, 0);
+            if (rep) {
+                for (int k = 0; k < rep->filled; ++k) {
+                    const Cursor::Recent& e = rep->texts[k];
+                    if (e.text.width() == w && e.bytes.size() == s.size() &&
+                        std::memcmp(e.bytes.data(), s.data(), s.size()) == 0) {
+                        ++rep->hits;
+                        return e.text;
+                    }
+                }
+                if (++rep->misses >= 32 && rep->hits < rep->misses / 4) rep->off = true;
+                if (rep->misses >= (1 << 20)) rep->hits /= 2, rep->misses /= 2;
             }
-            if (n < width) std::fill(d + n, d + width, QLatin1Char(' '));
-            if (room > std::max<qsizetype>(width, n)) out.truncate(std::max<qsizetype>(width, n));
-            return Text::adopt(width, std::move(out));
+            Text made = decodeText(s, width);
+            if (rep) {
+                Cursor::Recent& e = rep->texts[rep->next];
+                e.bytes.assign(s.data(), s.size());
+                e.text = made;
+                rep->next = uint8_t((rep->next + 1) % Cursor::Repeats::kTexts);
+                if (rep->filled < Cursor::Repeats::kTexts) ++rep->filled;
+            }
+            return made;
         }
     }
     return Text(width, str(c));
@@ -430,19 +482,15 @@ Date Statement::date(int c) const {
     if (x.kind != Cell::Str || x.s.size() < 10) return Date();
     // "yyyy-mm-dd" read in place: a grid reads one or two per row.
     const char* p = x.s.data();
-    const auto digits = [p](int at, int n) {
-        int v = 0;
-        for (int k = at; k < at + n; ++k) {
-            if (p[k] < '0' || p[k] > '9') return -1;
-            v = v * 10 + (p[k] - '0');
-        }
-        return v;
-    };
-    if (p[4] != '-' || p[7] != '-') return Date();
-    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-    if (y < 0 || m < 0 || d < 0) return Date();
-    const QDate q(y, m, d);
-    return q.isValid() ? Date(q) : Date();
+    Cursor::Repeats* rep = cursor_->repeats(c);
+    if (rep && rep->hasDate && std::memcmp(rep->dateBytes, p, 10) == 0) return rep->date;
+    const Date got = parseIsoDay(p);
+    if (rep) {
+        std::memcpy(rep->dateBytes, p, 10);
+        rep->date = got;
+        rep->hasDate = true;
+    }
+    return got;
 }
 
 Value Statement::value(int c) const {

@@ -415,6 +415,8 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     std::vector<int> source(cols.size(), -1);
     Row row, vals(cols.size());
     bool resolved = false;
+    const auto* counter = dynamic_cast<const PageCounter*>(&sink);
+    bool skipped = false;  // rows left out while the pages were kept
     rows_ = 0;
 
     const auto closeGroup = [&](int l) {
@@ -451,13 +453,10 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
                     QStringLiteral("%1  %2").arg(QString::fromUtf8(kWorking)).arg(rows_));
             }
         }
-        if (keep_ == Keep::Recording) {
-            if (kept_.size() < size_t(kKeptRows)) {
-                kept_.push_back(row);
-            } else {
-                keep_ = Keep::Off;
-                kept_.clear();
-            }
+        if (keep_ == Keep::Recording && (skipped || kept_.size() >= size_t(kKeptRows)) &&
+            !(counter && counter->laid())) {
+            keep_ = Keep::Off;
+            kept_.clear();
         }
         if (!resolved) {
             // Statement columns are known by name once the first row is read.
@@ -488,6 +487,16 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
             } else {
                 vals[c] = Value(Text());
             }
+        }
+        // Kept as read once its values are taken: nothing below reads the row.
+        // While the counting pass keeps its laid-out pages, the drawing pass
+        // replays those and needs no rows; should it stop keeping them, the
+        // rows are read again.
+        if (keep_ == Keep::Recording) {
+            if (counter && counter->laid())
+                skipped = true;
+            else
+                kept_.push_back(std::move(row));
         }
         // The outermost group whose key changed closes with all inside it.
         int from = levels;
@@ -523,7 +532,7 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     cur.close();
     services().status(QString());
     if (keep_ == Keep::Recording) {
-        keep_ = end == End::Done ? Keep::Kept : Keep::Off;
+        keep_ = end == End::Done && !skipped ? Keep::Kept : Keep::Off;
         replay_.kind = Report::Source::Kind::List;
         replay_.list = std::make_shared<const std::vector<Row>>(std::move(kept_));
         kept_.clear();

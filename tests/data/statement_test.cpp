@@ -240,6 +240,54 @@ TEST_F(StatementTest, DatesAndDefaults) {
     EXPECT_EQ(from.fetchNext(), kNoMoreRows);
 }
 
+// Texts and dates that come again from row to row share what an earlier
+// row made: every row still reads its own, at the width asked for, whether
+// its neighbours are the same, differ in one character or are never the
+// same (a column that stops looking), and over several runs.
+TEST_F(StatementTest, TextsAndDatesThatComeAgainReadTheirOwnValues) {
+    Statement& ins = db->prepare(
+        "dt.insrep", "INSERT INTO [DTART] ([DArCod], [DArNom], [DArFec]) VALUES (?, ?, ?)");
+    std::vector<std::pair<QString, Date>> rows;
+    const QString cycle[] = {"AB", "AC", "ÑANDÚ", "AB", "AB", "", "AC", "BA", "ÑANDÚ", "AD"};
+    for (int k = 0; k < 30; ++k)
+        rows.push_back({cycle[k % 10], Date(2026, 1, 1 + k % 3 + (k / 10) * 5)});
+    // Then names that never come again, and the first ones after them.
+    for (int k = 0; k < 60; ++k)
+        rows.push_back({QStringLiteral("UNICO %1").arg(k), Date(2026, 2, 1).addDays(k)});
+    for (int k = 0; k < 5; ++k) rows.push_back({cycle[k], Date(2026, 1, 1)});
+    for (size_t k = 0; k < rows.size(); ++k)
+        ASSERT_EQ(ins.bindAll({int(k + 1), Text(30, rows[k].first), rows[k].second}).execute(),
+                  kRow)
+            << ins.lastError().toStdString();
+
+    Statement& s = db->prepare("dt.rep",
+                               "SELECT [DArNom], [DArFec] FROM [DTART] WITH (NOLOCK) "
+                               "WHERE [DArCod] >= ? ORDER BY [DArCod]");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        size_t k = 0;
+        for (int r = s.bind(0, 1).fetchFirst(); r == kRow; r = s.fetchNext(), ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_LT(k, rows.size());
+            const QString& want = rows[k].first;
+            EXPECT_EQ(s.value(0).text().padded(), want.leftJustified(30));
+            EXPECT_EQ(s.text(0, 3).padded(), want.leftJustified(3, u' ', true));
+            EXPECT_EQ(s.text(0, 30).padded(), want.leftJustified(30));
+            EXPECT_EQ(s.str(0), want);
+            EXPECT_EQ(s.date(1), rows[k].second);
+            EXPECT_EQ(s.value(1), Value(rows[k].second));
+        }
+        EXPECT_EQ(k, rows.size());
+    }
+    // A text read once and changed by its reader leaves the next row's alone.
+    ASSERT_EQ(s.bind(0, 4).fetchFirst(), kRow);
+    Text first = s.text(0, 30);
+    first.assign(u"CAMBIADO");
+    ASSERT_EQ(s.fetchNext(), kRow);
+    EXPECT_EQ(s.text(0, 30).padded(), QString("AB").leftJustified(30));
+    s.close();
+}
+
 TEST_F(StatementTest, ValuesTypedByTheCatalogueWhateverTheNameCase) {
     insert(*db, 5, "cinco", Num::fromRaw(250, 2));
     Statement& s =
