@@ -80,7 +80,10 @@ TEST(ValueReceive, SharedTextsStayApart) {
         QString copy = Text(width).padded();
         if (width > 0) copy[0] = QLatin1Char('X');
         EXPECT_EQ(Text(width).padded(), QString(width, QLatin1Char(' ')));
-        EXPECT_EQ(QString::fromUtf16(Text(width).padded().utf16()).size(), width);
+        EXPECT_EQ(
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(Text(width).padded().utf16()))
+                .size(),
+            width);
     }
     Value source = Text(5, u"ABC"), var = Text(5);
     var.receive(source);
