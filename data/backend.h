@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,25 @@
 #include "data/schema.h"
 
 namespace vuk::data {
+
+// The day "yyyy-mm-dd" in the ten characters at `p`, as both engines store
+// one, read in place; none when they are not a valid day.
+inline std::optional<Date> isoDay(const char* p) {
+    const auto digits = [p](int at, int count) {
+        int v = 0;
+        for (int k = at; k < at + count; ++k) {
+            if (p[k] < '0' || p[k] > '9') return -1;
+            v = v * 10 + (p[k] - '0');
+        }
+        return v;
+    };
+    if (p[4] != '-' || p[7] != '-') return std::nullopt;
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return std::nullopt;
+    const QDate q(y, m, d);
+    if (!q.isValid()) return std::nullopt;
+    return Date(q);
+}
 
 // One value of the current row as it arrived: PostgreSQL sends everything as
 // text; SQLite keeps its storage classes.

@@ -374,23 +374,6 @@ Text decodeText(std::string_view s, int width) {
     return Text::adopt(width, std::move(out));
 }
 
-// The first ten bytes of a cell as "yyyy-mm-dd"; the empty date otherwise.
-Date parseIsoDay(const char* p) {
-    const auto digits = [p](int at, int n) {
-        int v = 0;
-        for (int k = at; k < at + n; ++k) {
-            if (p[k] < '0' || p[k] > '9') return -1;
-            v = v * 10 + (p[k] - '0');
-        }
-        return v;
-    };
-    if (p[4] != '-' || p[7] != '-') return Date();
-    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-    if (y < 0 || m < 0 || d < 0) return Date();
-    const QDate q(y, m, d);
-    return q.isValid() ? Date(q) : Date();
-}
-
 }  // namespace
 
 Text Statement::text(int c, int width) const {
@@ -484,7 +467,7 @@ Date Statement::date(int c) const {
     const char* p = x.s.data();
     Cursor::Repeats* rep = cursor_->repeats(c);
     if (rep && rep->hasDate && std::memcmp(rep->dateBytes, p, 10) == 0) return rep->date;
-    const Date got = parseIsoDay(p);
+    const Date got = isoDay(p).value_or(Date());
     if (rep) {
         std::memcpy(rep->dateBytes, p, 10);
         rep->date = got;

@@ -66,21 +66,8 @@ std::optional<Date> isoDate(const char* p, int n) {
         --n;
     }
     while (n > 0 && p[n - 1] == ' ') --n;
-    if (n < 10 || (n > 10 && p[10] != 'T' && p[10] != ' ') || p[4] != '-' || p[7] != '-')
-        return std::nullopt;
-    const auto digits = [p](int at, int count) {
-        int v = 0;
-        for (int k = at; k < at + count; ++k) {
-            if (p[k] < '0' || p[k] > '9') return -1;
-            v = v * 10 + (p[k] - '0');
-        }
-        return v;
-    };
-    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-    if (y < 0 || m < 0 || d < 0) return std::nullopt;
-    const QDate q(y, m, d);
-    if (!q.isValid()) return std::nullopt;
-    return Date(q);
+    if (n < 10 || (n > 10 && p[10] != 'T' && p[10] != ' ')) return std::nullopt;
+    return isoDay(p);
 }
 
 // ----------------------------------------------------------------- SQLite

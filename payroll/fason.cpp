@@ -107,9 +107,8 @@ void registerDayList() {
     d.onLoad([](ListScreen& s) {
         static RowVars<5> row({"NomPer", "Priape_per", "Segape_per", "Prinom_per", "Segnom_per"});
         if (row.bind(s))
-            row[0] = Value(Text::adopt(
-                kNameWidth, pieceWorkName(row[1].text().padded(), row[2].text().padded(),
-                                          row[3].text().padded(), row[4].text().padded())));
+            row[0] = Value(pieceWorkText(row[1].text().padded(), row[2].text().padded(),
+                                         row[3].text().padded(), row[4].text().padded()));
         return s.append();
     });
     d.walkWith({QString(), true, WalkReload::None});
