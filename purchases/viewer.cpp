@@ -106,7 +106,9 @@ void registerViewer() {
 
     d.on("START", [](ListScreen& s) {
         Field* mon = s.field(QStringLiteral("Mon"));
-        mon->value = mon->old = Value(Num(1));
+        const Value one(Num(1));
+        mon->value = one;
+        mon->old = one;
     });
     d.on("EDITAR", onRow(edit));
     d.on(q("VER LINéAS"), onRow([](ListScreen& s) { callKey(s, "wcverlin"); }));
