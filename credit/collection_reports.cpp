@@ -179,7 +179,7 @@ void collectionSheet(Args& a) {
                            "AND ? AND [Nro_deudor] BETWEEN ? AND ? AND [DeudCorr] BETWEEN ? AND ? "
                            "AND [Cod_dep] BETWEEN ? AND ? AND [Cod_loc] BETWEEN ? AND ? AND "
                            "[ZonaCod] BETWEEN ? AND ? ORDER BY [DeudCobr], [Nro_deudor] "));
-        cust.setFetchSize(200);
+        cust.setFetchSize(200).setReadsToEnd();
         st->main = &cust;
         if (st->pass >= st->monedas.size()) return false;
         const int r = step(cust, st->started, customerParams);
@@ -349,7 +349,7 @@ void collectionOrders(Args& a) {
                            "d.[Nro_deudor] WHERE d.[DocuFchEmi] BETWEEN ? AND ? AND d.[DocuTip] "
                            ">= ? AND d.[DocuTip] < ? AND d.[DocuMoneda] = ? AND d.[DocuStatus] = "
                            "0 ORDER BY d.[DocuFchEmi], d.[DocuTip], d.[DocuNro] "));
-        main.setFetchSize(200);
+        main.setFetchSize(200).setReadsToEnd();
         st->main = &main;
         if (st->pass >= st->monedas.size()) return false;
         std::vector<Value> p = params;
@@ -432,7 +432,7 @@ void scheduledCollections(Args& a) {
                            "OUTER JOIN [DEUDOR] c WITH (NOLOCK) ON c.[Nro_deudor] = d.[Nro_deudor] "
                            "WHERE d.[DocuFchEmi] BETWEEN ? AND ? AND d.[DocuStatus] >= 0 ORDER BY "
                            "d.[DocuFchEmi], d.[DocuTip], d.[DocuNro] "));
-        main.setFetchSize(200);
+        main.setFetchSize(200).setReadsToEnd();
         st->main = &main;
         if (st->pass >= st->passes.size()) return false;
         const int r = step(main, st->started, period);
@@ -556,7 +556,7 @@ void instalmentSales(Args& a) {
     const QString name = withFolders ? QStringLiteral("pvtscuot") : QStringLiteral("pvtscuot.1");
     const auto fill = [st, params, sql, name](std::deque<report::Row>& q) {
         auto& main = db().prepare(name, sql);
-        main.setFetchSize(200);
+        main.setFetchSize(200).setReadsToEnd();
         st->main = &main;
         const int r = step(main, st->started, params);
         if (r != data::kRow) {

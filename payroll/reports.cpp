@@ -84,7 +84,7 @@ std::vector<Sheet> sheetOf(const Value& type, const Value& date) {
     // A run's movements read in a few large blocks: few round trips, and
     // no copy of the whole result first.
     auto& st = db().prepare(QStringLiteral("payroll_run_movements"), u(kRunMovements));
-    st.setFetchSize(5000);
+    st.setFetchSize(5000).setReadsToEnd();
     st.bind(0, type).bind(1, date);
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         const int per = int(st.integer(0));
@@ -316,7 +316,7 @@ template <typename Fn>
 void eachInPeriod(const Args& a, Fn fn) {
     if (!Context::instance().hasDb()) return;
     auto& st = db().prepare(QStringLiteral("payroll_period_movements"), u(kPeriodMovements));
-    st.setFetchSize(500);
+    st.setFetchSize(500).setReadsToEnd();
     st.bind(0, arg(a, 0)).bind(1, arg(a, 1));
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
         fn(st.str(0), st.date(1), int(st.integer(2)), int(st.integer(3)), st.str(4), st.str(5),

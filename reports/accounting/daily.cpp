@@ -100,7 +100,7 @@ bool summaries(data::Database& db, const Date& day, std::map<int, Summary>* out,
             "L.[DocuNro] = D.[DocuNro] LEFT JOIN [PRODPR] P WITH (NOLOCK) ON P.[Cod_lista] = 1 "
             "AND P.[Cod_prod] = L.[Cod_prod] WHERE D.[DocuFchEmi] = ? AND C.[CDocNro] > 0 ORDER "
             "BY C.[CDocTipo], C.[CDocSerie], C.[CDocNro], L.[DocuNroLin]"));
-    st.setFetchSize(1000);
+    st.setFetchSize(1000).setReadsToEnd();
     st.bind(0, Value(day));
     cfe::Document doc;
     bool open = false;

@@ -53,7 +53,7 @@ void inventory(Args& a) {
                 "T2.[Nro_acreed] = T1.[Nro_acreed] WHERE T1.[CDocuTip] LIKE 'FC%' AND "
                 "T1.[CDocuStatu] = 0 AND T1.[CDocuFchEm] <= ? ORDER BY T2.[Cod_prod], "
                 "T1.[CDocuFchEm], T1.[CDocuTip], T1.[CDocuNro], T2.[CLinNro]"));
-        st.setFetchSize(1000);
+        st.setFetchSize(1000).setReadsToEnd();
         st.bind(0, Value(day));
         std::map<std::pair<int, Date>, Num> rates;
         int s = st.fetchFirst();

@@ -111,7 +111,7 @@ void position(Args& a) {
     pos->st = &db.prepare(QStringLiteral("peposfin"),
                           dueDates(QStringLiteral("T2.[DocuFchVto] BETWEEN ? AND ?"),
                                    QStringLiteral("T4.[CVenFch] BETWEEN ? AND ?"), true));
-    pos->st->setFetchSize(1000);
+    pos->st->setFetchSize(1000).setReadsToEnd();
     pos->params = {Value(from), Value(orLast(to)), Value(from), Value(orLast(to))};
     Report r(QString::fromUtf8("Posición Financiera"));
     r.param(QString::fromUtf8("Período"), periodText(from, to));
@@ -158,7 +158,7 @@ void exchangeDifferences(Args& a) {
             "T1.[DocuMoneda], T2.[DocuAsoTip], T2.[DocuAsoNro], T3.[DocuFchEmi] ORDER BY "
             "T1.[Nro_deudor], T1.[DocuFchEmi], T1.[DocuTip], T1.[DocuNro], T3.[DocuFchEmi], "
             "T2.[DocuAsoTip], T2.[DocuAsoNro]"));
-    st.setFetchSize(1000);
+    st.setFetchSize(1000).setReadsToEnd();
     const std::vector<Value> params{Value(first), Value(last), Value(from), Value(orLast(to))};
     // Every rate the applications need, found before anything is shown.
     auto rates = std::make_shared<std::map<std::pair<int, Date>, Num>>();

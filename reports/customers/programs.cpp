@@ -210,7 +210,7 @@ void birthdaysReport(Args& a) {
           "FROM [SOCFIC] S WITH (NOLOCK) INNER JOIN [DEUDOR] C WITH (NOLOCK) "
           "ON C.[Nro_deudor] = S.[Nro_deudor] "
           "WHERE (S.[Nro_deudor] >= ?) AND (S.[Nro_deudor] <= ?) ORDER BY S.[Nro_deudor] "));
-    st.bindAll({Value(Num(dCli)), Value(Num(hCli))}).setFetchSize(500);
+    st.bindAll({Value(Num(dCli)), Value(Num(hCli))}).setFetchSize(500).setReadsToEnd();
     std::vector<Member> found;
     int r = st.fetchFirst();
     for (; r == data::kRow; r = st.fetchNext()) {
@@ -283,7 +283,7 @@ class CreatedRows {
                 if (++at_ >= int(kinds_.size())) return false;
                 const Kind& k = kKinds[kinds_[size_t(at_)]];
                 st_ = &db().prepare(u(k.statement), u(k.sql));
-                st_->bindAll({Value(from_), Value(to_)}).setFetchSize(500);
+                st_->bindAll({Value(from_), Value(to_)}).setFetchSize(500).setReadsToEnd();
                 status_ = st_->fetchFirst();
             } else {
                 status_ = st_->fetchNext();
