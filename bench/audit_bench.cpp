@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
 
 #include "bench/memory.h"
@@ -28,6 +29,7 @@ using vuk::bench::Bound;
 constexpr int kLines = 1'000'000;
 constexpr int kLoaded = 10'000;  // the list's row limit
 constexpr int kFirstBlock = 100;
+constexpr int kPainted = 25;  // the rows the console's window of 900 by 560 shows, the last in part
 const char* kQuery = "SELECT AudiFecha, AudiHora, LogiWkSt, AudiTexto, UsuaCod FROM AUDITO";
 
 // Line i on day 1 + i / 10000 of 2026 (a hundred days), at a time of day
@@ -181,7 +183,8 @@ void rawEngineReadsTheFirstLines(benchmark::State& state) {
 }
 
 // The console: the query typed and run to the screen, whose window shows
-// the first block; closed again.
+// the first block and paints the cells of the rows it has room for: each
+// one's text and alignment; closed again.
 void consoleFirstRows(benchmark::State& state) {
     Bench& b = bench();
     if (!b.error.isEmpty()) {
@@ -189,7 +192,19 @@ void consoleFirstRows(benchmark::State& state) {
         return;
     }
     int shown = 0;
-    b.svc.rowsScript = [&shown](QAbstractItemModel& m) { shown = m.rowCount(); };
+    b.svc.rowsScript = [&shown](QAbstractItemModel& m) {
+        shown = m.rowCount();
+        qsizetype chars = 0;
+        int right = 0;
+        for (int r = 0; r < std::min(shown, kPainted); ++r)
+            for (int c = 0; c < m.columnCount(); ++c) {
+                const QModelIndex cell = m.index(r, c);
+                chars += m.data(cell, Qt::DisplayRole).toString().size();
+                right += m.data(cell, Qt::TextAlignmentRole).isValid() ? 1 : 0;
+            }
+        benchmark::DoNotOptimize(chars);
+        benchmark::DoNotOptimize(right);
+    };
     ui::Driver d = ui::Driver::launch("wsql");
     d.type("Senten", QString::fromLatin1(kQuery));
     for (auto _ : state) {

@@ -70,6 +70,43 @@ std::optional<Date> isoDate(const char* p, int n) {
     return isoDay(p);
 }
 
+// What a cell of each kind reads as: one place, for a fetch into values and
+// for a cell of FreeRows made when asked.
+Value nullValue() {
+    return Value(Text(0));
+}
+
+Value floatValue(const FreeColumn& col, double d) {
+    return numberOr(QString::number(d, 'f', col.scale > 0 ? col.scale : 6));
+}
+
+Value blobValue() {
+    return Value(Text::of(QStringLiteral("(binario)")));
+}
+
+Value sqliteText(const FreeColumn& col, const char* p, int n) {
+    if (col.type == ColType::Date) {
+        if (auto d = isoDate(p, n)) return Value(*d);
+    }
+    return textOf(p, n);
+}
+
+Value pgText(const FreeColumn& col, const char* p, int len) {
+    switch (col.type) {
+        case ColType::SmallInt:
+        case ColType::Int:
+        case ColType::BigInt:
+        case ColType::Numeric:
+            if (auto x = Num::parseAscii(std::string_view(p, size_t(len)))) return Value(*x);
+            return numberOr(QString::fromUtf8(p, len));
+        case ColType::Date:
+            if (auto d = isoDate(p, len)) return Value(*d);
+            return Value(Text::of(QString::fromUtf8(p, len)));
+        default:
+            return textOf(p, len);
+    }
+}
+
 // ----------------------------------------------------------------- SQLite
 
 enum class Mode { Off, Reader, Program };
@@ -246,6 +283,26 @@ class SqliteFree final : public FreeStatement {
     }
 
     int fetch(int n, std::vector<std::vector<Value>>* rows) override {
+        return fetchRows(n, [this, rows] { rows->push_back(row()); });
+    }
+
+    int fetch(int n, FreeRows* rows) override {
+        rows->take(columns_);
+        rows->reserve(n);
+        return fetchRows(n, [this, rows] { row(rows); });
+    }
+
+    void close() override {
+        finalize();
+        columns_.clear();
+        atEnd_ = true;
+        pending_ = false;
+    }
+
+  private:
+    // Steps up to n rows, each taken as `take` keeps it.
+    template <class Take>
+    int fetchRows(int n, Take take) {
         if (!st_ || atEnd_) return 0;
         ++blocks_;
         int got = 0;
@@ -263,20 +320,12 @@ class SqliteFree final : public FreeStatement {
                 }
             }
             pending_ = false;
-            rows->push_back(row());
+            take();
             ++got;
         }
         return got;
     }
 
-    void close() override {
-        finalize();
-        columns_.clear();
-        atEnd_ = true;
-        pending_ = false;
-    }
-
-  private:
     sqlite3* handle() {
         if (db_) {
             const QVariant v = db_->qt().driver()->handle();
@@ -355,32 +404,47 @@ class SqliteFree final : public FreeStatement {
             const FreeColumn& col = columns_[size_t(c)];
             switch (sqlite3_column_type(st_, c)) {
                 case SQLITE_NULL:
-                    out.emplace_back(Text(0));
+                    out.push_back(nullValue());
                     break;
                 case SQLITE_INTEGER:
                     out.emplace_back(Num(static_cast<long long>(sqlite3_column_int64(st_, c))));
                     break;
                 case SQLITE_FLOAT:
-                    out.push_back(numberOr(QString::number(sqlite3_column_double(st_, c), 'f',
-                                                           col.scale > 0 ? col.scale : 6)));
+                    out.push_back(floatValue(col, sqlite3_column_double(st_, c)));
                     break;
                 case SQLITE_BLOB:
-                    out.emplace_back(Text::of(QStringLiteral("(binario)")));
+                    out.push_back(blobValue());
                     break;
-                default: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
-                    const int n = sqlite3_column_bytes(st_, c);
-                    if (col.type == ColType::Date) {
-                        if (auto d = isoDate(p, n)) {
-                            out.emplace_back(*d);
-                            break;
-                        }
-                    }
-                    out.push_back(textOf(p, n));
-                }
+                default:
+                    out.push_back(
+                        sqliteText(col, reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
+                                   sqlite3_column_bytes(st_, c)));
             }
         }
         return out;
+    }
+
+    void row(FreeRows* rows) const {
+        const int n = sqlite3_column_count(st_);
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st_, c)) {
+                case SQLITE_NULL:
+                    rows->addNull();
+                    break;
+                case SQLITE_INTEGER:
+                    rows->addInteger(sqlite3_column_int64(st_, c));
+                    break;
+                case SQLITE_FLOAT:
+                    rows->addFloat(sqlite3_column_double(st_, c));
+                    break;
+                case SQLITE_BLOB:
+                    rows->addBlob();
+                    break;
+                default:
+                    rows->addSqliteText(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
+                                        sqlite3_column_bytes(st_, c));
+            }
+        }
     }
 
     // The authorizer is in force while this statement prepares or steps.
@@ -511,22 +575,13 @@ class PgFree final : public FreeStatement {
     }
 
     int fetch(int n, std::vector<std::vector<Value>>* rows) override {
-        int got = 0;
-        while (got < n && cursor_) {
-            if (at_ >= PQntuples(block_.r)) {
-                if (serverDone_) break;
-                if (!fetchBlock()) {
-                    failed(block_);
-                    atEnd_ = true;
-                    return -1;
-                }
-                continue;
-            }
-            rows->push_back(row(at_++));
-            ++got;
-        }
-        atEnd_ = !cursor_ || (serverDone_ && at_ >= PQntuples(block_.r));
-        return got;
+        return fetchRows(n, [this, rows](int r) { rows->push_back(row(r)); });
+    }
+
+    int fetch(int n, FreeRows* rows) override {
+        rows->take(columns_);
+        rows->reserve(n);
+        return fetchRows(n, [this, rows](int r) { row(r, rows); });
     }
 
     void close() override {
@@ -544,6 +599,28 @@ class PgFree final : public FreeStatement {
     }
 
   private:
+    // Up to n rows, each taken as `take` keeps it; the next block fetched
+    // when this one is used up.
+    template <class Take>
+    int fetchRows(int n, Take take) {
+        int got = 0;
+        while (got < n && cursor_) {
+            if (at_ >= PQntuples(block_.r)) {
+                if (serverDone_) break;
+                if (!fetchBlock()) {
+                    failed(block_);
+                    atEnd_ = true;
+                    return -1;
+                }
+                continue;
+            }
+            take(at_++);
+            ++got;
+        }
+        atEnd_ = !cursor_ || (serverDone_ && at_ >= PQntuples(block_.r));
+        return got;
+    }
+
     bool handle() {
         if (db_) {
             const QVariant v = db_->qt().driver()->handle();
@@ -756,34 +833,23 @@ class PgFree final : public FreeStatement {
         const int n = PQnfields(block_.r);
         out.reserve(size_t(n));
         for (int c = 0; c < n; ++c) {
-            if (PQgetisnull(block_.r, r, c)) {
-                out.emplace_back(Text(0));
-                continue;
-            }
-            const char* p = PQgetvalue(block_.r, r, c);
-            const int len = PQgetlength(block_.r, r, c);
-            switch (columns_[size_t(c)].type) {
-                case ColType::SmallInt:
-                case ColType::Int:
-                case ColType::BigInt:
-                case ColType::Numeric:
-                    if (auto x = Num::parseAscii(std::string_view(p, size_t(len))))
-                        out.emplace_back(*x);
-                    else
-                        out.push_back(numberOr(QString::fromUtf8(p, len)));
-                    break;
-                case ColType::Date:
-                    if (auto d = isoDate(p, len)) {
-                        out.emplace_back(*d);
-                        break;
-                    }
-                    out.emplace_back(Text::of(QString::fromUtf8(p, len)));
-                    break;
-                default:
-                    out.push_back(textOf(p, len));
-            }
+            if (PQgetisnull(block_.r, r, c))
+                out.push_back(nullValue());
+            else
+                out.push_back(pgText(columns_[size_t(c)], PQgetvalue(block_.r, r, c),
+                                     PQgetlength(block_.r, r, c)));
         }
         return out;
+    }
+
+    void row(int r, FreeRows* rows) const {
+        const int n = PQnfields(block_.r);
+        for (int c = 0; c < n; ++c) {
+            if (PQgetisnull(block_.r, r, c))
+                rows->addNull();
+            else
+                rows->addPgText(PQgetvalue(block_.r, r, c), PQgetlength(block_.r, r, c));
+        }
     }
 
     PGconn* c_;
@@ -796,6 +862,67 @@ class PgFree final : public FreeStatement {
 };
 
 }  // namespace
+
+Value FreeRows::value(int row, int column) const {
+    if (row < 0 || column < 0 || row >= rows() || column >= columns()) return nullValue();
+    const Cell& c = cells_[size_t(row) * columns_.size() + size_t(column)];
+    const FreeColumn& col = columns_[size_t(column)];
+    const char* p =
+        bytes_.data() + (c.kind == Kind::SqliteText || c.kind == Kind::PgText ? c.at : 0);
+    switch (c.kind) {
+        case Kind::Null:
+            return nullValue();
+        case Kind::Integer:
+            return Value(Num(static_cast<long long>(c.integer)));
+        case Kind::Float:
+            return floatValue(col, c.real);
+        case Kind::Blob:
+            return blobValue();
+        case Kind::SqliteText:
+            return sqliteText(col, p, int(c.size));
+        case Kind::PgText:
+            return pgText(col, p, int(c.size));
+    }
+    return nullValue();
+}
+
+bool FreeRows::isNumber(int row, int column) const {
+    if (row < 0 || column < 0 || row >= rows() || column >= columns()) return false;
+    const Cell& c = cells_[size_t(row) * columns_.size() + size_t(column)];
+    switch (c.kind) {
+        case Kind::Integer:
+            return true;
+        case Kind::Null:
+        case Kind::Blob:
+        case Kind::SqliteText:
+            return false;
+        case Kind::Float:
+            break;
+        case Kind::PgText:
+            switch (columns_[size_t(column)].type) {
+                case ColType::SmallInt:
+                case ColType::Int:
+                case ColType::BigInt:
+                case ColType::Numeric:
+                    break;
+                default:
+                    return false;
+            }
+    }
+    return value(row, column).isNum();
+}
+
+void FreeRows::truncate(int rows) {
+    if (rows < 0 || rows >= this->rows()) return;
+    const size_t keep = size_t(rows) * columns_.size();
+    // The bytes of the dropped cells go with them: they follow the kept ones.
+    for (size_t k = keep; k < cells_.size(); ++k)
+        if (cells_[k].kind == Kind::SqliteText || cells_[k].kind == Kind::PgText) {
+            bytes_.resize(cells_[k].at);
+            break;
+        }
+    cells_.resize(keep);
+}
 
 std::unique_ptr<FreeStatement> FreeStatement::reader(const QString& url, const QString& readerUrl,
                                                      QString* error) {

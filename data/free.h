@@ -17,7 +17,10 @@
 //     PostgreSQL: reads and row writes, no schema change, ATTACH or PRAGMA.
 
 #include <QString>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/schema.h"
@@ -40,6 +43,61 @@ struct FreeColumn {
     ColType type = ColType::Text;
     int width = 0;  // a text's characters, a number's digits (0: unknown)
     int scale = 0;
+};
+
+// Rows of a free statement as the engine gave them: each cell's bytes (or
+// its number) kept, its Value made only when asked, the same Value a fetch
+// into rows of values gives. A grid of the rows makes the cells it shows.
+class FreeRows {
+  public:
+    int rows() const { return columns_.empty() ? 0 : int(cells_.size() / columns_.size()); }
+    int columns() const { return int(columns_.size()); }
+    Value value(int row, int column) const;
+    // Whether value(row, column) is a number, mostly told without making it.
+    bool isNumber(int row, int column) const;
+    // Drops the rows from `rows` on.
+    void truncate(int rows);
+
+    // Filled by the engines: the statement's columns, then each row's
+    // cells in turn, as the engine typed them.
+    void take(const std::vector<FreeColumn>& columns) {
+        if (columns_.empty()) columns_ = columns;
+    }
+    void reserve(int rows) {
+        const size_t need = cells_.size() + size_t(rows) * columns_.size();
+        if (cells_.capacity() < need) cells_.reserve(std::max(need, 2 * cells_.capacity()));
+    }
+    void addNull() { cells_.push_back(Cell{Kind::Null, 0, {0}}); }
+    void addInteger(int64_t v) { cells_.push_back(Cell{Kind::Integer, 0, {v}}); }
+    void addFloat(double v) {
+        Cell c{Kind::Float, 0, {0}};
+        c.real = v;
+        cells_.push_back(c);
+    }
+    void addBlob() { cells_.push_back(Cell{Kind::Blob, 0, {0}}); }
+    void addSqliteText(const char* p, int n) { addBytes(Kind::SqliteText, p, n); }
+    void addPgText(const char* p, int n) { addBytes(Kind::PgText, p, n); }
+
+  private:
+    enum class Kind : uint8_t { Null, Integer, Float, Blob, SqliteText, PgText };
+    struct Cell {
+        Kind kind;
+        uint32_t size;
+        union {
+            int64_t integer;
+            double real;
+            uint64_t at;  // in bytes_
+        };
+    };
+    void addBytes(Kind k, const char* p, int n) {
+        Cell c{k, uint32_t(n), {0}};
+        c.at = bytes_.size();
+        if (n > 0) bytes_.append(p, size_t(n));
+        cells_.push_back(c);
+    }
+    std::vector<FreeColumn> columns_;
+    std::vector<Cell> cells_;  // row after row
+    std::string bytes_;
 };
 
 class FreeStatement {
@@ -69,6 +127,8 @@ class FreeStatement {
     // Appends up to n more rows of the open result; the number appended,
     // -1 on failure (error()).
     virtual int fetch(int n, std::vector<std::vector<Value>>* rows) = 0;
+    // The same, the rows kept as the engine's bytes.
+    virtual int fetch(int n, FreeRows* rows) = 0;
     bool atEnd() const { return atEnd_; }
     // Round trips (PostgreSQL) or blocks stepped (SQLite) so far: for tests.
     int blocksFetched() const { return blocks_; }

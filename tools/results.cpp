@@ -1,14 +1,12 @@
 #include "tools/results.h"
 
-#include <algorithm>
+#include "framework/values/mask.h"
 
 namespace vuk::tools {
 
 QString shownValue(const Value& v) {
-    if (v.isDate()) {
-        const Date d = v.date();
-        return d.isEmpty() ? QString() : d.qdate().toString(QStringLiteral("dd/MM/yyyy"));
-    }
+    // dd/MM/yyyy written digit by digit: a grid shows a date in every row.
+    if (v.isDate()) return formatDate(v.date());
     if (v.isText()) return v.str();
     return v.num().toString();
 }
@@ -22,12 +20,10 @@ int ResultRows::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultRows::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= shown_) return {};
-    const auto& row = rows_[size_t(index.row())];
-    if (size_t(index.column()) >= row.size()) return {};
-    const Value& v = row[size_t(index.column())];
-    if (role == Qt::DisplayRole) return shownValue(v);
-    if (role == Qt::TextAlignmentRole && v.isNum())
+    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) return {};
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= rows_.columns()) return {};
+    if (role == Qt::DisplayRole) return shownValue(rows_.value(index.row(), index.column()));
+    if (rows_.isNumber(index.row(), index.column()))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -45,12 +41,9 @@ bool ResultRows::canFetchMore(const QModelIndex& parent) const {
 
 void ResultRows::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || result_.atEnd()) return;
-    // The block is read straight into the rows kept, and shown once whole.
-    const size_t need = rows_.size() + size_t(data::FreeStatement::kBlock);
-    if (rows_.capacity() < need) rows_.reserve(std::max(need, 2 * rows_.capacity()));
     const int got = result_.fetch(data::FreeStatement::kBlock, &rows_);
     if (got <= 0) {
-        rows_.resize(size_t(shown_));  // a failed block shows none of its rows
+        rows_.truncate(shown_);  // a failed block shows none of its rows
         return;
     }
     beginInsertRows({}, shown_, shown_ + got - 1);

@@ -1,6 +1,7 @@
 #pragma once
 // The open result of the SQL console, as a grid reads it: rows come a block
-// at a time, only as far as the grid is scrolled.
+// at a time, only as far as the grid is scrolled, kept as the engine's bytes;
+// a cell's value and text are made when the grid asks for that cell.
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -22,7 +23,7 @@ class ResultRows : public QAbstractTableModel {
 
   private:
     data::FreeStatement& result_;
-    std::vector<std::vector<Value>> rows_;
+    data::FreeRows rows_;
     int shown_ = 0;  // rows_ the grid was told of: a block is read before it is shown
 };
 
