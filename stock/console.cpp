@@ -217,7 +217,12 @@ int load(ListScreen& s) {
     static const QString program = QStringLiteral("pgetsude");
     Value& branch = row[Branch];
     branch = Value(0);
-    vuk::call(program, {row[Depot], branch});
+    // Made in place: a list of two would copy each argument once more.
+    std::vector<Arg> args;
+    args.reserve(2);
+    args.emplace_back(row[Depot]);
+    args.emplace_back(branch);
+    vuk::call(program, std::move(args));
     if (!row[Type].text().padded().startsWith(QLatin1Char('T'))) return 0;
     return s.append();
 }
