@@ -208,7 +208,8 @@ void declareButtons(ConsoleDef& d) {
 }
 
 // LOAD: the origin branch of every fetched row, then only the types
-// beginning "T" are kept (the others do not count towards the limit).
+// beginning "T" are kept (the others do not count towards the limit). Run
+// for every row: the call goes straight to the registry.
 int load(ListScreen& s) {
     enum { Depot, Branch, Type, Count };
     static RowVars<Count> row({"RasiDepoOr", "SucuOr", "RasiTip"});
@@ -216,7 +217,12 @@ int load(ListScreen& s) {
     static const QString program = QStringLiteral("pgetsude");
     Value& branch = row[Branch];
     branch = Value(0);
-    s.call(program, {row[Depot], branch});
+    // Made in place: a list of two would copy each argument once more.
+    std::vector<Arg> args;
+    args.reserve(2);
+    args.emplace_back(row[Depot]);
+    args.emplace_back(branch);
+    vuk::call(program, std::move(args));
     if (!row[Type].text().padded().startsWith(QLatin1Char('T'))) return 0;
     return s.append();
 }

@@ -50,7 +50,7 @@ bool found(const Args& a, Transfer* t) {
 // pgetsude: depot, branch. The depot's branch, 0 for an unknown depot.
 void pgetsude(Args& a) {
     if (a.size() < 2) return;
-    a[1] = Value(Context::instance().hasDb() ? branchOf(db(), int(a[0].toInt())) : 0);
+    a[1] = Value(Context::instance().hasDb() ? branchOf(db(), a[0]) : 0);
 }
 
 // ptafecta: type, number, mode, user code, user name, " ". "A" and "B" a new

@@ -262,16 +262,25 @@ Num value(const std::vector<Line>& ls) {
     return total;
 }
 
-int branchOf(Database& db, int depot) {
-    // Asked for every row a transfer list loads: the texts are made once.
+int branchOf(Database& db, const Value& depot) {
+    // Asked for every row a transfer list loads: the texts are made once,
+    // and one row at most is read, so nothing is stepped past the key's.
     static const QString name = QStringLiteral("pgetsude_read");
     static const QString sql =
         QStringLiteral("SELECT [SucuCod] FROM [DEPOSI] WITH (NOLOCK) WHERE ([Cod_deposi] = ?) ");
-    auto& st = db.prepare(name, sql);
-    st.bind(0, Value(depot));
+    auto& st = db.prepare(name, sql).setRowLimit(1);
+    // A whole number is bound as it came; anything else as its whole number.
+    if (depot.isNum() && depot.num().decimals() == 0)
+        st.bind(0, depot);
+    else
+        st.bind(0, Value(int(depot.toInt())));
     const int branch = st.fetchFirst() == kRow ? int(st.integer(0)) : 0;
     st.close();
     return branch;
+}
+
+int branchOf(Database& db, int depot) {
+    return branchOf(db, Value(depot));
 }
 
 int drawNumber(Database& db, const QString& tip, QString* error) {

@@ -51,6 +51,8 @@ Num value(const std::vector<Line>& lines);
 
 // The branch a depot belongs to (DEPOSI.SucuCod); 0 for an unknown depot.
 int branchOf(data::Database& db, int depot);
+// The same for a depot as a program is handed it.
+int branchOf(data::Database& db, const Value& depot);
 
 // The next number of the series of a type (branch 0), in the caller's open
 // transaction; 0 with *error when the series is held.

@@ -67,6 +67,26 @@ TEST_F(ConsoleTest, ADayListsItsTransfersOnDemand) {
     EXPECT_EQ(d.calls("pfecbloq").size(), 1u);
 }
 
+TEST_F(ConsoleTest, EachRowHoldsTheBranchItsOwnDepotGaveBack) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    add({.tip = "TING", .nro = 1, .depoOr = 3});
+    add({.tip = "TMOV", .nro = 2, .depoOr = 4});
+    add({.tip = "TMOV", .nro = 3, .depoOr = 5});
+    // Depot 4 answers nothing: its row holds 0, not the row before's branch.
+    QStringList asked;
+    Registry::instance().intercept("pgetsude", [&asked](Args& a) {
+        asked << a[0].str() + "|" + a[1].str();
+        if (a[0].toInt() != 4) a[1] = Value(a[0].toInt() * 10);
+    });
+    Driver d = openLoaded();
+    EXPECT_EQ(asked, QStringList({"3|0", "4|0", "5|0"}));
+    ASSERT_EQ(d.rows(), 3);
+    EXPECT_EQ(d.cell(0, "SucuOr"), "30");
+    EXPECT_EQ(d.cell(1, "SucuOr"), "0");
+    EXPECT_EQ(d.cell(2, "SucuOr"), "50");
+    EXPECT_EQ(d.cell(2, "RasiDepoOr"), "5");
+}
+
 TEST_F(ConsoleTest, TheTypeAndNumberBoundsApplyToEveryType) {
     VUK_SKIP_WITHOUT_ENGINE();
     add({.tip = "TING", .nro = 150});

@@ -195,6 +195,34 @@ TEST_F(StockTest, DeletingAMovementHoldsToItsOriginBranch) {
     EXPECT_EQ(count("SELECT count(*) FROM TRALIN"), 0);
 }
 
+TEST_F(StockTest, TheOriginBranchIsTheDepotsHoweverTheDepotIsHanded) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    struct Case {
+        Value depot;
+        int branch;
+    };
+    // Asked one after another on the one statement, a known depot between
+    // unknown ones: each answer is its own depot's.
+    const Case cases[] = {
+        {Value(3), 2},
+        {Value(1), 1},
+        {Value(99), 0},
+        {Value(Num::fromRaw(300, 2)), 2},  // 3.00
+        {Value(Num::fromRaw(0, 0)), 0},
+        {Value(Text(3, u"3")), 2},
+        {Value(Text(3)), 0},
+        {Value(2), 1},
+    };
+    for (const Case& c : cases) {
+        Value depot = c.depot;
+        Value branch = Value(7);  // what the row held before
+        ASSERT_TRUE(vuk::call("pgetsude", {depot, branch}));
+        EXPECT_EQ(branch.toInt(), c.branch) << depot.str().toStdString();
+        EXPECT_EQ(depot, c.depot);
+        EXPECT_EQ(branchOf(*db, int(c.depot.toInt())), c.branch);
+    }
+}
+
 TEST_F(StockTest, TheAssociatedDocumentAndTheFolderChangeUnderTheirRules) {
     VUK_SKIP_WITHOUT_ENGINE();
     add({.tip = "TING", .nro = 1});
