@@ -149,7 +149,7 @@ void sides(const char* ours, void (*system)(benchmark::State&), const char* raw,
     for (auto [name, fn] : {std::pair{ours, system}, std::pair{raw, engine}})
         benchmark::RegisterBenchmark(name, fn)
             ->Iterations(slow ? 1 : 4)
-            ->Repetitions(slow ? 1 : 3)
+            ->Repetitions(slow ? 1 : 5)
             ->Unit(benchmark::kMillisecond);
 }
 

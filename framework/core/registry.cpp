@@ -91,8 +91,10 @@ QStringList Registry::names() const {
     return out;
 }
 
-Registry::Found Registry::find(const QString& name) const {
-    if (!ascii(name)) return find(key(name));
+Registry::Found Registry::find(const QString& asked) const {
+    const bool plain = ascii(asked);
+    const QString folded = plain ? QString() : key(asked);
+    const QString& name = plain ? asked : folded;
     Found f;
     if (!intercepts_.empty()) {
         if (auto it = intercepts_.find(name); it != intercepts_.end()) {
