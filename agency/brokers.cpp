@@ -69,11 +69,12 @@ void wtrageco() {
     // back stands in the row, the code included.
     d.onLoad([](ListScreen& s) {
         static RowVars<6> row({"Corredor", "NomCorr", "CarpCli", "NomCli", "CarpAcr", "NomAcr"});
-        static const QString programs[] = {QStringLiteral("pgetcorn"), QStringLiteral("pgetclin"),
-                                           QStringLiteral("pgetacrnom")};
+        static const Program programs[] = {Program("pgetcorn"), Program("pgetclin"),
+                                           Program("pgetacrnom")};
+        static const Value blanks = Value(Text(30));
         row.bind(s);
         for (size_t k = 0; k < 3; ++k) {
-            row[2 * k + 1] = Value(Text(30));
+            row[2 * k + 1] = blanks;
             s.call(programs[k], {row[2 * k], row[2 * k + 1]});
         }
         return s.append();

@@ -77,8 +77,8 @@ void declareGrid(ListDef& d, const Side& side) {
     // The list's own side's name first, then the other's, then the broker's.
     d.onLoad([byCustomer](ListScreen& s) {
         static RowVars<6> row({"CarpCli", "NomCli", "CarpAcr", "NomAcr", "CarpCor", "NomCor"});
-        static const QString programs[] = {QStringLiteral("pgetclin"), QStringLiteral("pgetacrnom"),
-                                           QStringLiteral("pgetcorn")};
+        static const Program programs[] = {Program("pgetclin"), Program("pgetacrnom"),
+                                           Program("pgetcorn")};
         static constexpr size_t orders[2][3] = {{0, 1, 2}, {1, 0, 2}};
         row.bind(s);
         for (size_t k : orders[byCustomer ? 0 : 1])

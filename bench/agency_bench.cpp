@@ -141,7 +141,8 @@ void rawEngineReadsTheBroker(benchmark::State& state) {
 }
 
 // The runs of each side: on PostgreSQL a load is some 30,000 round trips
-// on either side, so one repetition of one run each keeps the benchmark short.
+// on either side, so one run a repetition keeps the benchmark short; three
+// repetitions a side let each be paired with the other side's nearest.
 void sides(const char* ours, void (*system)(benchmark::State&), const char* raw,
            void (*engine)(benchmark::State&)) {
     const char* pg = std::getenv("VUK_BENCH_PG");
@@ -149,7 +150,7 @@ void sides(const char* ours, void (*system)(benchmark::State&), const char* raw,
     for (auto [name, fn] : {std::pair{ours, system}, std::pair{raw, engine}})
         benchmark::RegisterBenchmark(name, fn)
             ->Iterations(slow ? 1 : 4)
-            ->Repetitions(slow ? 1 : 3)
+            ->Repetitions(slow ? 3 : 5)
             ->Unit(benchmark::kMillisecond);
 }
 

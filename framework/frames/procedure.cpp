@@ -141,11 +141,11 @@ void Procedure::hl2(int keyCode, int) {
     if (keyCode == 7 || keyCode == 8) services().help(0, def_.helpTopic, QString());
 }
 
-bool Procedure::call(const QString& program, std::vector<Arg> args) {
+bool Procedure::call(const QString& program, ArgList args) {
     // What fails inside a called program is that program's own: the body
     // goes on to its next step.
     try {
-        return vuk::call(program, std::move(args));
+        return vuk::call(program, args);
     } catch (const std::exception& e) {
         services().error(QString::fromUtf8(e.what()));
         return false;

@@ -124,7 +124,7 @@ class Procedure {
     void ep0();
     // The help handler: key codes 7 and 8 open help on the topic.
     void hl2(int keyCode, int fieldNumber);
-    bool call(const QString& program, std::vector<Arg> args = {});
+    bool call(const QString& program, ArgList args = {});
     // Work the body leaves for after EP0, such as a message that must not
     // wait for its acknowledgement while the connection's work is still
     // uncommitted. Runs once the context is discarded.

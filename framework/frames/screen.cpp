@@ -516,8 +516,12 @@ void Screen::helpUnderCursor() {
     services().help(context, helpTopic_, helpPage(context, helpTopic_));
 }
 
-bool Screen::call(const QString& program, std::vector<Arg> args) {
-    return vuk::call(program, std::move(args));
+bool Screen::call(const QString& program, ArgList args) {
+    return vuk::call(program, args);
+}
+
+bool Screen::call(const Program& program, ArgList args) {
+    return vuk::call(program, args);
 }
 
 void Screen::error(const QString& line) {

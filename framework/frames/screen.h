@@ -333,7 +333,8 @@ class Screen : public std::enable_shared_from_this<Screen> {
     // event that placed the cursor itself says so, and the cursor stays.
     void keepFocus() { keepFocus_ = true; }
     // Calls a program; a variable passed as s.var(...) is by reference.
-    bool call(const QString& program, std::vector<Arg> args = {});
+    bool call(const QString& program, ArgList args = {});
+    bool call(const Program& program, ArgList args = {});
     void error(const QString& line);
     void status(const QString& line);
     // Runs the picker of the field under the cursor, if it has one.

@@ -325,6 +325,15 @@ void Value::receive(const Value& v) {
 }
 
 void Value::receive(Value&& v) {
+    if (isText() && v.isText()) {
+        // A text that needs no padding or cutting is taken over, as a table is.
+        Text& t = std::get<Text>(v_);
+        Text& given = std::get<Text>(v.v_);
+        if (t.width() == 0 || given.width() == t.width()) {
+            t = std::move(given);
+            return;
+        }
+    }
     if (isArray() && v.isArray())
         v_ = std::move(std::get<Array>(v.v_));
     else

@@ -7,6 +7,8 @@
 namespace vuk {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 class RegistryTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -143,6 +145,147 @@ TEST_F(RegistryTest, UnknownProgramShowsOneLineAndChangesNothing) {
     EXPECT_TRUE(svc_.boxes.empty());
     EXPECT_TRUE(svc_.statuses.empty());
     EXPECT_FALSE(reg().has("wnoexiste"));
+}
+
+TEST_F(RegistryTest, NamesAreFoundWhateverTheirCaseAndBlanks) {
+    reg().add("ptestfold", [](Args& a) { a[0] = Num(1); });
+    reg().add(u"PTestÑandú"_s, [](Args& a) { a[0] = Num(2); });
+    struct Asked {
+        QString name;
+        int expected;  // 0: not found
+    };
+    const std::vector<Asked> cases = {
+        {"ptestfold", 1},      {"PTESTFOLD", 1},          {"  PTestFold\t", 1},
+        {"\nptestfold \r", 1}, {"ptest fold", 0},         {"ptestfol", 0},
+        {"ptestfoldx", 0},     {u"ptestñandú"_s, 2},      {u" PTESTÑANDÚ "_s, 2},
+        {u"ptestnandu"_s, 0},  {u"\u00A0ptestfold"_s, 1},
+    };
+    for (const Asked& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(reg().has(c.name), c.expected != 0);
+        Value v = Num(0);
+        EXPECT_EQ(call(c.name, {v}), c.expected != 0);
+        EXPECT_EQ(v.toInt(), c.expected);
+        const Program kept(c.name);
+        Value w = Num(0);
+        EXPECT_EQ(call(kept, {w}), c.expected != 0);
+        EXPECT_EQ(w.toInt(), c.expected);
+    }
+    EXPECT_EQ(reg().displayName(" PTESTFOLD "), "ptestfold");
+}
+
+TEST_F(RegistryTest, AKeptProgramRunsWhateverWasRegisteredOrInterceptedLast) {
+    reg().add("ptestkept", [](Args& a) { a[0] = Num(1); });
+    const Program kept(" PTestKept ");
+    Value v = Num(0);
+    auto ran = [&] {
+        v = Num(0);
+        EXPECT_TRUE(call(kept, {v}));
+        return v.toInt();
+    };
+    EXPECT_EQ(ran(), 1);
+    reg().add("ptestkept", [](Args& a) { a[0] = Num(2); });
+    EXPECT_EQ(ran(), 2);
+    reg().intercept("PTESTKEPT", [](Args& a) { a[0] = Num(3); });
+    EXPECT_EQ(ran(), 3);
+    reg().intercept("ptestkept", [](Args& a) { a[0] = Num(4); });
+    EXPECT_EQ(ran(), 4);
+    // An intercept of another name leaves it alone.
+    reg().intercept("ptestother", [](Args& a) { a[0] = Num(9); });
+    EXPECT_EQ(ran(), 4);
+    reg().clearIntercepts();
+    EXPECT_EQ(ran(), 2);
+    // Called by name and kept, the log reads the same.
+    reg().clearLog();
+    ASSERT_TRUE(call("PTESTKEPT", {v}));
+    ASSERT_TRUE(call(kept, {v}));
+    ASSERT_EQ(reg().calls("ptestkept").size(), 2u);
+    EXPECT_EQ(reg().log()[1].name, "ptestkept");
+}
+
+TEST_F(RegistryTest, AKeptUnknownProgramFailsAsByNameUntilItIsRegistered) {
+    const Program kept("PNoExisteAun");
+    Value var = Text(10, u"IGUAL");
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(call(kept, {var, 5}));
+    ASSERT_EQ(svc_.errors.size(), 2u);
+    EXPECT_EQ(svc_.errors[1], "Programa no disponible todavía: PNoExisteAun");
+    EXPECT_EQ(var.str(), "IGUAL");
+    ASSERT_EQ(reg().calls("pnoexisteaun").size(), 2u);
+    EXPECT_EQ(reg().calls("pnoexisteaun")[0].in[1].toInt(), 5);
+
+    reg().intercept("pnoexisteaun", [](Args& a) { a[0] = Text::of(u"PUESTO"); });
+    EXPECT_TRUE(call(kept, {var, 5}));
+    EXPECT_EQ(var.str(), "PUESTO");
+    reg().clearIntercepts();
+    EXPECT_FALSE(call(kept, {var}));
+    EXPECT_EQ(svc_.errors.size(), 3u);
+    EXPECT_EQ(var.str(), "PUESTO");
+}
+
+TEST_F(RegistryTest, AProgramReplacedWhileItRunsFinishesAsItWas) {
+    // Each program keeps what it captured to the end of its run, though it
+    // replaced itself (or was replaced by what it called) meanwhile; the
+    // replacement runs at the next call. The test build's address sanitizer
+    // catches a capture freed under its program.
+    const Program self("ptestself");
+    reg().add("ptestself", [tag = Value(Text::of(u"PRIMERO"))](Args& a) {
+        Registry::instance().add("ptestself", [](Args& b) { b[0] = Value(Text::of(u"SEGUNDO")); });
+        a[0] = tag;
+    });
+    Value v = Text(10);
+    ASSERT_TRUE(call(self, {v}));
+    EXPECT_EQ(v.str(), "PRIMERO");
+    ASSERT_TRUE(call("ptestself", {v}));
+    EXPECT_EQ(v.str(), "SEGUNDO");
+
+    // An intercepted program whose callee drops every intercept and stands
+    // in for its caller, which then calls itself again: the new one runs.
+    reg().add("ptestinner", [](Args&) {
+        Registry::instance().clearIntercepts();
+        Registry::instance().intercept("ptestouter2",
+                                       [tag = Value(Text::of(u"NUEVO"))](Args& b) { b[0] = tag; });
+    });
+    reg().intercept("ptestouter2", [tag = Value(Text::of(u"VIEJO"))](Args& a) {
+        call("ptestinner");
+        Value again = Text(10);
+        call("ptestouter2", {again});
+        a[0] = Value(Text::of(tag.str() + again.str()));
+    });
+    ASSERT_TRUE(call(Program("ptestouter2"), {v}));
+    EXPECT_EQ(v.str(), "VIEJONUEVO");
+    ASSERT_TRUE(call("ptestouter2", {v}));
+    EXPECT_EQ(v.str(), "NUEVO");
+    EXPECT_TRUE(svc_.errors.empty());
+}
+
+TEST_F(RegistryTest, OnlyVariablesComeBackAndEachToItsOwnPlace) {
+    // The same arguments by name, kept, and from a vector made beforehand.
+    reg().add("ptestswap", [](Args& a) {
+        ASSERT_EQ(a.size(), 4u);
+        std::swap(a[0], a[3]);
+        a[1] = Num(a[1].toInt() + 1);
+        a[2] = Text::of(u"TOCADO");
+    });
+    const Program kept("ptestswap");
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        Value first = Text(6, u"UNO");
+        Value count = Num::fromRaw(100, 2);
+        const Value literal = Text(6, u"LIT");
+        Value last = Text(3, u"DOSTRES");
+        bool ok = false;
+        if (way == 0) ok = call("ptestswap", {first, count, literal, last});
+        if (way == 1) ok = call(kept, {first, count, literal, last});
+        if (way == 2) {
+            std::vector<Arg> args = {first, count, Arg::byValue(literal), last};
+            ok = call(kept, args);
+        }
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(first.text().padded(), "DOS   ");  // cut to three by `last`, padded to six
+        EXPECT_EQ(last.text().padded(), "UNO");
+        EXPECT_EQ(count.str(), "2.00");
+        EXPECT_EQ(literal.str(), "LIT");
+    }
 }
 
 TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirDisplayForm) {
