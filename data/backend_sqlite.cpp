@@ -376,10 +376,12 @@ class SqliteBackend final : public Backend {
     sqlite3* handle() const { return h_; }
 
     // Whether `cap` rows or more of `table` have the pattern's beginning in
-    // the column's index; -1 when it cannot be told. The index is stepped
-    // `cap` rows on from the beginning's lowest text and only the row there
-    // is compared with its highest: counting compared every row in the
+    // the column's index; -1 when it cannot be told. The index is stepped a
+    // number of rows on from the beginning's lowest text and only the row
+    // there is compared with its highest: counting compared every row in the
     // collation, a tenth of a grid's load for a beginning most rows share.
+    // The steps grow from a few rows, so a beginning few rows share stops
+    // at once.
     int prefixReaches(const QString& table, const QString& column, const QByteArray& pattern,
                       int cap) {
         sqlite3_stmt*& st = probes_[table + u'.' + column];
@@ -398,13 +400,18 @@ class SqliteBackend final : public Backend {
                 return -1;
             }
         }
-        sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
-        sqlite3_bind_int(st, 2, cap - 1);
-        const int rc = sqlite3_step(st);
-        const int reaches = rc == SQLITE_ROW    ? (sqlite3_column_int(st, 0) != 0 ? 1 : 0)
-                            : rc == SQLITE_DONE ? 0
-                                                : -1;
-        sqlite3_reset(st);
+        int reaches = 1;
+        for (int rows = std::min(cap, 64);;
+             rows = int(std::min<int64_t>(int64_t(rows) * 16, cap))) {
+            sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
+            sqlite3_bind_int(st, 2, rows - 1);
+            const int rc = sqlite3_step(st);
+            reaches = rc == SQLITE_ROW    ? (sqlite3_column_int(st, 0) != 0 ? 1 : 0)
+                      : rc == SQLITE_DONE ? 0
+                                          : -1;
+            sqlite3_reset(st);
+            if (reaches != 1 || rows >= cap) break;
+        }
         sqlite3_clear_bindings(st);
         return reaches;
     }
