@@ -713,8 +713,10 @@ class SqliteCursor final : public Cursor {
     };
 
     bool bind(sqlite3_stmt* st, const std::vector<const Value*>& params) {
-        sqlite3_clear_bindings(st);
         const int n = sqlite3_bind_parameter_count(st);
+        // Every placeholder given a value replaces the last run's: only
+        // those left without one are cleared (a look-up binds each row).
+        if (int(params.size()) < n) sqlite3_clear_bindings(st);
         for (int k = 1; k <= n && k <= int(params.size()); ++k) {
             const Value& v = *params[size_t(k - 1)];
             int rc = SQLITE_OK;
