@@ -401,8 +401,7 @@ class SqliteBackend final : public Backend {
             }
         }
         int reaches = 1;
-        for (int rows = std::min(cap, 64);;
-             rows = int(std::min<int64_t>(int64_t(rows) * 16, cap))) {
+        for (int rows = std::min(cap, 64);; rows = int(std::min<int64_t>(int64_t(rows) * 4, cap))) {
             sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
             sqlite3_bind_int(st, 2, rows - 1);
             const int rc = sqlite3_step(st);
