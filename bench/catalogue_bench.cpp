@@ -183,7 +183,7 @@ void loadEnquiry(benchmark::State& state, const char* description) {
 
 struct Row {
     int64_t code;
-    QString description, alt;
+    QString onSale, description, alt;
     double critical;
     int family, sub;
     int64_t cents;
@@ -226,6 +226,10 @@ void rawEnquiry(benchmark::State& state, const char* description) {
             if (n > kRowLimit) break;
             Row r;
             r.code = sqlite3_column_int64(grid, 0);
+            // The sub-family's flag, which the enquiry keeps with each row.
+            r.onSale =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(grid, 1)),
+                                  sqlite3_column_bytes(grid, 1));
             r.sub = sqlite3_column_int(grid, 2);
             r.family = sqlite3_column_int(grid, 3);
             r.critical = sqlite3_column_double(grid, 4);

@@ -39,11 +39,11 @@ ListFn codeOnly(const char* program) {
         [program](ListScreen& s) { s.call(QString::fromUtf8(program), {s["Cod_prod"]}); });
 }
 
-// LOAD: each row priced in list 1 on the price date of this load.
+// LOAD: each row priced in list 1 on the price date of this load. The row
+// variables are found once per screen, not by name on every row.
 int priceRow(ListScreen& s) {
-    const int code = s.rowVarIndex(QStringLiteral("Cod_prod"));
-    const int price = s.rowVarIndex(QStringLiteral("Precio"));
-    s.rowVarAt(price) = Value(priceWithVat(1, s.rowVarAt(code).num(), s[kPriceDay].date()));
+    static RowVars<2> row({"Cod_prod", "Precio"});
+    if (row.bind(s)) row[1] = Value(priceWithVat(1, row[0].num(), s[kPriceDay].date()));
     return s.append();
 }
 

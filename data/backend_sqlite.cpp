@@ -30,7 +30,7 @@ bool isLostFile(int ext) {
 // share and ruinous for one that most rows share: each of those rows is
 // read and sorted, where the key's order would have stopped at the row
 // limit. SQLite keeps no statistics of ranges here (no STAT4), so a run
-// counts the beginning's rows in the index, up to a cap, and reads
+// looks whether the beginning has a cap's rows in the index, and reads
 // without the range from the cap on: twice the row limit (past it the
 // key's order reaches the limit after reading fewer rows than the range
 // would sort), or this many for a read without a limit.
@@ -375,17 +375,22 @@ class SqliteBackend final : public Backend {
 
     sqlite3* handle() const { return h_; }
 
-    // How many rows of `table` the pattern's beginning has in the column's
-    // index, counted up to `cap`; -1 when it cannot be told.
-    int countPrefix(const QString& table, const QString& column, const QByteArray& pattern,
-                    int cap) {
+    // Whether `cap` rows or more of `table` have the pattern's beginning in
+    // the column's index; -1 when it cannot be told. The index is stepped a
+    // number of rows on from the beginning's lowest text and only the row
+    // there is compared with its highest: counting compared every row in the
+    // collation, a tenth of a grid's load for a beginning most rows share.
+    // The steps grow from a few rows, so a beginning few rows share stops
+    // at once.
+    int prefixReaches(const QString& table, const QString& column, const QByteArray& pattern,
+                      int cap) {
         sqlite3_stmt*& st = probes_[table + u'.' + column];
         if (!st) {
             const QString col = identifier(column, Engine::SQLite);
             const QByteArray sql =
                 QStringLiteral(
-                    "SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 >= vuk_lo(?1) "
-                    "COLLATE VUKCI AND %2 < vuk_hi(?1) COLLATE VUKCI LIMIT ?2)")
+                    "SELECT %2 < vuk_hi(?1) COLLATE VUKCI FROM (SELECT %2 FROM %1 WHERE %2 >= "
+                    "vuk_lo(?1) COLLATE VUKCI ORDER BY %2 COLLATE VUKCI LIMIT 1 OFFSET ?2)")
                     .arg(identifier(table, Engine::SQLite), col)
                     .toUtf8();
             if (sqlite3_prepare_v3(h_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -395,12 +400,19 @@ class SqliteBackend final : public Backend {
                 return -1;
             }
         }
-        sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
-        sqlite3_bind_int(st, 2, cap);
-        const int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-        sqlite3_reset(st);
+        int reaches = 1;
+        for (int rows = std::min(cap, 64);; rows = int(std::min<int64_t>(int64_t(rows) * 4, cap))) {
+            sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
+            sqlite3_bind_int(st, 2, rows - 1);
+            const int rc = sqlite3_step(st);
+            reaches = rc == SQLITE_ROW    ? (sqlite3_column_int(st, 0) != 0 ? 1 : 0)
+                      : rc == SQLITE_DONE ? 0
+                                          : -1;
+            sqlite3_reset(st);
+            if (reaches != 1 || rows >= cap) break;
+        }
         sqlite3_clear_bindings(st);
-        return int(n);
+        return reaches;
     }
 
     void shutdown() override {
@@ -641,9 +653,9 @@ class SqliteCursor final : public Cursor {
             qsizetype head = 0;
             while (head < pattern.size() && pattern[head] != '%' && pattern[head] != '_') ++head;
             if (head == 0) continue;  // nothing typed: every row begins so
-            const int n =
-                tables_[k].isEmpty() ? -1 : be_.countPrefix(tables_[k], t.column, pattern, cap);
-            if (n < cap) seek |= 1u << k;
+            const int many =
+                tables_[k].isEmpty() ? -1 : be_.prefixReaches(tables_[k], t.column, pattern, cap);
+            if (many != 1) seek |= 1u << k;
         }
         return seek;
     }
@@ -700,8 +712,10 @@ class SqliteCursor final : public Cursor {
     };
 
     bool bind(sqlite3_stmt* st, const std::vector<const Value*>& params) {
-        sqlite3_clear_bindings(st);
         const int n = sqlite3_bind_parameter_count(st);
+        // Every placeholder given a value replaces the last run's: only
+        // those left without one are cleared (a look-up binds each row).
+        if (int(params.size()) < n) sqlite3_clear_bindings(st);
         for (int k = 1; k <= n && k <= int(params.size()); ++k) {
             const Value& v = *params[size_t(k - 1)];
             int rc = SQLITE_OK;

@@ -52,20 +52,22 @@ class PrefixPlanTest : public DataTest {
         return s;
     }
 
-    Statement& bound(const QString& typed) {
-        return grid().bind(0, Value(0)).bind(1, Text(30, typed + QString(30 - typed.size(), '%')));
+    Statement& bound(const QString& typed, int limit = kGridLimit) {
+        Statement& s = grid();
+        s.setRowLimit(limit);
+        return s.bind(0, Value(0)).bind(1, Text(30, typed + QString(30 - typed.size(), '%')));
     }
 
-    int count(const QString& typed) {
-        Statement& s = bound(typed);
+    int count(const QString& typed, int limit = kGridLimit) {
+        Statement& s = bound(typed, limit);
         int n = 0;
         for (int r = s.fetchFirst(); r == kRow; r = s.fetchNext()) ++n;
         EXPECT_EQ(s.status(), kNoMoreRows) << s.lastError().toStdString();
         return n;
     }
 
-    QString plan(const QString& typed) {
-        Statement& s = bound(typed);
+    QString plan(const QString& typed, int limit = kGridLimit) {
+        Statement& s = bound(typed, limit);
         const QString text = s.plan().join('\n');
         EXPECT_FALSE(text.isEmpty()) << s.lastError().toStdString();
         return text;
@@ -106,6 +108,33 @@ TEST_F(PrefixPlanTest, TheTypedBeginningChoosesBetweenTheIndexAndTheKeysOrder) {
                 EXPECT_FALSE(p.contains(pg ? "Sort" : "TEMP B-TREE")) << p.toStdString();
             }
         }
+    }
+}
+
+// On SQLite the index serves a beginning shared by fewer rows than twice
+// the row limit, and the key's order one shared by that many: "CLIENTE 2"
+// begins 9,262 rows, in either case.
+TEST_F(PrefixPlanTest, OnSqliteTwiceTheRowLimitIsWhereTheKeysOrderBegins) {
+    if (db->engine() != Engine::SQLite) GTEST_SKIP() << "PostgreSQL plans by its statistics";
+    constexpr int kShared = 9'262;
+    ASSERT_EQ(count("CLIENTE 2"), kShared);
+    struct Case {
+        const char* typed;
+        int limit;
+        bool throughName;
+    };
+    const Case cases[] = {
+        {"CLIENTE 2", kShared / 2, false},  // exactly twice the limit
+        {"cliente 2", kShared / 2, false},
+        {"CLIENTE 2", kShared / 2 + 1, true},
+        {"Cliente 2", kShared / 2 + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " limit " + std::to_string(c.limit));
+        EXPECT_EQ(count(QString::fromUtf8(c.typed), c.limit), c.limit);
+        const QString p = plan(QString::fromUtf8(c.typed), c.limit);
+        EXPECT_EQ(p.contains("DTART_DArNom_ci", Qt::CaseInsensitive), c.throughName)
+            << p.toStdString();
     }
 }
 
