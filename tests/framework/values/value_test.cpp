@@ -150,5 +150,38 @@ TEST(ArrayCells, ColumnsTakeTheShapeOfTheirFirstValue) {
     EXPECT_TRUE(shaped.at(1, 2).isNum());
 }
 
+// A list grown at its end, by one row or by many at once (one that doubles
+// its room): the rows there keep their values and each new cell is the blank
+// of its column's shape.
+TEST(ArrayCells, RowsAddedAtTheEndAreBlanksOfTheirColumns) {
+    for (int more : {1, 2, 7, 40}) {
+        Array list(0, 3);
+        list.set(1, 1, Value(Date(2026, 2, 10)));
+        list.set(1, 2, Value(Num::fromRaw(815, 2)));
+        list.set(1, 3, Value(Text(33, u"APELLIDO")));
+        list.resize(1 + more, 3);
+        ASSERT_EQ(list.rows(), 1 + more);
+        EXPECT_EQ(list.at(1, 1).date(), Date(2026, 2, 10)) << more;
+        EXPECT_EQ(list.at(1, 2).num().toString(), u"8.15") << more;
+        EXPECT_EQ(list.at(1, 3).str(), u"APELLIDO") << more;
+        for (int r = 2; r <= 1 + more; ++r) {
+            EXPECT_TRUE(list.at(r, 1).isDate() && list.at(r, 1).date().isEmpty()) << more;
+            EXPECT_TRUE(list.at(r, 2).isNum()) << more;
+            EXPECT_EQ(list.at(r, 2).num().decimals(), 2) << more;
+            EXPECT_TRUE(list.at(r, 2).num().isZero()) << more;
+            EXPECT_EQ(list.at(r, 3).text().width(), 33) << more;
+            EXPECT_TRUE(list.at(r, 3).text().isBlank()) << more;
+        }
+        // A new row's cell receives in its column's shape; cut back, the
+        // rows kept are as they were.
+        list.set(1 + more, 2, Value(Text::of(u"9.5")));
+        EXPECT_EQ(list.at(1 + more, 2).num().toString(), u"9.50") << more;
+        list.resize(1, 3);
+        EXPECT_EQ(list.rows(), 1);
+        EXPECT_EQ(list.at(1, 3).str(), u"APELLIDO") << more;
+        EXPECT_TRUE(list.at(2, 1).isNum()) << more;  // outside the table, a blank 0
+    }
+}
+
 }  // namespace
 }  // namespace vuk
