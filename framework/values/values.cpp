@@ -148,6 +148,14 @@ Array::Array(int rows, int columns, const Value& shape)
 
 Array::Array(int rows, int columns) : Array(rows, columns, Value()) {}
 
+Array::Array(int columns, std::vector<Value>&& cells)
+    : rows_(columns > 0 ? int(cells.size() / size_t(columns)) : 0),
+      cols_(std::max(0, columns)),
+      cells_(std::move(cells)),
+      unshaped_(size_t(cols_), rows_ == 0) {
+    cells_.resize(size_t(rows_) * size_t(cols_));
+}
+
 const Value& Array::at(int row, int column) const {
     static const Value none;
     if (row < 1 || row > rows_ || column < 1 || column > cols_) return none;

@@ -183,5 +183,50 @@ TEST(ArrayCells, RowsAddedAtTheEndAreBlanksOfTheirColumns) {
     }
 }
 
+// A list a program read first, handed whole to the table: the cells as they
+// came, row after row, each column growing in its first row's shape.
+TEST(ArrayCells, TakenOverCellsKeepTheirShapeRowAfterRow) {
+    const struct {
+        int cells, rows;
+    } cases[] = {{0, 0}, {3, 1}, {6, 2}, {8, 2}};  // 8: a short last row is left out
+    for (const auto& c : cases) {
+        std::vector<Value> cells;
+        for (int k = 0; k < c.cells; ++k) {
+            const int row = k / 3 + 1;
+            switch (k % 3) {
+                case 0:
+                    cells.emplace_back(Date(2026, 2, row));
+                    break;
+                case 1:
+                    cells.emplace_back(Num::fromRaw(800 + row, 2));
+                    break;
+                default:
+                    cells.emplace_back(Text(33, QStringLiteral("APELLIDO %1").arg(row)));
+            }
+        }
+        Array list(3, std::move(cells));
+        ASSERT_EQ(list.rows(), c.rows) << c.cells;
+        EXPECT_EQ(list.columns(), 3);
+        for (int r = 1; r <= c.rows; ++r) {
+            EXPECT_EQ(list.at(r, 1).date(), Date(2026, 2, r));
+            EXPECT_EQ(list.at(r, 2).num().toString(), QStringLiteral("8.0%1").arg(r));
+            EXPECT_EQ(list.at(r, 3).text().width(), 33);
+            EXPECT_EQ(list.at(r, 3).str(), QStringLiteral("APELLIDO %1").arg(r));
+        }
+        // A row set beyond them takes each column's shape; an empty table
+        // takes the shape of what is put in it.
+        list.set(c.rows + 1, 2, Value(Text::of(u"9.5")));
+        list.set(c.rows + 1, 3, Value(Text::of(u"OTRO")));
+        if (c.rows > 0) {
+            EXPECT_EQ(list.at(c.rows + 1, 2).num().toString(), u"9.50");
+            EXPECT_EQ(list.at(c.rows + 1, 3).text().width(), 33);
+            EXPECT_TRUE(list.at(c.rows + 1, 1).date().isEmpty());
+        } else {
+            EXPECT_TRUE(list.at(1, 2).isText());
+            EXPECT_EQ(list.at(1, 3).str(), u"OTRO");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vuk
