@@ -140,27 +140,22 @@ void reservationList(Args& a) {
         .bind(1, Value(Num(a[2].toInt())))
         .bind(2, Value(Num(a[3].toInt())))
         .bind(3, Value(Num(a[1].toInt())));
-    // Each row goes straight into the list, each column read as REHOME
-    // declares it (what value() gives). The first row shapes the columns
-    // while it is the only one, so no cell is made blank twice (unshaped,
-    // then in its column's shape); the list then grows by doubling, its
-    // new cells blanks of their column, and is cut to the count at the end.
-    Array list;
+    // Each column read as REHOME declares it (what value() gives) into the
+    // cells, which the list then takes over whole: no cell is made blank
+    // or copied. Room for a day of 64 places, more as they come.
+    std::vector<Value> cells;
+    cells.reserve(size_t(kListColumns) * 64);
     int n = 0;
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext()) {
         ++n;
-        if (n == 1)
-            list = Array(0, kListColumns);
-        else if (n > list.rows())
-            list.resize(2 * list.rows(), kListColumns);
-        list.set(n, 1, Value(st.date(0)));
-        list.set(n, 2, Value(st.num(1, 2)));
-        for (int c : {2, 3}) list.set(n, c + 1, Value(Num(st.integer(c))));
-        list.set(n, 5, Value(st.text(4, 33)));
-        for (int c : {5, 6}) list.set(n, c + 1, Value(Num(st.integer(c))));
+        cells.emplace_back(st.date(0));
+        cells.emplace_back(st.num(1, 2));
+        for (int c : {2, 3}) cells.emplace_back(Num(st.integer(c)));
+        cells.emplace_back(st.text(4, 33));
+        for (int c : {5, 6}) cells.emplace_back(Num(st.integer(c)));
     }
     st.close();
-    if (n > 0) list.resize(n, kListColumns);
+    Array list = n > 0 ? Array(kListColumns, std::move(cells)) : Array();
     a[4] = Value(std::move(list));
     a[5] = Value(n);
 }
