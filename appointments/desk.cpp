@@ -1,5 +1,7 @@
 #include "appointments/desk.h"
 
+#include <vector>
+
 #include "appointments/parts.h"
 #include "framework/core/services.h"
 
@@ -46,9 +48,19 @@ void declareDeskValues(ListScreen& s) {
 int loadReservations(ListScreen& s, const QStringList& vars) {
     const Array& list = s["ResList"].array();
     const int n = int(s["ResCount"].toInt());
+    // Each row variable found once a load, not by its name once a cell.
+    std::vector<int> at(size_t(vars.size()), -1);
+    for (qsizetype c = 0; c < vars.size(); ++c)
+        if (!vars[c].isEmpty()) at[size_t(c)] = s.rowVarIndex(vars[c]);
     for (int i = 1; i <= n; ++i) {
-        for (int c = 0; c < vars.size(); ++c)
-            if (!vars[c].isEmpty()) s[vars[c]].receive(Value(list.at(i, c + 1)));
+        for (qsizetype c = 0; c < vars.size(); ++c) {
+            if (vars[c].isEmpty()) continue;
+            const Value& cell = list.at(i, int(c) + 1);
+            if (at[size_t(c)] >= 0)
+                s.rowVarAt(at[size_t(c)]).receive(cell);
+            else
+                s[vars[c]].receive(cell);
+        }
         if (s.append() == 2) return 2;
     }
     return 1;

@@ -128,23 +128,26 @@ constexpr int kListColumns = 7;
 
 void reservationList(Args& a) {
     if (a.size() < 6) a.resize(6);
+    // Literals: a day screen asks for its list at every reload.
     auto& st = db().prepare(
-        u("prehmcarga"),
-        u("SELECT [ReHMFecRes], [ReHMHrsRes], [ReHMLugar], [ReHMCedula], [ReHMApell], "
-          "[REHMNumero], [MediCod] FROM [REHOME] WITH (NOLOCK) WHERE ([ReHMFecRes] = ?) AND "
-          "([MediCod] >= ?) AND ([MediCod] <= ?) AND ([ReHMEstado] = ?) ORDER BY [ReHMFecRes], "
-          "[MediCod], [ReHMLugar] "));
+        QStringLiteral("prehmcarga"),
+        QStringLiteral(
+            "SELECT [ReHMFecRes], [ReHMHrsRes], [ReHMLugar], [ReHMCedula], [ReHMApell], "
+            "[REHMNumero], [MediCod] FROM [REHOME] WITH (NOLOCK) WHERE ([ReHMFecRes] = ?) AND "
+            "([MediCod] >= ?) AND ([MediCod] <= ?) AND ([ReHMEstado] = ?) ORDER BY [ReHMFecRes], "
+            "[MediCod], [ReHMLugar] "));
     st.bind(0, Value(a[0].date()))
         .bind(1, Value(Num(a[2].toInt())))
         .bind(2, Value(Num(a[3].toInt())))
         .bind(3, Value(Num(a[1].toInt())));
-    // Read first and put in a list made at its size: grown row by row, the
-    // list would make every cell blank before taking its value.
+    // Each column read as REHOME declares it (what value() gives) into the
+    // cells, which the list then takes over whole: no cell is made blank
+    // or copied. Room for a day of 64 places, more as they come.
     std::vector<Value> cells;
+    cells.reserve(size_t(kListColumns) * 64);
     int n = 0;
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext()) {
         ++n;
-        // Each column read as REHOME declares it (what value() gives).
         cells.emplace_back(st.date(0));
         cells.emplace_back(st.num(1, 2));
         for (int c : {2, 3}) cells.emplace_back(Num(st.integer(c)));
@@ -152,14 +155,7 @@ void reservationList(Args& a) {
         for (int c : {5, 6}) cells.emplace_back(Num(st.integer(c)));
     }
     st.close();
-    Array list;
-    if (n > 0) {
-        list = Array(0, kListColumns);  // each column shaped by its first value
-        list.resize(n, kListColumns);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < kListColumns; ++c)
-                list.set(r + 1, c + 1, cells[size_t(r) * kListColumns + size_t(c)]);
-    }
+    Array list = n > 0 ? Array(kListColumns, std::move(cells)) : Array();
     a[4] = Value(std::move(list));
     a[5] = Value(n);
 }

@@ -148,6 +148,14 @@ Array::Array(int rows, int columns, const Value& shape)
 
 Array::Array(int rows, int columns) : Array(rows, columns, Value()) {}
 
+Array::Array(int columns, std::vector<Value>&& cells)
+    : rows_(columns > 0 ? int(cells.size() / size_t(columns)) : 0),
+      cols_(std::max(0, columns)),
+      cells_(std::move(cells)),
+      unshaped_(size_t(cols_), rows_ == 0) {
+    cells_.resize(size_t(rows_) * size_t(cols_));
+}
+
 const Value& Array::at(int row, int column) const {
     static const Value none;
     if (row < 1 || row > rows_ || column < 1 || column > cols_) return none;
@@ -162,9 +170,18 @@ void Array::resize(int rows, int columns) {
         // Rows added or taken away at the end: a list grows row by row.
         if (rows < rows_) {
             cells_.resize(size_t(rows) * size_t(cols_));
+        } else if (rows == rows_ + 1) {
+            for (int c = 0; c < cols_; ++c) cells_.push_back(cells_[size_t(c)].blank());
         } else {
+            // Several rows at once (a list that doubles its room): the
+            // room made once, each column's blank made once and copied.
+            const size_t want = size_t(rows) * size_t(cols_);
+            if (want > cells_.capacity()) cells_.reserve(std::max(want, 2 * cells_.capacity()));
+            std::vector<Value> blanks;
+            blanks.reserve(size_t(cols_));
+            for (int c = 0; c < cols_; ++c) blanks.push_back(cells_[size_t(c)].blank());
             for (int r = rows_; r < rows; ++r)
-                for (int c = 0; c < cols_; ++c) cells_.push_back(cells_[size_t(c)].blank());
+                cells_.insert(cells_.end(), blanks.begin(), blanks.end());
         }
         rows_ = rows;
         return;

@@ -154,6 +154,10 @@ class Array {
     // Every cell starts as `shape` (0 when none is given).
     Array(int rows, int columns, const Value& shape);
     Array(int rows, int columns);
+    // Takes `cells` over, row after row, as a program read them: each cell
+    // keeps the kind and shape it comes with, each column its first row's
+    // for the rows added later. A short last row is left out.
+    Array(int columns, std::vector<Value>&& cells);
 
     int rows() const { return rows_; }
     int columns() const { return cols_; }

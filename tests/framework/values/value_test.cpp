@@ -150,5 +150,83 @@ TEST(ArrayCells, ColumnsTakeTheShapeOfTheirFirstValue) {
     EXPECT_TRUE(shaped.at(1, 2).isNum());
 }
 
+// A list grown at its end, by one row or by many at once (one that doubles
+// its room): the rows there keep their values and each new cell is the blank
+// of its column's shape.
+TEST(ArrayCells, RowsAddedAtTheEndAreBlanksOfTheirColumns) {
+    for (int more : {1, 2, 7, 40}) {
+        Array list(0, 3);
+        list.set(1, 1, Value(Date(2026, 2, 10)));
+        list.set(1, 2, Value(Num::fromRaw(815, 2)));
+        list.set(1, 3, Value(Text(33, u"APELLIDO")));
+        list.resize(1 + more, 3);
+        ASSERT_EQ(list.rows(), 1 + more);
+        EXPECT_EQ(list.at(1, 1).date(), Date(2026, 2, 10)) << more;
+        EXPECT_EQ(list.at(1, 2).num().toString(), u"8.15") << more;
+        EXPECT_EQ(list.at(1, 3).str(), u"APELLIDO") << more;
+        for (int r = 2; r <= 1 + more; ++r) {
+            EXPECT_TRUE(list.at(r, 1).isDate() && list.at(r, 1).date().isEmpty()) << more;
+            EXPECT_TRUE(list.at(r, 2).isNum()) << more;
+            EXPECT_EQ(list.at(r, 2).num().decimals(), 2) << more;
+            EXPECT_TRUE(list.at(r, 2).num().isZero()) << more;
+            EXPECT_EQ(list.at(r, 3).text().width(), 33) << more;
+            EXPECT_TRUE(list.at(r, 3).text().isBlank()) << more;
+        }
+        // A new row's cell receives in its column's shape; cut back, the
+        // rows kept are as they were.
+        list.set(1 + more, 2, Value(Text::of(u"9.5")));
+        EXPECT_EQ(list.at(1 + more, 2).num().toString(), u"9.50") << more;
+        list.resize(1, 3);
+        EXPECT_EQ(list.rows(), 1);
+        EXPECT_EQ(list.at(1, 3).str(), u"APELLIDO") << more;
+        EXPECT_TRUE(list.at(2, 1).isNum()) << more;  // outside the table, a blank 0
+    }
+}
+
+// A list a program read first, handed whole to the table: the cells as they
+// came, row after row, each column growing in its first row's shape.
+TEST(ArrayCells, TakenOverCellsKeepTheirShapeRowAfterRow) {
+    const struct {
+        int cells, rows;
+    } cases[] = {{0, 0}, {3, 1}, {6, 2}, {8, 2}};  // 8: a short last row is left out
+    for (const auto& c : cases) {
+        std::vector<Value> cells;
+        for (int k = 0; k < c.cells; ++k) {
+            const int row = k / 3 + 1;
+            switch (k % 3) {
+                case 0:
+                    cells.emplace_back(Date(2026, 2, row));
+                    break;
+                case 1:
+                    cells.emplace_back(Num::fromRaw(800 + row, 2));
+                    break;
+                default:
+                    cells.emplace_back(Text(33, QStringLiteral("APELLIDO %1").arg(row)));
+            }
+        }
+        Array list(3, std::move(cells));
+        ASSERT_EQ(list.rows(), c.rows) << c.cells;
+        EXPECT_EQ(list.columns(), 3);
+        for (int r = 1; r <= c.rows; ++r) {
+            EXPECT_EQ(list.at(r, 1).date(), Date(2026, 2, r));
+            EXPECT_EQ(list.at(r, 2).num().toString(), QStringLiteral("8.0%1").arg(r));
+            EXPECT_EQ(list.at(r, 3).text().width(), 33);
+            EXPECT_EQ(list.at(r, 3).str(), QStringLiteral("APELLIDO %1").arg(r));
+        }
+        // A row set beyond them takes each column's shape; an empty table
+        // takes the shape of what is put in it.
+        list.set(c.rows + 1, 2, Value(Text::of(u"9.5")));
+        list.set(c.rows + 1, 3, Value(Text::of(u"OTRO")));
+        if (c.rows > 0) {
+            EXPECT_EQ(list.at(c.rows + 1, 2).num().toString(), u"9.50");
+            EXPECT_EQ(list.at(c.rows + 1, 3).text().width(), 33);
+            EXPECT_TRUE(list.at(c.rows + 1, 1).date().isEmpty());
+        } else {
+            EXPECT_TRUE(list.at(1, 2).isText());
+            EXPECT_EQ(list.at(1, 3).str(), u"OTRO");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vuk
