@@ -293,6 +293,14 @@ class RawCsv {
     long long count_ = 0, total_ = 0;
 };
 
+// Both sides did the same work only when they wrote the same bytes.
+void sameFiles(Bench& b, const std::string& raw, benchmark::State& state) {
+    QFile ours(b.dir.filePath("cerradas.csv")), theirs(QFile::decodeName(raw.c_str()));
+    if (!ours.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly) ||
+        ours.readAll() != theirs.readAll())
+        state.SkipWithError("the report's file is not the raw side's");
+}
+
 // The statement's columns: 0 type, 1 number, 2 description, 4 start,
 // 6 closing, 7 linked type, 8 linked number, 11 supplier, 12 customer.
 void rawEngineWritesTheClosedFolders(benchmark::State& state) {
@@ -328,6 +336,7 @@ void rawEngineWritesTheClosedFolders(benchmark::State& state) {
             }
             if (!csv.close()) state.SkipWithError("the file was not written");
         }
+        sameFiles(b, path, state);
         return;
     }
     sqlite3_stmt* st = nullptr;
@@ -353,6 +362,7 @@ void rawEngineWritesTheClosedFolders(benchmark::State& state) {
         if (!csv.close()) state.SkipWithError("the file was not written");
     }
     sqlite3_finalize(st);
+    sameFiles(b, path, state);
 }
 
 BENCHMARK(reportWritesTheClosedFolders)->Unit(benchmark::kMillisecond);
