@@ -1,11 +1,27 @@
 #include "framework/output/report_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "framework/values/number_format.h"
 
 namespace vuk::report {
+
+QStringView chopBlanks(QStringView s) {
+    // Four blanks at a time.
+    const char16_t* p = s.utf16();
+    qsizetype n = s.size();
+    constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
+    while (n >= 4) {
+        uint64_t w;
+        std::memcpy(&w, p + n - 4, sizeof w);
+        if (w != kFourBlanks) break;
+        n -= 4;
+    }
+    while (n > 0 && p[n - 1] == u' ') --n;
+    return s.left(n);
+}
 
 namespace {
 
@@ -295,8 +311,7 @@ void Layout::lines(const Band& b, std::vector<TextLine>& out) const {
                         view = v.isText() ? rtrimView(hold) : QStringView(hold).trimmed();
                     } else if (v.isText()) {
                         hold = v.text().padded();
-                        view = hold;
-                        while (!view.isEmpty() && view.back() == QLatin1Char(' ')) view.chop(1);
+                        view = chopBlanks(hold);
                     } else {
                         hold = cellText(c, v);
                         view = hold;

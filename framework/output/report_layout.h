@@ -12,6 +12,10 @@
 
 namespace vuk::report {
 
+// A text less the blanks that pad it (a stored text is padded to its
+// column's width), with no copy.
+QStringView chopBlanks(QStringView s);
+
 // One step of a pass over the rows, in order.
 struct Band {
     enum class Kind { GroupHeader, Detail, GroupFooter, GrandTotal };
