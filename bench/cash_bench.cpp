@@ -256,8 +256,23 @@ void listLoadsTheEntries(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * listed());
 }
 
+// The system's runs that prepare the statements the raw side reads, for a
+// raw repetition that happens to run first.
+void loadTheListOnce() {
+    ui::Driver d = ui::Driver::launch("wjtrabas");
+    d.key(ui::Key::F5);
+    d.close();
+}
+void sheetOnce() {
+    setPreviewHook([](Preview& p) { p.report().pageTexts(60); });
+    const Value day{Date(kToday)};
+    call("riplacaj", {day, day, 1, 999, 1, 99, 1, 999, "S", "SCR"});
+    setPreviewHook({});
+}
+
 void rawEngineReadsTheList(benchmark::State& state) {
     Bench& b = bench();
+    if (b.error.isEmpty() && !b.db->find("wjtrabas")) loadTheListOnce();
     for (auto _ : state)
         if (rawRows(b, "wjtrabas", {iso(kToday.addDays(-3))}, state) != listed())
             state.SkipWithError("short read");
@@ -285,6 +300,7 @@ void sheetOfOneDay(benchmark::State& state) {
 
 void rawEngineReadsTheSheet(benchmark::State& state) {
     Bench& b = bench();
+    if (b.error.isEmpty() && !b.db->find("riplacaj.S")) sheetOnce();
     const std::string day = iso(kToday);
     for (auto _ : state)
         if (rawRows(b, "riplacaj.S", {day, day, "1", "999", "1", "999", "1", "99"}, state) !=
@@ -297,6 +313,7 @@ void rawEngineReadsTheSheet(benchmark::State& state) {
 // with no layout.
 void sheetStatementThroughTheDataLayer(benchmark::State& state) {
     Bench& b = bench();
+    if (b.error.isEmpty() && !b.db->find("riplacaj.S")) sheetOnce();
     Statement* st = b.db ? b.db->find("riplacaj.S") : nullptr;
     if (!st) {
         state.SkipWithError("the statement is not prepared yet");
@@ -316,15 +333,19 @@ void sheetStatementThroughTheDataLayer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * sheetLines());
 }
 
-BENCHMARK(listLoadsTheEntries)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawEngineReadsTheList)->Unit(benchmark::kMillisecond);
-BENCHMARK(sheetOfOneDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawEngineReadsTheSheet)->Unit(benchmark::kMillisecond);
-BENCHMARK(sheetStatementThroughTheDataLayer)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
+// A fixed count a repetition, so the repetitions of each pair interleave.
 int main(int argc, char** argv) {
+    using vuk::bench::ratioBenchmark;
+    ratioBenchmark("listLoadsTheEntries", 100, listLoadsTheEntries)->Unit(benchmark::kMillisecond);
+    ratioBenchmark("rawEngineReadsTheList", 100, rawEngineReadsTheList)
+        ->Unit(benchmark::kMillisecond);
+    ratioBenchmark("sheetOfOneDay", 50, sheetOfOneDay)->Unit(benchmark::kMillisecond);
+    ratioBenchmark("rawEngineReadsTheSheet", 50, rawEngineReadsTheSheet)
+        ->Unit(benchmark::kMillisecond);
+    ratioBenchmark("sheetStatementThroughTheDataLayer", 50, sheetStatementThroughTheDataLayer)
+        ->Unit(benchmark::kMillisecond);
     return vuk::bench::runWithRatios(
         argc, argv,
         {{"cash list/raw", "listLoadsTheEntries", "rawEngineReadsTheList"},

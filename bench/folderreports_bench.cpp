@@ -166,23 +166,28 @@ std::string valueOf(int param, const char* type) {
     return param == 0 ? type : param == 1 ? kFrom : kTo;
 }
 
+// The report to the CSV file; the statement it ran, for the raw side.
+void closedFoldersToCsv(Bench& b) {
+    call("pcarcerr", {Value(*Date::fromIso(u"2026-01-01")), Value(*Date::fromIso(u"2026-04-30")),
+                      Value(Text(4)), Value(Text(1, u"N")), Value(b.dir.filePath("cerradas.csv")),
+                      Value(QStringLiteral("CSV")), Value(QStringLiteral("FIL"))});
+}
+
+void learnTheStatement(Bench& b) {
+    if (Statement* st = b.db->find(QStringLiteral("pcarcerr_rows"))) {
+        b.sql = st->rewritten().sql.toStdString();
+        b.paramMap = st->rewritten().paramMap;
+    }
+}
+
 void reportWritesTheClosedFolders(benchmark::State& state) {
     Bench& b = bench();
     if (!b.error.isEmpty()) {
         state.SkipWithError(b.error.toStdString().c_str());
         return;
     }
-    const QString file = b.dir.filePath("cerradas.csv");
-    for (auto _ : state) {
-        call("pcarcerr",
-             {Value(*Date::fromIso(u"2026-01-01")), Value(*Date::fromIso(u"2026-04-30")),
-              Value(Text(4)), Value(Text(1, u"N")), Value(file), Value(QStringLiteral("CSV")),
-              Value(QStringLiteral("FIL"))});
-    }
-    if (Statement* st = b.db->find(QStringLiteral("pcarcerr_rows"))) {
-        b.sql = st->rewritten().sql.toStdString();
-        b.paramMap = st->rewritten().paramMap;
-    }
+    for (auto _ : state) closedFoldersToCsv(b);
+    learnTheStatement(b);
     if (!b.svc.errors.empty()) state.SkipWithError(b.svc.errors.back().toStdString().c_str());
 }
 
@@ -293,10 +298,24 @@ class RawCsv {
     long long count_ = 0, total_ = 0;
 };
 
+// Both sides did the same work only when they wrote the same bytes.
+void sameFiles(Bench& b, const std::string& raw, benchmark::State& state) {
+    QFile ours(b.dir.filePath("cerradas.csv")), theirs(QFile::decodeName(raw.c_str()));
+    if (!ours.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly) ||
+        ours.readAll() != theirs.readAll())
+        state.SkipWithError("the report's file is not the raw side's");
+}
+
 // The statement's columns: 0 type, 1 number, 2 description, 4 start,
 // 6 closing, 7 linked type, 8 linked number, 11 supplier, 12 customer.
 void rawEngineWritesTheClosedFolders(benchmark::State& state) {
     Bench& b = bench();
+    // A raw repetition that runs first learns the statement from one run
+    // of the report, which also writes the file to compare with.
+    if (b.error.isEmpty() && b.sql.empty()) {
+        closedFoldersToCsv(b);
+        learnTheStatement(b);
+    }
     if (!b.error.isEmpty() || b.sql.empty()) {
         state.SkipWithError("the report's statement is not known yet");
         return;
@@ -328,6 +347,7 @@ void rawEngineWritesTheClosedFolders(benchmark::State& state) {
             }
             if (!csv.close()) state.SkipWithError("the file was not written");
         }
+        sameFiles(b, path, state);
         return;
     }
     sqlite3_stmt* st = nullptr;
@@ -353,14 +373,18 @@ void rawEngineWritesTheClosedFolders(benchmark::State& state) {
         if (!csv.close()) state.SkipWithError("the file was not written");
     }
     sqlite3_finalize(st);
+    sameFiles(b, path, state);
 }
-
-BENCHMARK(reportWritesTheClosedFolders)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawEngineWritesTheClosedFolders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// A fixed count a repetition, so the repetitions of the two sides interleave.
 int main(int argc, char** argv) {
+    vuk::bench::ratioBenchmark("reportWritesTheClosedFolders", 12, reportWritesTheClosedFolders)
+        ->Unit(benchmark::kMillisecond);
+    vuk::bench::ratioBenchmark("rawEngineWritesTheClosedFolders", 12,
+                               rawEngineWritesTheClosedFolders)
+        ->Unit(benchmark::kMillisecond);
     return vuk::bench::runWithRatio(argc, argv, "closed folders report/raw",
                                     "reportWritesTheClosedFolders",
                                     "rawEngineWritesTheClosedFolders");

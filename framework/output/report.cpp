@@ -353,6 +353,9 @@ class RowCursor {
         return 0;
     }
 
+    // Whether each next() gives every position of the row anew.
+    bool fillsRows() const { return s_.kind != Report::Source::Kind::Stream; }
+
     QStringList names() const {
         if (s_.kind != Report::Source::Kind::Query || !st_) return s_.names;
         QStringList out;
@@ -412,7 +415,18 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
         if (cols[c].total != Total::None) totalled.push_back(c);
     std::vector<Row> keys(levels), firsts(levels);
     std::vector<QString> headers(levels);
+    // What a closing group's footer is made from: its own label is given
+    // the group's first row, the default one the header's text.
+    std::vector<char> keepsFirst(levels), keepsHeader(levels);
+    for (int l = 0; l < levels; ++l) {
+        const bool footed = (footers || groups[l].footer) && groups[l].subtotal;
+        keepsFirst[l] = footed && groups[l].footer;
+        keepsHeader[l] = footed && !groups[l].footer;
+    }
     std::vector<int> source(cols.size(), -1);
+    // Whether a column is the only one to take its row position, so the
+    // value can be moved out of a row nothing keeps.
+    std::vector<char> sole(cols.size());
     Row row, vals(cols.size());
     bool resolved = false;
     const auto* counter = dynamic_cast<const PageCounter*>(&sink);
@@ -477,13 +491,29 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
                 }
             }
             if (end == End::Failed) break;
+            for (size_t c = 0; c < cols.size(); ++c) {
+                if (cols[c].get || source[c] < 0) continue;
+                sole[c] = 1;
+                for (size_t o = 0; o < cols.size(); ++o)
+                    if (o != c && !cols[o].get && source[o] == source[c]) sole[c] = 0;
+            }
             resolved = true;
         }
+        // The getters read the whole row first; then each value is taken
+        // from its position, moved when the row goes once its values are
+        // taken and the cursor fills every position of the next (a stream
+        // may read the row it is handed again).
+        const bool rowKept = keep_ == Keep::Recording && !(counter && counter->laid());
+        const bool movable = !rowKept && cur.fillsRows();
+        for (size_t c = 0; c < cols.size(); ++c)
+            if (cols[c].get) vals[c] = cols[c].get(row);
         for (size_t c = 0; c < cols.size(); ++c) {
-            if (cols[c].get) {
-                vals[c] = cols[c].get(row);
-            } else if (source[c] >= 0 && source[c] < int(row.size())) {
-                vals[c] = row[source[c]];
+            if (cols[c].get) continue;
+            if (source[c] >= 0 && source[c] < int(row.size())) {
+                if (sole[c] && movable)
+                    vals[c] = std::move(row[source[c]]);
+                else
+                    vals[c] = row[source[c]];
             } else {
                 vals[c] = Value(Text());
             }
@@ -493,10 +523,10 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
         // replays those and needs no rows; should it stop keeping them, the
         // rows are read again.
         if (keep_ == Keep::Recording) {
-            if (counter && counter->laid())
-                skipped = true;
-            else
+            if (rowKept)
                 kept_.push_back(std::move(row));
+            else
+                skipped = true;
         }
         // The outermost group whose key changed closes with all inside it.
         int from = levels;
@@ -515,10 +545,10 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
         for (int l = from; l < levels; ++l) {
             keys[l].clear();
             for (int c : groups[l].by) keys[l].push_back(vals[c]);
-            firsts[l] = vals;
-            headers[l] = groups[l].header ? groups[l].header(vals) : keyText(lay_, groups[l], vals);
+            if (keepsFirst[l]) firsts[l] = vals;
             Band b{Band::Kind::GroupHeader, l};
-            b.label = headers[l];
+            b.label = groups[l].header ? groups[l].header(vals) : keyText(lay_, groups[l], vals);
+            if (keepsHeader[l]) headers[l] = b.label;
             sink.band(b);
         }
         Band d{Band::Kind::Detail};

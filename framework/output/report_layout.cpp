@@ -1,11 +1,27 @@
 #include "framework/output/report_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "framework/values/number_format.h"
 
 namespace vuk::report {
+
+QStringView chopBlanks(QStringView s) {
+    // Four blanks at a time.
+    const char16_t* p = s.utf16();
+    qsizetype n = s.size();
+    constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
+    while (n >= 4) {
+        uint64_t w;
+        std::memcpy(&w, p + n - 4, sizeof w);
+        if (w != kFourBlanks) break;
+        n -= 4;
+    }
+    while (n > 0 && p[n - 1] == u' ') --n;
+    return s.left(n);
+}
 
 namespace {
 
@@ -113,6 +129,7 @@ Layout::Layout(const Report& r, QString company, QDateTime when)
         if (labelColumn_ < 0 && cols[c].total == Total::None) labelColumn_ = c;
     }
     if (labelColumn_ < 0 && !visible_.empty()) labelColumn_ = visible_.front();
+    memo_.resize(cols.size());
     width_ = at;
     lineWidth_ = std::max(width_, 80);
 }
@@ -189,21 +206,86 @@ QString Layout::headingLine() const {
 }
 
 std::vector<TextLine> Layout::lines(const Band& b) const {
-    const QString indent(2 * b.level, QLatin1Char(' '));
+    std::vector<TextLine> out;
+    lines(b, out);
+    return out;
+}
+
+const QString& Layout::maskedCell(int c, const Value& v) const {
+    Memo& m = memo_[size_t(c)];
+    // What was laid out under another number format is laid out again.
+    const NumberFormat& f = numberFormat();
+    if (f.point != m.point || f.thousands != m.thousands) {
+        m.point = f.point;
+        m.thousands = f.thousands;
+        m.filled = m.next = 0;
+    }
+    int64_t key = 0;
+    int decimals = -1;
+    if (v.isNum()) {
+        const Num n = v.num();
+        key = n.raw();
+        decimals = n.decimals();
+    } else {
+        key = v.date().qdate().toJulianDay();
+    }
+    if (!m.off) {
+        for (int k = 0; k < m.filled; ++k) {
+            const Shown& e = m.shown[k];
+            if (e.key == key && e.decimals == decimals) {
+                ++m.hits;
+                return e.text;
+            }
+        }
+        if (++m.misses >= 32 && m.hits < m.misses / 4) m.off = true;
+        if (m.misses >= (1 << 20)) m.hits /= 2, m.misses /= 2;
+    }
+    // Trimmed in place: the string is this code's own.
+    QString s = column(c).mask.format(v);
+    const QStringView t = QStringView(s).trimmed();
+    const qsizetype from = t.isEmpty() ? 0 : t.data() - s.constData();
+    s.truncate(from + t.size());
+    if (from > 0) s.remove(0, from);
+    if (m.off) {
+        m.made = std::move(s);
+        return m.made;
+    }
+    Shown& e = m.shown[m.next];
+    e.key = key;
+    e.decimals = decimals;
+    e.text = std::move(s);
+    m.next = uint8_t((m.next + 1) % Memo::kShown);
+    if (m.filled < Memo::kShown) ++m.filled;
+    return e.text;
+}
+
+void Layout::lines(const Band& b, std::vector<TextLine>& out) const {
+    out.clear();
     switch (b.kind) {
-        case Band::Kind::GroupHeader:
-            return {
-                TextLine{TextLine::Kind::Text, oneLine(indent + b.label).left(lineWidth_), true}};
+        case Band::Kind::GroupHeader: {
+            // The indent and the label in one string, made one line and cut
+            // to the page: oneLine(indent + label).left(lineWidth_).
+            const qsizetype indent = 2 * b.level;
+            QString s(indent + b.label.size(), Qt::Uninitialized);
+            QChar* d = s.data();
+            std::fill(d, d + indent, QLatin1Char(' '));
+            std::copy(b.label.constBegin(), b.label.constEnd(), d + indent);
+            for (qsizetype i = indent; i < s.size(); ++i)
+                if (breaksLine(d[i])) d[i] = QLatin1Char(' ');
+            if (s.size() > lineWidth_) s.truncate(lineWidth_);
+            out.push_back(TextLine{TextLine::Kind::Text, std::move(s), true});
+            return;
+        }
         case Band::Kind::Detail: {
             // Each cell is written into the line in place: fit to its
             // column, right-aligned cells against its right edge.
             QString line(width_, QLatin1Char(' '));
-            QChar* out = line.data();
+            QChar* at0 = line.data();
             // The further lines of a row whose wrapping cells run on.
             std::vector<QString> more;
             const auto put = [&](const Column& col, int c, const Value& v, QStringView s) {
                 const int w = col.width;
-                QChar* at = out + start_[c];
+                QChar* at = at0 + start_[c];
                 if (s.size() > w) {
                     if (rightAligned(c, &v))
                         std::fill(at, at + w, QLatin1Char('*'));
@@ -222,13 +304,14 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
                     // plain text as it is stored, with no copy.
                     QString hold;
                     QStringView view;
-                    if (!col.mask.isEmpty()) {
+                    if (!col.mask.isEmpty() && (v.isNum() || v.isDate())) {
+                        view = maskedCell(c, v);
+                    } else if (!col.mask.isEmpty()) {
                         hold = col.mask.format(v);
                         view = v.isText() ? rtrimView(hold) : QStringView(hold).trimmed();
                     } else if (v.isText()) {
                         hold = v.text().padded();
-                        view = hold;
-                        while (!view.isEmpty() && view.back() == QLatin1Char(' ')) view.chop(1);
+                        view = chopBlanks(hold);
                     } else {
                         hold = cellText(c, v);
                         view = hold;
@@ -252,20 +335,19 @@ std::vector<TextLine> Layout::lines(const Band& b) const {
                 }
                 put(col, c, v, s);
             }
-            std::vector<TextLine> rows{
-                TextLine{TextLine::Kind::Text, rtrimmed(std::move(line)), false}};
-            for (const QString& m : more) rows.push_back({TextLine::Kind::Text, rtrim(m), false});
-            return rows;
+            out.push_back(TextLine{TextLine::Kind::Text, rtrimmed(std::move(line)), false});
+            for (const QString& m : more) out.push_back({TextLine::Kind::Text, rtrim(m), false});
+            return;
         }
         case Band::Kind::GroupFooter:
-            return totalLines(indent + oneLine(b.label), *b.sums);
+            out = totalLines(QString(2 * b.level, QLatin1Char(' ')) + oneLine(b.label), *b.sums);
+            return;
         case Band::Kind::GrandTotal: {
-            std::vector<TextLine> out{TextLine{TextLine::Kind::Rule, {}, false}};
+            out.push_back(TextLine{TextLine::Kind::Rule, {}, false});
             for (TextLine& l : totalLines(oneLine(b.label), *b.sums)) out.push_back(std::move(l));
-            return out;
+            return;
         }
     }
-    return {};
 }
 
 std::vector<QString> Layout::totalTexts(const std::vector<Num>& sums) const {
@@ -393,9 +475,11 @@ void Paginator::put(const TextLine& l) {
 }
 
 void Paginator::band(const Band& b) {
-    const std::vector<TextLine> ls = !t_.drawn() && b.kind == Band::Kind::Detail && !lay_.wraps()
-                                         ? std::vector<TextLine>(1)
-                                         : lay_.lines(b);
+    std::vector<TextLine>& ls = ls_;
+    if (!t_.drawn() && b.kind == Band::Kind::Detail && !lay_.wraps())
+        ls.assign(1, TextLine{});
+    else
+        lay_.lines(b, ls);
     if (!open_) openPage();
     const int top = carry_ && page_ > 1 ? 1 : 0;
     const bool header = b.kind == Band::Kind::GroupHeader;

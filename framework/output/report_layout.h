@@ -12,6 +12,10 @@
 
 namespace vuk::report {
 
+// A text less the blanks that pad it (a stored text is padded to its
+// column's width), with no copy.
+QStringView chopBlanks(QStringView s);
+
 // One step of a pass over the rows, in order.
 struct Band {
     enum class Kind { GroupHeader, Detail, GroupFooter, GrandTotal };
@@ -57,8 +61,10 @@ class Layout {
     Num fileNumber(int c, const Num& n) const;
 
     QString headingLine() const;
-    // The lines a band prints as.
+    // The lines a band prints as; the second form fills `out`, which a
+    // caller laying out many bands keeps from one to the next.
     std::vector<TextLine> lines(const Band& b) const;
+    void lines(const Band& b, std::vector<TextLine>& out) const;
     // A total line, its label cut to the room before the first total.
     TextLine totalLine(const QString& label, const std::vector<Num>& sums, bool bold) const;
     std::vector<TextLine> totalLines(const QString& label, const std::vector<Num>& sums) const;
@@ -78,6 +84,25 @@ class Layout {
     TextLine totalLine(const QString& label, const std::vector<QString>& texts, bool bold) const;
     QString fit(const QString& s, int width, bool right) const;
     QString place(QString line, int at, const QString& s) const;
+    // A detail cell of a masked number or date as shown, trimmed; the
+    // text an earlier row laid out for the same value when it comes again
+    // (codes, line numbers, the same amount).
+    const QString& maskedCell(int c, const Value& v) const;
+
+    struct Shown {
+        int64_t key = 0;
+        int decimals = 0;  // -1: a date, keyed by its day
+        QString text;
+    };
+    struct Memo {
+        static constexpr int kShown = 4;
+        Shown shown[kShown];
+        uint8_t filled = 0, next = 0;
+        bool off = false;
+        int hits = 0, misses = 0;
+        QString made;            // the last cell made while the memo is off
+        QChar point, thousands;  // the number format its cells were made in
+    };
 
     const Report& r_;
     QString company_;
@@ -89,6 +114,7 @@ class Layout {
     int lineWidth_ = 0;
     int labelColumn_ = -1;
     bool wraps_ = false;
+    mutable std::vector<Memo> memo_;
 };
 
 // A page as a first pass laid it out: its lines but the footer (the only
@@ -152,6 +178,7 @@ class Paginator {
     bool lastWasFooter_ = false;
     bool onlyHeaders_ = true;  // the open page holds group headers at most
     std::vector<Num> running_;
+    std::vector<TextLine> ls_;  // the lines of the band being placed
 };
 
 }  // namespace vuk::report

@@ -18,6 +18,10 @@
 
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
 
 #include "framework/output/writer.h"
 
@@ -59,6 +63,12 @@ class SavedFile {
         if (buf_.size() >= kFlushAt) flush();
     }
     void writeRaw(const QByteArray& b) { buf_ += b; }
+    // The buffer, for a writer that puts its bytes there itself; written()
+    // after each line.
+    QByteArray& buffer() { return buf_; }
+    void written() {
+        if (buf_.size() >= kFlushAt) flush();
+    }
     bool commit(QString* error) {
         flush();
         if (f_.commit()) return true;
@@ -80,6 +90,7 @@ class SavedFile {
     QStringEncoder utf8_{QStringConverter::Utf8};
 };
 
+// The fields go straight into the file's buffer as UTF-8, a line at a time.
 class CsvWriter : public Sink {
   public:
     CsvWriter(const Layout& l, const QString& path) : lay_(l), f_(path) {}
@@ -96,7 +107,6 @@ class CsvWriter : public Sink {
         return true;
     }
 
-    // Each field goes into one line buffer, kept from row to row.
     void band(const Band& b) override {
         const auto& vis = lay_.visible();
         start();
@@ -130,75 +140,139 @@ class CsvWriter : public Sink {
     void discard() override { f_.discard(); }
 
   private:
-    static constexpr QChar kSeparator = QLatin1Char(';');
+    static constexpr char16_t kSeparator = u';';
 
-    void start() {
-        line_.truncate(0);
-        first_ = true;
-    }
+    void start() { first_ = true; }
     void field() {
-        if (!first_) line_ += kSeparator;
+        if (!first_) line_.push_back(char(kSeparator));
         first_ = false;
     }
     void end() {
-        line_ += QLatin1String("\r\n");
-        f_.write(line_);
+        line_.append("\r\n", 2);
+        f_.buffer().append(line_.data(), qsizetype(line_.size()));
+        line_.clear();
+        f_.written();
+    }
+    // UTF-8 of a text: ASCII byte for byte, the rest through the encoder.
+    void utf8(QStringView s) {
+        const char16_t* p = s.utf16();
+        const char16_t* const e = p + s.size();
+        while (p != e && *p < 0x80) line_.push_back(char(*p++));
+        if (p == e) return;
+        const size_t at = line_.size();
+        line_.resize(at + 3 * size_t(e - p));
+        char* d = utf8_.appendToBuffer(line_.data() + at, QStringView(p, e));
+        line_.resize(size_t(d - line_.data()));
     }
     void value(int c, const Value& v) {
         if (v.isNum()) return number(lay_.fileNumber(c, v.num()));
-        if (v.isDate()) {
-            line_ += formatDate(v.date());
-            return;
-        }
+        if (v.isDate()) return date(c, v.date());
         if (v.isText() && lay_.column(c).mask.isEmpty()) {
             // The text as stored, less its trailing blanks, with no copy.
             const Text t = v.text();
-            QStringView s = t.padded();
-            while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
-            return text(s);
+            return text(chopBlanks(t.padded()));
         }
         text(lay_.cellText(c, v));
     }
+    // Num::toString() with "," before the decimals, its digits written
+    // straight into the line: a file holds a number on every row.
     void number(const Num& n) {
-        const qsizetype at = line_.size();
-        line_ += n.toString();
-        for (QChar* p = line_.data() + at; p != line_.data() + line_.size(); ++p)
-            if (*p == QLatin1Char('.')) *p = QLatin1Char(',');
+        if (n.isOverflow()) {
+            line_.push_back('*');
+            return;
+        }
+        uint64_t a = n.raw() < 0 ? uint64_t(0) - uint64_t(n.raw()) : uint64_t(n.raw());
+        char buf[32 + Num::kMaxDecimals];
+        char* const end = buf + sizeof buf;
+        char* p = end;
+        const int decimals = std::clamp(n.decimals(), 0, Num::kMaxDecimals);
+        for (int i = 0; i < decimals; ++i) {
+            *--p = char('0' + a % 10);
+            a /= 10;
+        }
+        if (decimals > 0) *--p = ',';
+        do {
+            *--p = char('0' + a % 10);
+            a /= 10;
+        } while (a > 0);
+        if (n.raw() < 0) *--p = '-';
+        line_.append(p, size_t(end - p));
+    }
+    // formatDate() written straight into the line: dd/mm/yyyy, the empty
+    // date as nothing. A column's day that comes again takes the digits
+    // written for it last.
+    void date(int c, const Date& d) {
+        static const qint64 kEmptyDay = Date::emptyQDate().toJulianDay();
+        const QDate q = d.qdate();
+        if (!q.isValid()) return;
+        const qint64 jd = q.toJulianDay();
+        if (jd == kEmptyDay) return;
+        if (size_t(c) >= days_.size()) days_.resize(size_t(c) + 1);
+        Day& last = days_[size_t(c)];
+        if (last.jd != jd) {
+            int y = 0, m = 0, day = 0;
+            q.getDate(&y, &m, &day);
+            if (y < 0 || y > 9999) return utf8(formatDate(d));
+            const auto digit = [](int v) { return char('0' + v % 10); };
+            const char text[10] = {
+                digit(day / 10), digit(day),     '/',           digit(m / 10), digit(m), '/',
+                digit(y / 1000), digit(y / 100), digit(y / 10), digit(y)};
+            std::memcpy(last.text, text, sizeof text);
+            last.jd = jd;
+        }
+        line_.append(last.text, sizeof last.text);
     }
     // A text as a field: never read as a formula, quoted when it must be.
     void text(QStringView s) {
         bool formula = false;
         if (!s.isEmpty()) {
-            const QChar first = s.front();
-            formula = first == QLatin1Char('=') || first == QLatin1Char('+') ||
-                      first == QLatin1Char('-') || first == QLatin1Char('@') ||
-                      first == QLatin1Char('\t') || first == QLatin1Char('\r');
+            const char16_t first = s.front().unicode();
+            formula = first == u'=' || first == u'+' || first == u'-' || first == u'@' ||
+                      first == u'\t' || first == u'\r';
         }
-        bool quoted = false;
-        for (QChar ch : s) {
-            if (ch == kSeparator || ch == QLatin1Char('"') || ch == QLatin1Char('\n') ||
-                ch == QLatin1Char('\r')) {
-                quoted = true;
-                break;
-            }
+        // ";", '"', line feed and carriage return, as bits of the codes below 64.
+        constexpr uint64_t kQuoted =
+            (1ull << ';') | (1ull << '"') | (1ull << '\n') | (1ull << '\r');
+        const auto quotes = [](char16_t ch) { return ch < 64 && (kQuoted >> ch & 1); };
+        const char16_t* p = s.utf16();
+        const char16_t* const e = p + s.size();
+        // Copied as it is scanned: most texts need no quotes.
+        const size_t mark = line_.size();
+        if (formula) line_.push_back('\'');
+        for (; p != e && *p < 0x80; ++p) {
+            if (quotes(*p)) break;
+            line_.push_back(char(*p));
         }
-        if (quoted) line_ += QLatin1Char('"');
-        if (formula) line_ += QLatin1Char('\'');
+        bool quoted = p != e && quotes(*p);
+        for (const char16_t* q = p; !quoted && q != e; ++q) quoted = quotes(*q);
         if (!quoted) {
-            line_ += s;
+            if (p != e) utf8(QStringView(p, e));
             return;
         }
-        for (QChar ch : s) {
-            if (ch == QLatin1Char('"')) line_ += QLatin1Char('"');
-            line_ += ch;
+        line_.resize(mark);
+        line_.push_back('"');
+        if (formula) line_.push_back('\'');
+        // Each quote doubled.
+        for (qsizetype from = 0;;) {
+            const qsizetype q = s.indexOf(u'"', from);
+            utf8(s.mid(from, q < 0 ? s.size() - from : q + 1 - from));
+            if (q < 0) break;
+            line_.push_back('"');
+            from = q + 1;
         }
-        line_ += QLatin1Char('"');
+        line_.push_back('"');
     }
 
+    struct Day {
+        qint64 jd = std::numeric_limits<qint64>::min();
+        char text[10] = {};
+    };
     const Layout& lay_;
     SavedFile f_;
-    QString line_;
+    std::string line_;  // the line being written, as UTF-8
     bool first_ = true;
+    std::vector<Day> days_;
+    QStringEncoder utf8_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 class TxtWriter : public Sink {

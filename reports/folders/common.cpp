@@ -1,6 +1,7 @@
 #include "reports/folders/common.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <map>
 #include <tuple>
@@ -11,6 +12,7 @@
 #include "folders/families.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
+#include "framework/output/report_layout.h"
 #include "framework/values/mask.h"
 
 namespace vuk::folderreports {
@@ -118,6 +120,53 @@ QString linkedNameOf(const report::Row& r) {
     return (isImport(r[FTipo].str()) ? r[FAcreed] : r[FDeudor]).str().trimmed();
 }
 
+namespace {
+
+// linkedOf() and linkedNameOf() as a column's value, made with one string
+// at most: a listing asks them of every folder.
+Value linkedValue(const report::Row& r) {
+    const int64_t nro = r[FDNro].toInt();
+    if (nro == 0) return Value(QString());
+    const Text type = r[FDTipo].text();
+    const QStringView t = QStringView(type.padded()).trimmed();
+    char digits[24];
+    const auto made = std::to_chars(digits, digits + sizeof digits, nro);
+    const qsizetype count = made.ptr - digits;
+    QString out(t.size() + 1 + count, Qt::Uninitialized);
+    QChar* d = std::copy(t.begin(), t.end(), out.data());
+    *d++ = QLatin1Char(' ');
+    for (qsizetype k = 0; k < count; ++k) *d++ = QLatin1Char(digits[k]);
+    const int width = int(out.size());
+    return Value(Text::adopt(width, std::move(out)));
+}
+
+// Whether a folder type is an import one, asked once for each run of
+// rows of one type.
+bool importType(const QString& type) {
+    thread_local QString last;
+    thread_local bool import = false;
+    if (last.isNull() || type != last) {
+        last = type;
+        import = isImport(type);
+    }
+    return import;
+}
+
+Value linkedNameValue(const report::Row& r) {
+    if (r[FDNro].toInt() == 0) return Value(QString());
+    const Value& name = importType(r[FTipo].text().padded()) ? r[FAcreed] : r[FDeudor];
+    if (name.isText()) {
+        // A name as stored, with nothing to trim but the blanks that pad
+        // it, is shown as it is: every output drops those blanks.
+        const Text t = name.text();
+        const QStringView kept = report::chopBlanks(t.padded());
+        if (kept.trimmed().size() == kept.size()) return name;
+    }
+    return Value(name.str().trimmed());
+}
+
+}  // namespace
+
 void folderReportColumns(Report& r, const QStringList& which, bool hidden) {
     const QString date = QStringLiteral("99/99/9999");
     const auto hide = [&r, hidden] {
@@ -145,11 +194,9 @@ void folderReportColumns(Report& r, const QStringList& which, bool hidden) {
         } else if (w == QLatin1String("cierre")) {
             r.column(QStringLiteral("Cierre"), 10, date, int(FFchCie));
         } else if (w == QLatin1String("documento")) {
-            r.column(QStringLiteral("Documento"), 15, QString(),
-                     [](const report::Row& x) { return Value(linkedOf(x)); });
+            r.column(QStringLiteral("Documento"), 15, QString(), linkedValue);
             hide();
-            r.column(QStringLiteral("Proveedor / Cliente"), 30, QString(),
-                     [](const report::Row& x) { return Value(linkedNameOf(x)); });
+            r.column(QStringLiteral("Proveedor / Cliente"), 30, QString(), linkedNameValue);
         } else if (w == QLatin1String("deposito")) {
             r.column(u("Depósito"), 4, QString(), [](const report::Row& x) {
                 return Value(isImport(x[FTipo].str()) ? QString::number(x[FDepo].toInt())
@@ -326,13 +373,18 @@ void streamRows(Report& r, const QString& name, const QString& sql, Runs runs, E
                 s->done = true;
                 return false;
             }
-            report::Row read(size_t(s->st->columnCount()));
-            for (int c = 0; c < s->st->columnCount(); ++c) read[size_t(c)] = s->st->value(c);
+            const int columns = s->st->columnCount();
+            if (!s->expand) {
+                // Shown as read: straight into the report's row.
+                row.resize(size_t(columns));
+                for (int c = 0; c < columns; ++c) row[size_t(c)] = s->st->value(c);
+                return true;
+            }
+            report::Row read;
+            read.resize(size_t(columns));
+            for (int c = 0; c < columns; ++c) read[size_t(c)] = s->st->value(c);
             s->shown.clear();
-            if (s->expand)
-                s->expand(read, s->shown);
-            else
-                s->shown.push_back(std::move(read));
+            s->expand(read, s->shown);
             for (report::Row& x : s->shown) s->pending.push_back(std::move(x));
         }
         row = std::move(s->pending.front());

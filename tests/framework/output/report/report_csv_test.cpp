@@ -76,6 +76,53 @@ TEST_F(ReportCsv, FormulaLikeTextsGoAfterAnApostropheNumbersNever) {
         << "a total's label begins with its word";
 }
 
+// Each kind of field as the file holds it: texts less the blanks that pad
+// them, quoted around a ";", a quote or a line break wherever it stands
+// (after accents too), after an apostrophe when they read as a formula;
+// amounts with "," before their decimals, negative ones and those of no
+// decimals; dates day first, the empty one as nothing.
+TEST_F(ReportCsv, EachFieldAsTheFileHoldsIt) {
+    struct Case {
+        QString text;
+        Num amount;
+        Date day;
+        QString line;
+    };
+    const std::vector<Case> cases{
+        {"Centro", test::num("1234.50"), Date(2024, 3, 15), "Centro;1234,50;1234,50;15/03/2024"},
+        {"café con leche", test::num("-0.5"), Date(), "café con leche;-0,50;-0,5;"},
+        {"Ñandú; S.A.", Num::fromRaw(7, 0), Date(2026, 12, 31),
+         "\"Ñandú; S.A.\";7,00;7;31/12/2026"},
+        {"Peña \"La Vieja\"", test::num("0.004"), Date(9, 3, 5),
+         "\"Peña \"\"La Vieja\"\"\";0,00;0,004;05/03/0009"},
+        {"-Ñu", test::num("-1234567.891"), Date(2024, 2, 29),
+         "'-Ñu;-1234567,89;-1234567,891;29/02/2024"},
+        {"=Ñ;x", test::num("99"), Date(2000, 1, 1), "\"'=Ñ;x\";99,00;99;01/01/2000"},
+        {"dos  blancos", test::num("0"), Date(2026, 1, 9), "dos  blancos;0,00;0;09/01/2026"},
+        {"línea\npartida", test::num("1.10"), Date(), "\"línea\npartida\";1,10;1,10;"},
+        {"", test::num("12.345"), Date(1999, 12, 31), ";12,35;12,345;31/12/1999"},
+    };
+    std::vector<report::Row> rows;
+    for (const Case& c : cases)
+        rows.push_back({Value(Text(20, c.text)), Value(c.amount), Value(c.amount), Value(c.day)});
+    Report r("Campos");
+    r.rows(std::move(rows))
+        .column("Texto", 20, "", 0)
+        .column("Importe", 12, "9,999,999.99", 1)
+        .column("Cantidad", 12, "", 2)
+        .column("Fecha", 10, "99/99/9999", 3)
+        .noGrandTotal();
+    const auto o = r.run(Output::toFile("campos.csv", OutputFormat::Csv));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    const QByteArray bytes = test::readBytes(o.path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
+    const QString all = QString::fromUtf8(bytes.mid(3));
+    ASSERT_TRUE(all.endsWith("\r\n"));
+    QStringList expected{"Texto;Importe;Cantidad;Fecha"};
+    for (const Case& c : cases) expected << c.line;
+    EXPECT_EQ(all, expected.join("\r\n") + "\r\n");
+}
+
 // What LibreOffice makes of the file under Spanish (Uruguay): the CSV filter
 // with ";" between fields, '"' around texts, UTF-8, from the first line,
 // and the locale es-UY (language 14346) to read numbers and dates.

@@ -2,7 +2,10 @@
 // rows, and the totals carried from one page to the next.
 
 #include <QRegularExpression>
+#include <optional>
 
+#include "framework/values/mask.h"
+#include "framework/values/number_format.h"
 #include "report_fixture.h"
 
 namespace vuk {
@@ -68,6 +71,58 @@ void expectCarriedPages(const std::vector<QStringList>& pages, int lines, int ro
         }
     }
     EXPECT_EQ(sofar, all) << "every row printed once";
+}
+
+// A masked amount or date that comes again on later rows prints as it did
+// the first time, whether a few come again and again (codes, the same
+// amount) or each row brings a new one, under a decimal comma too.
+TEST_F(ReportPages, MaskedCellsThatComeAgainPrintAsTheFirstTime) {
+    const std::vector<Num> amounts{test::num("25.00"),      test::num("0.00"),   test::num("-3.10"),
+                                   test::num("1234567.89"), Num::fromRaw(25, 0), test::num("0.05"),
+                                   test::num("-1234567.89")};
+    const std::vector<Date> days{Date(2026, 12, 27), Date(), Date(2024, 2, 29), Date(9, 3, 5),
+                                 Date(2026, 1, 1)};
+    const Mask amountMask("9,999,999.99"), dayMask("99/99/9999");
+    const auto rtrim = [](QString s) {
+        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+        return s;
+    };
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        std::optional<NumberFormatScope> scope;
+        if (comma) scope.emplace(NumberFormat{QLatin1Char(','), QLatin1Char('.')});
+        // A few values again and again, then more than a column keeps,
+        // then each row a value of its own.
+        std::vector<report::Row> rows;
+        for (int i = 0; i < 120; ++i) {
+            const size_t few = size_t(i) % 3;
+            const Num amount = i < 60   ? amounts[few]
+                               : i < 80 ? amounts[size_t(i) % amounts.size()]
+                                        : Num::fromRaw(int64_t(i) * 3701 - 350000, 2);
+            const Date day = i < 60   ? days[few]
+                             : i < 80 ? days[size_t(i) % days.size()]
+                                      : Date(2025, 1, 1).addDays(i * 3);
+            rows.push_back({Value(Num(i)), Value(amount), Value(day)});
+        }
+        const std::vector<report::Row> given = rows;
+        Report r("Repetidos");
+        r.rows(std::move(rows))
+            .column("N", 3, "999", 0)
+            .column("Importe", 13, "9,999,999.99", 1)
+            .column("Fecha", 10, "99/99/9999", 2)
+            .carry(false)
+            .noGrandTotal();
+        QStringList lines;
+        for (const QStringList& p : r.pageTexts(200)) lines += body(p);
+        ASSERT_EQ(lines.size(), 120);
+        for (size_t i = 0; i < given.size(); ++i) {
+            const QString want = QStringLiteral("%1 %2 %3")
+                                     .arg(i, 3)
+                                     .arg(amountMask.format(given[i][1]).trimmed(), 13)
+                                     .arg(dayMask.format(given[i][2]).trimmed());
+            EXPECT_EQ(lines[int(i)], rtrim(want)) << "row " << i;
+        }
+    }
 }
 
 TEST_F(ReportPages, CarriedTotalsAreTheSumsSoFar) {
