@@ -1,27 +1,12 @@
 #include "framework/output/report_layout.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
+#include "framework/values/blanks.h"
 #include "framework/values/number_format.h"
 
 namespace vuk::report {
-
-QStringView chopBlanks(QStringView s) {
-    // Four blanks at a time.
-    const char16_t* p = s.utf16();
-    qsizetype n = s.size();
-    constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
-    while (n >= 4) {
-        uint64_t w;
-        std::memcpy(&w, p + n - 4, sizeof w);
-        if (w != kFourBlanks) break;
-        n -= 4;
-    }
-    while (n > 0 && p[n - 1] == u' ') --n;
-    return s.left(n);
-}
 
 namespace {
 

@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "framework/output/report.h"
+#include "framework/values/blanks.h"
 
 namespace vuk::report {
-
-// A text less the blanks that pad it (a stored text is padded to its
-// column's width), with no copy.
-QStringView chopBlanks(QStringView s);
 
 // One step of a pass over the rows, in order.
 struct Band {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
+#include "framework/values/blanks.h"
 #include "framework/values/mask.h"
 
 namespace vuk {
@@ -71,18 +71,7 @@ Text Text::adopt(int width, QString&& s) {
 }
 
 QStringView Text::trimmedView() const {
-    // Four blanks at a time: most texts are mostly the blanks that pad them.
-    const auto* p = reinterpret_cast<const char16_t*>(s_.constData());
-    qsizetype n = s_.size();
-    constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
-    while (n >= 4) {
-        uint64_t w;
-        std::memcpy(&w, p + n - 4, sizeof w);
-        if (w != kFourBlanks) break;
-        n -= 4;
-    }
-    while (n > 0 && p[n - 1] == u' ') --n;
-    return QStringView(s_).left(n);
+    return chopBlanks(s_);
 }
 
 QString Text::trimmed() const {

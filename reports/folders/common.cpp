@@ -159,7 +159,7 @@ Value linkedNameValue(const report::Row& r) {
         // A name as stored, with nothing to trim but the blanks that pad
         // it, is shown as it is: every output drops those blanks.
         const Text t = name.text();
-        const QStringView kept = report::chopBlanks(t.padded());
+        const QStringView kept = vuk::chopBlanks(t.padded());
         if (kept.trimmed().size() == kept.size()) return name;
     }
     return Value(name.str().trimmed());
