@@ -24,6 +24,7 @@
 #include <string>
 
 #include "framework/output/writer.h"
+#include "framework/values/num_text.h"
 
 namespace vuk::report {
 
@@ -177,25 +178,9 @@ class CsvWriter : public Sink {
     // Num::toString() with "," before the decimals, its digits written
     // straight into the line: a file holds a number on every row.
     void number(const Num& n) {
-        if (n.isOverflow()) {
-            line_.push_back('*');
-            return;
-        }
-        uint64_t a = n.raw() < 0 ? uint64_t(0) - uint64_t(n.raw()) : uint64_t(n.raw());
-        char buf[32 + Num::kMaxDecimals];
+        char buf[kNumChars];
         char* const end = buf + sizeof buf;
-        char* p = end;
-        const int decimals = std::clamp(n.decimals(), 0, Num::kMaxDecimals);
-        for (int i = 0; i < decimals; ++i) {
-            *--p = char('0' + a % 10);
-            a /= 10;
-        }
-        if (decimals > 0) *--p = ',';
-        do {
-            *--p = char('0' + a % 10);
-            a /= 10;
-        } while (a > 0);
-        if (n.raw() < 0) *--p = '-';
+        const char* p = writeNumDigits(n, end, ',');
         line_.append(p, size_t(end - p));
     }
     // formatDate() written straight into the line: dd/mm/yyyy, the empty

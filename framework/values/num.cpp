@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/values/num_text.h"
 #include "framework/values/values.h"
 
 namespace vuk {
@@ -257,26 +258,33 @@ double Num::toDouble() const {
     return d;
 }
 
-QString Num::toString() const {
-    if (isOverflow()) return QStringLiteral("*");
-    // Digit by digit from the right into one buffer: files and reports
-    // write a number this way on every row.
-    uint64_t a = raw_ < 0 ? uint64_t(0) - uint64_t(raw_) : uint64_t(raw_);
-    QChar buf[32 + kMaxDecimals];
-    QChar* const end = buf + sizeof(buf) / sizeof(QChar);
-    QChar* p = end;
-    const int decimals = std::clamp(dec_, 0, kMaxDecimals);
+char* writeNumDigits(const Num& n, char* end, char point) {
+    char* p = end;
+    if (n.isOverflow()) {
+        *--p = '*';
+        return p;
+    }
+    // Digit by digit from the right into one buffer.
+    uint64_t a = n.raw() < 0 ? uint64_t(0) - uint64_t(n.raw()) : uint64_t(n.raw());
+    const int decimals = std::clamp(n.decimals(), 0, Num::kMaxDecimals);
     for (int i = 0; i < decimals; ++i) {
-        *--p = QLatin1Char(char('0' + a % 10));
+        *--p = char('0' + a % 10);
         a /= 10;
     }
-    if (decimals > 0) *--p = QLatin1Char('.');
+    if (decimals > 0) *--p = point;
     do {
-        *--p = QLatin1Char(char('0' + a % 10));
+        *--p = char('0' + a % 10);
         a /= 10;
     } while (a > 0);
-    if (raw_ < 0) *--p = QLatin1Char('-');
-    return QString(p, end - p);
+    if (n.raw() < 0) *--p = '-';
+    return p;
+}
+
+QString Num::toString() const {
+    char buf[kNumChars];
+    char* const end = buf + sizeof buf;
+    const char* p = writeNumDigits(*this, end, '.');
+    return QString::fromLatin1(p, end - p);
 }
 
 int Num::integerDigits() const {
