@@ -141,16 +141,17 @@ void rawEngineReadsTheBroker(benchmark::State& state) {
 }
 
 // The runs of each side: on PostgreSQL a load is some 30,000 round trips
-// on either side, so one run a repetition keeps the benchmark short; three
-// repetitions a side let each be paired with the other side's nearest.
+// on either side (its look-ups settle their plans within the first load), so
+// one run a repetition keeps the benchmark short; three repetitions a side
+// let each be paired with the other side's nearest. The two sides' runs are
+// interleaved: a load's time moves by a fifth from second to second.
 void sides(const char* ours, void (*system)(benchmark::State&), const char* raw,
            void (*engine)(benchmark::State&)) {
     const char* pg = std::getenv("VUK_BENCH_PG");
     const bool slow = pg && *pg;
     for (auto [name, fn] : {std::pair{ours, system}, std::pair{raw, engine}})
-        benchmark::RegisterBenchmark(name, fn)
-            ->Iterations(slow ? 1 : 4)
-            ->Repetitions(slow ? 3 : 5)
+        vuk::bench::pairedBenchmark(name, slow ? 1 : 4, fn)
+            ->Repetitions(slow ? 3 : 7)
             ->Unit(benchmark::kMillisecond);
 }
 

@@ -87,17 +87,24 @@ inline constexpr int kCustomPlans = 5;
 
 // A benchmark of a ratio, run a fixed number of times a repetition: the
 // repetitions of both sides can then be interleaved (the library wants the
-// same count in each), and past kCustomPlans a prepared statement's switch
-// to a generic plan falls inside the measurement.
+// same count in each) and each paired with the other side's nearest in
+// time. ratioBenchmark runs past kCustomPlans, so a prepared statement's
+// switch to a generic plan falls inside the measurement; pairedBenchmark
+// is for work whose statements run many times within one run.
 template <class Fn, class... A>
-benchmark::internal::Benchmark* ratioBenchmark(const std::string& name, int runs, Fn fn,
-                                               A... args) {
+benchmark::internal::Benchmark* pairedBenchmark(const std::string& name, int runs, Fn fn,
+                                                A... args) {
     return benchmark::RegisterBenchmark(name.c_str(),
                                         [name, fn, args...](benchmark::State& state) {
                                             startOrder()[name].push_back(nextStart());
                                             fn(state, args...);
                                         })
-        ->Iterations(std::max(runs, 2 * kCustomPlans + 2));
+        ->Iterations(runs);
+}
+template <class Fn, class... A>
+benchmark::internal::Benchmark* ratioBenchmark(const std::string& name, int runs, Fn fn,
+                                               A... args) {
+    return pairedBenchmark(name, std::max(runs, 2 * kCustomPlans + 2), fn, args...);
 }
 
 // One target: the system's benchmark against the raw engine's.

@@ -16,7 +16,7 @@ run_bench() {
         # machine; the two sides' runs interleaved where their runs are fixed.
         *)
             local mix=()
-            grep -q ratioBenchmark "$src" && mix=(--benchmark_enable_random_interleaving=true)
+            grep -qE 'ratioBenchmark|pairedBenchmark' "$src" && mix=(--benchmark_enable_random_interleaving=true)
             "$b" --benchmark_min_time=0.1 --benchmark_repetitions=5 "${mix[@]}" \
                 --benchmark_report_aggregates_only=true
             ;;
