@@ -214,15 +214,10 @@ int load(ListScreen& s) {
     enum { Depot, Branch, Type, Count };
     static RowVars<Count> row({"RasiDepoOr", "SucuOr", "RasiTip"});
     row.bind(s);
-    static const QString program = QStringLiteral("pgetsude");
+    static const Program program("pgetsude");
     Value& branch = row[Branch];
     branch = Value(0);
-    // Made in place: a list of two would copy each argument once more.
-    std::vector<Arg> args;
-    args.reserve(2);
-    args.emplace_back(row[Depot]);
-    args.emplace_back(branch);
-    vuk::call(program, std::move(args));
+    vuk::call(program, {row[Depot], branch});
     if (!row[Type].text().padded().startsWith(QLatin1Char('T'))) return 0;
     return s.append();
 }

@@ -67,7 +67,7 @@ int load(ListScreen& s) {
         branch = s.rowVarIndex(QStringLiteral("SucuOr"));
         def = &s.def();
     }
-    static const QString program = QStringLiteral("pgetsude");
+    static const Program program("pgetsude");
     Value& b = s.rowVarAt(branch);
     b = Value(0);
     s.call(program, {s.rowVarAt(depot), b});
