@@ -358,9 +358,15 @@ constexpr size_t kRepeatBytes = 64;
 
 // The text of a cell's bytes, decoded straight into a string with room for
 // the padding and padded there: the grids read thousands of these.
-Text decodeText(std::string_view s, int width) {
+Text decodeText(std::string_view s, int width, QString* reuse) {
     const qsizetype room = std::max<qsizetype>(width, qsizetype(s.size()));
-    QString out(room, Qt::Uninitialized);
+    QString out;
+    if (reuse && reuse->isDetached() && reuse->capacity() >= room) {
+        out = std::move(*reuse);
+        out.resize(room);
+    } else {
+        out = QString(room, Qt::Uninitialized);
+    }
     QChar* d = out.data();
     size_t k = 0;
     while (k < s.size() && static_cast<unsigned char>(s[k]) < 0x80) d[k] = QChar(s[k]), ++k;
@@ -377,6 +383,10 @@ Text decodeText(std::string_view s, int width) {
 }  // namespace
 
 Text Statement::text(int c, int width) const {
+    return text(c, width, QString());
+}
+
+Text Statement::text(int c, int width, QString&& room) const {
     if (cursor_) {
         const Cell x = cursor_->cell(c);
         const auto s = x.kind == Cell::Str ? rtrim(x.s) : std::string_view();
@@ -405,7 +415,7 @@ Text Statement::text(int c, int width) const {
                 if (++rep->misses >= 32 && rep->hits < rep->misses / 4) rep->off = true;
                 if (rep->misses >= (1 << 20)) rep->hits /= 2, rep->misses /= 2;
             }
-            Text made = decodeText(s, width);
+            Text made = decodeText(s, width, &room);
             if (rep) {
                 Cursor::Recent& e = rep->texts[rep->next];
                 e.bytes.assign(s.data(), s.size());

@@ -104,8 +104,11 @@ class Statement {
     int columnCount() const;
     QString columnName(int c) const;
     bool isNull(int c) const;
-    QString str(int c) const;            // text, right-trimmed
-    Text text(int c, int width) const;   // padded to width
+    QString str(int c) const;           // text, right-trimmed
+    Text text(int c, int width) const;  // padded to width
+    // The same, written into `room` (a text this read replaces) when nothing
+    // else holds it and it is large enough: a reload reuses its strings.
+    Text text(int c, int width, QString&& room) const;
     Num num(int c, int decimals) const;  // exact; rounded to decimals
     int64_t integer(int c) const;
     Date date(int c) const;  // the empty date for NULL or the empty date

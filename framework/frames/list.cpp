@@ -561,7 +561,9 @@ void ListScreen::reloadNow(bool keep) {
         current_ = prev;
         inProgress_ = prevIn;
     }
-    cells_.clear();
+    // The standard load writes over the last load's cells, its texts into
+    // their strings; any other load starts empty.
+    if (def_->listFilled || def_->rowFilter || def_->load) cells_.clear();
     rows_ = 0;
     loaded_ = 0;
     cursor_ = -1;
@@ -576,6 +578,9 @@ void ListScreen::reloadNow(bool keep) {
     } else {
         loadFromStatement();
     }
+    // What the last load held past this one's rows goes.
+    if (cells_.size() > size_t(rows_) * nvars_)
+        cells_.erase(cells_.begin() + ptrdiff_t(size_t(rows_) * nvars_), cells_.end());
     setCursor(keep ? pos : 0);
     const QString noRows = QString::fromUtf8(kNoRows);
     if (rows_ == 0)
@@ -672,13 +677,41 @@ void ListScreen::loadFromStatement() {
                 error(QString::fromUtf8(kRowLimitMessage));
                 break;
             }
+            // The row's cells: over the last load's where it had as many
+            // rows, each text written into the string it replaces.
+            const size_t at = size_t(rows_) * nvars_;
+            const bool over = at + nvars_ <= cells_.size();
             for (size_t v = 0; v < nvars_; ++v) {
                 if (slotOf[v] < 0) {
-                    cells_.push_back(kept[v]);
+                    if (over)
+                        cells_[at + v] = kept[v];
+                    else
+                        cells_.push_back(kept[v]);
+                    continue;
+                }
+                const Slot& f = fills[size_t(slotOf[v])];
+                if (over) {
+                    Value& cell = cells_[at + v];
+                    switch (f.read) {
+                        case Read::Text: {
+                            Text* old = cell.textIf();
+                            cell = Value(old ? st.text(f.col, f.width, old->release())
+                                             : st.text(f.col, f.width));
+                            break;
+                        }
+                        case Read::Num:
+                            cell = Value(st.num(f.col, f.decimals));
+                            break;
+                        case Read::Date:
+                            cell = Value(st.date(f.col));
+                            break;
+                        case Read::Bool:
+                            cell = Value(st.integer(f.col) != 0);
+                            break;
+                    }
                     continue;
                 }
                 // Made where it is kept, with no value in between.
-                const Slot& f = fills[size_t(slotOf[v])];
                 switch (f.read) {
                     case Read::Text:
                         cells_.emplace_back(st.text(f.col, f.width));

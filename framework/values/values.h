@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -93,6 +94,12 @@ class Text {
     QString trimmed() const;  // right-trimmed: what the database stores
     bool isBlank() const;
     void assign(QStringView s);  // pads or cuts to the width
+    // Hands its string over, leaving an empty text: for a read that writes
+    // the text replacing this one into the same room.
+    QString release() {
+        width_ = 0;
+        return std::exchange(s_, QString());
+    }
 
     // Blanks on the right never count; compared in place, with no copy.
     friend bool operator==(const Text& a, const Text& b) {
@@ -205,6 +212,8 @@ class Value {
     const Array& array() const;
     // The same to fill: a value of another kind becomes an empty table first.
     Array& array();
+
+    Text* textIf() { return std::get_if<Text>(&v_); }
 
     // Each accessor converts from the other kinds as the callee's variable would.
     Text text() const;  // a Num as its plain string, a Date as dd/mm/yyyy, a Bool "S"/"N"
