@@ -157,7 +157,10 @@ TEST_F(ReportCsv, LibreOfficeUnderSpanishUruguayReadsDatesAndAmounts) {
     const QJsonArray rows =
         test::readXlsx(QDir(out).filePath("loc.xlsx")).object()["rows"].toArray();
     ASSERT_EQ(rows.size(), 15);
-    const auto cell = [&](int r, int c) { return rows[r].toArray()[c].toObject()["v"]; };
+    // A value, not a reference into the row's object, which is a temporary.
+    const auto cell = [&](int r, int c) -> QJsonValue {
+        return rows[r].toArray()[c].toObject().value("v");
+    };
     EXPECT_EQ(cell(0, 0).toString(), "Código");
     EXPECT_EQ(cell(1, 0).toString(), "Departamento 1 Montevideo");
     // 1;Centro;15/03/2024;1234,50 — a code, a text, a date and an amount.
