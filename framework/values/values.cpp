@@ -139,86 +139,145 @@ int Date::expandYear(int twoDigits) {
 
 // ---- Array
 
-Array::Array(int rows, int columns, const Value& shape)
-    : rows_(std::max(0, rows)),
-      cols_(std::max(0, columns)),
-      cells_(size_t(rows_) * cols_, shape),
-      unshaped_(size_t(cols_), rows_ == 0) {}
+struct Array::Data {
+    int rows = 0;
+    int cols = 0;
+    std::vector<Value> cells;    // row after row
+    std::vector<bool> unshaped;  // per column
+};
+
+Array::Array(int rows, int columns, const Value& shape) {
+    rows = std::max(0, rows);
+    columns = std::max(0, columns);
+    if (rows == 0 && columns == 0) return;
+    d_ = new Data{rows, columns, std::vector<Value>(size_t(rows) * size_t(columns), shape),
+                  std::vector<bool>(size_t(columns), rows == 0)};
+}
 
 Array::Array(int rows, int columns) : Array(rows, columns, Value()) {}
 
-Array::Array(int columns, std::vector<Value>&& cells)
-    : rows_(columns > 0 ? int(cells.size() / size_t(columns)) : 0),
-      cols_(std::max(0, columns)),
-      cells_(std::move(cells)),
-      unshaped_(size_t(cols_), rows_ == 0) {
-    cells_.resize(size_t(rows_) * size_t(cols_));
+Array::Array(int columns, std::vector<Value>&& cells) {
+    columns = std::max(0, columns);
+    if (columns == 0) {
+        cells = {};  // taken over all the same, to nothing
+        return;
+    }
+    const int rows = int(cells.size() / size_t(columns));
+    d_ = new Data{rows, columns, std::move(cells), std::vector<bool>(size_t(columns), rows == 0)};
+    d_->cells.resize(size_t(rows) * size_t(columns));
+}
+
+Array::Array(const Array& o) : d_(o.d_ ? new Data(*o.d_) : nullptr) {}
+
+Array& Array::operator=(const Array& o) {
+    if (this == &o) return *this;
+    if (!o.d_) {
+        delete d_;
+        d_ = nullptr;
+    } else if (d_) {
+        *d_ = *o.d_;  // the room this table has is used again
+    } else {
+        d_ = new Data(*o.d_);
+    }
+    return *this;
+}
+
+Array& Array::operator=(Array&& o) noexcept {
+    if (this == &o) return *this;
+    delete d_;
+    d_ = o.d_;
+    o.d_ = nullptr;
+    return *this;
+}
+
+void Array::drop(Data* d) {
+    delete d;
+}
+
+Array::Data& Array::data() {
+    if (!d_) d_ = new Data;
+    return *d_;
+}
+
+int Array::rows() const {
+    return d_ ? d_->rows : 0;
+}
+
+int Array::columns() const {
+    return d_ ? d_->cols : 0;
 }
 
 const Value& Array::at(int row, int column) const {
     static const Value none;
-    if (row < 1 || row > rows_ || column < 1 || column > cols_) return none;
-    return cells_[size_t(row - 1) * cols_ + size_t(column - 1)];
+    if (!d_ || row < 1 || row > d_->rows || column < 1 || column > d_->cols) return none;
+    return d_->cells[size_t(row - 1) * d_->cols + size_t(column - 1)];
 }
 
 void Array::resize(int rows, int columns) {
     rows = std::max(0, rows);
     columns = std::max(0, columns);
-    if (rows == rows_ && columns == cols_) return;
-    if (columns == cols_ && rows_ > 0) {
+    if (rows == this->rows() && columns == this->columns()) return;
+    Data& d = data();
+    std::vector<Value>& cells = d.cells;
+    if (columns == d.cols && d.rows > 0) {
         // Rows added or taken away at the end: a list grows row by row.
-        if (rows < rows_) {
-            cells_.resize(size_t(rows) * size_t(cols_));
-        } else if (rows == rows_ + 1) {
-            for (int c = 0; c < cols_; ++c) cells_.push_back(cells_[size_t(c)].blank());
+        if (rows < d.rows) {
+            cells.resize(size_t(rows) * size_t(d.cols));
+        } else if (rows == d.rows + 1) {
+            for (int c = 0; c < d.cols; ++c) cells.push_back(cells[size_t(c)].blank());
         } else {
             // Several rows at once (a list that doubles its room): the
             // room made once, each column's blank made once and copied.
-            const size_t want = size_t(rows) * size_t(cols_);
-            if (want > cells_.capacity()) cells_.reserve(std::max(want, 2 * cells_.capacity()));
+            const size_t want = size_t(rows) * size_t(d.cols);
+            if (want > cells.capacity()) cells.reserve(std::max(want, 2 * cells.capacity()));
             std::vector<Value> blanks;
-            blanks.reserve(size_t(cols_));
-            for (int c = 0; c < cols_; ++c) blanks.push_back(cells_[size_t(c)].blank());
-            for (int r = rows_; r < rows; ++r)
-                cells_.insert(cells_.end(), blanks.begin(), blanks.end());
+            blanks.reserve(size_t(d.cols));
+            for (int c = 0; c < d.cols; ++c) blanks.push_back(cells[size_t(c)].blank());
+            for (int r = d.rows; r < rows; ++r)
+                cells.insert(cells.end(), blanks.begin(), blanks.end());
         }
-        rows_ = rows;
+        d.rows = rows;
         return;
     }
-    std::vector<Value> cells;
-    cells.reserve(size_t(rows) * size_t(columns));
+    std::vector<Value> grown;
+    grown.reserve(size_t(rows) * size_t(columns));
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= columns; ++c) {
-            if (r <= rows_ && c <= cols_)
-                cells.push_back(cells_[size_t(r - 1) * cols_ + size_t(c - 1)]);
-            else if (rows_ > 0 && c <= cols_)
-                cells.push_back(cells_[size_t(c - 1)].blank());  // the column's shape
+            if (r <= d.rows && c <= d.cols)
+                grown.push_back(cells[size_t(r - 1) * d.cols + size_t(c - 1)]);
+            else if (d.rows > 0 && c <= d.cols)
+                grown.push_back(cells[size_t(c - 1)].blank());  // the column's shape
             else
-                cells.push_back(Value());
+                grown.push_back(Value());
         }
     }
-    cells_ = std::move(cells);
-    rows_ = rows;
-    cols_ = columns;
-    unshaped_.resize(size_t(columns), true);
+    cells = std::move(grown);
+    d.rows = rows;
+    d.cols = columns;
+    d.unshaped.resize(size_t(columns), true);
 }
 
 void Array::set(int row, int column, const Value& v) {
     if (row < 1 || column < 1) return;
-    if (row > rows_ || column > cols_) resize(std::max(row, rows_), std::max(column, cols_));
+    if (row > rows() || column > columns())
+        resize(std::max(row, rows()), std::max(column, columns()));
+    Data& d = *d_;
     const size_t c = size_t(column - 1);
-    if (unshaped_[c]) {
+    if (d.unshaped[c]) {
         // The first value of a column gives its shape, to its blank cells too.
-        unshaped_[c] = false;
-        for (int r = 0; r < rows_; ++r) cells_[size_t(r) * cols_ + c] = v.blank();
-        cells_[size_t(row - 1) * cols_ + c] = v;
+        d.unshaped[c] = false;
+        for (int r = 0; r < d.rows; ++r) d.cells[size_t(r) * d.cols + c] = v.blank();
+        d.cells[size_t(row - 1) * d.cols + c] = v;
         return;
     }
-    cells_[size_t(row - 1) * cols_ + c].receive(v);
+    d.cells[size_t(row - 1) * d.cols + c].receive(v);
 }
 
 bool operator==(const Array& a, const Array& b) {
-    return a.rows_ == b.rows_ && a.cols_ == b.cols_ && a.cells_ == b.cells_;
+    if (a.rows() != b.rows() || a.columns() != b.columns()) return false;
+    // Same shape: cells are there on both sides or on neither.
+    if (!a.d_ || !b.d_) return true;
+    return a.d_->cells == b.d_->cells;
 }
 
 // ---- Value

@@ -157,7 +157,7 @@ class Value;
 // other argument. Each cell keeps the kind and shape it was made with.
 class Array {
   public:
-    Array() = default;
+    Array() = default;  // 0 x 0, and holds nothing
     // Every cell starts as `shape` (0 when none is given).
     Array(int rows, int columns, const Value& shape);
     Array(int rows, int columns);
@@ -165,9 +165,20 @@ class Array {
     // keeps the kind and shape it comes with, each column its first row's
     // for the rows added later. A short last row is left out.
     Array(int columns, std::vector<Value>&& cells);
+    // A copy is a table of its own; a move takes the table over and leaves
+    // the other one 0 x 0.
+    Array(const Array& o);
+    Array(Array&& o) noexcept : d_(o.d_) { o.d_ = nullptr; }
+    Array& operator=(const Array& o);
+    Array& operator=(Array&& o) noexcept;
+    // In line but for the freeing: an opaque call here keeps GCC from
+    // following a Value's kind through its moves, and it warns falsely.
+    ~Array() {
+        if (d_) drop(d_);
+    }
 
-    int rows() const { return rows_; }
-    int columns() const { return cols_; }
+    int rows() const;
+    int columns() const;
     // A cell; outside the table, a blank 0.
     const Value& at(int row, int column) const;
     // Puts a value into a cell in the cell's own shape; a cell outside the
@@ -180,10 +191,13 @@ class Array {
     friend bool operator==(const Array& a, const Array& b);
 
   private:
-    int rows_ = 0;
-    int cols_ = 0;
-    std::vector<Value> cells_;    // row after row
-    std::vector<bool> unshaped_;  // per column
+    // Behind one pointer, so that a Value, which may be an Array, stays as
+    // small as a Text: a list holds thousands of rows of Values. Null is the
+    // empty table.
+    struct Data;
+    Data& data();
+    static void drop(Data* d);
+    Data* d_ = nullptr;
 };
 
 // A program argument or field value.
@@ -239,5 +253,7 @@ class Value {
   private:
     std::variant<Text, Num, Date, bool, Array> v_;
 };
+// A list keeps thousands of rows of these: no bigger than a Text and its kind.
+static_assert(sizeof(Value) <= 40);
 
 }  // namespace vuk

@@ -228,5 +228,62 @@ TEST(ArrayCells, TakenOverCellsKeepTheirShapeRowAfterRow) {
     }
 }
 
+// A table is handed to a program and back like any other argument: a copy
+// is a table of its own, one handed over leaves its first holder empty, and
+// a column no value has shaped yet stays so in the copy.
+TEST(ArrayCells, CopiesAreTablesOfTheirOwn) {
+    const auto filled = [] {
+        Array a(0, 2);
+        a.set(1, 1, Value(Text(5, u"UNO")));
+        a.set(2, 1, Value(Text(5, u"DOS")));
+        return a;  // column 2 not shaped yet
+    };
+    const struct {
+        const char* what;
+        Array target;
+    } cases[] = {{"into an empty table", Array()},
+                 {"into a filled one", filled()},
+                 {"into a bigger one", Array(5, 4, Value(Num(1)))}};
+    for (const auto& c : cases) {
+        const Array source = filled();
+        Array copied = c.target;
+        copied = source;
+        EXPECT_TRUE(copied == source) << c.what;
+        copied.set(1, 1, Value(Text::of(u"OTRO")));
+        copied.set(3, 1, Value(Text::of(u"TRES")));
+        EXPECT_EQ(source.at(1, 1).str(), u"UNO") << c.what;
+        EXPECT_EQ(source.rows(), 2) << c.what;
+        copied.set(1, 2, Value(Date(2026, 1, 5)));  // the copy's column 2 shapes here
+        EXPECT_TRUE(copied.at(2, 2).isDate() && copied.at(2, 2).date().isEmpty()) << c.what;
+
+        Array taken = c.target;
+        taken = Array(source);
+        EXPECT_TRUE(taken == source) << c.what;
+        Array moved(std::move(taken));
+        EXPECT_TRUE(moved == source) << c.what;
+        EXPECT_EQ(taken.rows(), 0) << c.what;  // NOLINT: a table handed over is empty
+        EXPECT_EQ(taken.columns(), 0) << c.what;
+        EXPECT_TRUE(taken == Array()) << c.what;
+        taken.set(1, 1, Value(Num(4)));  // and usable again
+        EXPECT_EQ(taken.at(1, 1).num(), Num(4)) << c.what;
+
+        Array& same = moved;
+        moved = same;
+        moved = std::move(same);
+        EXPECT_TRUE(moved == source) << c.what;
+    }
+    EXPECT_TRUE(Array() == Array(0, 0));
+    EXPECT_FALSE(Array() == Array(0, 1));
+    EXPECT_FALSE(Array(1, 1) == Array(1, 1, Value(Num(2))));
+
+    // Through a Value, as an argument travels.
+    Value arg{filled()};
+    Value back = arg;
+    back.array().set(1, 1, Value(Text::of(u"X")));
+    EXPECT_EQ(arg.array().at(1, 1).str(), u"UNO");
+    arg.receive(std::move(back));
+    EXPECT_EQ(arg.array().at(1, 1).str(), u"X");
+}
+
 }  // namespace
 }  // namespace vuk
