@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/register_all.h"
 #include "bench/engines.h"
@@ -347,14 +348,18 @@ void consolePg(benchmark::State& state) {
     consoleReloads(state, bench().pg);
 }
 
-BENCHMARK(consoleSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(consolePg)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawPg)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A fixed count of reloads a repetition: the two sides' repetitions
+    // interleave and each is paired with the other side's nearest in time.
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> sides[] = {{"consoleSqlite", consoleSqlite},
+                                                {"rawSqlite", rawSqlite},
+                                                {"consolePg", consolePg},
+                                                {"rawPg", rawPg}};
+    for (const auto& [name, fn] : sides)
+        vuk::bench::ratioBenchmark(name, 12, fn)->Unit(benchmark::kMillisecond);
     return vuk::bench::runWithRatios(
         argc, argv,
         {{"collections console/raw sqlite", "consoleSqlite", "rawSqlite"},
