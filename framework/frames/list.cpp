@@ -644,10 +644,15 @@ void ListScreen::loadFromStatement() {
     const Value blankOp = Value(Text(1));
     const auto& filter = def_->rowFilter;
     const auto& load = def_->load;
-    const auto read = [&st](const Slot& s) -> Value {
+    // A column's value; a text goes into the string of `over`, the cell it
+    // replaces, when it can.
+    const auto read = [&st](const Slot& s, Value* over = nullptr) -> Value {
         switch (s.read) {
-            case Read::Text:
-                return Value(st.text(s.col, s.width));
+            case Read::Text: {
+                Text* old = over ? over->textIf() : nullptr;
+                return Value(old ? st.text(s.col, s.width, old->release())
+                                 : st.text(s.col, s.width));
+            }
             case Read::Num:
                 return Value(st.num(s.col, s.decimals));
             case Read::Date:
@@ -661,9 +666,8 @@ void ListScreen::loadFromStatement() {
     const QString prev = current_;
     current_ = QStringLiteral("LOAD");
     if (!filter && !load) {
-        // The standard LOAD appends every row: each cell is built where it
-        // is kept. A row variable the statement does not fill keeps what it
-        // held, as the append of the row variables would.
+        // The standard LOAD appends every row. A row variable the statement does not fill keeps
+        // what it held, as the append of the row variables would.
         std::vector<int> slotOf(nvars_, -1);
         for (size_t k = 0; k < fills.size(); ++k) slotOf[size_t(fills[k].var)] = int(k);
         std::vector<Value> kept(vars_);
@@ -690,42 +694,10 @@ void ListScreen::loadFromStatement() {
                     continue;
                 }
                 const Slot& f = fills[size_t(slotOf[v])];
-                if (over) {
-                    Value& cell = cells_[at + v];
-                    switch (f.read) {
-                        case Read::Text: {
-                            Text* old = cell.textIf();
-                            cell = Value(old ? st.text(f.col, f.width, old->release())
-                                             : st.text(f.col, f.width));
-                            break;
-                        }
-                        case Read::Num:
-                            cell = Value(st.num(f.col, f.decimals));
-                            break;
-                        case Read::Date:
-                            cell = Value(st.date(f.col));
-                            break;
-                        case Read::Bool:
-                            cell = Value(st.integer(f.col) != 0);
-                            break;
-                    }
-                    continue;
-                }
-                // Made where it is kept, with no value in between.
-                switch (f.read) {
-                    case Read::Text:
-                        cells_.emplace_back(st.text(f.col, f.width));
-                        break;
-                    case Read::Num:
-                        cells_.emplace_back(st.num(f.col, f.decimals));
-                        break;
-                    case Read::Date:
-                        cells_.emplace_back(st.date(f.col));
-                        break;
-                    case Read::Bool:
-                        cells_.emplace_back(st.integer(f.col) != 0);
-                        break;
-                }
+                if (over)
+                    cells_[at + v] = read(f, &cells_[at + v]);
+                else
+                    cells_.push_back(read(f));
             }
             ++loaded_;
             cursor_ = rows_++;
