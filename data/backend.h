@@ -16,6 +16,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "framework/values/repeats.h"
 
 namespace vuk::data {
 
@@ -101,8 +102,7 @@ class Cursor {
         static constexpr int kTexts = 4;
         Recent texts[kTexts];
         uint8_t filled = 0, next = 0;
-        bool off = false;
-        int hits = 0, misses = 0;
+        RepeatOdds odds;
         char dateBytes[10] = {};
         Date date;
         bool hasDate = false;

@@ -401,19 +401,18 @@ Text Statement::text(int c, int width, QString&& room) const {
         }
         if (x.kind == Cell::Str) {
             Cursor::Repeats* rep = s.size() <= kRepeatBytes ? cursor_->repeats(c) : nullptr;
-            if (rep && rep->off) rep = nullptr;
+            if (rep && rep->odds.off) rep = nullptr;
             const int w = std::max(width, 0);
             if (rep) {
                 for (int k = 0; k < rep->filled; ++k) {
                     const Cursor::Recent& e = rep->texts[k];
                     if (e.text.width() == w && e.bytes.size() == s.size() &&
                         std::memcmp(e.bytes.data(), s.data(), s.size()) == 0) {
-                        ++rep->hits;
+                        rep->odds.hit();
                         return e.text;
                     }
                 }
-                if (++rep->misses >= 32 && rep->hits < rep->misses / 4) rep->off = true;
-                if (rep->misses >= (1 << 20)) rep->hits /= 2, rep->misses /= 2;
+                rep->odds.miss();
             }
             Text made = decodeText(s, width, &room);
             if (rep) {

@@ -214,16 +214,15 @@ const QString& Layout::maskedCell(int c, const Value& v) const {
     } else {
         key = v.date().qdate().toJulianDay();
     }
-    if (!m.off) {
+    if (!m.odds.off) {
         for (int k = 0; k < m.filled; ++k) {
             const Shown& e = m.shown[k];
             if (e.key == key && e.decimals == decimals) {
-                ++m.hits;
+                m.odds.hit();
                 return e.text;
             }
         }
-        if (++m.misses >= 32 && m.hits < m.misses / 4) m.off = true;
-        if (m.misses >= (1 << 20)) m.hits /= 2, m.misses /= 2;
+        m.odds.miss();
     }
     // Trimmed in place: the string is this code's own.
     QString s = column(c).mask.format(v);
@@ -231,7 +230,7 @@ const QString& Layout::maskedCell(int c, const Value& v) const {
     const qsizetype from = t.isEmpty() ? 0 : t.data() - s.constData();
     s.truncate(from + t.size());
     if (from > 0) s.remove(0, from);
-    if (m.off) {
+    if (m.odds.off) {
         m.made = std::move(s);
         return m.made;
     }

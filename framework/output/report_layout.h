@@ -10,6 +10,7 @@
 
 #include "framework/output/report.h"
 #include "framework/values/blanks.h"
+#include "framework/values/repeats.h"
 
 namespace vuk::report {
 
@@ -95,8 +96,7 @@ class Layout {
         static constexpr int kShown = 4;
         Shown shown[kShown];
         uint8_t filled = 0, next = 0;
-        bool off = false;
-        int hits = 0, misses = 0;
+        RepeatOdds odds;
         QString made;            // the last cell made while the memo is off
         QChar point, thousands;  // the number format its cells were made in
     };
