@@ -20,11 +20,11 @@ QString q(const char* s) {
 
 // (code, name): the name of the code, 30 blanks when there is none. The
 // key is unique: the read stops at its row.
-void nameOf(Args& a, const QString& statement, const QString& sql) {
+void nameOf(Args& a, data::Prepared& read) {
     if (a.size() < 2) return;
     Text name(30);
     if (Context::instance().hasDb() && a[0].toInt() != 0) {
-        auto& st = db().prepare(statement, sql);
+        auto& st = read.in(db());
         st.setRowLimit(1).bind(0, Value(Num(a[0].toInt())));
         // Read at its width: one string a row of the lists.
         if (st.fetchFirst() == data::kRow) name = st.text(0, 30);
@@ -34,17 +34,18 @@ void nameOf(Args& a, const QString& statement, const QString& sql) {
 }
 
 void customerName(Args& a) {
-    static const QString name = QStringLiteral("pgetclin_read");
-    static const QString sql =
-        QStringLiteral("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) ");
-    nameOf(a, name, sql);
+    static data::Prepared read(
+        QStringLiteral("pgetclin_read"),
+        QStringLiteral(
+            "SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
+    nameOf(a, read);
 }
 
 void brokerName(Args& a) {
-    static const QString name = QStringLiteral("pgetcorn_read");
-    static const QString sql =
-        QStringLiteral("SELECT [CorrNom] FROM [CORRED] WITH (NOLOCK) WHERE ([CorrCod] = ?) ");
-    nameOf(a, name, sql);
+    static data::Prepared read(
+        QStringLiteral("pgetcorn_read"),
+        QStringLiteral("SELECT [CorrNom] FROM [CORRED] WITH (NOLOCK) WHERE ([CorrCod] = ?) "));
+    nameOf(a, read);
 }
 
 RecordDef brokerRecord() {

@@ -20,6 +20,7 @@ namespace vuk::data {
 namespace {
 
 std::atomic<int> g_connections{0};
+std::atomic<uint64_t> g_databases{0};
 
 bool isPgUrl(const QString& url) {
     return url.startsWith(QLatin1String("postgresql://")) ||
@@ -545,6 +546,7 @@ std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
     if (!openNative(url, pg, connName, &handle, &err)) return nullptr;
     std::unique_ptr<Database> db(new Database);
     db->engine_ = pg ? Engine::PostgreSQL : Engine::SQLite;
+    db->serial_ = ++g_databases;
     db->url_ = url;
     db->connName_ = connName;
     db->backend_ = pg ? makePgBackend(*db, handle, &err) : makeSqliteBackend(*db, handle, &err);

@@ -182,6 +182,9 @@ class Database {
     Statement& prepare(const QString& name, const QString& text);
     bool isPrepared(const QString& name) const;
     Statement* find(const QString& name);
+    // Tells this Database from every other of the process, also from one
+    // opened later at the same address.
+    uint64_t serial() const { return serial_; }
 
     // One-shot statement in the engine's own SQL, outside the catalogue of
     // named statements (DDL and housekeeping). Returns false and sets the error.
@@ -235,6 +238,7 @@ class Database {
     bool reconnect(QString* error);
 
     Engine engine_ = Engine::SQLite;
+    uint64_t serial_ = 0;
     QString url_;
     QString connName_;
     std::unique_ptr<Backend> backend_;
@@ -250,6 +254,25 @@ class Database {
     bool txLost_ = false;
     bool down_ = false;  // lost and not made again yet
     QString downWhy_;
+};
+
+// A named statement its caller keeps, for the reads that run once for every
+// row of a grid: found by name only on a Database other than last time's.
+class Prepared {
+  public:
+    Prepared(QString name, QString text) : name_(std::move(name)), text_(std::move(text)) {}
+    Statement& in(Database& db) {
+        if (db.serial() != serial_ || !st_) {
+            st_ = &db.prepare(name_, text_);
+            serial_ = db.serial();
+        }
+        return *st_;
+    }
+
+  private:
+    QString name_, text_;
+    uint64_t serial_ = 0;
+    Statement* st_ = nullptr;
 };
 
 // A business operation that writes several rows: all of it or none of it.

@@ -121,11 +121,10 @@ void supplierName(Args& a) {
     if (Context::instance().hasDb()) {
         // Read for every row of some lists: the texts made once, the read
         // stopping at the key's one row.
-        static const QString statement = QStringLiteral("pgetacrnom_read");
-        static const QString sql = QStringLiteral(
-            "SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE "
-            "([Nro_acreed] = ?) ");
-        auto& st = db().prepare(statement, sql);
+        static data::Prepared read(QStringLiteral("pgetacrnom_read"),
+                                   QStringLiteral("SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] "
+                                                  "WITH (NOLOCK) WHERE ([Nro_acreed] = ?) "));
+        auto& st = read.in(db());
         st.setRowLimit(1).bind(0, Value(Num(a[0].toInt())));
         if (st.fetchFirst() == data::kRow) name = st.text(1, 30);
         st.close();

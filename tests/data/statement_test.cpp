@@ -45,6 +45,34 @@ TEST_F(StatementTest, SameNameGivesTheSameStatementAndReRunsIt) {
     EXPECT_EQ(a.fetchNext(), kNoMoreRows);
 }
 
+// A kept handle answers each connection's own statement, also a connection
+// opened where a closed one stood.
+TEST_F(StatementTest, AKeptStatementIsEachConnectionsOwn) {
+    insert(*db, 7, QStringLiteral("siete"));
+    Prepared kept(QStringLiteral("T01385"),
+                  QStringLiteral("SELECT [DArNom] FROM [DTART] WITH (NOLOCK) WHERE [DArCod] = ?"));
+    Statement& mine = kept.in(*db);
+    EXPECT_EQ(db->find("T01385"), &mine);
+    const auto nameOf = [&kept](Database& d) {
+        Statement& s = kept.in(d);
+        const QString got = s.bind(0, 7).fetchFirst() == kRow ? s.str(0) : s.lastError();
+        s.close();
+        return got.toStdString();
+    };
+    for (int round = 0; round < 3; ++round) {
+        auto other = second();
+        ASSERT_TRUE(other);
+        EXPECT_EQ(nameOf(*other), "siete");
+        EXPECT_EQ(other->find("T01385"), &kept.in(*other));
+        EXPECT_NE(&kept.in(*other), &mine);
+        EXPECT_EQ(&kept.in(*db), &mine);
+        EXPECT_EQ(nameOf(*db), "siete");
+        // Left last on the connection about to close: the next one must not
+        // be taken for it.
+        EXPECT_EQ(nameOf(*other), "siete");
+    }
+}
+
 TEST_F(StatementTest, WritesAnswerDoneDuplicateOrFailure) {
     EXPECT_EQ(insert(*db, 1, "uno"), kRow);
     EXPECT_EQ(insert(*db, 1, "otro"), kDuplicate);
