@@ -99,8 +99,10 @@ class Cursor {
         Text text;
     };
     struct Repeats {
-        static constexpr int kTexts = 4;
-        Recent texts[kTexts];
+        // Room for kTexts, made at the column's first text: most columns
+        // read through a statement are numbers and dates.
+        static constexpr int kTexts = 16;
+        std::vector<Recent> texts;
         uint8_t filled = 0, next = 0;
         RepeatOdds odds;
         char dateBytes[10] = {};

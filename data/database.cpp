@@ -417,6 +417,7 @@ Text Statement::text(int c, int width, QString&& room) const {
             }
             Text made = decodeText(s, width, &room);
             if (rep) {
+                if (rep->texts.empty()) rep->texts.resize(Cursor::Repeats::kTexts);
                 Cursor::Recent& e = rep->texts[rep->next];
                 e.bytes.assign(s.data(), s.size());
                 e.text = made;

@@ -283,6 +283,11 @@ TEST_F(StatementTest, TextsAndDatesThatComeAgainReadTheirOwnValues) {
     for (int k = 0; k < 60; ++k)
         rows.push_back({QStringLiteral("UNICO %1").arg(k), Date(2026, 2, 1).addDays(k)});
     for (int k = 0; k < 5; ++k) rows.push_back({cycle[k], Date(2026, 1, 1)});
+    // Twelve names of one length in turn, then twenty: more than the last
+    // few a reader looks among.
+    for (int distinct : {12, 20})
+        for (int k = 0; k < 3 * distinct; ++k)
+            rows.push_back({QStringLiteral("N%1").arg(10 + k % distinct), Date(2026, 3, 1)});
     for (size_t k = 0; k < rows.size(); ++k)
         ASSERT_EQ(ins.bindAll({int(k + 1), Text(30, rows[k].first), rows[k].second}).execute(),
                   kRow)
