@@ -433,7 +433,12 @@ int ListScreen::append() {
         return 2;
     }
     ++loaded_;
-    cells_.insert(cells_.end(), vars_.begin(), vars_.end());
+    // Over the last load's cells while it had as many rows.
+    const size_t at = size_t(rows_) * nvars_;
+    if (at + nvars_ <= cells_.size())
+        std::copy(vars_.begin(), vars_.end(), cells_.begin() + ptrdiff_t(at));
+    else
+        cells_.insert(cells_.end(), vars_.begin(), vars_.end());
     cursor_ = rows_++;
     return 1;
 }
@@ -561,9 +566,8 @@ void ListScreen::reloadNow(bool keep) {
         current_ = prev;
         inProgress_ = prevIn;
     }
-    // The standard load writes over the last load's cells, its texts into
-    // their strings; any other load starts empty.
-    if (def_->listFilled || def_->rowFilter || def_->load) cells_.clear();
+    // A load writes over the last load's cells; the standard one writes its
+    // texts into their strings.
     rows_ = 0;
     loaded_ = 0;
     cursor_ = -1;

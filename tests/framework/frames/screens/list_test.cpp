@@ -112,50 +112,62 @@ TEST(LikeMatch, ComparesAsTheEngines) {
     }
 }
 
-// A reload writes its rows over the last load's, each text into the string
-// it replaces: what shows is only the new load, and a value of the old one
-// that something else kept stays as it was.
+// A reload writes its rows over the last load's, the standard load each
+// text into the string it replaces: what shows is only the new load, and a
+// value of the old one that something else kept stays as it was. The same
+// for a load through its own LOAD.
 TEST_F(ListTest, AReloadShowsOnlyItsOwnRowsAndLeavesKeptValuesAlone) {
-    Driver d = open(fixtureDef());
-    ASSERT_EQ(d.rows(), 10);
-    const Value first = d.list().cell(0, QStringLiteral("TstNom"));  // the cursor's row too
-    const Value third = d.list().cell(2, QStringLiteral("TstNom"));
+    ListDef hooked = fixtureDef(QStringLiteral("wtstload"));
+    hooked.onLoad([](ListScreen& s) { return s.append(); });
     const auto rename = [this](int code, const QString& name) {
         auto& st = db->prepare("tst_ren", "UPDATE [TSTLST] SET [TstNom] = ? WHERE [TstCod] = ?");
         st.bindAll({name, code});
         ASSERT_EQ(st.execute(), 0) << st.lastError().toStdString();
     };
-    const auto names = [&d] {
-        QStringList out;
-        for (int r = 0; r < d.rows(); ++r) {
-            const Value& v = d.list().cell(r, QStringLiteral("TstNom"));
-            EXPECT_EQ(v.text().padded().size(), 30) << r;
-            out << v.str();
-        }
-        return out;
-    };
-    rename(1, QStringLiteral("ÑANDÚ"));
-    rename(3, QStringLiteral("NOMBRE DE TREINTA LETRAS JUSTO"));  // the whole width
-    rename(5, QString());
-    insert(144, QStringLiteral("GUAYANÁ"), 1440);
-    d.key(Key::F5);
-    EXPECT_EQ(names(),
-              QStringList({"ÑANDÚ", "BRASIL", "NOMBRE DE TREINTA LETRAS JUSTO", "", "BELICE",
-                           "A%B PAIS", "A_C PAIS", "AXB PAIS", "REPUBLICA ORIENTAL DEL URUGUAY",
-                           "REPUBLICA ORIENTAL DEL URUGUA", "GUAYANÁ"}));
-    EXPECT_EQ(d.cell(10, "TstCod"), "144");
-    EXPECT_EQ(d.cell(10, "TstMtss"), "1440");
-    EXPECT_EQ(first.str(), "ARGENTINA");
-    EXPECT_EQ(third.str(), "URUGUAY");
-    // Fewer rows than the last load, then more again.
-    d.type("Nomtst", "B").key(Key::F5);
-    EXPECT_EQ(names(), QStringList({"BRASIL", "BELICE"}));
-    EXPECT_EQ(codes(d), QStringList({"2", "8"}));
-    d.type("Nomtst", "").key(Key::F5);
-    EXPECT_EQ(d.rows(), 11);
-    EXPECT_EQ(names().first(), "ÑANDÚ");
-    EXPECT_EQ(names().last(), "GUAYANÁ");
-    EXPECT_EQ(codes(d).last(), "144");
+    for (const ListDef& def : {fixtureDef(), hooked}) {
+        SCOPED_TRACE(def.program.toStdString());
+        for (const Row& r : fixtureRows()) rename(r.code, r.name);
+        auto& drop = db->prepare("tst_del", "DELETE FROM [TSTLST] WHERE [TstCod] = 144");
+        ASSERT_NE(drop.execute(), data::kFailed) << drop.lastError().toStdString();
+        Driver d = open(def);
+        ASSERT_EQ(d.rows(), 10);
+        const Value first = d.list().cell(0, QStringLiteral("TstNom"));  // the cursor's row too
+        const Value third = d.list().cell(2, QStringLiteral("TstNom"));
+        const auto names = [&d] {
+            QStringList out;
+            for (int r = 0; r < d.rows(); ++r) {
+                const Value& v = d.list().cell(r, QStringLiteral("TstNom"));
+                EXPECT_EQ(v.text().padded().size(), 30) << r;
+                out << v.str();
+            }
+            return out;
+        };
+        rename(1, QStringLiteral("ÑANDÚ"));
+        rename(3, QStringLiteral("NOMBRE DE TREINTA LETRAS JUSTO"));  // the whole width
+        rename(5, QString());
+        insert(144, QStringLiteral("GUAYANÁ"), 1440);
+        d.key(Key::F5);
+        EXPECT_EQ(names(),
+                  QStringList({"ÑANDÚ", "BRASIL", "NOMBRE DE TREINTA LETRAS JUSTO", "", "BELICE",
+                               "A%B PAIS", "A_C PAIS", "AXB PAIS", "REPUBLICA ORIENTAL DEL URUGUAY",
+                               "REPUBLICA ORIENTAL DEL URUGUA", "GUAYANÁ"}));
+        EXPECT_EQ(d.cell(10, "TstCod"), "144");
+        EXPECT_EQ(d.cell(10, "TstMtss"), "1440");
+        EXPECT_EQ(first.str(), "ARGENTINA");
+        EXPECT_EQ(third.str(), "URUGUAY");
+        // Fewer rows than the last load, then none, then more again.
+        d.type("Nomtst", "B").key(Key::F5);
+        EXPECT_EQ(names(), QStringList({"BRASIL", "BELICE"}));
+        EXPECT_EQ(codes(d), QStringList({"2", "8"}));
+        d.type("Nomtst", "ZZ").key(Key::F5);
+        EXPECT_EQ(d.rows(), 0);
+        d.type("Nomtst", "").key(Key::F5);
+        EXPECT_EQ(d.rows(), 11);
+        EXPECT_EQ(names().first(), "ÑANDÚ");
+        EXPECT_EQ(names().last(), "GUAYANÁ");
+        EXPECT_EQ(codes(d).last(), "144");
+        d.close();
+    }
 }
 
 TEST_F(ListTest, NoRowsMessageAndItsClearing) {
