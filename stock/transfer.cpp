@@ -265,10 +265,10 @@ Num value(const std::vector<Line>& ls) {
 int branchOf(Database& db, const Value& depot) {
     // Asked for every row a transfer list loads: the texts are made once,
     // and one row at most is read, so nothing is stepped past the key's.
-    static const QString name = QStringLiteral("pgetsude_read");
-    static const QString sql =
-        QStringLiteral("SELECT [SucuCod] FROM [DEPOSI] WITH (NOLOCK) WHERE ([Cod_deposi] = ?) ");
-    auto& st = db.prepare(name, sql).setRowLimit(1);
+    static data::Prepared read(
+        QStringLiteral("pgetsude_read"),
+        QStringLiteral("SELECT [SucuCod] FROM [DEPOSI] WITH (NOLOCK) WHERE ([Cod_deposi] = ?) "));
+    auto& st = read.in(db).setRowLimit(1);
     // A whole number is bound as it came; anything else as its whole number.
     if (depot.isNum() && depot.num().decimals() == 0)
         st.bind(0, depot);
