@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::ui {
 struct ListDef;

@@ -7,7 +7,7 @@
 
 #include "framework/core/registry.h"
 #include "framework/frames/screen.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 class Database;

@@ -13,7 +13,7 @@
 #include "framework/core/services.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::agency {
 

@@ -3,7 +3,7 @@
 #include "cash/parts.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::cash {
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "data/database.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::cash {
 

@@ -4,7 +4,7 @@
 #include "cash/parts.h"
 #include "framework/core/registry.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::cash {
 

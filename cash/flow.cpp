@@ -7,7 +7,7 @@
 #include "framework/core/registry.h"
 #include "framework/frames/param.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::cash {
 

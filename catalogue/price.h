@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::catalogue {
 

@@ -11,7 +11,7 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::collections {
 

@@ -1,6 +1,6 @@
 #include "collections/dues.h"
 
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::collections {
 

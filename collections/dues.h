@@ -9,7 +9,7 @@
 
 #include "data/database.h"
 #include "framework/core/services.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::collections {
 

@@ -11,7 +11,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::collections {
 

@@ -7,7 +7,7 @@
 #include "framework/frames/record.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::collections {
 

@@ -15,7 +15,7 @@
 #include "framework/frames/dialog.h"
 #include "framework/frames/list.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::collections {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::collections {
 

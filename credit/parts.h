@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/core/registry.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::credit {
 

@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "documents/totals.h"
 #include "framework/core/context.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::credit {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/output/report.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::credit {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "customers/customers.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::ui {
 class Screen;

@@ -16,7 +16,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/values/repeats.h"
+#include "values/repeats.h"
 
 namespace vuk::data {
 

@@ -25,7 +25,7 @@
 
 #include "data/dialect.h"
 #include "data/schema.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "data/schema.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 

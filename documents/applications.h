@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::documents {
 

@@ -4,7 +4,7 @@
 // display-only. The two differ only in the names and the price's mask.
 
 #include "documents/applications.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::ui {
 class ListScreen;

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::documents {
 

@@ -15,7 +15,7 @@
 #include "framework/frames/dialog.h"
 #include "framework/frames/list.h"
 #include "framework/frames/record.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::folders {
 

@@ -7,7 +7,7 @@
 #include "documents/totals.h"
 #include "folders/folder.h"
 #include "framework/core/registry.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::folders {
 

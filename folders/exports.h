@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 class Database;

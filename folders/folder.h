@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 class Database;

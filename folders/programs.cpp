@@ -9,7 +9,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/core/session.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::folders {
 

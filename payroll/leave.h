@@ -1,7 +1,7 @@
 #pragma once
 // The leave an employee generates in a year, as the leave provision counts it.
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::payroll {
 

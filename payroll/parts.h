@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::payroll {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 class Database;

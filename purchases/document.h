@@ -10,7 +10,7 @@
 #include "documents/applications.h"
 #include "documents/totals.h"
 #include "framework/core/registry.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::purchases {
 

@@ -8,7 +8,7 @@
 #include "documents/lookups.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::purchases::docs {
 

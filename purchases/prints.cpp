@@ -14,7 +14,7 @@
 #include "framework/frames/param.h"
 #include "framework/output/docform.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "purchases/document.h"
 #include "purchases/parts.h"
 

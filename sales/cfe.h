@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::cfe {
 

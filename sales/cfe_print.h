@@ -11,7 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 class Database;

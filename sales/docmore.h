@@ -7,7 +7,7 @@
 
 #include "data/database.h"
 #include "documents/applications.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 #include "sales/document.h"
 
 namespace vuk::sales::more {

@@ -8,7 +8,7 @@
 
 #include "data/database.h"
 #include "documents/lookups.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 #include "sales/entry.h"
 
 namespace vuk::sales::docs {

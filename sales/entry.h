@@ -12,7 +12,7 @@
 
 #include "data/database.h"
 #include "documents/totals.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::sales::docs {
 

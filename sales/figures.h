@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "data/database.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::sales::figures {
 

@@ -14,7 +14,7 @@
 #include "framework/core/services.h"
 #include "framework/output/mail.h"
 #include "framework/output/output.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "sales/cfe_print.h"
 #include "sales/document.h"
 #include "sales/entry.h"

@@ -12,7 +12,7 @@
 #include "framework/frames/list.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "sales/document.h"
 #include "sales/parts.h"
 #include "sales/printrule.h"

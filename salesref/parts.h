@@ -2,7 +2,7 @@
 // What the sales and delivery reference tables' files share.
 
 #include "framework/frames/record.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::salesref {
 

@@ -11,7 +11,7 @@
 #include "framework/frames/dialog.h"
 #include "framework/frames/list.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
 

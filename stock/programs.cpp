@@ -9,7 +9,7 @@
 #include "framework/core/services.h"
 #include "framework/output/docform.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
 

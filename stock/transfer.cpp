@@ -4,7 +4,7 @@
 
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::stock {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/database.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::stock {
 

@@ -1,6 +1,6 @@
 #include "tools/results.h"
 
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::tools {
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/values/mask.h"
-#include "framework/values/values.h"
+#include "values/mask.h"
+#include "values/values.h"
 
 namespace vuk::ui {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "framework/frames/screen.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::ui {
 

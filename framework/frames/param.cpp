@@ -6,7 +6,7 @@
 
 #include "framework/core/services.h"
 #include "framework/output/destination.h"
-#include "framework/values/number_format.h"
+#include "values/number_format.h"
 
 namespace vuk::ui {
 

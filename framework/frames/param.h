@@ -25,7 +25,7 @@
 #include "framework/output/output.h"
 
 namespace vuk {
-struct NumberFormat;  // framework/values/number_format.h
+struct NumberFormat;  // values/number_format.h
 }
 
 namespace vuk::ui {

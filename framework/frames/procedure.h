@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "framework/core/registry.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::ui {
 

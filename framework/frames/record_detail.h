@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "framework/frames/screen.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::ui::recorddetail {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk {
 

@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "framework/output/output.h"
-#include "framework/values/mask.h"
-#include "framework/values/values.h"
+#include "values/mask.h"
+#include "values/values.h"
 
 class QPrinter;
 class QPagedPaintDevice;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/values/blanks.h"
-#include "framework/values/number_format.h"
+#include "values/blanks.h"
+#include "values/number_format.h"
 
 namespace vuk::report {
 

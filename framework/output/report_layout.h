@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/output/report.h"
-#include "framework/values/blanks.h"
-#include "framework/values/repeats.h"
+#include "values/blanks.h"
+#include "values/repeats.h"
 
 namespace vuk::report {
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "framework/output/writer.h"
-#include "framework/values/num_text.h"
+#include "values/num_text.h"
 
 namespace vuk::report {
 

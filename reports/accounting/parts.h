@@ -3,7 +3,7 @@
 
 #include "framework/core/registry.h"
 #include "framework/output/report.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::accounting {
 

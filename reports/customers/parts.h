@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "framework/core/registry.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::reports::customers {
 

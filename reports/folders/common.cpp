@@ -13,7 +13,7 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/output/report_layout.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
 namespace vuk::folderreports {
 

@@ -9,7 +9,7 @@
 
 #include "framework/core/registry.h"
 #include "framework/output/report.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::data {
 class Database;

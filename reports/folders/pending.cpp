@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "reports/folders/common.h"
 #include "reports/folders/parts.h"
 

@@ -9,7 +9,7 @@
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "reports/folders/common.h"
 #include "reports/folders/parts.h"
 

@@ -2,7 +2,7 @@
 // declaration of its fields, checks in order and the call of its program.
 
 #include "framework/frames/param.h"
-#include "framework/values/number_format.h"
+#include "values/number_format.h"
 #include "reports/products/parts.h"
 
 namespace vuk::reports::products {

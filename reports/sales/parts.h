@@ -6,7 +6,7 @@
 #include "framework/core/registry.h"
 #include "framework/frames/param.h"
 #include "framework/output/report.h"
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk::reports::sales {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk {
 

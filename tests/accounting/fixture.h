@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "sales/cfe.h"
 #include "tests/params/fixture.h"
 #include "tests/support/qtapp.h"

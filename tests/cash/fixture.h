@@ -20,7 +20,7 @@
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
-#include "framework/values/mask.h"
+#include "values/mask.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a file of framework/ reaches up its layers: core knows no other
+# Fails when a file reaches up the layers: values/ includes only itself,
+# data/ only values/ and itself; within framework/ core knows no other
 # room, output knows neither the frames nor the views, and the frames'
 # engines include no view and no Qt Widgets or print header.
 #   cmake -DSRC=<source dir> "-DQT_DIRS=<QtWidgets dir>;<QtPrintSupport dir>" -P layers.cmake
@@ -33,6 +34,26 @@ function(check room forbidden widgets)
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
+# A floor below framework/ includes only its own files and the floors below it.
+function(check_floor dir allowed)
+  file(GLOB files ${SRC}/${dir}/*.h ${SRC}/${dir}/*.cpp)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} includes REGEX "^#include \"[^\"]*/")
+    foreach(line IN LISTS includes)
+      string(REGEX MATCH "^#include \"([^/\"]+)/" _ "${line}")
+      if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+        list(APPEND failures "${f}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  if(NOT files)
+    list(APPEND failures "${SRC}/${dir}: no sources")
+  endif()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+check_floor(values "values")
+check_floor(data "values;data")
 check(core "output;frames;views" FALSE)
 check(output "frames;views" FALSE)
 check(frames "views" TRUE)

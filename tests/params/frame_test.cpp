@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "framework/frames/param.h"
 #include "framework/output/output.h"
-#include "framework/values/number_format.h"
+#include "values/number_format.h"
 
 namespace vuk::paramtest {
 namespace {

@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include "framework/values/number_format.h"
+#include "values/number_format.h"
 #include "tests/framework/output/report/report_fixture.h"
 #include "tests/params/sales_fixture.h"
 

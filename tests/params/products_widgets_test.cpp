@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "fixture.h"
-#include "framework/values/number_format.h"
+#include "values/number_format.h"
 #include "sales/entry.h"
 #include "tests/support/widgets.h"
 

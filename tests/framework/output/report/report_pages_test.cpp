@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <optional>
 
-#include "framework/values/mask.h"
-#include "framework/values/number_format.h"
+#include "values/mask.h"
+#include "values/number_format.h"
 #include "report_fixture.h"
 
 namespace vuk {

@@ -1,10 +1,10 @@
-#include "framework/values/values.h"
+#include "values/values.h"
 
 #include <algorithm>
 #include <array>
 
-#include "framework/values/blanks.h"
-#include "framework/values/mask.h"
+#include "values/blanks.h"
+#include "values/mask.h"
 
 namespace vuk {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "framework/values/num_text.h"
-#include "framework/values/values.h"
+#include "values/num_text.h"
+#include "values/values.h"
 
 namespace vuk {
 

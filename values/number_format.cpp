@@ -1,4 +1,4 @@
-#include "framework/values/number_format.h"
+#include "values/number_format.h"
 
 namespace vuk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/values/values.h"
+#include "values/values.h"
 
 namespace vuk {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "framework/values/mask.h"
-#include "framework/values/values.h"
+#include "values/mask.h"
+#include "values/values.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';

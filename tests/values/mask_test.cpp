@@ -1,4 +1,4 @@
-#include "tests/framework/values/test_util.h"
+#include "tests/values/test_util.h"
 
 namespace vuk {
 namespace {

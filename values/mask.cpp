@@ -1,6 +1,6 @@
-#include "framework/values/mask.h"
+#include "values/mask.h"
 
-#include "framework/values/number_format.h"
+#include "values/number_format.h"
 
 namespace vuk {
 

@@ -1,7 +1,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/framework/values/test_util.h"
+#include "tests/values/test_util.h"
 
 namespace vuk {
 namespace {
