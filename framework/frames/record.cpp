@@ -392,6 +392,10 @@ void RecordScreen::firstActivation() {
             lastSection_ = int(&s - secs_.data());
             lastValidated_ = s.keyPos - 1;
         }
+        if (Context::instance().hasDb() && !keyBefore(at)) {
+            release();
+            return;
+        }
         setFocus({Focus::Field, tab_[size_t(at)]});
     }
     anyFocus_ = true;
