@@ -8,7 +8,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <map>
 
@@ -20,6 +19,7 @@
 #include "framework/output/mail.h"
 #include "framework/output/preview.h"
 #include "framework/output/report_layout.h"
+#include "framework/output/safe_file.h"
 #include "framework/output/writer.h"
 
 namespace vuk {
@@ -275,6 +275,7 @@ class ReportEngine {
 
     const Report& r_;
     Layout lay_;
+    const SafeFile* file_ = nullptr;  // the file a paged output draws into
     int passes_ = 0;
     int64_t rows_ = 0;
     // The first of two passes over a statement keeps the rows it read, when
@@ -458,6 +459,14 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
         }
         if (got == 0) break;
         if (rows_ > 0 && rows_ % kPollEvery == 0) {
+            // A file that can no longer be written ends the pass at once.
+            QString failure = sink.failure();
+            if (failure.isEmpty() && file_) failure = file_->failure();
+            if (!failure.isEmpty()) {
+                *error = failure;
+                end = End::Failed;
+                break;
+            }
             if (services().interruptRequested() && services().cancelCheck()) {
                 end = End::Cancelled;
                 break;
@@ -703,23 +712,22 @@ Outcome ReportEngine::toFile(OutputFormat f, const QString& path) {
     Outcome o;
     QString err;
     if (f == OutputFormat::Pdf) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return fail(o, QStringLiteral("No se pudo crear el archivo %1").arg(path));
-        }
+        SafeFile file(path);
+        if (!file.open(&err)) return fail(o, err);
         {
             QPdfWriter pdf(&file);
             pdf.setTitle(r_.title_);
             pdf.setCreator(QStringLiteral("VUK"));
             preparePage(pdf, lay_);
+            file_ = &file;
             o = paged(pdf);
+            file_ = nullptr;
         }
         if (!o.ok) {
-            file.cancelWriting();
+            file.discard();
             return o;
         }
-        if (!file.commit())
-            return fail(o, QStringLiteral("No se pudo grabar el archivo %1").arg(path));
+        if (!file.commit(&err)) return fail(o, err);
         o.path = path;
         return o;
     }

@@ -25,6 +25,9 @@ class Sink {
     virtual bool commit(QString* error) = 0;
     // Drops what was written.
     virtual void discard() = 0;
+    // The message of a write that failed, which ends the pass; empty while
+    // every write went through.
+    virtual QString failure() const { return {}; }
     virtual int pages() const { return 0; }  // paginated writers, after commit
     // Paginated writers: draws the pages a counting pass laid out, in place
     // of a pass over the rows and the commit; false when the writer cannot.
@@ -33,6 +36,9 @@ class Sink {
 
 // XLSX (constant memory), CSV, TXT and RTF files at `path`.
 std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const QString& path);
+// Whether a workbook reads back whole: its package's directory, every part
+// to its size and checksum, each sheet to its end (zip_check.cpp).
+bool workbookWhole(const QString& path);
 
 // The paginated layout on a paged device (PDF writer, printer).
 struct PageMetrics {
