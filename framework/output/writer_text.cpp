@@ -392,8 +392,8 @@ std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const
     return nullptr;
 }
 
-PageCounter::PageCounter(const Layout& layout, int linesPerPage, int keepLines)
-    : pag_(layout, linesPerPage, 0, *this), keep_(keepLines), keeping_(keepLines > 0) {}
+PageCounter::PageCounter(const Layout& layout, int linesPerPage, qsizetype keepBytes)
+    : pag_(layout, linesPerPage, 0, *this), keep_(keepBytes), keeping_(keepBytes > 0) {}
 
 bool PageCounter::commit(QString*) {
     pag_.finish();
@@ -407,7 +407,8 @@ void PageCounter::startPage(int) {
 
 void PageCounter::line(int row, const TextLine& l) {
     if (!keeping_) return;
-    if (++kept_ > keep_) {
+    kept_ += qsizetype(sizeof(LaidLine)) + 32 + l.text.size() * qsizetype(sizeof(QChar));
+    if (kept_ > keep_) {
         // Too many to keep: the drawing pass lays the rows out itself.
         keeping_ = false;
         std::vector<LaidPage>().swap(laid_);

@@ -4,6 +4,7 @@
 #include "documents/totals.h"
 #include "fixture.h"
 #include "reports/accounting/fold.h"
+#include "tests/framework/output/report/report_fixture.h"
 
 namespace vuk::acctest {
 namespace {
@@ -119,6 +120,20 @@ TEST_F(AccountingTest, DetailListsEachDocumentByChoiceAndWritesRichText) {
     QFile f(dir.filePath("iva.rtf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << svc.lastError().toStdString();
     EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
+}
+
+// The VAT detail streams its documents: printed or exported from its
+// preview, once or again, it is the same report.
+TEST_F(AccountingTest, TheVatDetailIsWholeFromEveryActionOfItsPreview) {
+    addDocs();
+    test::expectTheSameFromEveryAction(
+        [&] {
+            Registry::instance().call(
+                "rresum5", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 99,
+                            Value(Text(1, u"T")), Value(Text(40, u"")), Value(Text(3, u"SCR"))});
+        },
+        "CLIENTE SIETE");
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
 TEST_F(AccountingTest, SummaryByRateSplitsByTheTypedPercentages) {

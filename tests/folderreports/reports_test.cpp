@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "tests/folderreports/fixture.h"
+#include "tests/framework/output/report/report_fixture.h"
 
 namespace vuk::foldertest {
 namespace {
@@ -169,6 +170,25 @@ TEST_F(FolderReports, EachProgramListsItsFoldersAndTotals) {
             EXPECT_TRUE(lineWith(text, "FC 101").isEmpty());
         }
     }
+}
+
+// The folder reports stream their folders: printed or exported from their
+// preview, once or again, each is the same report.
+TEST_F(FolderReports, ClosedAndShippedAreWholeFromEveryActionOfTheirPreview) {
+    const Value none(Text(40)), nofmt(Text(3));
+    test::expectTheSameFromEveryAction(
+        [&] {
+            issue("pcarcerr",
+                  {d(2026, 3, 1), d(2026, 4, 30), t(4, ""), t(1, "S"), none, nofmt, screenTail()});
+        },
+        "ACME SA");
+    test::expectTheSameFromEveryAction(
+        [&] {
+            issue("pcaexeb", {d(2026, 3, 1), d(2026, 3, 31), t(4, "CE01"), t(1, "S"), t(1, "S"),
+                              t(1, "S"), t(1, "S"), none, nofmt, screenTail()});
+        },
+        "BETA SRL");
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
 TEST_F(FolderReports, RefusalsPrintNothing) {

@@ -354,6 +354,26 @@ TEST_F(CreditReports, CollectionControlByStatusAndWithWhatEachPaid) {
     expectLines(run("S", "S", "PAGO", "S"), {"Aplicado a FC 2 vto. 05/12/2026 50.00"}, {});
 }
 
+// The statement streams its customers: printed or exported from its
+// preview, once or again, it is the same statement.
+TEST_F(CreditReports, TheStatementIsWholeFromEveryActionOfItsPreview) {
+    for (const char* detail : {"S", "N"}) {
+        SCOPED_TRACE(detail);
+        test::expectTheSameFromEveryAction(
+            [&] {
+                statement("rctacte", {{"IDDocs", detail}});
+            },
+            "ACME SA");
+    }
+    test::expectTheSameFromEveryAction(
+        [&] {
+            call("rctrlcob", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 1, 99, 1,
+                              t(1, "S"), t(1, "S"), t(1, "S"), t(3, "SCR")});
+        },
+        "PEREZ JUAN");
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+}
+
 TEST_F(CreditReports, OneReportAtEveryDestinationCountsTheSameRowsAndTotals) {
     doc("NC", 10, Date(2026, 11, 26), 1, 1, "12.25", "12.25", 0);
     const auto args = [](const char* file, const char* fmt, const char* dest) {
