@@ -147,6 +147,10 @@ QString Layout::totalText(int c, const Num& n) const {
     return inNumberFormat(n.toString());
 }
 
+bool Layout::labelAbove() const {
+    return labelColumn_ >= 0 && column(labelColumn_).total != Total::None;
+}
+
 Num Layout::fileNumber(int c, const Num& n) const {
     const Mask& m = column(c).mask;
     return !m.isEmpty() && m.isNumeric() ? n.rounded(m.decimals()) : n;

@@ -11,7 +11,7 @@
 // "@", a tab or a carriage return) is written after an apostrophe. The first
 // line holds the headings; group headers and total lines are rows of their
 // own, their text in the first field (totals: in the first column that does
-// not total).
+// not total, or on a row of its own above them when every column totals).
 //
 // TXT is the printed page's text without page breaks: the page header once,
 // then every line as printed, in fixed columns.
@@ -78,6 +78,13 @@ class CsvWriter : public Sink {
                 break;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal:
+                if (lay_.labelAbove()) {
+                    field();
+                    text(b.label);
+                    for (size_t i = 1; i < vis.size(); ++i) field();
+                    end();
+                    start();
+                }
                 for (int c : vis) {
                     field();
                     if (lay_.column(c).total != Total::None)
@@ -306,6 +313,12 @@ class RtfWriter : public Sink {
                 return;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal:
+                if (lay_.labelAbove()) {
+                    cells << b.label;
+                    for (size_t i = 1; i < vis.size(); ++i) cells << QString();
+                    row(cells, true, false, {}, b.kind == Band::Kind::GrandTotal);
+                    cells.clear();
+                }
                 for (int c : vis) {
                     const bool total = lay_.column(c).total != Total::None;
                     cells << (total                     ? lay_.totalText(c, (*b.sums)[c])
@@ -313,7 +326,8 @@ class RtfWriter : public Sink {
                                                         : QString());
                     right.push_back(total);
                 }
-                row(cells, true, false, right, b.kind == Band::Kind::GrandTotal);
+                row(cells, true, false, right,
+                    b.kind == Band::Kind::GrandTotal && !lay_.labelAbove());
                 return;
         }
     }

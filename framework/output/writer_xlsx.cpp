@@ -80,7 +80,15 @@ class XlsxWriter : public Sink {
                 break;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal: {
-                const int style = b.kind == Band::Kind::GrandTotal ? kGrand : kBold;
+                int style = b.kind == Band::Kind::GrandTotal ? kGrand : kBold;
+                if (lay_.labelAbove()) {
+                    string(0, b.label, style == kGrand ? grandLabel_ : bold_);
+                    if (++row_ >= LXW_ROW_MAX) {
+                        QString ignored;
+                        if (!newSheet(&ignored)) return;
+                    }
+                    style = kBold;  // the rule above is the label's
+                }
                 for (size_t p = 0; p < vis.size(); ++p) {
                     const int c = vis[p];
                     const Column& col = lay_.column(c);
