@@ -66,11 +66,10 @@ TEST_F(AccountingTest, LineWithoutIndicatorGoesByItsRate) {
         l.quantity = Num(2);
         l.price = n("50");
         l.vatRate = n(c.rate);
-        const Figures f = accounting::fold(QStringLiteral("FCCR"), {l}, Num(0), Num(0));
+        const Figures f = accounting::fold(1, {l}, Num(0), Num(0));
         // "Other" carries its VAT with it.
         EXPECT_EQ(f.*(c.figure), c.figure == &Figures::other ? n("105.00") : n("100.00")) << c.rate;
-        EXPECT_EQ(accounting::fold(QStringLiteral("NCCR"), {l}, Num(0), Num(0)).total,
-                  Num(0) - f.total)
+        EXPECT_EQ(accounting::fold(-1, {l}, Num(0), Num(0)).total, Num(0) - f.total)
             << "a credit note counts negative";
     }
 }
