@@ -38,31 +38,42 @@ struct Memory {
     double growthMb() const { return (peak - start) / 1024.0; }
 };
 
-vuk::Report bigReport(int rows, Memory& mem) {
-    auto at = std::make_shared<int>(0);
+// Movement i of every report here.
+vuk::report::Row movement(int i) {
+    return {vuk::Value(vuk::Num(i / 100)), vuk::Value(vuk::Num(i)),
+            vuk::Value(QStringLiteral("Movimiento número %1").arg(i)),
+            vuk::Value(vuk::Date(2026, 1 + i % 12, 1 + i % 28)),
+            vuk::Value(vuk::Num::fromRaw(int64_t(i % 100000) * 137, 2))};
+}
+
+// The movements' report, its rows still to be given.
+vuk::Report movements() {
     vuk::Report r("Movimientos");
     r.param("Período", "01/01/2026 a 31/12/2026")
         .company("EMPRESA S.A.")
-        .rows(
-            [at, rows, &mem](vuk::report::Row& row) {
-                const int i = ++*at;
-                if (i % 1000 == 0) mem.sample();
-                if (i > rows) return false;
-                row = {vuk::Value(vuk::Num(i / 100)), vuk::Value(vuk::Num(i)),
-                       vuk::Value(QStringLiteral("Movimiento número %1").arg(i)),
-                       vuk::Value(vuk::Date(2026, 1 + i % 12, 1 + i % 28)),
-                       vuk::Value(vuk::Num::fromRaw(int64_t(i % 100000) * 137, 2))};
-                return true;
-            },
-            [at] { *at = 0; })
         .column("Cuenta", 6, "999999", 0)
         .hidden()
         .column("Número", 8, "99999999", 1)
         .column("Concepto", 30, "", 2)
         .column("Fecha", 10, "99/99/9999", 3)
-        .column("Importe", 14, "99,999,999.99", 4)
+        .column("Importe", 14, "-99,999,999.99", 4)
         .sum()
         .group({0});
+    return r;
+}
+
+vuk::Report bigReport(int rows, Memory& mem) {
+    auto at = std::make_shared<int>(0);
+    vuk::Report r = movements();
+    r.rows(
+        [at, rows, &mem](vuk::report::Row& row) {
+            const int i = ++*at;
+            if (i % 1000 == 0) mem.sample();
+            if (i > rows) return false;
+            row = movement(i);
+            return true;
+        },
+        [at] { *at = 0; });
     return r;
 }
 
@@ -108,10 +119,11 @@ const QString& movementsDb() {
         sqlite3_open(QFile::encodeName(p).constData(), &db);
         sqlite3_exec(db,
                      "CREATE TABLE MOVS (Cuenta INTEGER, Numero INTEGER PRIMARY KEY, Concepto "
-                     "TEXT, Importe NUMERIC);"
+                     "TEXT, Fecha TEXT, Importe NUMERIC);"
                      "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < "
                      "100000) INSERT INTO MOVS SELECT i / 100, i, 'Movimiento número ' || i, "
-                     "(i * 137) / 100.0 FROM s;",
+                     "printf('2026-%02d-%02d', 1 + i % 12, 1 + i % 28), (i % 100000) * 137 / "
+                     "100.0 FROM s;",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return p;
@@ -122,35 +134,25 @@ const QString& movementsDb() {
 enum class Source { Query, Stream, StreamOnce };
 
 vuk::Report previewed(Source source, int rows) {
-    vuk::Report r("Movimientos");
-    r.param("Período", "01/01/2026 a 31/12/2026").company("EMPRESA S.A.");
+    vuk::Report r = movements();
     if (source == Source::Query) {
         r.query(QStringLiteral("bench.movs"),
-                QStringLiteral("SELECT [Cuenta], [Numero], [Concepto], [Importe] FROM [MOVS] "
-                               "WHERE [Numero] <= ? ORDER BY [Numero]"),
+                QStringLiteral("SELECT [Cuenta], [Numero], [Concepto], [Fecha], [Importe] FROM "
+                               "[MOVS] WHERE [Numero] <= ? ORDER BY [Numero]"),
                 {vuk::Value(rows)});
-    } else {
-        auto at = std::make_shared<int>(0);
-        const auto next = [at, rows](vuk::report::Row& row) {
-            const int i = ++*at;
-            if (i > rows) return false;
-            row = {vuk::Value(vuk::Num(i / 100)), vuk::Value(vuk::Num(i)),
-                   vuk::Value(QStringLiteral("Movimiento número %1").arg(i)),
-                   vuk::Value(vuk::Num::fromRaw(int64_t(i) * 137, 2))};
-            return true;
-        };
-        if (source == Source::Stream)
-            r.rows(next, [at] { *at = 0; });
-        else
-            r.rows(next);
+        return r;
     }
-    r.column("Cuenta", 6, "999999", 0)
-        .hidden()
-        .column("Número", 8, "99999999", 1)
-        .column("Concepto", 30, "", 2)
-        .column("Importe", 14, "-99,999,999.99", 3)
-        .sum()
-        .group({0});
+    auto at = std::make_shared<int>(0);
+    const auto next = [at, rows](vuk::report::Row& row) {
+        const int i = ++*at;
+        if (i > rows) return false;
+        row = movement(i);
+        return true;
+    };
+    if (source == Source::Stream)
+        r.rows(next, [at] { *at = 0; });
+    else
+        r.rows(next);
     return r;
 }
 

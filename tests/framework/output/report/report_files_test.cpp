@@ -216,11 +216,7 @@ class ReportCancel : public ReportTest, public ::testing::WithParamInterface<Out
 TEST_P(ReportCancel, LeavesNoFile) {
     const OutputFormat f = GetParam();
     const QString name = "big." + formatExtension(f);
-    {
-        QFile old(path(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    keepOlder(name);
     int seen = 0;
     Report r("Grande");
     r.rows(

@@ -40,6 +40,9 @@ class ReportTest : public ::testing::Test {
     QString path(const QString& name) const { return dir.filePath(name); }
     // The files left in the export directory.
     QStringList files() const;
+    // An older file of that name in the export directory ("old"), which a
+    // failed or cancelled export must leave as it was.
+    void keepOlder(const QString& name) const;
 
     ScriptedServices svc;
     QTemporaryDir dir;

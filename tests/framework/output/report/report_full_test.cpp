@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <csignal>
+#include <optional>
 
 #include "framework/output/docform.h"
 #include "report_fixture.h"
@@ -54,28 +55,16 @@ Report large(OutputFormat f = OutputFormat::Xlsx) {
                           100);
 }
 
-// The writers of the file formats and of the printed forms.
-enum class Writer { Xlsx, Csv, Txt, Rtf, Pdf, FormPdf };
+// The writers of the file formats, and of the printed forms (no format).
+struct Writer {
+    const char* name;
+    std::optional<OutputFormat> format;
+    QString extension() const { return format ? formatExtension(*format) : QStringLiteral("pdf"); }
+};
 
-const Writer kWriters[] = {Writer::Xlsx, Writer::Csv, Writer::Txt,
-                           Writer::Rtf,  Writer::Pdf, Writer::FormPdf};
-
-QString extensionOf(Writer w) {
-    switch (w) {
-        case Writer::Xlsx:
-            return QStringLiteral("xlsx");
-        case Writer::Csv:
-            return QStringLiteral("csv");
-        case Writer::Txt:
-            return QStringLiteral("txt");
-        case Writer::Rtf:
-            return QStringLiteral("rtf");
-        case Writer::Pdf:
-        case Writer::FormPdf:
-            break;
-    }
-    return QStringLiteral("pdf");
-}
+const Writer kWriters[] = {{"Xlsx", OutputFormat::Xlsx}, {"Csv", OutputFormat::Csv},
+                           {"Txt", OutputFormat::Txt},   {"Rtf", OutputFormat::Rtf},
+                           {"Pdf", OutputFormat::Pdf},   {"FormPdf", std::nullopt}};
 
 // A form of many pages: a table of 6,000 rows.
 docform::Form longForm() {
@@ -88,27 +77,22 @@ docform::Form longForm() {
 }
 
 // Writes with `w` into `path`: whether it said it wrote, and its message.
-std::pair<bool, QString> write(Writer w, const QString& path, ScriptedServices& svc) {
+std::pair<bool, QString> write(const Writer& w, const QString& path, ScriptedServices& svc) {
     svc.errors.clear();
-    if (w == Writer::FormPdf) {
+    if (!w.format) {
         const auto o = docform::writePdf(longForm(), path);
         return {o.ok, o.error};
     }
-    const auto f = formatFromCode(extensionOf(w));
-    const auto o = large(*f).run(Output::toFile(path, *f));
+    const auto o = large(*w.format).run(Output::toFile(path, *w.format));
     return {o.ok, o.error};
 }
 
 class ReportFull : public ReportTest, public ::testing::WithParamInterface<Writer> {};
 
 TEST_P(ReportFull, AFailedWriteIsSaidAndLeavesNoFile) {
-    const Writer w = GetParam();
-    const QString name = "lleno." + extensionOf(w);
-    {
-        QFile old(path(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    const Writer& w = GetParam();
+    const QString name = "lleno." + w.extension();
+    keepOlder(name);
     std::pair<bool, QString> got;
     {
         const FileSizeLimit limit(16 * 1024);
@@ -118,7 +102,7 @@ TEST_P(ReportFull, AFailedWriteIsSaidAndLeavesNoFile) {
     const QString said = QStringLiteral("No se pudo grabar el archivo %1: ").arg(path(name));
     EXPECT_TRUE(got.second.startsWith(said)) << got.second.toStdString();
     EXPECT_GT(got.second.size(), said.size()) << "the reason";
-    if (w != Writer::Xlsx) {  // the library's own files fail with their own words
+    if (w.format != OutputFormat::Xlsx) {  // the library's own files fail with their own words
         EXPECT_EQ(got.second, said + "el archivo supera el tamaño que el sistema permite");
     }
     EXPECT_EQ(svc.errors, std::vector<QString>{got.second});
@@ -133,8 +117,7 @@ TEST_P(ReportFull, AFailedWriteIsSaidAndLeavesNoFile) {
 }
 
 std::string writerName(const ::testing::TestParamInfo<Writer>& info) {
-    static const char* names[] = {"Xlsx", "Csv", "Txt", "Rtf", "Pdf", "FormPdf"};
-    return names[int(info.param)];
+    return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ReportFull, ::testing::ValuesIn(kWriters), writerName);
@@ -190,15 +173,15 @@ TEST_F(ReportTest, AFullDiskIsSaidAndLeavesNoFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    for (Writer w : kWriters) {
-        const QString path = QDir(mounted).filePath("lleno." + extensionOf(w));
+    for (const Writer& w : kWriters) {
+        const QString path = QDir(mounted).filePath("lleno." + w.extension());
         SCOPED_TRACE(path.toStdString());
         const auto got = write(w, path, svc);
         EXPECT_FALSE(got.first);
         EXPECT_TRUE(
             got.second.startsWith(QStringLiteral("No se pudo grabar el archivo %1: ").arg(path)))
             << got.second.toStdString();
-        if (w != Writer::Xlsx) {
+        if (w.format != OutputFormat::Xlsx) {
             EXPECT_TRUE(got.second.endsWith("no queda espacio en el disco"))
                 << got.second.toStdString();
         }
