@@ -1,5 +1,6 @@
 // The employees' record screen tperson over PERSON: number, cédula and the
-// four parts of the name; an employee named by a run or by the hours worked
+// four parts of the name, the dates, wage and situation the rules need, his
+// bank account; an employee named by a run or by the hours worked
 // is not deleted.
 
 #include "framework/frames/record.h"
@@ -28,6 +29,11 @@ void registerEmployees() {
     d.field("PerFchIng", date(), Mask("99/99/9999"), "Fecha de Ingreso");
     d.field("PerFchEgr", date(), Mask("99/99/9999"), "Fecha de Egreso");
     d.field("PerSueldo", num(2), Mask("999,999,999.99"), "Sueldo Base Mensual");
+    d.field("PerHijos", num(), Mask("99"), "Hijos a cargo");
+    d.field("PerConyu", txt(1), caps(1), u("Cónyuge a cargo (S/N)")).upper();
+    d.field("PerSinTope", txt(1), caps(1), "Aporta sin tope (S/N)").upper();
+    d.field("PerBanco", num(), Mask("999"), "Banco");
+    d.field("PerCuenta", txt(20), chars(20), "Cuenta bancaria");
     d.confirmField();
     registerRecord(d);
 }

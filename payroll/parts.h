@@ -38,6 +38,8 @@ void registerWorks();
 void registerEmployees();
 void registerPieceWork();
 void registerLeaveProvision();
+void registerSettings();
+void registerComputation();
 
 // The piece-work lists' name: first surname, second surname, a comma, the
 // given names, every separator written, cut at 50.
