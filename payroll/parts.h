@@ -40,6 +40,7 @@ void registerPieceWork();
 void registerLeaveProvision();
 void registerSettings();
 void registerComputation();
+void registerRunInputs();
 
 // The piece-work lists' name: first surname, second surname, a comma, the
 // given names, every separator written, cut at 50.

@@ -114,6 +114,7 @@ void register_payroll() {
     payroll::registerPieceWork();
     payroll::registerLeaveProvision();
     payroll::registerComputation();
+    payroll::registerRunInputs();
 }
 
 }  // namespace vuk

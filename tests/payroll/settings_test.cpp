@@ -1,6 +1,7 @@
 // The dated parameters typed where the clerk types them: a contribution's
 // rate into taporte's window, a bracket into tirpfep's, refused when it is
-// negative, leaves a gap or overlaps.
+// negative, leaves a gap or overlaps; the leave days of a leaver proposed by
+// tlicenc.
 
 #include "tests/payroll/compute_fixture.h"
 #include "tests/support/widgets.h"
@@ -129,6 +130,35 @@ TEST_F(SettingsTest, BracketsTypedIntoTheIncomeTaxWindowStayWhole) {
               (QStringList{"0.00-7.00 0.00", "7.00-10.00 10.00", "10.00-0.00 15.00"}));
     // The 2026 scale is as it was.
     EXPECT_EQ(brackets(Date(2026, 1, 1)).size(), 8);
+}
+
+TEST_F(SettingsTest, TheLeaveDaysOfALeaverProposedAndTyped) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const Date march(2026, 3, 31);
+    addRun("EG", march);
+    addEmployee(5, "EGRESA", "30000", Date(2024, 6, 1), 0, false, Date(2026, 3, 15));
+    QString proposed;
+    host.script("tlicenc", [&](Driver& d) {
+        View v = View::of(d.ptr());
+        v.click("Cod_per");
+        v.retype("5");
+        v.key(Qt::Key_Tab);
+        // 20 days of 2025 and 2 months of 2026: 20 x 2 / 12 = 3.33.
+        proposed = d.value("DiaCan").num().toString();
+        v.click("DiaDesde");
+        v.retype("16/03/2026");
+        v.key(Qt::Key_Tab);
+        v.click("DiaHasta");
+        v.retype("08/04/2026");
+        v.key(Qt::Key_Tab);
+        d.close();
+        if (d.open()) d.close();
+    });
+    Value t(Text(3, u"EG")), f(march);
+    call("tlicenc", {t, f});
+    EXPECT_EQ(proposed, "23.33");
+    EXPECT_EQ(scalar("SELECT DiaCan FROM LIQDIA WHERE Cod_per = 5"), "23.33");
+    EXPECT_EQ(scalar("SELECT DiaHasta FROM LIQDIA WHERE Cod_per = 5").left(10), "2026-04-08");
 }
 
 }  // namespace
