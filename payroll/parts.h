@@ -41,6 +41,8 @@ void registerLeaveProvision();
 void registerSettings();
 void registerComputation();
 void registerRunInputs();
+void registerPayment();
+void registerPayReports();
 
 // The piece-work lists' name: first surname, second surname, a comma, the
 // given names, every separator written, cut at 50.

@@ -115,6 +115,8 @@ void register_payroll() {
     payroll::registerLeaveProvision();
     payroll::registerComputation();
     payroll::registerRunInputs();
+    payroll::registerPayment();
+    payroll::registerPayReports();
 }
 
 }  // namespace vuk
