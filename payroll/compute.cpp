@@ -72,6 +72,7 @@ class Computation {
     bool readItems(QString* error);
     bool readLines(QString* error);
     bool readPeople(QString* error);
+    Num seniorityRate(int item, int years) const;
     void readSemester();
     bool checkFormulas(QString* error);
     bool employee(int per, QString* error);
@@ -114,6 +115,7 @@ class Computation {
     // The other runs of the semester: per employee and item, their amounts.
     std::map<std::pair<int, int>, Num> semester_;
     std::vector<TaxDetail> taxes_;
+    std::map<int, std::vector<std::pair<int, Num>>> seniority_;
     int64_t rounding_ = 0;
 };
 
@@ -175,27 +177,47 @@ bool Computation::readLines(QString* error) {
     return true;
 }
 
+// The run's employees in one read, and every seniority scale.
 bool Computation::readPeople(QString* error) {
+    const Value type(Text(3, tipo_)), day(fecha_);
     Statement& st = db_.prepare(
-        u("wliqui_person"),
-        u("SELECT [Priape_per], [Prinom_per], [PerFchIng], [PerSueldo], [PerHijos], [PerConyu], "
-          "[PerSinTope] FROM [PERSON] WITH (NOLOCK) WHERE ([Cod_per] = ?) "));
-    for (const auto& [per, ls] : lines_) {
-        st.bind(0, Value(per));
-        if (st.fetchFirst() != kRow) {
-            st.close();
-            return fail(error, u("No existe el funcionario %1 de la liquidación").arg(per));
-        }
-        Person& p = people_[per];
-        p.name = fullName(st.str(0), QString(), st.str(1), QString());
-        p.in = st.date(2);
-        p.wage = st.num(3, 2);
-        p.children = int(st.integer(4));
-        p.spouse = st.str(5).toUpper() == QLatin1String("S");
-        p.noCeiling = st.str(6).toUpper() == QLatin1String("S");
-        st.close();
+        u("wliqui_people"),
+        u("SELECT [Cod_per], [Priape_per], [Prinom_per], [PerFchIng], [PerSueldo], [PerHijos], "
+          "[PerConyu], [PerSinTope] FROM [PERSON] WITH (NOLOCK) WHERE ([Cod_per] IN (SELECT "
+          "M.[Cod_per] FROM [LIQMOV] M WHERE (M.[Liq_tipo] = ?) AND (M.[Fech_liq] = ?))) OR "
+          "([Cod_per] IN (SELECT D.[Cod_per] FROM [LIQDIA] D WHERE (D.[Liq_tipo] = ?) AND "
+          "(D.[Fech_liq] = ?))) ORDER BY [Cod_per] "));
+    st.setFetchSize(2000).setReadsToEnd();
+    st.bindAll({type, day, type, day});
+    for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext()) {
+        Person& p = people_[int(st.integer(0))];
+        p.name = fullName(st.str(1), QString(), st.str(2), QString());
+        p.in = st.date(3);
+        p.wage = st.num(4, 2);
+        p.children = int(st.integer(5));
+        p.spouse = st.str(6).toUpper() == QLatin1String("S");
+        p.noCeiling = st.str(7).toUpper() == QLatin1String("S");
     }
+    st.close();
+    for (const auto& [per, ls] : lines_)
+        if (!people_.count(per))
+            return fail(error, u("No existe el funcionario %1 de la liquidación").arg(per));
+    Statement& sen = db_.prepare(u("wliqui_seniority"),
+                                 u("SELECT [Cod_hade], [AntAnos], [AntPor] FROM [LIQANT] WITH "
+                                   "(NOLOCK) ORDER BY [Cod_hade], [AntAnos] "));
+    for (int r = sen.fetchFirst(); r == kRow; r = sen.fetchNext())
+        seniority_[int(sen.integer(0))].push_back({int(sen.integer(1)), sen.num(2, 4)});
+    sen.close();
     return true;
+}
+
+// The rate of the most years not above `years`; 0 when none.
+Num Computation::seniorityRate(int item, int years) const {
+    Num rate = Num::fromRaw(0, 4);
+    if (auto it = seniority_.find(item); it != seniority_.end())
+        for (const auto& [from, r] : it->second)
+            if (from <= years) rate = r;
+    return rate;
 }
 
 // The semester a run falls in: December to May, June to November.
@@ -262,7 +284,7 @@ bool Computation::employee(int per, QString* error) {
                 add(code, d, Num::divide(p.wage * d * factor(it), g_.days * Num(100), 2));
         } else if (it.formula == kSeniority) {
             const int years = completeYears(p.in, fecha_);
-            const Num rate = seniorityRate(db_, code, years);
+            const Num rate = seniorityRate(code, years);
             if (rate.sign() > 0 && p.wage.sign() > 0)
                 add(code, Num(years), Num::divide(p.wage * rate, Num(100), 2));
         }

@@ -28,14 +28,6 @@ using data::kRow;
 
 namespace {
 
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
-Date today() {
-    return Date(services().today());
-}
-
 Date firstOfMonth(const Date& d) {
     return Date(d.year(), d.month(), 1);
 }

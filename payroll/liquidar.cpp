@@ -23,14 +23,6 @@ using data::kRow;
 
 namespace {
 
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
-Date today() {
-    return Date(services().today());
-}
-
 // A dialog handed a run: its type and date read-only on top.
 void runOnTop(DialogDef& d, QStringList more = {}) {
     d.arguments(QStringList{u("Liq_tipo"), u("Fech_liq")} + more);

@@ -39,14 +39,6 @@ namespace {
 
 const char* kMoney = "99,999,999.99";
 
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
-Value typeOf(const Value& v) {
-    return Value(Text(3, runType(v)));
-}
-
 QString fixed(const QString& s, int width) {
     return s.left(width).leftJustified(width, QLatin1Char(' '));
 }

@@ -27,14 +27,6 @@ namespace {
 const char* kMoney = "99,999,999.99";
 const char* kQuantity = "9,999,999.99";
 
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
-Value typeOf(const Value& v) {
-    return Value(Text(3, runType(v)));
-}
-
 Num zero() {
     return Num::fromRaw(0, 2);
 }

@@ -3,6 +3,7 @@
 #include "payroll/payroll.h"
 
 #include "data/schema.h"
+#include "framework/core/services.h"
 #include "payroll/parts.h"
 
 namespace vuk {
@@ -13,6 +14,10 @@ using namespace data;
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
+}
+
+Date today() {
+    return Date(services().today());
 }
 
 QString runType(const Value& v) {

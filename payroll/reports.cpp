@@ -39,10 +39,6 @@ Num zero() {
     return Num::fromRaw(0, 2);
 }
 
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 Value typeArg(const Args& a) {
     return Value(Text(3, runType(arg(a, 0))));
 }

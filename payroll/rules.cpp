@@ -167,17 +167,6 @@ bool incomeTaxAt(Database& db, int item, const Date& day, IncomeTax* out) {
     return true;
 }
 
-Num seniorityRate(Database& db, int item, int years) {
-    Statement& st = db.prepare(u("payroll_seniority_rate"),
-                               u("SELECT [AntPor] FROM [LIQANT] WITH (NOLOCK) WHERE ([Cod_hade] = "
-                                 "?) AND ([AntAnos] <= ?) ORDER BY [AntAnos] DESC "));
-    st.setRowLimit(1);
-    st.bind(0, Value(item)).bind(1, Value(years));
-    const Num rate = st.fetchFirst() == kRow ? st.num(0, 4) : Num::fromRaw(0, 4);
-    st.close();
-    return rate;
-}
-
 QString bracketsProblem(const std::vector<Bracket>& b) {
     if (b.empty()) return u("la escala no tiene tramos");
     Num at = Num::fromRaw(0, 2);

@@ -73,9 +73,6 @@ bool generalAt(data::Database& db, const Date& day, General* out);
 bool contributionAt(data::Database& db, int item, const Date& day, Contribution* out);
 bool healthAt(data::Database& db, int item, const Date& day, Health* out);
 bool incomeTaxAt(data::Database& db, int item, const Date& day, IncomeTax* out);
-// The seniority rate for `years` complete years: the row of the most years
-// not above them; 0 when none.
-Num seniorityRate(data::Database& db, int item, int years);
 
 // Why a scale of brackets cannot be used: empty when they run from 0 without
 // gap or overlap and only the last is open.

@@ -135,6 +135,25 @@ TEST_F(ComputeTest, AParameterDatedNextMonthLeavesThisMonthAsItWas) {
     EXPECT_TRUE(lines("ME", february, 4).contains("151 800000.00 160000.00"));
 }
 
+TEST_F(ComputeTest, SeniorityByTheScaleOfCompleteYears) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    exec("INSERT INTO LIQANT (Cod_hade, AntAnos, AntPor) VALUES (105, 5, 3)");
+    exec("INSERT INTO LIQANT (Cod_hade, AntAnos, AntPor) VALUES (105, 10, 5)");
+    addRun("ME", kJanuary);
+    // Ten complete years on 31/01/2026; nine for one who came on 1 February.
+    addEmployee(1, "DIEZ", "30000", Date(2015, 6, 1));
+    addEmployee(2, "NUEVE", "30000", Date(2016, 2, 1));
+    addEmployee(3, "NUEVO", "30000", Date(2024, 2, 1));
+    fixedItems("ME", kJanuary);
+    ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
+    // 5 % and 3 % of 30,000; nothing under five years.
+    EXPECT_TRUE(lines("ME", kJanuary, 1).contains("105 10.00 1500.00"));
+    EXPECT_TRUE(lines("ME", kJanuary, 2).contains("105 9.00 900.00"));
+    EXPECT_EQ(lines("ME", kJanuary, 3).filter("105 ").size(), 0);
+    // The premium is taxable: 31,500 at 15 % = 4,725.00.
+    EXPECT_TRUE(lines("ME", kJanuary, 1).contains("151 31500.00 4725.00"));
+}
+
 TEST_F(ComputeTest, WhatStopsARunWritesNothing) {
     VUK_SKIP_WITHOUT_ENGINE();
     // A run before the first parameters.
@@ -193,8 +212,15 @@ TEST_F(ComputeTest, TheEntryBalancesAndIsTakenAway) {
     ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
     EXPECT_EQ(count("CABAST"), 1);
     // Taken away after the question; on a locked run, refused.
-    svc.boxAnswers = {kAnswerYes};
     Value t(Text(3, u"ME")), f(kJanuary);
+    exec("UPDATE LITIFE SET LiTiFeBloq = ? WHERE Liq_tipo = 'ME'", {kToday});
+    svc.boxAnswers = {kAnswerYes};
+    call("pdesastliq", {t, f});
+    EXPECT_EQ(errors(), QStringList{"El bloqueo no permite la operación"});
+    EXPECT_EQ(count("CABAST"), 1);
+    exec("UPDATE LITIFE SET LiTiFeBloq = ? WHERE Liq_tipo = 'ME'", {Date()});
+    svc.errors.clear();
+    svc.boxAnswers = {kAnswerYes};
     call("pdesastliq", {t, f});
     EXPECT_EQ(errors(), QStringList());
     EXPECT_EQ(count("CABAST"), 0);
