@@ -101,7 +101,10 @@ bool saveMovement(Database& db, const MovementKey& k, const Num& quantity, const
     const std::vector<Value> key{type3(k.tipo), Value(k.fecha), Value(k.per), Value(k.hade)};
     Statement& upd =
         db.prepare(QStringLiteral("payroll_mov_update"),
-                   QStringLiteral("UPDATE [LIQMOV] SET [LiqMovCan] = ?, [LiqMovImp] = ? WHERE "
+                   // A line the clerk changes is his from then on: no
+                   // computation replaces it.
+                   QStringLiteral("UPDATE [LIQMOV] SET [LiqMovCan] = ?, [LiqMovImp] = ?, "
+                                  "[LiqMovCal] = '' WHERE "
                                   "([Liq_tipo] = ?) AND ([Fech_liq] = ?) AND ([Cod_per] = ?) AND "
                                   "([Cod_hade] = ?) "));
     upd.bindAll({Value(quantity), Value(amount), key[0], key[1], key[2], key[3]});

@@ -111,6 +111,15 @@ TEST_F(ComputeTest, ComputedTwiceItIsTheSameAndKeepsTheTypedLines) {
     EXPECT_EQ(money(net("ME", kJanuary, 1)), "11785.00");
     ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
     EXPECT_EQ(stored("ME", kJanuary), once);
+    // A computed line the clerk changes is his: computing again keeps it.
+    host.script("tliqmov", [](Driver& d) {
+        d.type("LiqMovCan", "15000").tab();
+        d.type("LiqMovImp", "500").tab();
+        if (d.open()) d.close();
+    });
+    call("tliqmov", {Value(Text(3, u"ME")), Value(kJanuary), Value(2), Value(152)});
+    ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
+    EXPECT_TRUE(lines("ME", kJanuary, 2, true).contains("152 15000.00 500.00 "));
     // A withholding by a rate: 10 % of the net before it, 12,285.00.
     exec("UPDATE LIQMOV SET LiqMovCan = 10 WHERE Cod_per = 1 AND Cod_hade = 170");
     ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
