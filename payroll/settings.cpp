@@ -209,9 +209,9 @@ bool percentage(RecordScreen& s, const char* field) {
     return true;
 }
 
-bool notNegative(RecordScreen& s, const char* field, const char* what) {
+bool notNegative(RecordScreen& s, const char* field, const char* refusal) {
     if (s[u(field)].num().sign() >= 0) return true;
-    s.error(u("%1 no puede ser negativo").arg(u(what)));
+    s.error(u(refusal));
     return false;
 }
 
@@ -246,9 +246,10 @@ void registerGeneral() {
     d.section(141201, u("LIQPARF")).title(u(" Parámetros de Liquidación "));
     d.key(u("ParFch"), date(), Mask(u("99/99/9999")), u("Vigente desde"));
     d.header();
-    amount(d, "ParBPC", Mask(u("99,999,999.99")), "BPC", "La BPC");
-    amount(d, "ParHoras", Mask(u("9,999.99")), "Horas del mes", "Las horas");
-    amount(d, "ParDias", Mask(u("999.99")), "Días del mes", "Los días");
+    amount(d, "ParBPC", Mask(u("99,999,999.99")), "BPC", "La BPC no puede ser negativa");
+    amount(d, "ParHoras", Mask(u("9,999.99")), "Horas del mes",
+           "Las horas no pueden ser negativas");
+    amount(d, "ParDias", Mask(u("999.99")), "Días del mes", "Los días no pueden ser negativos");
     d.field(u("ParCtaLiq"), num(2), Mask(u("9999.99")), u("Cuenta de líquidos a pagar"))
         .check([](Screen& s) {
             const Num account = s[u("ParCtaLiq")].num();
@@ -273,7 +274,8 @@ void registerContribution() {
     d.section(141212, u("LIQAPO")).title(u(" Parámetros de Aporte ")).heading(u("Vigencias"));
     d.key(u("LApoFch"), date(), Mask(u("99/99/9999")), u("Vigente desde"));
     rate(d, "LApoPor", "Tasa %");
-    amount(d, "LApoTope", Mask(u("99,999,999.99")), "Tope (0 sin tope)", "El tope");
+    amount(d, "LApoTope", Mask(u("99,999,999.99")), "Tope (0 sin tope)",
+           "El tope no puede ser negativo");
     registerRecord(d);
 }
 
@@ -283,7 +285,7 @@ void registerHealthFund() {
     itemOnTop(d, 14122);
     d.section(141222, u("LIQFON")).title(u(" Parámetros de FONASA ")).heading(u("Vigencias"));
     d.key(u("FonFch"), date(), Mask(u("99/99/9999")), u("Vigente desde"));
-    amount(d, "FonTope", Mask(u("999.99")), "Tope en BPC", "El tope");
+    amount(d, "FonTope", Mask(u("999.99")), "Tope en BPC", "El tope no puede ser negativo");
     rate(d, "FonB0", "Hasta el tope: sin cargas %");
     rate(d, "FonBH", "con hijos %");
     rate(d, "FonBC", "con cónyuge %");
@@ -356,16 +358,19 @@ void registerIncomeTax() {
     itemOnTop(d, 14123);
     d.section(141232, u("LIQIRF")).title(u(" Parámetros de IRPF ")).heading(u("Vigencias"));
     d.key(u("IrfFch"), date(), Mask(u("99/99/9999")), u("Vigente desde"));
-    amount(d, "IrfTope", Mask(u("999.99")), "Tope de deducción en BPC", "El tope");
+    amount(d, "IrfTope", Mask(u("999.99")), "Tope de deducción en BPC",
+           "El tope no puede ser negativo");
     rate(d, "IrfDedBaj", "Tasa de deducción hasta el tope %");
     rate(d, "IrfDedAlt", "Tasa de deducción sobre el tope %");
-    amount(d, "IrfHijo", Mask(u("999.99")), "Deducción por hijo (BPC al año)", "La deducción");
+    amount(d, "IrfHijo", Mask(u("999.99")), "Deducción por hijo (BPC al año)",
+           "La deducción no puede ser negativa");
     d.section(141233, u("LIQIRT"))
         .title(u(" Tramos de IRPF "))
         .heading(u("Tramos"))
         .confirmRule(bracketFits);
     d.key(u("IrtDesde"), num(2), Mask(u("9,999.99")), u("Desde (BPC)"));
-    amount(d, "IrtHasta", Mask(u("9,999.99")), "Hasta (BPC, 0 sin límite)", "El límite");
+    amount(d, "IrtHasta", Mask(u("9,999.99")), "Hasta (BPC, 0 sin límite)",
+           "El límite no puede ser negativo");
     rate(d, "IrtTasa", "Tasa %");
     registerRecord(d);
 }

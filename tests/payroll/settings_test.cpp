@@ -11,6 +11,13 @@ namespace {
 
 using vuk::test::View;
 
+// The clerk clicks into a field, types over it and leaves it with Tab.
+void put(View& v, const char* field, const char* text) {
+    v.click(QString::fromLatin1(field));
+    v.retype(QString::fromLatin1(text));
+    v.key(Qt::Key_Tab);
+}
+
 class SettingsTest : public ComputeTest {
   protected:
     void SetUp() override {
@@ -37,19 +44,11 @@ TEST_F(SettingsTest, ARateTypedIntoTheContributionsWindow) {
     host.script("taporte", [&](Driver& d) {
         View v = View::of(d.ptr());
         EXPECT_EQ(v.text("Des_hade").trimmed(), "APORTE JUBILATORIO");
-        v.click("LApoFch");
-        v.retype("01/07/2026");
-        v.key(Qt::Key_Tab);
-        v.click("LApoPor");
-        v.retype("-1");
-        v.key(Qt::Key_Tab);
+        put(v, "LApoFch", "01/07/2026");
+        put(v, "LApoPor", "-1");
         said = QStringList(svc.errors.begin(), svc.errors.end());
-        v.click("LApoPor");
-        v.retype("16.5");
-        v.key(Qt::Key_Tab);
-        v.click("LApoTope");
-        v.retype("300000");
-        v.key(Qt::Key_Tab);
+        put(v, "LApoPor", "16.5");
+        put(v, "LApoTope", "300000");
         d.close();
         if (d.open()) d.close();
     });
@@ -76,43 +75,26 @@ TEST_F(SettingsTest, ARateTypedIntoTheContributionsWindow) {
 TEST_F(SettingsTest, BracketsTypedIntoTheIncomeTaxWindowStayWhole) {
     VUK_SKIP_WITHOUT_ENGINE();
     std::vector<QStringList> said;
-    auto bracket = [&](Driver& d, View& v, const char* from, const char* to, const char* rate) {
+    auto bracket = [&](View& v, const char* from, const char* to, const char* rate) {
         svc.errors.clear();
-        v.click("IrtDesde");
-        v.retype(from);
-        v.key(Qt::Key_Tab);
-        v.click("IrtHasta");
-        v.retype(to);
-        v.key(Qt::Key_Tab);
-        v.click("IrtTasa");
-        v.retype(rate);
-        v.key(Qt::Key_Tab);
+        put(v, "IrtDesde", from);
+        put(v, "IrtHasta", to);
+        put(v, "IrtTasa", rate);
         said.push_back(QStringList(svc.errors.begin(), svc.errors.end()));
-        (void)d;
     };
     host.script("tirpfep", [&](Driver& d) {
         View v = View::of(d.ptr());
-        v.click("IrfFch");
-        v.retype("01/01/2027");
-        v.key(Qt::Key_Tab);
-        v.click("IrfTope");
-        v.retype("15");
-        v.key(Qt::Key_Tab);
-        v.click("IrfDedBaj");
-        v.retype("14");
-        v.key(Qt::Key_Tab);
-        v.click("IrfDedAlt");
-        v.retype("8");
-        v.key(Qt::Key_Tab);
-        v.click("IrfHijo");
-        v.retype("20");
-        v.key(Qt::Key_Tab);
-        bracket(d, v, "0", "7", "0");
-        bracket(d, v, "8", "10", "10");   // a gap from 7
-        bracket(d, v, "5", "10", "10");   // over the first
-        bracket(d, v, "7", "10", "-10");  // a negative rate
-        bracket(d, v, "7", "10", "10");
-        bracket(d, v, "10", "0", "15");  // open: the last
+        put(v, "IrfFch", "01/01/2027");
+        put(v, "IrfTope", "15");
+        put(v, "IrfDedBaj", "14");
+        put(v, "IrfDedAlt", "8");
+        put(v, "IrfHijo", "20");
+        bracket(v, "0", "7", "0");
+        bracket(v, "8", "10", "10");   // a gap from 7
+        bracket(v, "5", "10", "10");   // over the first
+        bracket(v, "7", "10", "-10");  // a negative rate
+        bracket(v, "7", "10", "10");
+        bracket(v, "10", "0", "15");  // open: the last
         d.close();
         if (d.open()) d.close();
         if (d.open()) d.close();
@@ -132,6 +114,33 @@ TEST_F(SettingsTest, BracketsTypedIntoTheIncomeTaxWindowStayWhole) {
     EXPECT_EQ(brackets(Date(2026, 1, 1)).size(), 8);
 }
 
+TEST_F(SettingsTest, TheBpcOfANewYearTypedIntoItsParameters) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    QStringList said;
+    host.script("tparliq", [&](Driver& d) {
+        View v = View::of(d.ptr());
+        put(v, "ParFch", "01/01/2027");
+        put(v, "ParBPC", "-7000");
+        said = QStringList(svc.errors.begin(), svc.errors.end());
+        put(v, "ParBPC", "7200");
+        put(v, "ParHoras", "200");
+        put(v, "ParDias", "30");
+        put(v, "ParCtaLiq", "0");
+        d.close();
+        if (d.open()) d.close();
+    });
+    call("tparliq", {Value(Date())});
+    EXPECT_EQ(said, QStringList{"La BPC no puede ser negativa"});
+    // A run of 2027 takes it: 17,500 is above 2.5 BPC of 2026 (17,160) but
+    // not of 2027 (18,000): 3 % = 525.00.
+    const Date january27(2027, 1, 31);
+    addRun("ME", january27);
+    addEmployee(1, "BAJO", "17500", Date(2025, 3, 1));
+    fixedItems("ME", january27);
+    ASSERT_EQ(liquidar("ME", january27), QStringList());
+    EXPECT_TRUE(lines("ME", january27, 1).contains("152 17500.00 525.00"));
+}
+
 TEST_F(SettingsTest, TheLeaveDaysOfALeaverProposedAndTyped) {
     VUK_SKIP_WITHOUT_ENGINE();
     const Date march(2026, 3, 31);
@@ -140,17 +149,11 @@ TEST_F(SettingsTest, TheLeaveDaysOfALeaverProposedAndTyped) {
     QString proposed;
     host.script("tlicenc", [&](Driver& d) {
         View v = View::of(d.ptr());
-        v.click("Cod_per");
-        v.retype("5");
-        v.key(Qt::Key_Tab);
+        put(v, "Cod_per", "5");
         // 20 days of 2025 and 2 months of 2026: 20 x 2 / 12 = 3.33.
         proposed = d.value("DiaCan").num().toString();
-        v.click("DiaDesde");
-        v.retype("16/03/2026");
-        v.key(Qt::Key_Tab);
-        v.click("DiaHasta");
-        v.retype("08/04/2026");
-        v.key(Qt::Key_Tab);
+        put(v, "DiaDesde", "16/03/2026");
+        put(v, "DiaHasta", "08/04/2026");
         d.close();
         if (d.open()) d.close();
     });
