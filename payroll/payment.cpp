@@ -179,14 +179,17 @@ void slips(Args& a, bool leave) {
         st.setFetchSize(2000).setReadsToEnd();
         st.bindAll({typeOf(arg(a, 0)), arg(a, 1)});
         for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext()) {
-            QString head = u("%1 %2  C.I. %3  Ingreso %4  Sueldo %5  Cuenta %6")
+            // The leave slip names the leave; the payslip the wage and account.
+            QString head = u("%1 %2  C.I. %3  ")
                                .arg(st.integer(0))
                                .arg(fullName(st.str(1), st.str(2), st.str(3), st.str(4)))
-                               .arg(st.integer(5))
-                               .arg(dayText(st.date(6)), st.num(7, 2).toString(), st.str(8));
-            if (leave && !st.isNull(14))
+                               .arg(st.integer(5));
+            if (!leave)
+                head += u("Ingreso %1  Sueldo %2  Cuenta %3")
+                            .arg(dayText(st.date(6)), st.num(7, 2).toString(), st.str(8));
+            else if (!st.isNull(14))
                 head +=
-                    u("  Licencia %1 días del %2 al %3")
+                    u("Licencia %1 días del %2 al %3")
                         .arg(st.num(14, 2).toString(), dayText(st.date(15)), dayText(st.date(16)));
             const bool earning = st.str(11) == QLatin1String("HAB");
             const Num amt = st.num(13, 2), none = Num::fromRaw(0, 2);

@@ -5,6 +5,7 @@
 // BPC less 14 % (8 % above 15 BPC, $ 102,960) of the contributions and
 // 20 BPC a year for each child.
 
+#include "payroll/store.h"
 #include "tests/payroll/compute_fixture.h"
 
 namespace vuk::payroll::test {
@@ -184,6 +185,26 @@ TEST_F(ComputeTest, WhatStopsARunWritesNothing) {
     exec("UPDATE LITIFE SET LiTiFeBloq = ? WHERE Liq_tipo = 'ME'", {kToday});
     EXPECT_EQ(liquidar("ME", kJanuary), QStringList{"El bloqueo no permite la operación"});
     EXPECT_EQ(count("LIQMOV", "LiqMovCal = 'S'"), 0);
+}
+
+TEST_F(ComputeTest, AComputationThatFailsHalfwayLeavesTheRunAsItWas) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    monthOfFour();
+    ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
+    const QStringList before = stored("ME", kJanuary);
+    // A raise, brought in; the sixth computed line then fails to be written.
+    exec("UPDATE PERSON SET PerSueldo = 16000 WHERE Cod_per = 1");
+    fixedItems("ME", kJanuary);
+    int written = 0;
+    setWriteFault([&](const QString& step) { return !(step == "wliqui_line" && ++written == 6); });
+    EXPECT_EQ(liquidar("ME", kJanuary), QStringList{"wliqui_line: falla de escritura"});
+    setWriteFault({});
+    // Every computed line is as the last computation left it.
+    QStringList now = stored("ME", kJanuary);
+    now.replaceInStrings("101 30.00 16000.00 F", "101 30.00 15000.00 F");
+    EXPECT_EQ(now, before);
+    ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
+    EXPECT_TRUE(lines("ME", kJanuary, 1).contains("151 16000.00 2400.00"));
 }
 
 TEST_F(ComputeTest, TheEntryBalancesAndIsTakenAway) {

@@ -114,5 +114,27 @@ TEST_F(PaymentTest, TheSlipsOneEmployeeAPageAndTheTicketOrder) {
     EXPECT_TRUE(order.contains("1,000.00")) << order.toStdString();
 }
 
+TEST_F(PaymentTest, TheLeaveSlipsShowTheDaysOfTheLeave) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const Date february(2026, 2, 28);
+    addRun("LI", february);
+    exec(
+        "INSERT INTO LIQDIA (Liq_tipo, Fech_liq, Cod_per, DiaCan, DiaDesde, DiaHasta) VALUES "
+        "('LI', ?, 1, 10, ?, ?)",
+        {february, Date(2026, 2, 2), Date(2026, 2, 13)});
+    ASSERT_EQ(liquidar("LI", february), QStringList());
+    std::vector<QStringList> pages;
+    setPreviewHook([&](Preview& p) { pages = p.report().pageTexts(60); });
+    Value t(Text(3, u"LI")), f(february), user(7);
+    call("rlbcomat", {t, f, user, "", "", "SCR"});
+    ASSERT_EQ(pages.size(), 1u);
+    const QString slip = pages[0].join('\n');
+    // 10 days of 500.00 and its holiday bonus, 5,000 less 750 + 150 + 5.
+    EXPECT_TRUE(slip.contains("Licencia 10.00 días del 02/02/2026 al 13/02/2026"))
+        << slip.toStdString();
+    EXPECT_TRUE(slip.contains("5,000.00")) << slip.toStdString();
+    EXPECT_TRUE(slip.contains("4,095.00")) << slip.toStdString();
+}
+
 }  // namespace
 }  // namespace vuk::payroll::test
