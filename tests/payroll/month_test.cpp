@@ -47,6 +47,16 @@ class MonthTest : public ComputeTest {
     }
 };
 
+TEST_F(MonthTest, EveryProgramOfThePayrollsMenusIsBuilt) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    for (const char* p :
+         {"tlicenc",    "wgemofi",  "pintapeg",  "pinaplir", "pintapli",    "wintremu", "wliqui",
+          "wbcomat",    "winthrl",  "winomret",  "wgnomret", "wpedtickets", "wcsbrou",  "wlbcomat",
+          "pdesastliq", "wrdenoap", "wprelss",   "wpplamoi", "wrelss",      "wacumagu", "wacumhe",
+          "wcrdirpf",   "taporte",  "tfonasaep", "tirpfep",  "tantig",      "tparliq",  "tadelant"})
+        EXPECT_TRUE(Registry::instance().has(QString::fromLatin1(p))) << p;
+}
+
 TEST_F(MonthTest, TenEmployeesComputedPostedPaidAndReported) {
     VUK_SKIP_WITHOUT_ENGINE();
     ASSERT_EQ(app::startProgram(*db, 1, "wtraliq"), app::StartResult::Started);
