@@ -1,0 +1,1026 @@
+// The harness's engines, sizes, sessions, plans and paired runs; see
+// harness.h.
+
+#include "bench/harness.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/register_all.h"
+#include "bench/memory.h"
+#include "data/backend.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "framework/core/context.h"
+#include "framework/core/registry.h"
+#include "framework/core/services.h"
+#include "framework/output/output.h"
+
+namespace vuk::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<Bench>& benches() {
+    static std::vector<Bench> all;
+    return all;
+}
+
+// ------------------------------------------------------------------ options
+
+struct Options {
+    bool pg = false;
+    std::vector<long> sizes;  // empty: the harness's own choice per case
+    bool allSizes = false;
+    std::string bench, filter;
+    bool list = false;
+    int rounds = 7;
+};
+
+Options g_opt;
+QTemporaryDir* g_dir = nullptr;
+ScriptedServices* g_svc = nullptr;
+
+const std::vector<long> kSizes{10'000, 100'000, 1'000'000};
+
+std::vector<long> sizesOf(const Case& c) {
+    if (!g_opt.sizes.empty()) return g_opt.sizes;
+    std::vector<long> out;
+    for (long n : c.sizes.empty() ? kSizes : c.sizes)
+        if (n < 1'000'000 || c.busy || g_opt.allSizes) out.push_back(n);
+    return out;
+}
+
+// ------------------------------------------------------------ raw connection
+
+// A value of a result as the raw side reads it: whole numbers into an int64,
+// the others into a QString.
+void readText(const char* p, int n, int64_t* sum, qsizetype* chars) {
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(p, p + n, v);
+    if (ec == std::errc() && end == p + n)
+        *sum += v;
+    else
+        *chars += QString::fromUtf8(p, n).size();
+}
+
+void readSqliteRow(sqlite3_stmt* st, int columns, int64_t* sum, qsizetype* chars) {
+    for (int col = 0; col < columns; ++col) {
+        switch (sqlite3_column_type(st, col)) {
+            case SQLITE_TEXT: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                *chars += QString::fromUtf8(p, sqlite3_column_bytes(st, col)).size();
+                break;
+            }
+            case SQLITE_FLOAT:
+                *sum += int64_t(sqlite3_column_double(st, col));
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                *sum += sqlite3_column_int64(st, col);
+                break;
+        }
+    }
+}
+
+// "?" as PostgreSQL's "$n", outside quotes.
+std::string dollars(const std::string& sql) {
+    std::string out;
+    int n = 0;
+    char quote = 0;
+    for (char c : sql) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            out += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+        } else if (c == '?') {
+            out += "$" + std::to_string(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+struct RawConn {
+    sqlite3* lite = nullptr;
+    PGconn* pg = nullptr;
+    std::string error;
+    // A session's statements are prepared once (a reload); a first open's
+    // run once each.
+    bool session = false;
+    std::map<const Query*, sqlite3_stmt*> lite_;
+    std::map<const Query*, std::string> pg_;
+
+    ~RawConn() {
+        for (auto& [q, st] : lite_) sqlite3_finalize(st);
+        if (lite) sqlite3_close(lite);
+        if (pg) PQfinish(pg);
+    }
+
+    std::string pgText(const Query& q) const { return q.pg.empty() ? dollars(q.sql) : q.pg; }
+
+    sqlite3_stmt* liteStmt(const Query& q) {
+        if (auto it = lite_.find(&q); it != lite_.end()) {
+            sqlite3_reset(it->second);
+            return it->second;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(lite, q.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+            SQLITE_OK) {
+            error = sqlite3_errmsg(lite) + std::string(": ") + q.sql;
+            return nullptr;
+        }
+        for (size_t k = 0; k < q.values.size(); ++k) {
+            const Bound& b = q.values[k];
+            const int at = int(k) + 1;
+            switch (b.kind) {
+                case Bound::Text:
+                    sqlite3_bind_text(st, at, b.value.c_str(), int(b.value.size()), SQLITE_STATIC);
+                    break;
+                case Bound::Int:
+                    sqlite3_bind_int64(st, at, std::strtoll(b.value.c_str(), nullptr, 10));
+                    break;
+                case Bound::Real:
+                    sqlite3_bind_double(st, at, std::strtod(b.value.c_str(), nullptr));
+                    break;
+            }
+        }
+        lite_[&q] = st;
+        return st;
+    }
+
+    // The statement's result on PostgreSQL: prepared once in a session, in
+    // one round trip with its values otherwise; planned for its values.
+    PGresult* pgRun(const Query& q) {
+        std::vector<const char*> v;
+        for (const Bound& b : q.values) v.push_back(b.value.c_str());
+        PGresult* r = nullptr;
+        if (!session) {
+            r = PQexecParams(pg, pgText(q).c_str(), int(v.size()), nullptr, v.data(), nullptr,
+                             nullptr, 0);
+        } else {
+            auto it = pg_.find(&q);
+            if (it == pg_.end()) {
+                const std::string name = "raw" + std::to_string(pg_.size());
+                PGresult* p = PQprepare(pg, name.c_str(), pgText(q).c_str(), int(v.size()), nullptr);
+                const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
+                if (!ok) error = PQresultErrorMessage(p) + std::string(": ") + pgText(q);
+                PQclear(p);
+                if (!ok) return nullptr;
+                it = pg_.emplace(&q, name).first;
+            }
+            r = PQexecPrepared(pg, it->second.c_str(), int(v.size()), v.data(), nullptr, nullptr, 0);
+        }
+        const ExecStatusType s = PQresultStatus(r);
+        if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
+            error = PQresultErrorMessage(r) + std::string(": ") + pgText(q);
+            PQclear(r);
+            return nullptr;
+        }
+        return r;
+    }
+};
+
+bool rawIsPg(const RawConn& c) {
+    return c.pg != nullptr;
+}
+
+void rawFailed(RawConn& c, const std::string& why) {
+    c.error = why;
+}
+
+int rawRead(RawConn& c, const Query& q) {
+    int64_t sum = 0;
+    qsizetype chars = 0;
+    int n = 0;
+    if (c.pg) {
+        PGresult* r = c.pgRun(q);
+        if (!r) return -1;
+        n = PQntuples(r);
+        const int cols = PQnfields(r);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < cols; ++k)
+                if (!PQgetisnull(r, i, k))
+                    readText(PQgetvalue(r, i, k), PQgetlength(r, i, k), &sum, &chars);
+        PQclear(r);
+    } else {
+        sqlite3_stmt* st = c.liteStmt(q);
+        if (!st) return -1;
+        const int cols = sqlite3_column_count(st);
+        int rc = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            readSqliteRow(st, cols, &sum, &chars);
+            ++n;
+        }
+        if (rc != SQLITE_DONE) {
+            c.error = sqlite3_errmsg(c.lite);
+            return -1;
+        }
+    }
+    volatile int64_t keep = sum + chars;
+    (void)keep;
+    return n;
+}
+
+int rawExec(RawConn& c, const Query& q) {
+    if (c.pg) {
+        PGresult* r = c.pgRun(q);
+        if (!r) return -1;
+        const int n = std::atoi(PQcmdTuples(r));
+        PQclear(r);
+        return n;
+    }
+    sqlite3_stmt* st = c.liteStmt(q);
+    if (!st) return -1;
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        c.error = sqlite3_errmsg(c.lite);
+        return -1;
+    }
+    return sqlite3_changes(c.lite);
+}
+
+int rawEach(RawConn& c, const Query& q,
+            const std::function<void(const std::vector<const char*>&)>& row) {
+    std::vector<const char*> cells;
+    int n = 0;
+    if (c.pg) {
+        PGresult* r = c.pgRun(q);
+        if (!r) return -1;
+        n = PQntuples(r);
+        cells.resize(size_t(PQnfields(r)));
+        for (int i = 0; i < n; ++i) {
+            for (size_t k = 0; k < cells.size(); ++k) cells[k] = PQgetvalue(r, i, int(k));
+            row(cells);
+        }
+        PQclear(r);
+        return n;
+    }
+    sqlite3_stmt* st = c.liteStmt(q);
+    if (!st) return -1;
+    cells.resize(size_t(sqlite3_column_count(st)));
+    int rc = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k)));
+            cells[k] = t ? t : "";
+        }
+        row(cells);
+        ++n;
+    }
+    if (rc != SQLITE_DONE) {
+        c.error = sqlite3_errmsg(c.lite);
+        return -1;
+    }
+    return n;
+}
+
+QString exportFile(const QString& name) {
+    return QDir(g_dir->filePath("export")).filePath(name);
+}
+
+ScriptedServices& scripted() {
+    return *g_svc;
+}
+
+std::string isoPlusDays(const QDate& epoch, long days) {
+    return epoch.addDays(days).toString(Qt::ISODate).toStdString();
+}
+
+bool declare(Bench b) {
+    benches().push_back(std::move(b));
+    return true;
+}
+
+namespace {
+
+// ------------------------------------------------------------ the database
+
+bool pgOk(PGresult* r, std::string* error) {
+    const ExecStatusType s = PQresultStatus(r);
+    const bool ok = s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    if (!ok && error) *error = PQresultErrorMessage(r);
+    PQclear(r);
+    return ok;
+}
+
+// A benchmark's database at one size: made, its schema, filled; dropped
+// with this object.
+class Db {
+  public:
+    Db(const Bench& b, long n) {
+        const std::string name = b.name + "_" + std::to_string(n);
+        if (!g_opt.pg) {
+            file_ = g_dir->filePath(QString::fromStdString(name) + ".sqlite");
+            QFile::remove(file_);
+            url = "sqlite:" + file_;
+        } else {
+            const QString server = qEnvironmentVariable("VUK_TEST_PG");
+            admin_ = PQconnectdb(server.toUtf8().constData());
+            if (PQstatus(admin_) != CONNECTION_OK) {
+                error = PQerrorMessage(admin_);
+                return;
+            }
+            pgName_ = "vuk_bench_" + name + "_" + std::to_string(getpid());
+            // As the tests make theirs: code-point order, UTF-8 character classes.
+            if (!pgOk(PQexec(admin_, ("CREATE DATABASE " + pgName_ +
+                                      " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                      "LC_CTYPE 'C.UTF-8'")
+                                         .c_str()),
+                      &error))
+                return;
+            made_ = true;
+            QUrl u(server);
+            u.setPath("/" + QString::fromStdString(pgName_));
+            url = u.toString();
+        }
+        QString e;
+        db = data::Database::open(url, &e);
+        if (db) e = data::ensureSchema(*db);
+        if (!db || !e.isEmpty()) {
+            error = "schema: " + e.toStdString();
+            return;
+        }
+        fill(b.fill(n));
+    }
+    ~Db() {
+        db.reset();
+        if (admin_) {
+            if (made_)
+                PQclear(PQexec(admin_,
+                               ("DROP DATABASE IF EXISTS " + pgName_ + " WITH (FORCE)").c_str()));
+            PQfinish(admin_);
+        }
+        if (!file_.isEmpty()) {
+            for (const char* tail : {"", "-wal", "-shm"}) QFile::remove(file_ + tail);
+        }
+    }
+
+    // A new connection of the raw side's.
+    std::unique_ptr<RawConn> connect(bool session) const {
+        auto c = std::make_unique<RawConn>();
+        c->session = session;
+        if (g_opt.pg) {
+            c->pg = PQconnectdb(url.toUtf8().constData());
+            if (PQstatus(c->pg) != CONNECTION_OK) c->error = PQerrorMessage(c->pg);
+            // Planned for its values at every run: the best plan for them.
+            else if (session)
+                pgOk(PQexec(c->pg, "SET plan_cache_mode = force_custom_plan"), &c->error);
+        } else {
+            if (sqlite3_open_v2(file_.toUtf8().constData(), &c->lite, SQLITE_OPEN_READWRITE,
+                                nullptr) != SQLITE_OK) {
+                c->error = sqlite3_errmsg(c->lite);
+                return c;
+            }
+            // The collation and the comparison the schema's indexes are in.
+            QString e;
+            if (!data::addSqliteFunctions(c->lite, &e)) c->error = e.toStdString();
+        }
+        return c;
+    }
+
+    QString url;
+    std::unique_ptr<data::Database> db;  // the session the reloads run in
+    std::string error;
+
+  private:
+    bool exec(RawConn& c, const std::string& sql) {
+        if (!error.empty()) return false;
+        if (c.pg) return pgOk(PQexec(c.pg, sql.c_str()), &error);
+        char* msg = nullptr;
+        if (sqlite3_exec(c.lite, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
+        error = (msg ? msg : "failed") + std::string(": ") + sql.substr(0, 300);
+        sqlite3_free(msg);
+        return false;
+    }
+
+    // The filled tables' own indexes: each name with the statement that
+    // makes it again.
+    std::vector<std::pair<std::string, std::string>> indexes(RawConn& c,
+                                                             const std::set<std::string>& tables) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const std::string& t : tables) {
+            if (c.pg) {
+                const char* v[] = {t.c_str()};
+                PGresult* r = PQexecParams(
+                    c.pg,
+                    "SELECT indexname, indexdef FROM pg_indexes WHERE tablename = lower($1) AND "
+                    "indexname NOT IN (SELECT conname FROM pg_constraint)",
+                    1, nullptr, v, nullptr, nullptr, 0);
+                for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+                    out.emplace_back(PQgetvalue(r, i, 0), PQgetvalue(r, i, 1));
+                PQclear(r);
+            } else {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(c.lite,
+                                   "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                   "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL",
+                                   -1, &st, nullptr);
+                sqlite3_bind_text(st, 1, t.c_str(), -1, SQLITE_STATIC);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                     reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                sqlite3_finalize(st);
+            }
+        }
+        return out;
+    }
+
+    // The rows in with the tables' indexes off, each index made once after:
+    // building one over a million rows is several times quicker than
+    // keeping it up to date row by row.
+    void fill(const Fill& f) {
+        const auto start = Clock::now();
+        auto c = connect(false);
+        if (!c->error.empty()) {
+            error = c->error;
+            return;
+        }
+        std::set<std::string> tables;
+        for (const Step& s : f.steps)
+            if (!s.table.empty()) tables.insert(s.table);
+        const auto made = indexes(*c, tables);
+        if (c->pg) {
+            exec(*c, "SET maintenance_work_mem = '256MB'");
+        } else {
+            exec(*c, "PRAGMA cache_size = -262144");
+            exec(*c, "PRAGMA threads = 2");
+            exec(*c, "BEGIN");
+        }
+        for (const auto& [name, sql] : made) exec(*c, "DROP INDEX \"" + name + "\"");
+        for (const Step& s : f.steps) exec(*c, c->pg ? s.pg : s.sqlite);
+        for (const auto& [name, sql] : made) exec(*c, sql);
+        if (!c->pg) exec(*c, "COMMIT");
+        exec(*c, "ANALYZE");
+        fillSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+  public:
+    double fillSeconds = 0;
+
+  private:
+    QString file_;
+    PGconn* admin_ = nullptr;
+    std::string pgName_;
+    bool made_ = false;
+};
+
+// ------------------------------------------------------------ the sides
+
+// One side's run: the seconds its measured part took; negative on failure,
+// with `why` set.
+struct Side {
+    std::function<double()> once;
+    std::function<std::string()> why;
+};
+
+double since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+int rowsOf(const Case& c, long n) {
+    return c.rowsAt ? c.rowsAt(n) : c.rows;
+}
+
+std::string systemErrors() {
+    return g_svc->errors.empty() ? std::string() : g_svc->errors.back().toStdString();
+}
+
+// The system's side. Reload: the screen open (or the report run once) on
+// the session's connection, then read again. First open: a new connection,
+// the screen opened on it and loaded (or the report run), the connection
+// ended after the time is taken.
+class System {
+  public:
+    System(const Case& c, Db& d, long n) : c_(c), d_(d), rows_(rowsOf(c, n)) {}
+    ~System() { finish(); }
+
+    Side reload() {
+        return {[this]() -> double {
+                    if (!started_ && !start()) return -1;
+                    g_svc->clear();
+                    const auto t = Clock::now();
+                    int got = 0;
+                    if (c_.kind == Kind::Screen) {
+                        if (c_.reload)
+                            c_.reload(driver_);
+                        else
+                            driver_.key(ui::Key::F5);
+                        got = driver_.rows();
+                    } else {
+                        got = c_.run();
+                    }
+                    const double s = since(t);
+                    return check(got) ? s : -1;
+                },
+                [this] { return why; }};
+    }
+
+    Side firstOpen() {
+        return {[this]() -> double {
+                    finish();
+                    ui::closeAllScreens();
+                    g_svc->clear();
+                    const auto t = Clock::now();
+                    QString e;
+                    auto db = data::Database::open(d_.url, &e);
+                    if (!db) {
+                        why = e.toStdString();
+                        return -1;
+                    }
+                    Context::instance().setDb(db.get());
+                    int got = 0;
+                    ui::Driver d(nullptr);
+                    if (c_.kind == Kind::Screen) {
+                        d = c_.open();
+                        got = d.open() ? d.rows() : -1;
+                    } else {
+                        got = c_.run();
+                    }
+                    const double s = since(t);
+                    if (d.open()) d.close();
+                    ui::closeAllScreens();
+                    Context::instance().setDb(d_.db.get());
+                    db.reset();
+                    return check(got) ? s : -1;
+                },
+                [this] { return why; }};
+    }
+
+    // The session's statements as they last ran, for their plans.
+    data::Database& session() { return *d_.db; }
+    bool started() const { return started_; }
+    bool start() {
+        Context::instance().setDb(d_.db.get());
+        ui::closeAllScreens();
+        g_svc->clear();
+        int got = 0;
+        if (c_.kind == Kind::Screen) {
+            driver_ = c_.open();
+            got = driver_.open() ? driver_.rows() : -1;
+        } else {
+            got = c_.run();
+        }
+        started_ = check(got);
+        return started_;
+    }
+    void finish() {
+        if (driver_.open()) driver_.close();
+        driver_ = ui::Driver(nullptr);
+        started_ = false;
+    }
+
+    std::string why;
+
+  private:
+    bool check(int got) {
+        const bool ok = got == rows_ || (c_.kind == Kind::Report && got == kRan);
+        if (!ok)
+            why = "the system gave " + std::to_string(got) + " rows, not " +
+                  std::to_string(rows_) + (systemErrors().empty() ? "" : ": " + systemErrors());
+        return ok;
+    }
+
+    const Case& c_;
+    Db& d_;
+    int rows_;
+    ui::Driver driver_{nullptr};
+    bool started_ = false;
+};
+
+// The raw side: each of its statements, every column of every row read.
+class Raw {
+  public:
+    Raw(const Case& c, Db& d, long n) : c_(c), d_(d), rows_(rowsOf(c, n)) {}
+
+    int once(RawConn& conn) {
+        if (c_.rawBy) return c_.rawBy(conn);
+        int total = 0;
+        for (const Query& q : c_.raw) {
+            const int got = rawRead(conn, q);
+            if (got < 0) return -1;
+            if (q.rows >= 0 && got != q.rows) {
+                conn.error = "a raw statement gave " + std::to_string(got) + " rows, not " +
+                             std::to_string(q.rows);
+                return -1;
+            }
+            total += got;
+        }
+        return total;
+    }
+
+    Side reload() {
+        return {[this]() -> double {
+                    if (!session_) {
+                        session_ = d_.connect(true);
+                        if (!session_->error.empty()) {
+                            why = session_->error;
+                            return -1;
+                        }
+                    }
+                    const auto t = Clock::now();
+                    const int got = once(*session_);
+                    const double s = since(t);
+                    return check(got, *session_) ? s : -1;
+                },
+                [this] { return why; }};
+    }
+
+    Side firstOpen() {
+        return {[this]() -> double {
+                    const auto t = Clock::now();
+                    auto conn = d_.connect(false);
+                    if (!conn->error.empty()) {
+                        why = conn->error;
+                        return -1;
+                    }
+                    const int got = once(*conn);
+                    const double s = since(t);
+                    return check(got, *conn) ? s : -1;
+                },
+                [this] { return why; }};
+    }
+
+    // The plans of its statements, as the engine makes them for the values.
+    std::vector<std::string> plans() {
+        std::vector<std::string> out;
+        auto conn = d_.connect(false);
+        for (const Query& q : c_.raw) {
+            if (conn->pg) {
+                Query e = q;
+                e.pg = "EXPLAIN " + conn->pgText(q);
+                PGresult* r = conn->pgRun(e);
+                if (!r) {
+                    out.push_back("(" + conn->error + ")");
+                    continue;
+                }
+                for (int i = 0; i < PQntuples(r); ++i) out.push_back(PQgetvalue(r, i, 0));
+                PQclear(r);
+            } else {
+                Query e = q;
+                e.sql = "EXPLAIN QUERY PLAN " + q.sql;
+                sqlite3_stmt* st = conn->liteStmt(e);
+                if (!st) {
+                    out.push_back("(" + conn->error + ")");
+                    continue;
+                }
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    out.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            }
+            out.push_back("--");
+        }
+        return out;
+    }
+
+    std::string why;
+
+  private:
+    bool check(int got, RawConn& conn) {
+        const bool single = c_.raw.size() == 1 && c_.raw.front().rows < 0;
+        const bool ok = got >= 0 && (!single || got == rows_);
+        if (!ok)
+            why = got < 0 ? conn.error
+                          : "the raw side read " + std::to_string(got) + " rows, not " +
+                                std::to_string(rows_);
+        return ok;
+    }
+
+    const Case& c_;
+    Db& d_;
+    int rows_;
+    std::unique_ptr<RawConn> session_;
+};
+
+// ------------------------------------------------------------ pairing
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Timing {
+    double ours = 0, raw = 0, ratio = 0;  // seconds a run, ours / raw
+    int rounds = 0, batch = 0;
+    std::string error;
+};
+
+// The two sides in rounds, each round a batch of runs of one side straight
+// after a batch of the other's (which goes first alternating), each round's
+// ratio the two batches' times: a machine whose speed changes from one
+// second to the next weighs on both sides of a round alike. The ratio is
+// the median of the rounds'.
+Timing paired(Side& ours, Side& raw) {
+    Timing t;
+    // A first run of each (warm caches, prepared statements), then one timed.
+    double a = 0, b = 0;
+    for (int k = 0; k < 2; ++k) {
+        a = ours.once();
+        if (a < 0) {
+            t.error = "ours: " + ours.why();
+            return t;
+        }
+        b = raw.once();
+        if (b < 0) {
+            t.error = "raw: " + raw.why();
+            return t;
+        }
+    }
+    // A batch of at least a tenth of a second a side, so a round is not one
+    // pause of the machine's.
+    const double slow = std::max(a, b);
+    t.batch = std::clamp(int(std::ceil(0.1 / std::max(std::min(a, b), 1e-6))), 1, 2000);
+    t.rounds = slow > 1.0 ? std::min(g_opt.rounds, 3) : g_opt.rounds;
+    std::vector<double> ratios, as, bs;
+    for (int r = 0; r < t.rounds; ++r) {
+        double sa = 0, sb = 0;
+        const auto batch = [&](Side& s, double* sum, const char* who) {
+            for (int k = 0; k < t.batch; ++k) {
+                const double x = s.once();
+                if (x < 0) {
+                    t.error = who + s.why();
+                    return false;
+                }
+                *sum += x;
+            }
+            return true;
+        };
+        const bool ok = r % 2 == 0 ? batch(ours, &sa, "ours: ") && batch(raw, &sb, "raw: ")
+                                   : batch(raw, &sb, "raw: ") && batch(ours, &sa, "ours: ");
+        if (!ok) return t;
+        ratios.push_back(sa / sb);
+        as.push_back(sa / t.batch);
+        bs.push_back(sb / t.batch);
+    }
+    t.ratio = median(ratios);
+    t.ours = median(as);
+    t.raw = median(bs);
+    return t;
+}
+
+// ------------------------------------------------------------ output
+
+const char* engineName() {
+    return g_opt.pg ? "postgresql" : "sqlite";
+}
+
+bool g_failed = false;
+
+void result(const Case& c, long n, const std::string& mode, const std::string& ours,
+            const std::string& raw, const std::string& ratio, const std::string& target,
+            const std::string& verdict) {
+    std::printf("RESULT %s|%s|%ld|%s|%s|%s|%s|%s|%s\n", c.name.c_str(), engineName(), n,
+                mode.c_str(), ours.c_str(), raw.c_str(), ratio.c_str(), target.c_str(),
+                verdict.c_str());
+    std::fflush(stdout);
+}
+
+std::string fixed(double v, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// A ratio over its target is measured twice more; it fails only when every
+// measurement is over (a quiet machine's repeated runs agree), and not when
+// the case is marked as over for a reason given.
+void measure(const Case& c, long n, const std::string& mode, System& sys, Raw& raw, bool first) {
+    std::vector<Timing> tries;
+    for (int k = 0; k < 3; ++k) {
+        Side a = first ? sys.firstOpen() : sys.reload();
+        Side b = first ? raw.firstOpen() : raw.reload();
+        Timing t = paired(a, b);
+        if (!t.error.empty()) {
+            std::printf("%s %s at %ld: %s FAILED: %s\n", c.name.c_str(), mode.c_str(), n,
+                        engineName(), t.error.c_str());
+            result(c, n, mode, "-", "-", "-", fixed(c.target, 2), "failed");
+            g_failed = true;
+            return;
+        }
+        tries.push_back(t);
+        std::printf("  %s: ours %.2f ms, raw %.2f ms, ratio %.2f (%d rounds of %d)\n",
+                    mode.c_str(), t.ours * 1e3, t.raw * 1e3, t.ratio, t.rounds, t.batch);
+        // Marked as over for a reason: once is enough.
+        if (t.ratio <= c.target || !c.over.empty()) break;
+    }
+    std::vector<double> r, o, w;
+    for (const Timing& t : tries) r.push_back(t.ratio), o.push_back(t.ours), w.push_back(t.raw);
+    const bool over =
+        std::all_of(tries.begin(), tries.end(), [&](const Timing& t) { return t.ratio > c.target; });
+    const double ratio = tries.size() == 1 ? r[0] : median(r);
+    std::string verdict = "ok";
+    if (over && !c.over.empty())
+        verdict = "known";
+    else if (over)
+        verdict = "OVER", g_failed = true;
+    std::printf("ratio %s %s %ld %s: %.2f (target <= %.2f)%s\n", c.name.c_str(), engineName(), n,
+                mode.c_str(), ratio, c.target,
+                verdict == "known" ? (" over: " + c.over).c_str() : "");
+    result(c, n, mode, fixed(median(o) * 1e3, 2), fixed(median(w) * 1e3, 2), fixed(ratio, 2),
+           fixed(c.target, 2), verdict);
+}
+
+void printPlans(const Case& c, System& sys, Raw& raw) {
+    for (const std::string& name : c.statements) {
+        data::Statement* st = sys.session().find(QString::fromStdString(name));
+        std::printf("  plan ours %s:\n", name.c_str());
+        if (!st) {
+            std::printf("    (not prepared)\n");
+            continue;
+        }
+        const QStringList lines = st->plan();
+        if (lines.isEmpty()) std::printf("    (%s)\n", st->lastError().toUtf8().constData());
+        for (const QString& l : lines) std::printf("    %s\n", l.toUtf8().constData());
+    }
+    std::printf("  plan raw:\n");
+    for (const std::string& l : raw.plans())
+        if (l != "--") std::printf("    %s\n", l.c_str());
+}
+
+// A report's bounds at a size: its time and the memory one run takes.
+std::map<std::string, double> g_smallestMemory;
+
+void bounds(const Case& c, long n, System& sys) {
+    if (c.kind != Kind::Report || (c.underMs <= 0 && c.flatMb <= 0)) return;
+    if (!sys.started() && !sys.start()) return;
+    RunMemory mem;
+    const auto t = Clock::now();
+    const int got = c.run();
+    const double ms = since(t) * 1e3;
+    const double mb = mem.growthMb();
+    if (got < 0) return;
+    std::printf("  one run: %.0f ms, its memory %.1f MB\n", ms, mb);
+    auto& smallest = g_smallestMemory[c.name];
+    if (smallest == 0) smallest = std::max(mb, 0.01);
+    if (n != c.boundAt) return;
+    if (c.underMs > 0) {
+        const bool over = ms > c.underMs;
+        const std::string verdict = over ? (c.over.empty() ? "OVER" : "known") : "ok";
+        if (verdict == "OVER") g_failed = true;
+        result(c, n, "time", fixed(ms, 0), "-", "-", "< " + fixed(c.underMs, 0) + " ms", verdict);
+    }
+    if (c.flatMb > 0) {
+        const bool over = mb > smallest + c.flatMb;
+        if (over) g_failed = true;
+        result(c, n, "memory", fixed(mb, 1), fixed(smallest, 1), "-",
+               "<= " + fixed(smallest, 1) + " + " + fixed(c.flatMb, 0) + " MB",
+               over ? "OVER" : "ok");
+    }
+}
+
+void runBench(const Bench& b) {
+    std::set<long> all;
+    for (const Case& c : b.cases) {
+        if (!g_opt.filter.empty() && c.name.find(g_opt.filter) == std::string::npos) continue;
+        for (long n : sizesOf(c)) all.insert(n);
+    }
+    if (all.empty()) return;
+    if (b.before) b.before();
+    g_svc->fixedToday = b.today;
+    g_svc->fixedNow = QDateTime(b.today, QTime(10, 30, 0));
+    if (b.session) b.session();
+    for (long n : all) {
+        std::printf("== %s, %s, %ld rows\n", b.name.c_str(), engineName(), n);
+        std::fflush(stdout);
+        Db d(b, n);
+        if (!d.error.empty()) {
+            std::printf("FAILED: the database of %s at %ld: %s\n", b.name.c_str(), n,
+                        d.error.c_str());
+            for (const Case& c : b.cases) result(c, n, "fill", "-", "-", "-", "-", "failed");
+            g_failed = true;
+            continue;
+        }
+        std::printf("  filled in %.1f s\n", d.fillSeconds);
+        Context::instance().setDb(d.db.get());
+        for (const Case& c : b.cases) {
+            if (!g_opt.filter.empty() && c.name.find(g_opt.filter) == std::string::npos) continue;
+            const auto sizes = sizesOf(c);
+            if (std::find(sizes.begin(), sizes.end(), n) == sizes.end()) continue;
+            std::printf("-- %s, %s, %ld rows, %d shown\n", c.name.c_str(), engineName(), n,
+                        rowsOf(c, n));
+            std::fflush(stdout);
+            System sys(c, d, n);
+            Raw raw(c, d, n);
+            if (!c.reloadOnly) measure(c, n, "first open", sys, raw, true);
+            measure(c, n, "reload", sys, raw, false);
+            if (sys.started()) printPlans(c, sys, raw);
+            bounds(c, n, sys);
+            sys.finish();
+            std::fflush(stdout);
+        }
+        ui::closeAllScreens();
+        Context::instance().setDb(nullptr);
+    }
+}
+
+void startSession() {
+    // As the program runs: no call log growing with every call.
+    Registry::instance().setLogging(false);
+    Session s;
+    s.user = 1;
+    s.userName = "BENCH";
+    s.workstation = "CAJA1";
+    s.branch = 1;
+    s.branchName = "CENTRO";
+    s.company = "EMPRESA";
+    Context::instance().setSession(s);
+}
+
+bool parse(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        const auto value = [&](const char* key) -> const char* {
+            const size_t n = std::strlen(key);
+            return a.compare(0, n, key) == 0 ? a.c_str() + n : nullptr;
+        };
+        if (const char* v = value("--engine=")) {
+            g_opt.pg = std::strcmp(v, "pg") == 0 || std::strcmp(v, "postgresql") == 0;
+        } else if (const char* v = value("--sizes=")) {
+            for (const char* p = v; *p;) {
+                char* end = nullptr;
+                g_opt.sizes.push_back(std::strtol(p, &end, 10));
+                p = *end == ',' ? end + 1 : end;
+                if (end == p && *p) return false;
+            }
+        } else if (a == "--all-sizes") {
+            g_opt.allSizes = true;
+        } else if (const char* v = value("--bench=")) {
+            g_opt.bench = v;
+        } else if (const char* v = value("--filter=")) {
+            g_opt.filter = v;
+        } else if (const char* v = value("--rounds=")) {
+            g_opt.rounds = std::max(1, std::atoi(v));
+        } else if (a == "--list") {
+            g_opt.list = true;
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--engine=sqlite|pg] [--sizes=N,...] [--all-sizes] "
+                         "[--bench=NAME] [--filter=TEXT] [--rounds=N] [--list]\n",
+                         argv[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+}  // namespace vuk::bench
+
+int main(int argc, char** argv) {
+    using namespace vuk;
+    using namespace vuk::bench;
+    if (!parse(argc, argv)) return 2;
+    if (g_opt.list) {
+        for (const Bench& b : benches()) std::printf("%s\n", b.name.c_str());
+        return 0;
+    }
+    if (g_opt.pg && qEnvironmentVariableIsEmpty("VUK_TEST_PG")) {
+        std::fprintf(stderr, "VUK_TEST_PG must name a PostgreSQL server\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qargc = 1;
+    QGuiApplication app(qargc, argv);  // fonts for the PDF
+    QTemporaryDir dir;
+    g_dir = &dir;
+    QDir().mkpath(dir.filePath("export"));
+    ScriptedServices svc;
+    g_svc = &svc;
+    setServices(&svc);
+    app::registerAll();
+    startSession();
+    setExportDirectory(dir.filePath("export"));
+    {
+        ui::ScriptedHost host;
+        for (const Bench& b : benches())
+            if (g_opt.bench.empty() || g_opt.bench == b.name) runBench(b);
+        ui::closeAllScreens();
+    }
+    Context::instance().setDb(nullptr);
+    setServices(nullptr);
+    return g_failed ? 1 : 0;
+}
