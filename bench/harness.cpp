@@ -142,8 +142,8 @@ struct RawConn {
 
     std::string pgText(const Query& q) const { return q.pg.empty() ? dollars(q.sql) : q.pg; }
 
-    sqlite3_stmt* liteStmt(const Query& q) {
-        if (auto it = lite_.find(&q); it != lite_.end()) {
+    sqlite3_stmt* liteStmt(const Query& q, bool keep = true) {
+        if (auto it = lite_.find(&q); keep && it != lite_.end()) {
             sqlite3_reset(it->second);
             return it->second;
         }
@@ -168,7 +168,7 @@ struct RawConn {
                     break;
             }
         }
-        lite_[&q] = st;
+        if (keep) lite_[&q] = st;
         return st;
     }
 
@@ -307,6 +307,10 @@ ScriptedServices& scripted() {
 
 std::string isoPlusDays(const QDate& epoch, long days) {
     return epoch.addDays(days).toString(Qt::ISODate).toStdString();
+}
+
+std::string dollarsOf(const std::string& sql) {
+    return dollars(sql);
 }
 
 bool declare(Bench b) {
@@ -681,13 +685,14 @@ class Raw {
             } else {
                 Query e = q;
                 e.sql = "EXPLAIN QUERY PLAN " + q.sql;
-                sqlite3_stmt* st = conn->liteStmt(e);
+                sqlite3_stmt* st = conn->liteStmt(e, false);
                 if (!st) {
                     out.push_back("(" + conn->error + ")");
                     continue;
                 }
                 while (sqlite3_step(st) == SQLITE_ROW)
                     out.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+                sqlite3_finalize(st);
             }
             out.push_back("--");
         }

@@ -111,6 +111,9 @@ struct Bench {
     QDate today = QDate(2026, 12, 27);
 };
 
+// "?" as PostgreSQL's "$1", "$2", ..., for a Query's own PostgreSQL text.
+std::string dollarsOf(const std::string& sql);
+
 // Registers a benchmark for the harness's main(); true, for a static.
 bool declare(Bench b);
 
