@@ -23,14 +23,14 @@ Fill entries(long n) {
     f.sql("INSERT INTO imputa (cod_imputa, cod_rubro) VALUES (1111.01, 1)");
     f.add(rows("sucu", "s", 1, 5, {{"sucucod", "s"}, {"sucunom", "'SUCURSAL ' || s"}})
               .keepingExisting());
-    f.add(rows("cabast", "e", 0, n / 2 - 1,
-               {{"nro_asient", "e + 1"},
-                {"tipo_diari", "2 + e % 4"},
-                {"fecha_asie", daysAfter("2024-01-01", "CASE WHEN e % " + every +
-                                                           " = 0 THEN 639 + e / " + every +
-                                                           " / 8 ELSE e % 900 END")},
-                {"csucucod", "1 + e % 5"},
-                {"asieconcep", "'ASIENTO'"}}));
+    f.add(rows(
+        "cabast", "e", 0, n / 2 - 1,
+        {{"nro_asient", "e + 1"},
+         {"tipo_diari", "2 + e % 4"},
+         {"fecha_asie", daysAfter("2024-01-01", "CASE WHEN e % " + every + " = 0 THEN 639 + e / " +
+                                                    every + " / 8 ELSE e % 900 END")},
+         {"csucucod", "1 + e % 5"},
+         {"asieconcep", "'ASIENTO'"}}));
     f.add(rows("linast", "j", 0, n - 1,
                {{"nro_asient", "j / 2 + 1"},
                 {"lasilin", "1 + j % 2"},
@@ -73,7 +73,8 @@ const bool kDeclared = declare({
                           kLines +
                           "c.fecha_asie BETWEEN ? AND ? ORDER BY c.fecha_asie, l.nro_asient, "
                           "l.lasilin",
-                      {Bound::real("1111.01"), Bound::text("2026-03-01"), Bound::text("2026-03-31")},
+                      {Bound::real("1111.01"), Bound::text("2026-03-01"),
+                       Bound::text("2026-03-31")},
                       {},
                       248}},
              .over = "the balance before the period summed line by line"},
@@ -87,7 +88,8 @@ const bool kDeclared = declare({
                           "JOIN sucu s ON s.sucucod = c.csucucod WHERE l.cod_imputa = ? AND "
                           "c.fecha_asie BETWEEN ? AND ? GROUP BY c.csucucod, s.sucunom ORDER BY "
                           "c.csucucod",
-                      {Bound::real("1111.01"), Bound::text("2026-03-01"), Bound::text("2026-03-31")},
+                      {Bound::real("1111.01"), Bound::text("2026-03-01"),
+                       Bound::text("2026-03-31")},
                       {},
                       5}}},
         },

@@ -18,10 +18,12 @@ Fill entries(long n) {
     Fill f;
     f.sql("DELETE FROM imputa", "imputa");
     f.sql("DELETE FROM rubros", "rubros");
-    f.sql("INSERT INTO rubros (cod_rubro, nom_rubro, cod_moneda) VALUES (110101001, 'CAJA MONEDA "
-          "NACIONAL', 1), (110101002, 'CAJA DOLARES', 2), (410101001, 'VENTAS', 1)");
-    f.sql("INSERT INTO imputa (cod_imputa, cod_rubro) VALUES (1111.01, 110101001), (1111.02, "
-          "110101002), (4111.00, 410101001)");
+    f.sql(
+        "INSERT INTO rubros (cod_rubro, nom_rubro, cod_moneda) VALUES (110101001, 'CAJA MONEDA "
+        "NACIONAL', 1), (110101002, 'CAJA DOLARES', 2), (410101001, 'VENTAS', 1)");
+    f.sql(
+        "INSERT INTO imputa (cod_imputa, cod_rubro) VALUES (1111.01, 110101001), (1111.02, "
+        "110101002), (4111.00, 410101001)");
     f.add(rows("usuari", "u", 10, 19, {{"usuacod", "u"}, {"usuanom", "'CAJERO' || u"}})
               .keepingExisting());
     f.add(rows("cabast", "i", 0, n - 1,
@@ -33,15 +35,16 @@ Fill entries(long n) {
                 {"tmn_haber", "100"},
                 {"usuacod", "10 + i % 10"},
                 {"asieconcep", "'ASIENTO DE CAJA'"}}));
-    f.add(rows("linast", "j", 0, 3 * n - 1,
-               {{"nro_asient", "j / 3 + 1"},
-                {"lasilin", "1 + j % 3"},
-                {"cod_imputa", "CASE j % 3 WHEN 0 THEN 1111.01 WHEN 1 THEN 4111.00 ELSE 1111.02 END"},
-                {"lasidebe", "CASE WHEN j % 3 = 1 THEN 0 ELSE 25 END"},
-                {"lasihaber", "CASE WHEN j % 3 = 1 THEN 50 ELSE 0 END"},
-                {"lasiconcep", "'LINEA'"},
-                {"carptipo", "''"},
-                {"carpnro", "0"}}));
+    f.add(
+        rows("linast", "j", 0, 3 * n - 1,
+             {{"nro_asient", "j / 3 + 1"},
+              {"lasilin", "1 + j % 3"},
+              {"cod_imputa", "CASE j % 3 WHEN 0 THEN 1111.01 WHEN 1 THEN 4111.00 ELSE 1111.02 END"},
+              {"lasidebe", "CASE WHEN j % 3 = 1 THEN 0 ELSE 25 END"},
+              {"lasihaber", "CASE WHEN j % 3 = 1 THEN 50 ELSE 0 END"},
+              {"lasiconcep", "'LINEA'"},
+              {"carptipo", "''"},
+              {"carpnro", "0"}}));
     return f;
 }
 

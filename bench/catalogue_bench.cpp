@@ -16,8 +16,9 @@ using namespace vuk::bench;
 Fill products(long n) {
     Fill f;
     f.sql("DELETE FROM subfam", "subfam");
-    f.sql("INSERT INTO subfam (cod_famili, sfamcod, venactua, sfamtipo, sfamdes) VALUES (1, 1, "
-          "'S', '', 'GENERAL')");
+    f.sql(
+        "INSERT INTO subfam (cod_famili, sfamcod, venactua, sfamtipo, sfamdes) VALUES (1, 1, "
+        "'S', '', 'GENERAL')");
     f.sql("DELETE FROM ivapor", "ivapor");
     f.sql("INSERT INTO ivapor (cod_iva, ivafchdes, ivaporc) VALUES (1, '2020-01-01', 22)");
     f.add(rows("produc", "p", 1, n,
@@ -33,8 +34,9 @@ Fill products(long n) {
     f.add(rows("fechap", "j", 0, 3 * n - 1,
                {{"cod_lista", "1"},
                 {"cod_prod", "1 + j / 3"},
-                {"fecha_prec", "CASE j % 3 WHEN 0 THEN '2026-01-01' WHEN 1 THEN '2026-06-01' ELSE "
-                               "'2027-01-01' END"},
+                {"fecha_prec",
+                 "CASE j % 3 WHEN 0 THEN '2026-01-01' WHEN 1 THEN '2026-06-01' ELSE "
+                 "'2027-01-01' END"},
                 {"precio_lis", "(1 + j / 3) % 1000 + 0.25 * (1 + j % 3)"}}));
     return f;
 }
@@ -83,8 +85,7 @@ const bool kDeclared = declare({
                       kDays, dollarsOf(enquiry("AND upper(p.des_prod) LIKE 'PRODUCTO%'"))}},
              .over = "a product's price and its VAT read once a row"},
         },
-    .session =
-        [] { Registry::instance().intercept("ptienepermiso", [](Args& a) { a[2] = 1; }); },
+    .session = [] { Registry::instance().intercept("ptienepermiso", [](Args& a) { a[2] = 1; }); },
 });
 
 }  // namespace

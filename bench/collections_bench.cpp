@@ -57,8 +57,7 @@ Fill dues(long n) {
 }
 
 // A due date's own row, and what the others applied to it.
-const char* kOwn =
-    "(v.docuasotip = '' OR (v.docuasotip = v.docutip AND v.docuasonro = v.docunro))";
+const char* kOwn = "(v.docuasotip = '' OR (v.docuasotip = v.docutip AND v.docuasonro = v.docunro))";
 
 std::string owned() {
     return std::string("sum(CASE WHEN ") + kOwn + " THEN v.documonto ELSE 0 END)";
@@ -70,48 +69,49 @@ std::string applied() {
 const bool kDeclared = declare({
     .name = "collections",
     .fill = dues,
-    .cases = {{.name = "collection console",
-               .rows = 1000,
-               .open =
-                   [] {
-                       ui::Driver d = ui::Driver::launch("wcobran2");
-                       d.type("Cli", "1").tab().type("Mon", "1").tab();
-                       return d;
-                   },
-               .statements = {"W10862", "pvcarga_dues", "collections_oldest_open", "collections_oldest_open_other"},
-               .raw =
-                   {{"SELECT c.nro_deudor, c.nom_deudor, c.habicod, h.habides, c.deudwindow FROM "
-                     "deudor c LEFT JOIN habili h ON h.habicod = c.habicod WHERE c.nro_deudor = ?",
-                     {Bound::integer(1)},
-                     {},
-                     1},
-                    {"SELECT d.docutip, d.docunro, d.docufchemi, d.documoneda, m.simbolo_mo, "
-                     "d.docuafctip, d.docuafcnro, d.docucoment, v.docufchvto, max(CASE WHEN " +
-                         std::string(kOwn) + " THEN v.venctipo ELSE '' END), " + owned() + ", " +
-                         applied() +
-                         " FROM docume d JOIN vencim v ON v.docutip = d.docutip AND v.docunro = "
-                         "d.docunro LEFT JOIN moneda m ON m.cod_moneda = d.documoneda WHERE "
-                         "d.nro_deudor = ? AND d.documoneda = ? AND d.docustatus >= 0 AND "
-                         "v.docufchvto <= ? GROUP BY d.docutip, d.docunro, d.docufchemi, "
-                         "d.documoneda, m.simbolo_mo, d.docuafctip, d.docuafcnro, d.docucoment, "
-                         "v.docufchvto HAVING " +
-                         owned() + " - " + applied() +
-                         " > 0 ORDER BY v.docufchvto, d.docutip, d.docunro",
-                     {Bound::integer(1), Bound::integer(1), Bound::text("2027-01-27")},
-                     {},
-                     1000},
-                    // The account's state: its oldest overdue due date, the pesos' read
-                    // above.
-                    {"SELECT min(x.f) FROM (SELECT v.docufchvto AS f FROM docume d JOIN vencim v "
-                     "ON v.docutip = d.docutip AND v.docunro = d.docunro WHERE d.nro_deudor = ? "
-                     "AND (d.documoneda < 1 OR d.documoneda > 1) AND d.docustatus >= 0 AND "
-                     "v.docufchvto < ? GROUP BY v.docutip, v.docunro, "
-                     "v.docufchvto HAVING " +
-                         owned() + " - " + applied() + " > 0) x",
-                     {Bound::integer(1), Bound::text("2026-12-27")},
-                     {},
-                     1}},
-               .busy = true}},
+    .cases =
+        {{.name = "collection console",
+          .rows = 1000,
+          .open =
+              [] {
+                  ui::Driver d = ui::Driver::launch("wcobran2");
+                  d.type("Cli", "1").tab().type("Mon", "1").tab();
+                  return d;
+              },
+          .statements = {"W10862", "pvcarga_dues", "collections_oldest_open",
+                         "collections_oldest_open_other"},
+          .raw = {{"SELECT c.nro_deudor, c.nom_deudor, c.habicod, h.habides, c.deudwindow FROM "
+                   "deudor c LEFT JOIN habili h ON h.habicod = c.habicod WHERE c.nro_deudor = ?",
+                   {Bound::integer(1)},
+                   {},
+                   1},
+                  {"SELECT d.docutip, d.docunro, d.docufchemi, d.documoneda, m.simbolo_mo, "
+                   "d.docuafctip, d.docuafcnro, d.docucoment, v.docufchvto, max(CASE WHEN " +
+                       std::string(kOwn) + " THEN v.venctipo ELSE '' END), " + owned() + ", " +
+                       applied() +
+                       " FROM docume d JOIN vencim v ON v.docutip = d.docutip AND v.docunro = "
+                       "d.docunro LEFT JOIN moneda m ON m.cod_moneda = d.documoneda WHERE "
+                       "d.nro_deudor = ? AND d.documoneda = ? AND d.docustatus >= 0 AND "
+                       "v.docufchvto <= ? GROUP BY d.docutip, d.docunro, d.docufchemi, "
+                       "d.documoneda, m.simbolo_mo, d.docuafctip, d.docuafcnro, d.docucoment, "
+                       "v.docufchvto HAVING " +
+                       owned() + " - " + applied() +
+                       " > 0 ORDER BY v.docufchvto, d.docutip, d.docunro",
+                   {Bound::integer(1), Bound::integer(1), Bound::text("2027-01-27")},
+                   {},
+                   1000},
+                  // The account's state: its oldest overdue due date, the pesos' read
+                  // above.
+                  {"SELECT min(x.f) FROM (SELECT v.docufchvto AS f FROM docume d JOIN vencim v "
+                   "ON v.docutip = d.docutip AND v.docunro = d.docunro WHERE d.nro_deudor = ? "
+                   "AND (d.documoneda < 1 OR d.documoneda > 1) AND d.docustatus >= 0 AND "
+                   "v.docufchvto < ? GROUP BY v.docutip, v.docunro, "
+                   "v.docufchvto HAVING " +
+                       owned() + " - " + applied() + " > 0) x",
+                   {Bound::integer(1), Bound::text("2026-12-27")},
+                   {},
+                   1}},
+          .busy = true}},
 });
 
 }  // namespace

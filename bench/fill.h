@@ -76,9 +76,9 @@ struct Rows {
             return out;
         };
         const std::string v(var);
-        std::string from = pg ? "generate_series(" + std::to_string(first) + ", " +
-                                    std::to_string(last) + ") " + v
-                              : "n";
+        std::string from =
+            pg ? "generate_series(" + std::to_string(first) + ", " + std::to_string(last) + ") " + v
+               : "n";
         if (!derived.empty())
             from = "(SELECT " + v + ", " + list(derived, true, true) + " FROM " + from + ") d";
         std::string sql = std::string(!pg && keep ? "INSERT OR IGNORE INTO " : "INSERT INTO ") +

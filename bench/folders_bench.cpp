@@ -20,26 +20,28 @@ Fill folders(long n) {
     const std::string every = num(n / 2000), picked = "i % " + every + " = 0";
     const std::string family = "CASE WHEN " + picked + " THEN i / " + every + " % 4 ELSE i % 4 END";
     Fill f;
-    f.add(rows("folder", "i", 0, n - 1,
-               {{"carptipo", "substr('CI01CE01GE01XX01', 1 + 4 * (" + family + "), 4)"},
-                {"carpnro", "i + 1"},
-                {"carpdes1", "'CARPETA ' || i || ' DE PRUEBA'"},
-                {"carpstat", "CASE WHEN " + picked + " THEN CASE WHEN " + family +
-                                 " = 3 THEN 2 ELSE 0 END ELSE CASE WHEN " + family +
-                                 " = 3 THEN 1 ELSE 2 END END"},
-                {"carpdepo", "1"},
-                {"carpdtipo", "'FCEX'"},
-                {"carpdnro", "i + 1"},
-                {"carpdcuent", "0"},
-                {"carpfch1", daysAfter("2026-12-01", "CASE WHEN " + picked + " THEN 0 ELSE -365 END")},
-                {"carpfch2", "'2026-12-01'"}}));
+    f.add(rows(
+        "folder", "i", 0, n - 1,
+        {{"carptipo", "substr('CI01CE01GE01XX01', 1 + 4 * (" + family + "), 4)"},
+         {"carpnro", "i + 1"},
+         {"carpdes1", "'CARPETA ' || i || ' DE PRUEBA'"},
+         {"carpstat", "CASE WHEN " + picked + " THEN CASE WHEN " + family +
+                          " = 3 THEN 2 ELSE 0 END ELSE CASE WHEN " + family +
+                          " = 3 THEN 1 ELSE 2 END END"},
+         {"carpdepo", "1"},
+         {"carpdtipo", "'FCEX'"},
+         {"carpdnro", "i + 1"},
+         {"carpdcuent", "0"},
+         {"carpfch1", daysAfter("2026-12-01", "CASE WHEN " + picked + " THEN 0 ELSE -365 END")},
+         {"carpfch2", "'2026-12-01'"}}));
     return f;
 }
 
 // A family's pending folders, in the order of the status's index.
 std::string pending(const char* family, const char* more) {
-    return std::string("SELECT carpnro, carpdes1, carpstat, carptipo, carpdtipo, carpdnro, "
-                       "carpdcuent, ") +
+    return std::string(
+               "SELECT carpnro, carpdes1, carpstat, carptipo, carpdtipo, carpdnro, "
+               "carpdcuent, ") +
            more + " FROM folder WHERE carpstat = 0 AND carptipo >= '" + family +
            "  ' AND carptipo <= '" + family + "ZZ' ORDER BY carptipo, carpnro";
 }
@@ -108,11 +110,12 @@ Fill agency(long n) {
 
 // An agency list's folders with the three names, by its key.
 std::string agencyList(const char* key) {
-    return std::string("SELECT f.carpcli, c.nom_deudor, f.carptipo, f.carpnro, f.carpacr, "
-                       "a.nom_acreed, f.carpfchini, f.carpfch1, f.carpcor, r.corrnom FROM folder f "
-                       "LEFT JOIN deudor c ON c.nro_deudor = f.carpcli LEFT JOIN acreed a ON "
-                       "a.nro_acreed = f.carpacr LEFT JOIN corred r ON r.corrcod = f.carpcor "
-                       "WHERE f.") +
+    return std::string(
+               "SELECT f.carpcli, c.nom_deudor, f.carptipo, f.carpnro, f.carpacr, "
+               "a.nom_acreed, f.carpfchini, f.carpfch1, f.carpcor, r.corrnom FROM folder f "
+               "LEFT JOIN deudor c ON c.nro_deudor = f.carpcli LEFT JOIN acreed a ON "
+               "a.nro_acreed = f.carpacr LEFT JOIN corred r ON r.corrcod = f.carpcor "
+               "WHERE f.") +
            key + " = 7 AND f.carptipo >= 'GE  ' AND f.carptipo <= 'GEZZ' ORDER BY f." + key +
            ", f.carptipo, f.carpnro";
 }

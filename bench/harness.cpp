@@ -185,14 +185,16 @@ struct RawConn {
             auto it = pg_.find(&q);
             if (it == pg_.end()) {
                 const std::string name = "raw" + std::to_string(pg_.size());
-                PGresult* p = PQprepare(pg, name.c_str(), pgText(q).c_str(), int(v.size()), nullptr);
+                PGresult* p =
+                    PQprepare(pg, name.c_str(), pgText(q).c_str(), int(v.size()), nullptr);
                 const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
                 if (!ok) error = PQresultErrorMessage(p) + std::string(": ") + pgText(q);
                 PQclear(p);
                 if (!ok) return nullptr;
                 it = pg_.emplace(&q, name).first;
             }
-            r = PQexecPrepared(pg, it->second.c_str(), int(v.size()), v.data(), nullptr, nullptr, 0);
+            r = PQexecPrepared(pg, it->second.c_str(), int(v.size()), v.data(), nullptr, nullptr,
+                               0);
         }
         const ExecStatusType s = PQresultStatus(r);
         if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
@@ -602,8 +604,8 @@ class System {
     bool check(int got) {
         const bool ok = got == rows_ || (c_.kind == Kind::Report && got == kRan);
         if (!ok)
-            why = "the system gave " + std::to_string(got) + " rows, not " +
-                  std::to_string(rows_) + (systemErrors().empty() ? "" : ": " + systemErrors());
+            why = "the system gave " + std::to_string(got) + " rows, not " + std::to_string(rows_) +
+                  (systemErrors().empty() ? "" : ": " + systemErrors());
         return ok;
     }
 
@@ -703,7 +705,7 @@ class Raw {
 
   private:
     bool check(int got, RawConn& conn) {
-        const bool single = c_.raw.size() == 1 && c_.raw.front().rows < 0;
+        const bool single = c_.raw.size() == 1 && c_.raw.front().rows == -1;
         const bool ok = got >= 0 && (!single || got == rows_);
         if (!ok)
             why = got < 0 ? conn.error
@@ -826,15 +828,15 @@ void measure(const Case& c, long n, const std::string& mode, System& sys, Raw& r
             return;
         }
         tries.push_back(t);
-        std::printf("  %s: ours %.2f ms, raw %.2f ms, ratio %.2f (%d rounds of %d)\n",
-                    mode.c_str(), t.ours * 1e3, t.raw * 1e3, t.ratio, t.rounds, t.batch);
+        std::printf("  %s: ours %.2f ms, raw %.2f ms, ratio %.2f (%d rounds of %d)\n", mode.c_str(),
+                    t.ours * 1e3, t.raw * 1e3, t.ratio, t.rounds, t.batch);
         // Marked as over for a reason: once is enough.
         if (t.ratio <= c.target || !c.over.empty()) break;
     }
     std::vector<double> r, o, w;
     for (const Timing& t : tries) r.push_back(t.ratio), o.push_back(t.ours), w.push_back(t.raw);
-    const bool over =
-        std::all_of(tries.begin(), tries.end(), [&](const Timing& t) { return t.ratio > c.target; });
+    const bool over = std::all_of(tries.begin(), tries.end(),
+                                  [&](const Timing& t) { return t.ratio > c.target; });
     const double ratio = tries.size() == 1 ? r[0] : median(r);
     std::string verdict = "ok";
     if (over && !c.over.empty())

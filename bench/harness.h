@@ -48,9 +48,10 @@ struct Query {
     std::vector<Bound> values = {};
     std::string pg = {};
     // Rows it must give; -1: the case's rows when it is the only one, else
-    // any number.
+    // any number; kAnyRows: any number (a sum's groups).
     int rows = -1;
 };
+inline constexpr int kAnyRows = -2;
 
 // The raw side's connection, for a side written by hand (a write).
 struct RawConn;
@@ -126,7 +127,8 @@ int rawRead(RawConn& c, const Query& q);
 // Runs a statement that returns no rows; the rows it changed, -1 on failure.
 int rawExec(RawConn& c, const Query& q);
 // Each row of a read handed to `row` as texts (NULL as empty); the rows.
-int rawEach(RawConn& c, const Query& q, const std::function<void(const std::vector<const char*>&)>& row);
+int rawEach(RawConn& c, const Query& q,
+            const std::function<void(const std::vector<const char*>&)>& row);
 void rawFailed(RawConn& c, const std::string& why);
 
 // ---- for the system's side

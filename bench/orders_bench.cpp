@@ -29,7 +29,8 @@ Fill orders(long n) {
                 {"docupend", "100"},
                 {"docustatus", "i % 3 - 1"},
                 {"sucucod", "CASE WHEN " + order + " THEN 1 ELSE 2 + i % 20 END"},
-                {"pedifch", daysAfter("2026-12-28", "CASE WHEN " + order + " THEN 0 ELSE -(i % 300) - 1 END")},
+                {"pedifch",
+                 daysAfter("2026-12-28", "CASE WHEN " + order + " THEN 0 ELSE -(i % 300) - 1 END")},
                 {"pedinro", "i + 1"},
                 {"carptipo", "''"}}));
     // The orders' deliveries.

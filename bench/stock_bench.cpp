@@ -20,8 +20,9 @@ Fill transfers(long n) {
     const std::string every = num(n / 1000);
     Fill f;
     f.sql("DELETE FROM deposi", "deposi");
-    f.add(rows("deposi", "d", 1, 20,
-               {{"cod_deposi", "d"}, {"des_deposi", "'DEPOSITO ' || d"}, {"sucucod", "1 + d % 4"}}));
+    f.add(
+        rows("deposi", "d", 1, 20,
+             {{"cod_deposi", "d"}, {"des_deposi", "'DEPOSITO ' || d"}, {"sucucod", "1 + d % 4"}}));
     f.add(rows("moneda", "c", 1, 2,
                {{"cod_moneda", "c"}, {"simbolo_mo", "CASE WHEN c = 1 THEN '$' ELSE 'U$S' END"}})
               .keepingExisting());
