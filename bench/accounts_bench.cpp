@@ -29,7 +29,7 @@ Fill entries(long n) {
          {"tipo_diari", "2 + e % 4"},
          {"fecha_asie", daysAfter("2024-01-01", "CASE WHEN e % " + every + " = 0 THEN 639 + e / " +
                                                     every + " / 8 ELSE e % 900 END")},
-         {"csucucod", "1 + e % 5"},
+         {"csucucod", "1 + e / " + every + " % 5"},
          {"asieconcep", "'ASIENTO'"}}));
     f.add(rows("linast", "j", 0, n - 1,
                {{"nro_asient", "j / 2 + 1"},
@@ -77,7 +77,8 @@ const bool kDeclared = declare({
                        Bound::text("2026-03-31")},
                       {},
                       248}},
-             .over = "the balance before the period summed line by line"},
+             .over = {{"the balance before the period summed line by line", "sqlite"}},
+             .latency = true},
             {.name = "account balances by branch",
              .rows = 6,
              .open = [] { return enquiry("wsaldos"); },
@@ -91,7 +92,8 @@ const bool kDeclared = declare({
                       {Bound::real("1111.01"), Bound::text("2026-03-01"),
                        Bound::text("2026-03-31")},
                       {},
-                      5}}},
+                      5}},
+             .over = {{"a new session's first statements", "sqlite", "first open"}}},
         },
     .today = QDate(2026, 3, 15),
 });

@@ -75,7 +75,8 @@ const bool kDeclared = declare({
                       "u.usuanom, c.tipo_diari, c.usuacod FROM cabast c LEFT JOIN usuari u ON "
                       "u.usuacod = c.usuacod WHERE c.fecha_asie >= ? AND c.tipo_diari = 2 ORDER BY "
                       "c.fecha_asie",
-                      {Bound::text("2026-12-24")}}}},
+                      {Bound::text("2026-12-24")}}},
+             .latency = true},
             {.name = "daily cash sheet",
              .kind = Kind::Report,
              .rows = 675,
@@ -90,7 +91,8 @@ const bool kDeclared = declare({
                       "WHERE c.tipo_diari = 2 AND c.fecha_asie = ? ORDER BY c.fecha_asie, "
                       "c.csucucod, c.usuacod, r.cod_moneda, c.nro_asient, l.lasilin",
                       {Bound::text("2026-12-27")}}},
-             .target = 2.0},
+             .target = 2.0,
+             .over = {{"a new session's first statements", "postgresql", "first open"}}},
         },
 });
 

@@ -35,8 +35,7 @@ Fill products(long n) {
                {{"cod_lista", "1"},
                 {"cod_prod", "1 + j / 3"},
                 {"fecha_prec",
-                 "CASE j % 3 WHEN 0 THEN '2026-01-01' WHEN 1 THEN '2026-06-01' ELSE "
-                 "'2027-01-01' END"},
+                 daysAfter("2026-01-01", "CASE j % 3 WHEN 0 THEN 0 WHEN 1 THEN 151 ELSE 365 END")},
                 {"precio_lis", "(1 + j / 3) % 1000 + 0.25 * (1 + j % 3)"}}));
     return f;
 }
@@ -73,7 +72,8 @@ const bool kDeclared = declare({
              .statements = {"wwprod7", "pgetprecio_read", "pgetiva_read"},
              .raw = {{enquiry(""), kDays}},
              .busy = true,
-             .over = "a product's price and its VAT read once a row"},
+             .over = {{"a product's price and its VAT read once a row"}},
+             .latency = true},
             {.name = "product enquiry by description",
              .rows = 1000,
              .open = [] { return enquiryWith("PRODUCTO"); },
@@ -83,7 +83,8 @@ const bool kDeclared = declare({
              .raw = {{enquiry("AND p.des_prod COLLATE VUKCI >= 'PRODUCTO' AND p.des_prod COLLATE "
                               "VUKCI < 'PRODUCTP'"),
                       kDays, dollarsOf(enquiry("AND upper(p.des_prod) LIKE 'PRODUCTO%'"))}},
-             .over = "a product's price and its VAT read once a row"},
+             .over = {{"a product's price and its VAT read once a row", "", "first open"},
+                      {"a product's price and its VAT read once a row", "postgresql"}}},
         },
     .session = [] { Registry::instance().intercept("ptienepermiso", [](Args& a) { a[2] = 1; }); },
 });

@@ -105,7 +105,7 @@ const bool kDeclared = declare({
                       "subcli s ON s.scliced = h.hclipaci WHERE h.hclipaci = ? AND h.hclifech >= "
                       "? ORDER BY h.hclipaci, h.hclifech",
                       {Bound::integer(1000999), Bound::text("1753-01-01")}}},
-             .over = "the patient's name read once a row"},
+             .over = {{"the patient's name read once a row"}}},
             {.name = "doctor's day",
              .kind = Kind::Report,
              .rows = 60,

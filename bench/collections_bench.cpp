@@ -111,7 +111,11 @@ const bool kDeclared = declare({
                    {Bound::integer(1), Bound::text("2026-12-27")},
                    {},
                    1}},
-          .busy = true}},
+          .busy = true,
+          .over = {{"the open due dates read through a cursor planned for its first rows",
+                    "postgresql"},
+                   {"a new session's first statements", "sqlite", "first open"}},
+          .latency = true}},
 });
 
 }  // namespace

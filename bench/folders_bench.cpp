@@ -60,7 +60,8 @@ const bool kFolders = declare({
                      return d;
                  },
              .statements = {"W11582"},
-             .raw = {{pending("CI", "carpdepo")}}},
+             .raw = {{pending("CI", "carpdepo")}},
+             .over = {{"a small load's fixed cost on PostgreSQL", "postgresql", "reload"}}},
             {.name = "export folder console",
              .rows = 500,
              .open =
@@ -70,7 +71,8 @@ const bool kFolders = declare({
                      return d;
                  },
              .statements = {"W11523"},
-             .raw = {{pending("CE", "carpfch2")}}},
+             .raw = {{pending("CE", "carpfch2")}},
+             .over = {{"a small load's fixed cost on PostgreSQL", "postgresql", "reload"}}},
             {.name = "folder query",
              .rows = 500,
              .open =
@@ -83,7 +85,8 @@ const bool kFolders = declare({
              .raw = {{"SELECT carptipo, carpnro, carpdes1, carpfch1, carpstat FROM folder WHERE "
                       "carpstat = 2 AND carptipo >= 'XX' AND carpfch1 >= ? ORDER BY carptipo, "
                       "carpnro",
-                      {Bound::text("2026-06-30")}}}},
+                      {Bound::text("2026-06-30")}}},
+             .over = {{"read in key order, the status not an index's range"}}},
         },
 });
 
@@ -136,13 +139,13 @@ const bool kAgency = declare({
              .open = [] { return agencyOpen("wtragecl", "Cliente"); },
              .statements = {"wtragecl", "pgetclin_read", "pgetacrnom_read", "pgetcorn_read"},
              .raw = {{agencyList("carpcli")}},
-             .over = "three names read once a row"},
+             .over = {{"three names read once a row"}}},
             {.name = "broker's agency folders",
              .rows = 1000,
              .open = [] { return agencyOpen("wtrageco", "CarpCor"); },
              .statements = {"wtrageco", "pgetclin_read", "pgetacrnom_read", "pgetcorn_read"},
              .raw = {{agencyList("carpcor")}},
-             .over = "three names read once a row"},
+             .over = {{"three names read once a row"}}},
         },
 });
 

@@ -87,7 +87,9 @@ const bool kDeclared = declare({
              .rows = kRowLimit,
              .open = [] { return listWith(""); },
              .statements = {"wbenchls"},
-             .raw = {{std::string(kRawList) + "ORDER BY blscod LIMIT 10000"}}},
+             .raw = {{std::string(kRawList) + "ORDER BY blscod LIMIT 10000"}},
+             .over = {{"a new session's first statements", "", "first open"},
+                      {"the grid's 10,001 rows read in blocks", "postgresql"}}},
             {.name = "list screen by name",
              .rows = 1000,
              .open = [] { return listWith("AB"); },
@@ -96,7 +98,8 @@ const bool kDeclared = declare({
                           "AND blsnom COLLATE VUKCI >= 'AB' AND blsnom COLLATE VUKCI < 'AC' ORDER "
                           "BY blscod",
                       {},
-                      std::string(kRawList) + "AND upper(blsnom) LIKE 'AB%' ORDER BY blscod"}}},
+                      std::string(kRawList) + "AND upper(blsnom) LIKE 'AB%' ORDER BY blscod"}},
+             .over = {{"a new session's first statements", "", "first open"}}},
             {.name = "data layer read",
              .kind = Kind::Report,
              .rows = 10000,
@@ -104,7 +107,8 @@ const bool kDeclared = declare({
              .statements = {"bench.read"},
              .raw = {{"SELECT blsnom, blscod FROM benchlst WHERE blscod >= ? ORDER BY blscod LIMIT "
                       "10000",
-                      {Bound::integer(1000000)}}}},
+                      {Bound::integer(1000000)}}},
+             .over = {{"a round trip for each block of 100 rows", "postgresql"}}},
         },
     .before = declareScreen,
 });

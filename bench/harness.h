@@ -59,6 +59,16 @@ using RawSide = std::function<int(RawConn&)>;  // rows; -1 with rawError() set
 
 enum class Kind { Screen, Report };
 
+// A case over its target today, for `reason`: on `engine` ("sqlite",
+// "postgresql"; blank: both) and in `mode` ("first open", "reload", "time",
+// "memory", "delay"; blank: every one). Reported as such; the run does not
+// fail on it.
+struct Over {
+    std::string reason;
+    std::string engine = {};
+    std::string mode = {};
+};
+
 // The system's side of a report or a program: one run on the current
 // database (Context), answering the rows it gave, kRan where it cannot
 // tell, -1 when it failed.
@@ -88,9 +98,8 @@ struct Case {
     bool busy = false;
     // Sizes of its own (the table's rows), in place of the harness's.
     std::vector<long> sizes = {};
-    // Over its target today, for the reason given: reported as such, and
-    // the run does not fail on it.
-    std::string over = {};
+    // Where it is over its target today, and why.
+    std::vector<Over> over = {};
     // A report's absolute bounds at a size: its run under `underMs` at
     // `boundAt` rows, and its memory at `boundAt` within `flatMb` of its
     // memory at the smallest size (0: not bounded).
@@ -99,6 +108,13 @@ struct Case {
     // Only the reload is measured (a program whose first run in a session
     // is not a different cost, or takes too long to run twice per round).
     bool reloadOnly = false;
+    // One of the ten busiest: on PostgreSQL its reload is measured again
+    // with every round trip delayed as over a city network (1 ms) and from
+    // a branch over a WAN (30 ms), and must cost at most its time without
+    // the delay and the delay of three round trips and one per block of
+    // `blockRows` rows read.
+    bool latency = false;
+    int blockRows = 500;
 };
 
 struct Bench {

@@ -84,7 +84,9 @@ const bool kDeclared = declare({
                       "FROM docume d LEFT JOIN sped s ON s.sucucod = d.sucucod AND s.pedifch = "
                       "d.pedifch AND s.pedinro = d.pedinro WHERE d.sucucod = 1 AND d.pedifch = ? "
                       "AND d.docutip LIKE 'PEDI%' ORDER BY d.sucucod, d.pedifch, d.pedinro",
-                      {Bound::text("2026-12-28")}}}},
+                      {Bound::text("2026-12-28")}}},
+             .over = {{"a new session's first statements", "postgresql", "first open"}},
+             .latency = true},
             {.name = "quotes list",
              .rows = 1000,
              .open =
@@ -98,7 +100,7 @@ const bool kDeclared = declare({
                       "folder f LEFT JOIN docume d ON d.docutip = 'PRESUP' AND d.docunro = "
                       "f.carpnro AND d.carptipo = f.carptipo LEFT JOIN deudor c ON c.nro_deudor = "
                       "d.nro_deudor WHERE f.carptipo = 'PRES' ORDER BY f.carptipo, f.carpnro"}},
-             .over = "a quote's document read once a row"},
+             .over = {{"a quote's document read once a row"}}},
         },
 });
 

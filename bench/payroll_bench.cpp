@@ -67,7 +67,8 @@ const bool kDeclared = declare({
                         "GROUP BY m.cod_per, p.priape_per, p.segape_per, p.prinom_per, "
                         "p.segnom_per ORDER BY m.cod_per",
                         {Bound::text("2026-06-30")}}},
-               .target = 2.0}},
+               .target = 2.0,
+               .over = {{"the movements summed in the program", "postgresql"}}}},
 });
 
 }  // namespace

@@ -56,7 +56,8 @@ const bool kDeclared = declare({
                       "a.nro_acreed = c.nro_acreed WHERE c.cdocufchem = ? ORDER BY c.cdocufchem, "
                       "c.cdocutip, c.cdocunro",
                       {Bound::text("2026-12-27")}}},
-             .busy = true},
+             .busy = true,
+             .latency = true},
             {.name = "purchase viewer",
              .rows = 500,
              .open =

@@ -99,12 +99,12 @@ const bool kCredit = declare({
              .raw = {{"SELECT d.docutip, CASE WHEN d.docustatus >= 0 THEN 0 ELSE 1 END AS estado, "
                       "d.documoneda, d.docufchemi, d.docunro, d.nro_deudor, c.nom_deudor, "
                       "d.docutotal, d.docupend FROM docume d JOIN deudor c ON c.nro_deudor = "
-                      "d.nro_deudor WHERE d.docutip BETWEEN 'A' AND 'ZZZZZZZ' AND d.docufchemi "
-                      "BETWEEN ? AND ? ORDER BY d.docutip, estado, d.documoneda, d.docufchemi, "
+                      "d.nro_deudor WHERE d.docufchemi BETWEEN ? AND ? ORDER BY d.docutip, estado, "
+                      "d.documoneda, d.docufchemi, "
                       "d.docunro",
                       {Bound::text("2026-03-01"), Bound::text("2026-03-31")}}},
              .target = 2.0,
-             .over = "the XLSX writer's cost"},
+             .over = {{"the XLSX writer's cost"}}},
             {.name = "customer comments to XLSX",
              .kind = Kind::Report,
              .rows = 1000,
@@ -112,11 +112,11 @@ const bool kCredit = declare({
              .statements = {"precocli.rows"},
              .raw = {{"SELECT m.nro_deudor, c.nom_deudor, m.dcomfch, m.usuanom, m.dcomtxt FROM "
                       "deucom m LEFT JOIN deudor c ON c.nro_deudor = m.nro_deudor WHERE m.dcomfch "
-                      "BETWEEN ? AND ? AND m.nro_deudor BETWEEN 1 AND 999999 ORDER BY "
+                      "BETWEEN ? AND ? ORDER BY "
                       "m.nro_deudor, m.dcomfch, m.dcomnro",
                       {Bound::text("2026-03-01"), Bound::text("2026-03-30")}}},
              .target = 2.0,
-             .over = "the XLSX writer's cost"},
+             .over = {{"the XLSX writer's cost"}}},
         },
 });
 
@@ -172,7 +172,8 @@ const bool kFolders = declare({
                         "(f.carptipo >= 'CE  ' AND f.carptipo <= 'CEZZ')) AND f.carpfchcie BETWEEN "
                         "? AND ? AND f.carpstat = 2 ORDER BY f.carptipo, f.carpfchcie, f.carpnro",
                         {Bound::text("2026-01-01"), Bound::text("2026-01-31")}}},
-               .target = 2.0}},
+               .target = 2.0,
+               .over = {{"the report engine's fixed cost per run"}}}},
 });
 
 // ---------------------------------------------------------------- tickets
@@ -239,7 +240,7 @@ const bool kTickets = declare({
                         {},
                         kAnyRows}},
                .target = 2.0,
-               .over = "the XLSX writer's cost"}},
+               .over = {{"the XLSX writer's cost"}}}},
 });
 
 // ---------------------------------------------------------------- prices
@@ -287,7 +288,7 @@ const bool kPrices = declare({
                         "pp.cod_lista = 20 ORDER BY pp.cod_prod",
                         {Bound::text("2025-06-01")}}},
                .target = 2.0,
-               .over = "the XLSX writer's cost"}},
+               .over = {{"the XLSX writer's cost"}}}},
 });
 
 }  // namespace

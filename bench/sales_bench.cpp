@@ -62,7 +62,8 @@ const bool kDeclared = declare({
                         "d.nro_deudor WHERE d.docufchemi = ? ORDER BY d.docufchemi, d.docutip, "
                         "d.docunro",
                         {Bound::text("2026-12-27")}}},
-               .busy = true}},
+               .busy = true,
+               .latency = true}},
     .session =
         [] {
             // The services the console asks at its start that are not built yet.

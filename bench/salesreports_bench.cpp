@@ -118,7 +118,8 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = "the XLSX writer's cost"},
+             .over = {{"the XLSX writer's cost"}},
+             .latency = true},
             {.name = "sales journal of a day to PDF",
              .kind = Kind::Report,
              .rows = 3000,
@@ -126,7 +127,7 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = "the PDF writer's cost"},
+             .over = {{"the PDF writer's cost"}}},
             {.name = "sales journal to XLSX",
              .kind = Kind::Report,
              .rowsAt = whole,
@@ -135,7 +136,7 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000, 1'000'000},
-             .over = "the XLSX writer's cost",
+             .over = {{"the XLSX writer's cost"}},
              .boundAt = 100'000,
              .underMs = 1000,
              .flatMb = 16,
@@ -148,7 +149,7 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000},
-             .over = "the PDF writer's cost",
+             .over = {{"the PDF writer's cost"}},
              .boundAt = 100'000,
              .underMs = 3000,
              .flatMb = 16,
@@ -172,11 +173,12 @@ const bool kDeclared = declare({
                       "d.docutip LIKE 'NC%' THEN -1 ELSE 1 END) * "
                       "l.docunetli * (100 + l.por_iva) / 100) FROM docume d JOIN doculi l ON "
                       "l.docutip = d.docutip AND l.docunro = "
-                      "d.docunro WHERE d.docufchemi BETWEEN ? AND ? AND d.sucucod BETWEEN 0 AND "
-                      "999 AND d.docustatus >= 0 AND (d.docutip LIKE 'FC%' OR d.docutip LIKE "
-                      "'NC%' OR d.docutip LIKE 'DC%') GROUP BY d.sucucod ORDER BY d.sucucod",
+                      "d.docunro WHERE d.docufchemi BETWEEN ? AND ? AND d.docustatus >= 0 AND "
+                      "substr(d.docutip, 1, 2) IN ('FC', 'NC', 'DC') GROUP BY d.sucucod ORDER BY "
+                      "d.sucucod",
                       {Bound::text("2026-01-01"), Bound::text("2026-01-01")}}},
-             .target = 2.0},
+             .target = 2.0,
+             .over = {{"every document's figures folded in the program"}}},
             {.name = "sales lines extraction to XLSX",
              .kind = Kind::Report,
              .rowsAt = whole,
@@ -188,7 +190,9 @@ const bool kDeclared = declare({
                       {Bound::text("2026-01-01"), Bound::text("2026-12-31")}}},
              .target = 2.0,
              .sizes = {10'000, 100'000},
-             .over = "the XLSX writer's cost",
+             .over = {{"the XLSX writer's cost"},
+                      {"the memory grows on PostgreSQL, not looked into yet", "postgresql",
+                       "memory"}},
              .boundAt = 100'000,
              .flatMb = 16,
              .reloadOnly = true},

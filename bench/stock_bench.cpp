@@ -71,7 +71,8 @@ const bool kDeclared = declare({
                           "t.rasifch, t.rasitip, t.rasinro",
                       {Bound::text("2026-06-30")}}},
              .busy = true,
-             .over = "a depot's branch read once a row"},
+             .over = {{"a depot's branch read once a row", "postgresql"}},
+             .latency = true},
             {.name = "unconfirmed transfers",
              .rows = 1000,
              .open = [] { return ui::Driver::launch("wtrbtrsc"); },
@@ -79,7 +80,8 @@ const bool kDeclared = declare({
              .raw = {{std::string(kColumns) +
                       "WHERE t.rasistatus = -1 AND t.rasitip IN ('TING', 'TEGR', 'TMOV') ORDER BY "
                       "t.rasifch"}},
-             .over = "a depot's branch read once a row"},
+             .over = {{"a depot's branch read once a row", "postgresql"}},
+             .latency = true},
         },
     .today = kToday,
 });
