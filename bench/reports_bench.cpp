@@ -7,7 +7,8 @@
 //   - the point-of-sale summary (pkresex2) of a month's 1,000 tickets, by
 //     branch, day, currency and family, to XLSX;
 //   - a supplier's price list (rprelfa5) of 1,000 products with the price
-//     in force, to XLSX.
+//     in force, and the products two suppliers' lists share (pcprocom),
+//     to XLSX.
 
 #include <QFile>
 
@@ -79,6 +80,22 @@ int documentsByType() {
     });
 }
 
+// Currency 1, March 2026, customers 1 to 999999, the documents alone, to
+// estado.txt.
+int accountStatement() {
+    return writes("estado.txt", [] {
+        const Value no = text(1, "N");
+        call("pctactex", {1, day("2026-03-01"), day("2026-03-31"), 1, 999999, text(1, "S"), no, no,
+                          no, Value(Text(40)), no, no, text(3, "TXT"), text(40, "estado.txt"),
+                          Value(Text(1)), Value(Num::fromRaw(0, 2))});
+    });
+}
+
+// Debits and credits as the account statement tells them apart.
+const char* kSides =
+    "(substr(d.docutip, 1, 2) IN ('FC', 'ND', 'DC') OR substr(d.docutip, 1, 2) IN ('PA', 'NC', "
+    "'SE', 'CC', 'OC'))";
+
 int comments() {
     return writes("comentarios.xlsx", [] {
         call("precocli", {day("2026-03-01"), day("2026-03-30"), 1, 999999, text(40, "comentarios"),
@@ -105,6 +122,37 @@ const bool kCredit = declare({
                       {Bound::text("2026-03-01"), Bound::text("2026-03-31")}}},
              .target = 2.0,
              .over = {{"the XLSX writer's cost"}}},
+            {.name = "account statement to text",
+             .kind = Kind::Report,
+             .rows = 10000,
+             .run = accountStatement,
+             .statements = {"rctacte.customers.0", "rctacte.previous", "rctacte.documents"},
+             .raw = {{"SELECT nro_deudor, nom_deudor, dir_deudor, ruc_deudor, deudmail FROM deudor "
+                      "WHERE nro_deudor BETWEEN 1 AND 999999 ORDER BY nro_deudor",
+                      {},
+                      {},
+                      10000},
+                     // The balances before the month, summed by the engine.
+                     {std::string("SELECT d.nro_deudor, sum(CASE WHEN substr(d.docutip, 1, 2) IN "
+                                  "('FC', 'ND', 'DC') THEN d.docutotal ELSE -d.docutotal END) FROM "
+                                  "docume d WHERE d.nro_deudor BETWEEN 1 AND 999999 AND "
+                                  "d.documoneda = 1 AND d.docufchemi < ? AND d.docustatus >= 0 "
+                                  "AND ") +
+                          kSides + " GROUP BY d.nro_deudor ORDER BY d.nro_deudor",
+                      {Bound::text("2026-03-01")},
+                      {},
+                      kAnyRows},
+                     {std::string("SELECT d.nro_deudor, d.docufchemi, d.docutip, d.docunro, "
+                                  "d.docutotal, d.docupend, d.docucoment, d.carptipo FROM docume d "
+                                  "WHERE d.documoneda = 1 AND d.docufchemi BETWEEN ? AND ? AND "
+                                  "d.docustatus >= 0 AND ") +
+                          kSides +
+                          " ORDER BY d.nro_deudor, d.documoneda, d.docufchemi, d.docutip, "
+                          "d.docunro",
+                      {Bound::text("2026-03-01"), Bound::text("2026-03-31")},
+                      {},
+                      kAnyRows}},
+             .target = 2.0},
             {.name = "customer comments to XLSX",
              .kind = Kind::Report,
              .rows = 1000,
@@ -118,6 +166,72 @@ const bool kCredit = declare({
              .target = 2.0,
              .over = {{"the XLSX writer's cost"}}},
         },
+});
+
+// ---------------------------------------------------------------- instalments
+
+// Credit invoice i of n / 10 falls due 30, 60 and 90 days after its issue;
+// one in n / 10000 (1,000) is of February 2025, the others of 2024.
+Fill instalments(long n) {
+    const std::string picked = "i % " + num(n / 10000) + " = 0";
+    Fill f;
+    f.add(rows("deudor", "c", 1, 1000, {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}}));
+    f.add(rows("docume", "i", 0, n / 10 - 1,
+               {{"docutip", "'FCRE'"},
+                {"docunro", "i"},
+                {"docufchemi", daysAfter("2024-01-01", "CASE WHEN " + picked +
+                                                           " THEN 397 + i % 28 ELSE i % 365 END")},
+                {"nro_deudor", "1 + i % 1000"},
+                {"documoneda", "1"},
+                {"docutotal", "366"},
+                {"docupend", "366"},
+                {"docustatus", "0"},
+                {"docucoment", "''"},
+                {"carptipo", "''"},
+                {"sucucod", "1"}}));
+    f.add(rows("vencim", "j", 0, 3 * (n / 10) - 1,
+               {{"docutip", "'FCRE'"},
+                {"docunro", "i"},
+                {"docufchvto",
+                 daysAfter("2024-01-01", "CASE WHEN " + picked +
+                                             " THEN 397 + i % 28 ELSE i % 365 END + 30 * (1 + k)")},
+                {"docuasotip", "''"},
+                {"docuasonro", "0"},
+                {"venctipo", "'F R'"},
+                {"documonto", "122"},
+                {"plazcod", "0"}},
+               {{"i", "j / 3"}, {"k", "j % 3"}}));
+    return f;
+}
+
+int instalmentSales() {
+    return writes("cuotas.xlsx", [] {
+        call("pvtscuot", {day("2025-02-01"), day("2025-02-28"), 1, text(1, "0"), text(40, "cuotas"),
+                          text(3, "XLS")});
+    });
+}
+
+const bool kInstalments = declare({
+    .name = "instalments",
+    .fill = instalments,
+    .cases =
+        {{.name = "instalment sales to XLSX",
+          .kind = Kind::Report,
+          .rows = 3000,
+          .run = instalmentSales,
+          .statements = {"pvtscuot"},
+          .raw = {{"SELECT d.docutip, d.docunro, d.docufchemi, d.nro_deudor, c.nom_deudor, "
+                   "d.documoneda, d.docutotal, d.carptipo, v.docufchvto, v.venctipo, "
+                   "v.documonto FROM docume d LEFT JOIN deudor c ON c.nro_deudor = "
+                   "d.nro_deudor JOIN vencim v ON v.docutip = d.docutip AND v.docunro = "
+                   "d.docunro AND (v.docuasotip = '' OR (v.docuasotip = v.docutip AND "
+                   "v.docuasonro = v.docunro)) WHERE d.docufchemi BETWEEN ? AND ? AND "
+                   "d.documoneda = 1 AND d.docutip >= 'FC' AND d.docutip < 'FD' AND NOT "
+                   "(d.docutip >= 'FCDO' AND d.docutip < 'FCDP') AND d.docustatus >= 0 ORDER "
+                   "BY d.docufchemi, d.docutip, d.docunro, v.docufchvto",
+                   {Bound::text("2025-02-01"), Bound::text("2025-02-28")}}},
+          .target = 2.0,
+          .over = {{"an invoice's due dates read once an invoice, and the XLSX writer's cost"}}}},
 });
 
 // ---------------------------------------------------------------- folders
@@ -252,11 +366,23 @@ Fill prices(long n) {
     f.sql("DELETE FROM lista", "lista");
     f.sql(
         "INSERT INTO lista (cod_lista, cod_moneda, des_lista) VALUES (20, 1, 'CHICA'), (21, 1, "
-        "'GRANDE')");
+        "'GRANDE'), (22, 1, 'OTRA')");
+    f.sql("DELETE FROM acreed", "acreed");
+    f.sql(
+        "INSERT INTO acreed (nro_acreed, nom_acreed, provaplst, provlst1, provlst2) VALUES (1, "
+        "'PROVEEDOR UNO', 'S', 20, 21), (2, 'PROVEEDOR DOS', 'S', 22, 0)");
     const std::string list = "CASE WHEN p % " + num(n / 10000) + " = 0 THEN 20 ELSE 21 END";
     f.add(rows("produc", "p", 1, n / 10, {{"cod_prod", "p"}, {"des_prod", "'PRODUCTO ' || p"}}));
     f.add(rows("prodpr", "p", 1, n / 10,
                {{"cod_lista", list}, {"cod_prod", "p"}, {"pcod_iva", "1"}}));
+    // The picked products in list 22 too, with a price of 2025-01-01.
+    f.add(rows("prodpr", "k", 1, 1000,
+               {{"cod_lista", "22"}, {"cod_prod", "k * " + num(n / 10000)}, {"pcod_iva", "1"}}));
+    f.add(rows("fechap", "k", 1, 1000,
+               {{"cod_lista", "22"},
+                {"cod_prod", "k * " + num(n / 10000)},
+                {"fecha_prec", "'2025-01-01'"},
+                {"precio_lis", "20 + k % 100"}}));
     f.add(rows("fechap", "j", 0, n / 10 * 3 - 1,
                {{"cod_lista", list},
                 {"cod_prod", "p"},
@@ -264,6 +390,12 @@ Fill prices(long n) {
                 {"precio_lis", "10 + p % 1000 + j % 3"}},
                {{"p", "1 + j / 3"}}));
     return f;
+}
+
+int sharedProducts() {
+    return writes("compartidos.xlsx", [] {
+        call("pcprocom", {text(40, "compartidos"), text(3, "XLS"), text(3, "FIL")});
+    });
 }
 
 int priceList() {
@@ -287,6 +419,24 @@ const bool kPrices = declare({
                         "= pp.cod_lista AND x.cod_prod = pp.cod_prod AND x.fecha_prec <= ?) WHERE "
                         "pp.cod_lista = 20 ORDER BY pp.cod_prod",
                         {Bound::text("2025-06-01")}}},
+               .target = 2.0,
+               .over = {{"the XLSX writer's cost"}}},
+              {.name = "shared products to XLSX",
+               .kind = Kind::Report,
+               .rows = 2000,
+               .run = sharedProducts,
+               .statements = {"pcprocom.rows"},
+               .raw = {{"SELECT pp.cod_prod, p.des_prod, pp.cod_lista, a.nro_acreed, a.nom_acreed, "
+                        "f.precio_lis FROM prodpr pp LEFT JOIN produc p ON p.cod_prod = "
+                        "pp.cod_prod LEFT JOIN fechap f ON f.cod_lista = pp.cod_lista AND "
+                        "f.cod_prod = pp.cod_prod AND f.fecha_prec = (SELECT max(x.fecha_prec) "
+                        "FROM fechap x WHERE x.cod_lista = pp.cod_lista AND x.cod_prod = "
+                        "pp.cod_prod AND x.fecha_prec <= ?) JOIN acreed a ON a.provaplst = 'S' AND "
+                        "(a.provlst1 = pp.cod_lista OR a.provlst2 = pp.cod_lista) WHERE "
+                        "pp.cod_lista IN (20, 21, 22) AND pp.cod_prod IN (SELECT cod_prod FROM "
+                        "prodpr WHERE cod_lista IN (20, 21, 22) GROUP BY cod_prod HAVING count(*) "
+                        ">= 2) ORDER BY pp.cod_prod, pp.cod_lista, a.nro_acreed",
+                        {Bound::text("2026-12-27")}}},
                .target = 2.0,
                .over = {{"the XLSX writer's cost"}}}},
 });

@@ -3,7 +3,8 @@
 // and to PDF, and of the whole table to XLSX and to PDF (100,000 lines
 // within their bounds of time, the memory a run takes flat); the VAT
 // summary by branch of the day to CSV against the engine's GROUP BY; the
-// sales lines extraction of the whole table to XLSX.
+// sales by customer and product of the day and the sales lines extraction
+// of the whole table to XLSX.
 //
 // Document i is issued on day i / 1000 from 2026-01-01 to customer
 // 1 + i % 1000 at branch 1 + i % 3, a credit note every tenth, an invoice
@@ -22,8 +23,14 @@ const std::string kType = "CASE WHEN i % 10 = 0 THEN 'NCRE' ELSE 'FCRE' END";
 
 Fill sales(long n) {
     Fill f;
-    f.add(rows("deudor", "c", 1, 1000, {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}}));
-    f.add(rows("produc", "p", 1, 500, {{"cod_prod", "p"}, {"des_prod", "'PRODUCTO ' || p"}}));
+    f.add(
+        rows("deudor", "c", 1, 1000,
+             {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}, {"cod_dep", "1 + c % 19"}}));
+    f.add(rows("produc", "p", 1, 500,
+               {{"cod_prod", "p"},
+                {"des_prod", "'PRODUCTO ' || p"},
+                {"cod_famili", "1 + p % 20"},
+                {"sfamcod", "1 + p % 5"}}));
     f.add(rows("docume", "i", 0, n / 3 - 1,
                {{"docutip", kType},
                 {"docunro", "i"},
@@ -99,6 +106,16 @@ int extraction() {
          {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 12, 31))),
           Value(Text(40, QStringLiteral("ventas"))), Value(Text(3, QStringLiteral("XLS"))),
           Value(Text(3, QStringLiteral("FIL")))});
+    return QFile(path).size() > 0 ? kRan : -1;
+}
+
+// The sales by customer and product with detail of the day, to XLSX.
+int byCustomerAndProduct() {
+    const QString path = exportFile(QStringLiteral("ventas.xlsx"));
+    QFile::remove(path);
+    call("pvxpxcui",
+         {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 1, 1))), 1, 999, 1, 999999, 1, 1,
+          999, 1, 999, Value(Text(1, QStringLiteral("S"))), "ventas", "XLS", "FIL"});
     return QFile(path).size() > 0 ? kRan : -1;
 }
 
@@ -179,6 +196,22 @@ const bool kDeclared = declare({
                       {Bound::text("2026-01-01"), Bound::text("2026-01-01")}}},
              .target = 2.0,
              .over = {{"every document's figures folded in the program"}}},
+            {.name = "sales by customer and product to XLSX",
+             .kind = Kind::Report,
+             .rows = 3000,
+             .run = byCustomerAndProduct,
+             .statements = {"pvxpxcui"},
+             .raw = {{"SELECT d.documoneda, d.nro_deudor, c.nom_deudor, l.cod_prod, p.des_prod, "
+                      "d.docufchemi, d.docutip, d.docunro, l.docucantid, l.docunetli FROM docume d "
+                      "JOIN doculi l ON l.docutip = d.docutip AND l.docunro = d.docunro JOIN "
+                      "produc p ON p.cod_prod = l.cod_prod LEFT JOIN deudor c ON c.nro_deudor = "
+                      "d.nro_deudor WHERE d.docufchemi BETWEEN ? AND ? AND d.documoneda = 1 AND "
+                      "p.cod_famili BETWEEN 1 AND 999 AND p.sfamcod BETWEEN 1 AND 999 AND "
+                      "c.cod_dep BETWEEN 1 AND 999 ORDER BY d.nro_deudor, l.cod_prod, "
+                      "d.docufchemi, d.docutip, d.docunro, l.docunrolin",
+                      {Bound::text("2026-01-01"), Bound::text("2026-01-01")}}},
+             .target = 2.0,
+             .over = {{"the XLSX writer's cost"}}},
             {.name = "sales lines extraction to XLSX",
              .kind = Kind::Report,
              .rowsAt = whole,
