@@ -47,12 +47,6 @@ Fill entries(long n) {
 const char* kLines =
     " FROM linast l JOIN cabast c ON c.nro_asient = l.nro_asient WHERE l.cod_imputa = ? AND ";
 
-ui::Driver enquiry(const char* program) {
-    ui::Driver d = ui::Driver::launch(QString::fromLatin1(program), Value(Num::fromRaw(111101, 2)));
-    d.key(ui::Key::F5);
-    return d;
-}
-
 const bool kDeclared = declare({
     .name = "accounts",
     .fill = entries,
@@ -60,7 +54,7 @@ const bool kDeclared = declare({
         {
             {.name = "account ledger",
              .rows = 249,
-             .open = [] { return enquiry("wmayorpa"); },
+             .open = opens("wmayorpa", {}, Value(Num::fromRaw(111101, 2))),
              .statements = {"accounts_lines"},
              .raw = {{std::string("SELECT coalesce(sum(l.lasidebe - l.lasihaber), 0)") + kLines +
                           "c.fecha_asie < ?",
@@ -81,7 +75,7 @@ const bool kDeclared = declare({
              .latency = true},
             {.name = "account balances by branch",
              .rows = 6,
-             .open = [] { return enquiry("wsaldos"); },
+             .open = opens("wsaldos", {}, Value(Num::fromRaw(111101, 2))),
              .statements = {"accounts_lines", "accounts_branch"},
              .raw = {{std::string("SELECT c.csucucod, s.sucunom, sum(l.lasidebe), "
                                   "sum(l.lasihaber), sum(l.lasidebe - l.lasihaber") +

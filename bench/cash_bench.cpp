@@ -64,12 +64,7 @@ const bool kDeclared = declare({
         {
             {.name = "cash list",
              .rows = 900,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wjtrabas");
-                     d.key(ui::Key::F5);
-                     return d;
-                 },
+             .open = opens("wjtrabas"),
              .statements = {"wjtrabas"},
              .raw = {{"SELECT c.nro_asient, c.fecha_asie, c.csucucod, c.tmn_debe, c.tmn_haber, "
                       "u.usuanom, c.tipo_diari, c.usuacod FROM cabast c LEFT JOIN usuari u ON "

@@ -55,12 +55,6 @@ std::string enquiry(const std::string& prefix) {
 
 const std::vector<Bound> kDays{Bound::text("2026-12-27"), Bound::text("2026-12-27")};
 
-ui::Driver enquiryWith(const char* description) {
-    ui::Driver d = ui::Driver::launch("wwprod7");
-    d.type("Desprod", QString::fromLatin1(description)).key(ui::Key::F5);
-    return d;
-}
-
 const bool kDeclared = declare({
     .name = "catalogue",
     .fill = products,
@@ -68,7 +62,7 @@ const bool kDeclared = declare({
         {
             {.name = "product enquiry",
              .rows = 10000,
-             .open = [] { return enquiryWith(""); },
+             .open = opens("wwprod7"),
              .statements = {"wwprod7", "pgetprecio_read", "pgetiva_read"},
              .raw = {{enquiry(""), kDays}},
              .busy = true,
@@ -76,7 +70,7 @@ const bool kDeclared = declare({
              .latency = true},
             {.name = "product enquiry by description",
              .rows = 1000,
-             .open = [] { return enquiryWith("PRODUCTO"); },
+             .open = opens("wwprod7", {{"Desprod", "PRODUCTO"}}),
              .statements = {"wwprod7", "pgetprecio_read", "pgetiva_read"},
              // Through the description's index: VUKCI's order on SQLite, the
              // upper case's on PostgreSQL.

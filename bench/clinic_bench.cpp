@@ -78,12 +78,7 @@ const bool kDeclared = declare({
         {
             {.name = "piece-work day",
              .rows = 1000,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wtrbfason");
-                     d.tab();
-                     return d;
-                 },
+             .open = leaving("wtrbfason"),
              .statements = {"W14201"},
              .raw = {{"SELECT f.cod_per, p.priape_per || ' ' || p.segape_per || ' ' || "
                       "p.prinom_per || ' ' || p.segnom_per, p.cedula_per, f.fasonfch, "
@@ -93,12 +88,7 @@ const bool kDeclared = declare({
                       {Bound::text("2026-12-27")}}}},
             {.name = "patient's annotations",
              .rows = 1000,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wtrbhclin");
-                     d.type("Paciente", "1000999").key(ui::Key::F5);
-                     return d;
-                 },
+             .open = opens("wtrbhclin", {{"Paciente", "1000999"}}),
              .statements = {"W15101", "pgetnopa"},
              .raw = {{"SELECT h.hclifech, h.medicod, m.medinom, h.hcliautori, h.hclipaci, "
                       "s.sclinom FROM hclini h JOIN medico m ON m.medicod = h.medicod LEFT JOIN "

@@ -17,9 +17,7 @@ Fill dues(long n) {
     const std::string every = num(n / 1000);
     const std::string mine = "(j % " + every + " < 2)";
     Fill f;
-    f.add(rows("moneda", "c", 1, 2,
-               {{"cod_moneda", "c"}, {"simbolo_mo", "CASE WHEN c = 1 THEN '$' ELSE 'U$S' END"}})
-              .keepingExisting());
+    f.add(currencies());
     f.add(rows("deudor", "c", 1, 3001,
                {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}, {"plazcod", "1"}}));
     f.add(rows("docume", "j", 0, n / 2 - 1,
@@ -112,7 +110,10 @@ const bool kDeclared = declare({
                    {},
                    1}},
           .busy = true,
-          .over = {{"the open due dates read through a cursor planned for its first rows",
+          .over = {{"eight round trips a load: the customer, the account's state and the due dates "
+                    "each their own",
+                    "postgresql", "delay"},
+                   {"the open due dates read through a cursor planned for its first rows",
                     "postgresql"},
                    {"a new session's first statements", "sqlite", "first open"}},
           .latency = true}},

@@ -121,6 +121,13 @@ inline Rows rows(std::string table, const char* var, long long first, long long 
     return Rows(std::move(table), var, first, last, std::move(columns), std::move(derived));
 }
 
+// The currencies 1 ($) and 2 (U$S), beside the schema's own.
+inline Rows currencies() {
+    return Rows("moneda", "c", 1, 2,
+                {{"cod_moneda", "c"}, {"simbolo_mo", "CASE WHEN c = 1 THEN '$' ELSE 'U$S' END"}})
+        .keepingExisting();
+}
+
 // n as text, for the SQL of a fill.
 inline std::string num(long long n) {
     return std::to_string(n);

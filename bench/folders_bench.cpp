@@ -53,34 +53,19 @@ const bool kFolders = declare({
         {
             {.name = "import folder console",
              .rows = 500,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wcimp");
-                     d.type("CarpT", "CI").key(ui::Key::F5);
-                     return d;
-                 },
+             .open = opens("wcimp", {{"CarpT", "CI"}}),
              .statements = {"W11582"},
              .raw = {{pending("CI", "carpdepo")}},
              .over = {{"a small load's fixed cost on PostgreSQL", "postgresql", "reload"}}},
             {.name = "export folder console",
              .rows = 500,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wcexp");
-                     d.type("CarpT", "CE").key(ui::Key::F5);
-                     return d;
-                 },
+             .open = opens("wcexp", {{"CarpT", "CE"}}),
              .statements = {"W11523"},
              .raw = {{pending("CE", "carpfch2")}},
              .over = {{"a small load's fixed cost on PostgreSQL", "postgresql", "reload"}}},
             {.name = "folder query",
              .rows = 500,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wwcarp");
-                     d.type("Carpt", "XX").type("Carps", "Cerradas").key(ui::Key::F5);
-                     return d;
-                 },
+             .open = opens("wwcarp", {{"Carpt", "XX"}, {"Carps", "Cerradas"}}),
              .statements = {"W19202"},
              .raw = {{"SELECT carptipo, carpnro, carpdes1, carpfch1, carpstat FROM folder WHERE "
                       "carpstat = 2 AND carptipo >= 'XX' AND carpfch1 >= ? ORDER BY carptipo, "
@@ -123,12 +108,6 @@ std::string agencyList(const char* key) {
            ", f.carptipo, f.carpnro";
 }
 
-ui::Driver agencyOpen(const char* program, const char* key) {
-    ui::Driver d = ui::Driver::launch(QString::fromLatin1(program));
-    d.type(QString::fromLatin1(key), "7").key(ui::Key::F5);
-    return d;
-}
-
 const bool kAgency = declare({
     .name = "agency",
     .fill = agency,
@@ -136,13 +115,13 @@ const bool kAgency = declare({
         {
             {.name = "customer's agency folders",
              .rows = 1000,
-             .open = [] { return agencyOpen("wtragecl", "Cliente"); },
+             .open = opens("wtragecl", {{"Cliente", "7"}}),
              .statements = {"wtragecl", "pgetclin_read", "pgetacrnom_read", "pgetcorn_read"},
              .raw = {{agencyList("carpcli")}},
              .over = {{"three names read once a row"}}},
             {.name = "broker's agency folders",
              .rows = 1000,
-             .open = [] { return agencyOpen("wtrageco", "CarpCor"); },
+             .open = opens("wtrageco", {{"CarpCor", "7"}}),
              .statements = {"wtrageco", "pgetclin_read", "pgetacrnom_read", "pgetcorn_read"},
              .raw = {{agencyList("carpcor")}},
              .over = {{"three names read once a row"}}},

@@ -51,12 +51,6 @@ Fill names(long n) {
     return f;
 }
 
-ui::Driver listWith(const char* name) {
-    ui::Driver d = ui::Driver::launch("wbenchls");
-    d.type("Bennom", QString::fromLatin1(name)).key(ui::Key::F5);
-    return d;
-}
-
 // 10,000 rows from the middle of the table through the data layer, each
 // row's code into an int64 and its name into a QString, in blocks of 100.
 int dataLayerRead() {
@@ -85,14 +79,14 @@ const bool kDeclared = declare({
         {
             {.name = "list screen",
              .rows = kRowLimit,
-             .open = [] { return listWith(""); },
+             .open = opens("wbenchls"),
              .statements = {"wbenchls"},
              .raw = {{std::string(kRawList) + "ORDER BY blscod LIMIT 10000"}},
              .over = {{"a new session's first statements", "", "first open"},
                       {"the grid's 10,001 rows read in blocks", "postgresql"}}},
             {.name = "list screen by name",
              .rows = 1000,
-             .open = [] { return listWith("AB"); },
+             .open = opens("wbenchls", {{"Bennom", "AB"}}),
              .statements = {"wbenchls"},
              .raw = {{std::string(kRawList) +
                           "AND blsnom COLLATE VUKCI >= 'AB' AND blsnom COLLATE VUKCI < 'AC' ORDER "

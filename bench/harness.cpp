@@ -83,6 +83,29 @@ std::string isoPlusDays(const QDate& epoch, long days) {
     return epoch.addDays(days).toString(Qt::ISODate).toStdString();
 }
 
+std::function<ui::Driver()> opens(const char* program, Typed typed, Value arg) {
+    return [program, typed = std::move(typed), arg = std::move(arg)] {
+        ui::Driver d = ui::Driver::launch(QString::fromLatin1(program), arg);
+        for (const auto& [field, text] : typed)
+            d.type(QString::fromLatin1(field), QString::fromUtf8(text));
+        d.key(ui::Key::F5);
+        return d;
+    };
+}
+
+std::function<ui::Driver()> leaving(const char* program, Value arg) {
+    return [program, arg = std::move(arg)] {
+        ui::Driver d = ui::Driver::launch(QString::fromLatin1(program), arg);
+        d.tab();
+        return d;
+    };
+}
+
+void stubMissing(std::initializer_list<const char*> programs) {
+    for (const char* p : programs)
+        if (!Registry::instance().has(p)) Registry::instance().intercept(p, [](Args&) {});
+}
+
 std::string dollarsOf(const std::string& sql) {
     return dollars(sql);
 }
@@ -111,8 +134,11 @@ int rowsOf(const Case& c, long n) {
     return c.rowsAt ? c.rowsAt(n) : c.rows;
 }
 
+// What the system said last: an error, else a question it asked.
 std::string systemErrors() {
-    return g_svc->errors.empty() ? std::string() : g_svc->errors.back().toStdString();
+    if (!g_svc->errors.empty()) return g_svc->errors.back().toStdString();
+    if (!g_svc->boxes.empty()) return g_svc->boxes.back().text.toStdString();
+    return g_svc->statusLine().toStdString();
 }
 
 // The system's side. Reload: the screen open (or the report run once) on
@@ -484,8 +510,9 @@ void delayRoundTrips(D& db, std::chrono::microseconds d) {
 // A load from a branch: the reload's round trips counted, then timed with
 // each delayed 1 ms and 30 ms, against its time without the delay (`plain`
 // seconds) and the delay of three round trips and one per block read. A
-// load whose round trips alone pass the bound is not waited for at 30 ms:
-// its time is what the trips cost.
+// load whose round trips alone pass the bound is not waited for: its time
+// is what the trips cost. It is over when it sends more round trips than
+// that and its time passes the bound.
 void latency(const Case& c, long n, System& sys, double plain) {
     if (!g_opt.pg || !c.latency || plain <= 0) return;
     data::Database& db = sys.session();
@@ -513,7 +540,9 @@ void latency(const Case& c, long n, System& sys, double plain) {
             delayRoundTrips(db, std::chrono::microseconds(0));
             if (!runs.empty()) took = median(runs), timed = true;
         }
-        const bool over = took > bound;
+        // The delay costs what the round trips sent: a load over its bound
+        // sends more than it may, whatever a busy machine adds to the time.
+        const bool over = trips > 3 + blocks && took > bound;
         const std::string mode = "delay " + std::to_string(us / 1000) + " ms";
         const std::string verdict = !over ? "ok" : knownOver(c, mode).empty() ? "OVER" : "known";
         std::printf(

@@ -131,6 +131,17 @@ struct Bench {
 // "?" as PostgreSQL's "$1", "$2", ..., for a Query's own PostgreSQL text.
 std::string dollarsOf(const std::string& sql);
 
+// How a clerk opens a screen and loads it: launched (with its argument),
+// each field typed in order, then F5; `leaving`, its first field left
+// instead (a console's day, a viewer's first filter), which loads it.
+using Typed = std::vector<std::pair<const char*, const char*>>;
+std::function<ui::Driver()> opens(const char* program, Typed typed = {}, Value arg = Value());
+std::function<ui::Driver()> leaving(const char* program, Value arg = Value());
+
+// Programs a screen calls at its start that are not built yet: answered
+// with nothing.
+void stubMissing(std::initializer_list<const char*> programs);
+
 // Registers a benchmark for the harness's main(); true, for a static.
 bool declare(Bench b);
 

@@ -70,12 +70,7 @@ const bool kDeclared = declare({
         {
             {.name = "order book",
              .rows = 1000,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wfrontp");
-                     d.type("Sucu1", "1").type("FEnt", "28/12/2026").key(ui::Key::F5);
-                     return d;
-                 },
+             .open = opens("wfrontp", {{"Sucu1", "1"}, {"FEnt", "28/12/2026"}}),
              .statements = {"W26101"},
              .raw = {{"SELECT d.pedinro, s.pediasotip, s.pediasonro, s.entrfamino, CASE "
                       "d.docustatus WHEN -1 THEN 'NC' WHEN 2 THEN 'TF' ELSE 'OK' END AS stat, "
@@ -89,12 +84,7 @@ const bool kDeclared = declare({
              .latency = true},
             {.name = "quotes list",
              .rows = 1000,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wpresup");
-                     d.key(ui::Key::F5);
-                     return d;
-                 },
+             .open = opens("wpresup"),
              .statements = {"W26301", "W26302"},
              .raw = {{"SELECT f.carpnro, f.carpdes1, f.carpstat, c.nom_deudor, f.carptipo FROM "
                       "folder f LEFT JOIN docume d ON d.docutip = 'PRESUP' AND d.docunro = "

@@ -15,9 +15,7 @@ using namespace vuk::bench;
 
 Fill documents(long n) {
     Fill f;
-    f.add(rows("moneda", "c", 1, 2,
-               {{"cod_moneda", "c"}, {"simbolo_mo", "CASE WHEN c = 1 THEN '$' ELSE 'U$S' END"}})
-              .keepingExisting());
+    f.add(currencies());
     f.add(rows("acreed", "c", 1, 5000,
                {{"nro_acreed", "c"}, {"nom_acreed", "'PROVEEDOR NUMERO ' || c"}}));
     f.add(rows("cdocum", "i", 0, n - 1,
@@ -42,12 +40,7 @@ const bool kDeclared = declare({
         {
             {.name = "purchase console",
              .rows = 1000,
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wcconsol");
-                     d.tab();
-                     return d;
-                 },
+             .open = leaving("wcconsol"),
              .statements = {"wcconsol"},
              .raw = {{"SELECT c.cdocutip, c.cdocunro, c.nro_acreed, m.simbolo_mo, c.cdocutotal, "
                       "c.cdocustatu, c.cdocuafcti, c.cdocuafcnr, c.c_ncrf_nro, c.cdocucomen, "
@@ -60,24 +53,18 @@ const bool kDeclared = declare({
              .latency = true},
             {.name = "purchase viewer",
              .rows = 500,
-             .open =
-                 [] {
-                     // Leaving the first field loads the grid.
-                     ui::Driver d = ui::Driver::launch("wccmprbt", Value(Text(10)));
-                     d.tab();
-                     return d;
-                 },
+             .open = leaving("wccmprbt", Value(Text(10))),
              .statements = {"wccmprbt"},
              .raw = {{"SELECT c.cdocutip, c.cdocunro, c.cdocufchem, m.simbolo_mo, c.nro_acreed, "
                       "c.cdocustatu, c.cdocuafcti, c.cdocuafcnr, c.cdocumoned FROM cdocum c LEFT "
                       "JOIN moneda m ON m.cod_moneda = c.cdocumoned WHERE c.cdocumoned = 1 AND "
                       "c.cdocufchem >= ? ORDER BY c.cdocufchem",
-                      {Bound::text("1753-01-01")}}}},
+                      {Bound::text("1753-01-01")}}},
+             .over = {{"a small load's fixed cost on PostgreSQL", "postgresql", "reload"}}},
         },
     .session =
         [] {
-            for (const char* p : {"pgetnemp", "pfecbloq", "ptienepermiso"})
-                if (!Registry::instance().has(p)) Registry::instance().intercept(p, [](Args&) {});
+            stubMissing({"pgetnemp", "pfecbloq", "ptienepermiso"});
         },
 });
 

@@ -38,8 +38,9 @@ Value day(const char* iso) {
 
 // ---------------------------------------------------------------- credit
 
-// Document i: of type FCRE, PAGO, NCRE or FCON in turn, of customer
-// 1 + i % 10000; one in n / 1000 is of March 2026, the others of 2025.
+// Document i: of type FCRE, PAGO, NCRE or FCON (by i / 7), of customer
+// 1 + i % 10000, unconfirmed one in 19; one in n / 1000 is of March 2026,
+// the others of 2025.
 Fill credit(long n) {
     const std::string picked = "i % " + num(n / 1000) + " = 0";
     Fill f;
@@ -49,15 +50,15 @@ Fill credit(long n) {
                 {"deudcobr", "1 + c % 10"},
                 {"deudarea", "1 + c % 50"}}));
     f.add(rows("docume", "i", 0, n - 1,
-               {{"docutip", "substr('FCREPAGONCREFCON', 1 + 4 * (i % 4), 4)"},
+               {{"docutip", "substr('FCREPAGONCREFCON', 1 + 4 * (i / 7 % 4), 4)"},
                 {"docunro", "i"},
                 {"docufchemi", daysAfter("2025-01-01", "CASE WHEN " + picked +
                                                            " THEN 424 + i % 31 ELSE i % 365 END")},
                 {"nro_deudor", "1 + i % 10000"},
-                {"documoneda", "1 + i / 7 % 2"},
+                {"documoneda", "1 + i / 13 % 2"},
                 {"docutotal", "100 + i % 50"},
                 {"docupend", "i % 3 * 10"},
-                {"docustatus", "CASE WHEN i % 20 = 0 THEN -1 ELSE 0 END"},
+                {"docustatus", "CASE WHEN i % 19 = 0 THEN -1 ELSE 0 END"},
                 {"docucoment", "''"},
                 {"carptipo", "''"},
                 {"sucucod", "1"}}));

@@ -15,9 +15,7 @@ using namespace vuk::bench;
 
 Fill documents(long n) {
     Fill f;
-    f.add(rows("moneda", "c", 1, 2,
-               {{"cod_moneda", "c"}, {"simbolo_mo", "CASE WHEN c = 1 THEN '$' ELSE 'U$S' END"}})
-              .keepingExisting());
+    f.add(currencies());
     f.add(rows("deudor", "c", 1, 5000,
                {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE NUMERO ' || c"}}));
     f.add(rows("docume", "i", 0, n - 1,
@@ -42,12 +40,7 @@ const bool kDeclared = declare({
     .cases = {{.name = "sales console",
                .rows = 1000,
                // The day is today's: leaving it loads it.
-               .open =
-                   [] {
-                       ui::Driver d = ui::Driver::launch("wvconsol");
-                       d.tab();
-                       return d;
-                   },
+               .open = leaving("wvconsol"),
                .statements = {"wvconsol"},
                .raw = {{"SELECT d.docutip, d.docunro, d.nro_deudor, coalesce(nullif(s.entrfamino, "
                         "''), nullif(d.docucoment, ''), c.nom_deudor) AS refe, m.simbolo_mo, "
@@ -66,9 +59,7 @@ const bool kDeclared = declare({
                .latency = true}},
     .session =
         [] {
-            // The services the console asks at its start that are not built yet.
-            for (const char* p : {"pgetnemp", "pgetprofi"})
-                if (!Registry::instance().has(p)) Registry::instance().intercept(p, [](Args&) {});
+            stubMissing({"pgetnemp", "pgetprofi"});
         },
 });
 

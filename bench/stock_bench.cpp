@@ -23,9 +23,7 @@ Fill transfers(long n) {
     f.add(
         rows("deposi", "d", 1, 20,
              {{"cod_deposi", "d"}, {"des_deposi", "'DEPOSITO ' || d"}, {"sucucod", "1 + d % 4"}}));
-    f.add(rows("moneda", "c", 1, 2,
-               {{"cod_moneda", "c"}, {"simbolo_mo", "CASE WHEN c = 1 THEN '$' ELSE 'U$S' END"}})
-              .keepingExisting());
+    f.add(currencies());
     f.add(rows("trasie", "i", 0, n - 1,
                {{"rasitip", "substr('TEGRTINGTMOV', 1 + 4 * (i % 1000 % 3), 4)"},
                 {"rasinro", "i + 1"},
@@ -59,12 +57,7 @@ const bool kDeclared = declare({
             {.name = "transfer console",
              .rows = 1000,
              // The day is today's: leaving it loads it.
-             .open =
-                 [] {
-                     ui::Driver d = ui::Driver::launch("wtconsol");
-                     d.tab();
-                     return d;
-                 },
+             .open = leaving("wtconsol"),
              .statements = {"wtconsol", "pgetsude_read"},
              .raw = {{std::string(kColumns) +
                           "WHERE t.rasifch = ? AND t.rasitip >= 'T' AND t.rasitip < 'U' ORDER BY "
