@@ -81,10 +81,9 @@ const bool kDeclared = declare({
              .open = leaving("wtrbfason"),
              .statements = {"W14201"},
              .raw = {{"SELECT f.cod_per, p.priape_per || ' ' || p.segape_per || ' ' || "
-                      "p.prinom_per || ' ' || p.segnom_per, p.cedula_per, f.fasonfch, "
-                      "p.priape_per, p.segape_per, p.prinom_per, p.segnom_per FROM fason f JOIN "
-                      "person p ON p.cod_per = f.cod_per WHERE f.fasonfch = ? ORDER BY f.fasonfch, "
-                      "f.cod_per",
+                      "p.prinom_per || ' ' || p.segnom_per, p.cedula_per, f.fasonfch FROM fason f "
+                      "JOIN person p ON p.cod_per = f.cod_per WHERE f.fasonfch = ? ORDER BY "
+                      "f.fasonfch, f.cod_per",
                       {Bound::text("2026-12-27")}}}},
             {.name = "patient's annotations",
              .rows = 1000,

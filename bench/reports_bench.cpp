@@ -279,12 +279,14 @@ const bool kFolders = declare({
                .rows = 1000,
                .run = closedFolders,
                .statements = {"pcarcerr_rows"},
+               // The stored import and export types, each through its closing days'
+               // index, as the report reads them.
                .raw = {{"SELECT f.carptipo, f.carpnro, f.carpdes1, f.carpstat, f.carpfch1, "
                         "f.carpfch2, f.carpfchcie, f.carpdtipo, f.carpdnro, f.carpdcuent, "
                         "f.carpdepo, a.nom_acreed, c.nom_deudor FROM folder f LEFT JOIN acreed a "
                         "ON a.nro_acreed = f.carpdcuent LEFT JOIN deudor c ON c.nro_deudor = "
-                        "f.carpdcuent WHERE ((f.carptipo >= 'CI  ' AND f.carptipo <= 'CIZZ') OR "
-                        "(f.carptipo >= 'CE  ' AND f.carptipo <= 'CEZZ')) AND f.carpfchcie BETWEEN "
+                        "f.carpdcuent WHERE f.carptipo IN ('CE01', 'CI01', 'CI02') "
+                        "AND f.carpfchcie BETWEEN "
                         "? AND ? AND f.carpstat = 2 ORDER BY f.carptipo, f.carpfchcie, f.carpnro",
                         {Bound::text("2026-01-01"), Bound::text("2026-01-31")}}},
                .target = 2.0,
@@ -347,7 +349,7 @@ const bool kTickets = declare({
                         "100) FROM docume d JOIN doculi l ON l.docutip = d.docutip AND l.docunro = "
                         "d.docunro LEFT JOIN produc p ON p.cod_prod = l.cod_prod LEFT JOIN famili "
                         "f ON f.cod_famili = p.cod_famili WHERE d.docutip = 'TICK' AND "
-                        "d.docufchemi BETWEEN ? AND ? AND d.sucucod BETWEEN 1 AND 999 AND "
+                        "d.docufchemi BETWEEN ? AND ? AND "
                         "d.docustatus >= 0 GROUP BY d.sucucod, d.docufchemi, d.documoneda, "
                         "p.cod_famili, f.des_famili ORDER BY d.sucucod, d.docufchemi, "
                         "d.documoneda, p.cod_famili",
