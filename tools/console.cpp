@@ -325,9 +325,11 @@ void declareConsole() {
     d.on("EXCEL", run("MSE"));
     d.on("EJECUTAR", run("SCR"));
     d.on("ELEGIR", [](DialogScreen& s) {
+        // The name chosen last is offered again.
         const QString chosen =
-            services().openFile(u("Seleccionar consulta SQL"), QStringLiteral("."),
-                                u("Seleccionar consulta SQL (*.sql)"));
+            services().openFile({u("Seleccionar consulta SQL"), QStringLiteral("."),
+                                 u("Seleccionar consulta SQL (*.sql)"),
+                                 s.str(QStringLiteral("Archiv")).trimmed(), u("Seleccionar")});
         s["Archiv"] = Value(Text(std::max(40, int(chosen.size())), chosen));
         if (chosen.isEmpty()) return;
         QFile f(chosen);

@@ -9,7 +9,8 @@ namespace {
 bool isNumberPattern(const QString& p) {
     bool nine = false;
     int points = 0;
-    for (QChar c : p) {
+    // A leading "-" is the place of the sign.
+    for (QChar c : QStringView(p).sliced(p.startsWith(QLatin1Char('-')) ? 1 : 0)) {
         if (c == QLatin1Char('9'))
             nine = true;
         else if (c == QLatin1Char('.'))
@@ -49,7 +50,7 @@ std::optional<QString> layNumber(const QString& p, int decimals, const Num& n) {
     int k = 0;  // the next whole digit, from the units up
     qsizetype leftmost = point;
     for (qsizetype i = point - 1; i >= 0; --i) {
-        if (k >= wholeDigits) break;
+        if (k >= wholeDigits || pp[i] == QLatin1Char('-')) break;
         if (pp[i] == QLatin1Char('9'))
             o[i] = QLatin1Char(buf[decimals + k++]);
         else
@@ -255,7 +256,9 @@ std::optional<QString> Mask::typing(const QString& typed, const Value& shape, bo
         const bool commas = p_.contains(QLatin1Char(','));
         const int whole = form_ == Form::Number ? int9_ : -1;
         const int decimals = form_ == Form::Number ? dec9_ : shape.num().decimals();
-        if (!typingNumber(typed, commas, whole, decimals, negative)) return std::nullopt;
+        if (!typingNumber(typed, commas, whole, decimals,
+                          negative || p_.startsWith(QLatin1Char('-'))))
+            return std::nullopt;
         return typed;
     }
     if (form_ == Form::Empty) return typed;

@@ -2,11 +2,12 @@
 // Input masks: one place that parses, checks and formats what fields, grid
 // columns and report columns show. Forms in use: "999", "99/99/9999",
 // "99/99/99", "999,999", "9999999.99", "99999,999,999.99", "9,9,99,99,999",
-// "!", "X", "XX", "!!!!!" (capitals). A mask of only "9", "," and "." is a
-// number's; its commas stand where they are written and show only between
-// digits. Any other mask is a text's, one character per position: "9" a
-// digit (or blank), "X" anything, "!" anything with letters turned to
-// capitals, another character only itself.
+// "!", "X", "XX", "!!!!!" (capitals), "-999,999.99". A mask of only "9",
+// "," and "." is a number's; its commas stand where they are written and
+// show only between digits; a "-" before them keeps a place for the sign
+// (and lets one be typed). Any other mask is a text's, one character per
+// position: "9" a digit (or blank), "X" anything, "!" anything with letters
+// turned to capitals, another character only itself.
 
 #include <QString>
 #include <optional>

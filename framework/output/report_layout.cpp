@@ -77,14 +77,17 @@ QStringList wrapped(const QString& s, int width) {
 Mask widened(const Mask& m) {
     if (m.isEmpty() || !m.isNumeric()) return {};
     QString p = m.pattern();
-    if (!p.contains(QLatin1Char(','))) return Mask(QStringLiteral("999") + p);
+    // The sign's place stays in front.
+    const QString sign = p.startsWith(QLatin1Char('-')) ? QStringLiteral("-") : QString();
+    p.remove(0, sign.size());
+    if (!p.contains(QLatin1Char(','))) return Mask(sign + QStringLiteral("999") + p);
     qsizetype point = p.indexOf(QLatin1Char('.'));
     if (point < 0) point = p.size();
     const qsizetype comma = p.lastIndexOf(QLatin1Char(','), point - 1);
     // The leftmost group: the nines before the first comma.
     int lead = 0;
     while (lead < p.size() && p[lead] == QLatin1Char('9')) ++lead;
-    if (comma < 0 || lead == 0) return Mask(QStringLiteral("999") + p);
+    if (comma < 0 || lead == 0) return Mask(sign + QStringLiteral("999") + p);
     for (int more = 3; more > 0; --more) {
         if (lead == 3) {
             p.prepend(QLatin1Char(','));
@@ -93,7 +96,7 @@ Mask widened(const Mask& m) {
         p.prepend(QLatin1Char('9'));
         ++lead;
     }
-    return Mask(p);
+    return Mask(sign + p);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "framework/output/report.h"
-#include "values/mask.h"
 #include "sales/cfe.h"
 #include "tests/params/fixture.h"
 #include "tests/support/qtapp.h"
+#include "values/mask.h"
 
 namespace vuk::acctest {
 
@@ -194,7 +194,10 @@ class AccountingTest : public paramtest::ParamTest {
         return sum;
     }
     // As the report shows an amount.
-    static QString amount(const Num& v) { return v.rounded(2).toString(); }
+    // An amount as the reports show it, thousands apart.
+    static QString amount(const Num& v) {
+        return Mask(QStringLiteral("-999,999,999.99")).format(Value(v.rounded(2))).trimmed();
+    }
     // The preview's text of a report program's run.
     QStringList previewOf(const QString& program, std::vector<Arg> args) {
         QStringList lines;

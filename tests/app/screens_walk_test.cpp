@@ -1,7 +1,9 @@
 // Every registered screen opened through its real view, offscreen, as a
 // clerk meets it: the cursor stands where the work starts, so the first key
-// he types goes there. Screens added later are walked too.
+// he types goes there, and every field and label shows its text whole.
+// Screens added later are walked too.
 
+#include <QLabel>
 #include <QTableView>
 #include <QToolButton>
 
@@ -106,6 +108,66 @@ TEST_F(AppTest, EveryScreenOpensWithTheCursorWhereItsWorkStarts) {
     closeAllScreens();
     // Nearly every screen opens without its caller.
     EXPECT_GT(walked, declaredScreens().size() * 8 / 10);
+}
+
+// The widest text a field's mask shows: every digit a nine, with the sign
+// where the mask keeps its place, or a date; nothing for a text, whose line
+// may be narrower than its width and scroll.
+QString widestOf(const Field& f) {
+    if (f.mask.isDate()) return f.mask.format(Value(Date(2026, 12, 29)));
+    if (!f.value.isNum() || !f.mask.isNumeric()) return {};
+    QString nines = f.mask.pattern();
+    nines.remove(u',').remove(u'-');
+    std::optional<Num> n = Num::parse(nines);
+    if (!n) return {};
+    return f.mask.format(Value(f.mask.pattern().startsWith(u'-') ? -*n : *n)).trimmed();
+}
+
+// What a window shows cut short: a line whose text, or whose field's widest
+// text, is wider than the line, a label narrower than its text.
+QStringList cutShort(const View& view, const Driver& d) {
+    QStringList out;
+    QWidget* w = view.window();
+    for (auto* e : w->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(w) || e->echoMode() != QLineEdit::Normal) continue;
+        const QString name = e->objectName().isEmpty() ? e->accessibleName() : e->objectName();
+        if (!test::showsWhole(e, e->text()))
+            out << QStringLiteral("%1 shows \"%2\" cut").arg(name, e->text());
+        const Field* f = d.screen().field(e->objectName());
+        const QString widest = f ? widestOf(*f) : QString();
+        if (!widest.isEmpty() && !test::showsWhole(e, widest))
+            out << QStringLiteral("%1 has no room for \"%2\"").arg(name, widest);
+    }
+    for (auto* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(w) || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
+            continue;
+        if (l->width() < l->sizeHint().width() || l->height() < l->sizeHint().height())
+            out << QStringLiteral("label \"%1\" cut").arg(l->text());
+    }
+    // The title bar has room for the caption beside its icon and buttons.
+    QFont bold = w->font();
+    bold.setBold(true);
+    if (w->width() < QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 100)
+        out << QStringLiteral("caption \"%1\" cut").arg(w->windowTitle());
+    return out;
+}
+
+TEST_F(AppTest, EveryScreenShowsItsFieldsAndLabelsWhole) {
+    test::widgetApp();
+    ScriptedHost host;
+    prepareWalk(*db);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString& program : declaredScreens()) {
+        SCOPED_TRACE(program.toStdString());
+        closeAllScreens();
+        svc.clear();
+        Driver d = launchForWalk(program);
+        if (!d.open()) continue;
+        View view = View::of(d.ptr());
+        const QStringList cut = cutShort(view, d);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    }
+    closeAllScreens();
 }
 
 }  // namespace

@@ -358,6 +358,15 @@ TEST_F(ConsoleTest, TheOutputs) {
     EXPECT_EQ(d.text("Senten"), longText);
     d.act("Elegir");
     EXPECT_EQ(d.text("Senten"), longText);
+    // The file-open dialog is offered the name chosen last, and its accept
+    // button says "Seleccionar".
+    ASSERT_EQ(svc.fileOpens.size(), 2u);
+    EXPECT_EQ(svc.fileOpens[0].title, "Seleccionar consulta SQL");
+    EXPECT_EQ(svc.fileOpens[0].dir, ".");
+    EXPECT_EQ(svc.fileOpens[0].current, "");
+    EXPECT_EQ(svc.fileOpens[0].accept, "Seleccionar");
+    EXPECT_EQ(svc.fileOpens[1].current, dir.filePath("larga.sql"));
+    EXPECT_EQ(svc.fileOpens[1].accept, "Seleccionar");
     // Closing turns the server's messages off.
     d.close();
     EXPECT_FALSE(d.open());
