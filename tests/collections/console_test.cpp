@@ -166,7 +166,7 @@ TEST_F(ConsoleTest, TheListOfACustomerByCriterionCurrencyAndSecondDate) {
     EXPECT_EQ(d.text("habicod"), "3");
     EXPECT_EQ(d.text("Habides"), "Buen pagador");
     EXPECT_EQ(d.text("deudwindow"), "5000.00");
-    EXPECT_EQ(d.text("statcli"), "ATRASO DE 100 DIAS");
+    EXPECT_EQ(d.text("statcli"), "ATRASO DE 100 DÍAS");
 
     struct Case {
         const char* crit;

@@ -197,7 +197,12 @@ TEST_F(ConsoleTest, AClerksHostileTextsAreRefusedByTheDatabase) {
             EXPECT_TRUE(errors().isEmpty());
         } else {
             EXPECT_TRUE(boxes().isEmpty());
-            EXPECT_EQ(errors().size(), 1) << errors().join("; ").toStdString();
+            ASSERT_EQ(errors().size(), 1) << errors().join("; ").toStdString();
+            // What failed in Spanish, then the engine's own text.
+            const QStringList said = errors().front().split(u'\n');
+            EXPECT_EQ(said.front(), QString::fromUtf8("La base de datos no ejecutó la consulta:"));
+            EXPECT_GT(said.size(), 1);
+            EXPECT_FALSE(said.back().trimmed().isEmpty());
         }
         d.close();
         EXPECT_EQ(state(), before);
@@ -229,7 +234,12 @@ TEST_F(ConsoleTest, TheSupervisorsChangesAreAuditedInFull) {
     // One the server rejects: its message and no line.
     const int lines = count("AUDITO");
     Driver bad = run("UPDATE NOSUCH SET a = 1");
-    EXPECT_EQ(errors().size(), 1);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().front().startsWith(
+        QString::fromUtf8("La base de datos no ejecutó la sentencia:\n")))
+        << errors().front().toStdString();
+    EXPECT_TRUE(errors().front().contains(QStringLiteral("nosuch"), Qt::CaseInsensitive))
+        << "the engine's text follows";
     EXPECT_EQ(count("AUDITO"), lines);
     bad.close();
     // A text beginning with a query that holds a second statement is refused:
