@@ -92,8 +92,9 @@ TEST_F(AppTest, EveryScreenOpensWithTheCursorWhereItsWorkStarts) {
         if (!d.open()) continue;  // a screen that needs its caller's row
         ++walked;
         View view = View::of(d.ptr());
-        if (kLoadOnDemand.contains(program))
+        if (kLoadOnDemand.contains(program)) {
             EXPECT_TRUE(d.list().def().onDemand) << "loads when a filter is left";
+        }
         const Focus want = startOf(d);
         const Focus& at = d.screen().focus();
         EXPECT_TRUE(at.kind == want.kind && (want.kind == Focus::Grid || at.index == want.index))
