@@ -311,10 +311,7 @@ void registerDocumentScreen() {
             s.error(q("Debe seleccionar un comprobante"));
             return;
         }
-        if (db().inTransaction() && !db().commit()) {
-            s.error(db().lastError());
-            return;
-        }
+        if (!s.commitWrites()) return;
         QString error;
         if (!docs::confirm(db(), k, &error)) {
             s.error(error);

@@ -410,10 +410,7 @@ void confirmButton(RecordDef& d, ConfirmAlso also) {
             services().error(q("Debe seleccionar un comprobante"));
             return;
         }
-        if (db().inTransaction() && !db().commit()) {
-            services().error(db().lastError());
-            return;
-        }
+        if (!s.commitWrites()) return;
         if (docs::storedLines(db(), tip, nro).empty()) {
             services().error(q(kNoLines));
             return;
@@ -425,6 +422,8 @@ void confirmButton(RecordDef& d, ConfirmAlso also) {
             return;
         }
         s[q("DocuStatus")] = Value(0);
+        // A confirmed document no longer changes: one Esc closes it.
+        s.setDisplayOnly();
         services().status(q("Comprobante confirmado"));
     });
 }

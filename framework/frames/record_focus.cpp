@@ -160,6 +160,7 @@ bool RecordScreen::type(const QString& name, const QString& text) {
     Field& f = fields_[size_t(i)];
     const Value was = f.value;
     const bool ok = f.take(text);
+    s.typed = true;
     if (pos == s.keyPos) {
         s.entered = true;
         if (ok && f.kind == FieldKind::Choice) {
@@ -369,7 +370,9 @@ void RecordScreen::back() {
     const Sec& p = secs_[size_t(cur().parent)];
     const int at = firstEnterable(p.keyPos);
     if (at < 0) {
-        release();
+        // Nowhere to go back to (display-only): the screen closes as from
+        // its top section, committing, so no lock outlives it.
+        closeSequence();
         return;
     }
     moveTo(at, false);

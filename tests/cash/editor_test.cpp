@@ -146,6 +146,26 @@ TEST_F(EditorTest, ALineTypedIntoTheEditorsView) {
     EXPECT_EQ(column("SELECT LAsiConcep FROM LINAST WHERE Nro_asient = 1"), QStringList{"Cobros"});
 }
 
+// A line confirmed with Alt+C, then Tab through the next, empty line to
+// Confirmar and Space: only the line typed is stored, and the empty one is
+// neither written nor refused for its account.
+TEST_F(EditorTest, OnlyTheLinesTypedAreStored) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    bool reached = false;
+    host.script("tasicaj", [&](Driver& d) {
+        vuk::test::View view = vuk::test::View::of(d.ptr());
+        view.fill("AsieConcep", "Caja");
+        view.tabThrough({"1", "1111.01", "150"});
+        reached = view.confirmThenPress("Confirmar");
+        d.record().back();
+    });
+    call("wcaja", {Value(1)});
+    EXPECT_TRUE(reached);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_EQ(lines(1), QStringList{"1 1111.01 150.00 0.00"});
+    EXPECT_EQ(totals(1), "150.00 0.00");
+}
+
 TEST_F(EditorTest, ALineWhoseTotalsCannotBeKeptIsNotWrittenEither) {
     VUK_SKIP_WITHOUT_ENGINE();
     QString shown;

@@ -188,6 +188,12 @@ class EntryViewTest : public EntryScreenTest {
         return view.focused() ? view.focused()->objectName() : QString();
     }
     int headers() { return count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FC'"); }
+    // A new invoice's header, dated and of customer 10, typed and tabbed
+    // through to its lines.
+    void typeHeader() {
+        view.tabThrough({"", "27/12/2026", "10"});
+        while (focusedField() != "DocuNroLin" && svc.errors.empty()) tab("");
+    }
 
     Driver d{nullptr};
     View view;
@@ -244,6 +250,57 @@ TEST_F(EntryViewTest, ARealisticInvoiceFromTheKeyboard) {
     view.press("Confirmar Comprobante");
     EXPECT_EQ(svc.errors, std::vector<QString>{});
     EXPECT_EQ(d.text("DocuStatus"), "0");
+}
+
+// The clerk's two paths to a confirmed invoice with one line: Alt+C on the
+// line, then Tab through the next, empty line to "Confirmar Comprobante" and
+// Space; or Alt+C on the lines' code as soon as the header is written, then
+// the line, Tab to the button and Space. Either way the document holds the
+// one line typed, never an empty one.
+TEST_F(EntryViewTest, OnlyTheLinesTypedAreStored) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    for (const bool confirmOnTheCode : {false, true}) {
+        SCOPED_TRACE(confirmOnTheCode ? "Alt+C on the lines' code first" : "Alt+C on the line");
+        open();
+        typeHeader();
+        ASSERT_EQ(focusedField(), "DocuNroLin");
+        const int nro = int(d.value("DocuNro").toInt());
+        ASSERT_GT(nro, 0);  // the header is written
+        if (confirmOnTheCode) {
+            view.key(Qt::Key_C, Qt::AltModifier);
+            EXPECT_EQ(focusedField(), "DocuNroLin");
+        }
+        view.tabThrough({"1", "7", "12", "150.50"});
+        if (!confirmOnTheCode) {
+            view.key(Qt::Key_C, Qt::AltModifier);
+            EXPECT_EQ(focusedField(), "DocuNroLin");
+            EXPECT_EQ(view.text("DocuNroLin"), "0");
+        }
+        ASSERT_TRUE(view.tabTo("Confirmar Comprobante"));
+        view.key(Qt::Key_Space);
+        for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+        EXPECT_EQ(count("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FC' AND "
+                        "[DocuNro] = ?",
+                        {Value(nro)}),
+                  0);
+        std::vector<QStringList> rows;
+        ASSERT_TRUE(db->queryRaw(QStringLiteral("SELECT DocuNroLin, Cod_prod, DocuCantid FROM "
+                                                "DOCULI WHERE DocuTip = 'FC' AND DocuNro = %1")
+                                     .arg(nro),
+                                 &rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value(0).toInt(), 1);
+        EXPECT_EQ(rows[0].value(1).toInt(), 7);
+        EXPECT_EQ(amount("SELECT [DocuCantid] FROM [DOCULI] WHERE [DocuTip] = 'FC' AND [DocuNro] "
+                         "= ?",
+                         {Value(nro)}, 4),
+                  "12.0000");
+        // One Esc closes the confirmed document.
+        view.key(Qt::Key_Escape);
+        EXPECT_TRUE(d.screen().isClosed());
+        view = View();
+        closeAllScreens();
+    }
 }
 
 TEST_F(EntryViewTest, TheEntryRefusesWhatNoInvoiceCanHold) {
@@ -313,6 +370,31 @@ TEST_F(EntryViewTest, TheDayIsTypedOverAndLoads) {
     EXPECT_EQ(svc.errors, std::vector<QString>{"Fecha inválida: 32/12/2026"});
     EXPECT_EQ(view.focused(), view.editor("Fecha"));
     EXPECT_EQ(d.rows(), 1);
+}
+
+// Back in the header after a line, by a click and Tab, and closed: nothing
+// typed, so nothing is asked, and the closed screen leaves the database to
+// the other workstations at once.
+TEST_F(EntryViewTest, ClosingAsksNothingAndKeepsNoLock) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    open();
+    typeHeader();
+    view.tabThrough({"1", "7", "12", "150.50"});
+    view.key(Qt::Key_C, Qt::AltModifier);
+    view.click("DocuFchEmi");
+    tab("");
+    EXPECT_EQ(focusedField(), "Nro_deudor");
+    view.key(Qt::Key_Escape);
+    EXPECT_TRUE(d.screen().isClosed());
+    EXPECT_TRUE(svc.boxes.empty()) << svc.boxes.front().text.toStdString();
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'FC'"), 1);
+    // Another workstation writes at once.
+    auto other = vuk::test::openAgain(url);
+    auto& st = other->prepare("other_write",
+                              "UPDATE DEUDOR SET Nom_deudor = 'VEINTE' WHERE Nro_deudor = 20");
+    EXPECT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
 }
 
 }  // namespace vuk::docs::test
