@@ -292,6 +292,7 @@ void registerDocumentScreen() {
 
     d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar Comprobante"),
                 q("CONFIRMAR COMPROBANTE"));
+    d.accessKey(q("Confirmar Comprobante"), u'P');
     d.on(q("START"), [](RecordScreen& s) {
         s.call(q("pfecbloq"), {s[q("FPiso")]});
         // An invoice of a folder, when the folder console names no type.

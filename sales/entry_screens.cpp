@@ -401,6 +401,8 @@ void linesSection(RecordDef& d, int number, bool noVat) {
 void confirmButton(RecordDef& d, ConfirmAlso also) {
     d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar el Comprobante"),
                 q("CONFIRMAR COMPROBANTE"));
+    // Alt+C is Confirmar's, and A, V, Y the menu pads'.
+    d.accessKey(q("Confirmar Comprobante"), u'P');
     // What is on screen is committed first, so the stored document is the
     // one confirmed.
     d.on(q("CONFIRMAR COMPROBANTE"), [also](RecordScreen& s) {

@@ -288,6 +288,7 @@ class RecordScreen : public Screen {
     bool focusField(const QString& name, Leave how = Leave::Mouse) override;
     bool focusButton(const QString& name) override;
     bool menu(const QString& command) override;
+    bool accessKey(QChar letter) override;
     void pick() override { prompt(); }
 
   protected:

@@ -268,6 +268,20 @@ bool RecordScreen::menu(const QString& command) {
     return Screen::menu(command);
 }
 
+bool RecordScreen::accessKey(QChar letter) {
+    const Button* b = accessKeyButton(letter);
+    if (!b) return false;
+    if (busy() || !keysRunning_.empty() || !settleTyping()) return true;
+    const QString name = b->name;
+    // As the button reached from the keyboard: the section the clerk is in
+    // is checked and written first.
+    if (focusPos() >= 0 && !sweep(cur().confirmPos + 1)) return true;
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].name == name) focusButtonIndex(int(i));
+    click(name);
+    return true;
+}
+
 void RecordScreen::confirm(bool byKey) {
     if (dsp_ || closed_) return;
     Sec& s = cur();

@@ -4,6 +4,8 @@
 // console's.
 
 #include <QDir>
+#include <QMenuBar>
+#include <QToolButton>
 
 #include "framework/frames/driver.h"
 #include "framework/frames/record.h"
@@ -370,6 +372,33 @@ TEST_F(EntryViewTest, TheDayIsTypedOverAndLoads) {
     EXPECT_EQ(svc.errors, std::vector<QString>{"Fecha inválida: 32/12/2026"});
     EXPECT_EQ(view.focused(), view.editor("Fecha"));
     EXPECT_EQ(d.rows(), 1);
+}
+
+// "Confirmar Comprobante" from the keyboard at once: Alt+P, shown in its
+// tooltip, writes the line being typed as Tab would and confirms; the menu
+// bar keeps the common form's pads.
+TEST_F(EntryViewTest, TheDocumentIsConfirmedWithItsAccessKey) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    open();
+    QToolButton* button = view.button("Confirmar Comprobante");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "Confirmar el Comprobante (Alt+P)");
+    QStringList pads;
+    for (QAction* a : view.window()->findChild<QMenuBar*>()->actions()) pads << a->text();
+    EXPECT_EQ(pads, (QStringList{"&Acciones", "&Ver", "A&yuda"}));
+    typeHeader();
+    view.tabThrough({"1", "7"});
+    view.retype("3");
+    view.key(Qt::Key_P, Qt::AltModifier);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    const int nro = int(d.value("DocuNro").toInt());
+    EXPECT_EQ(d.text("DocuStatus"), "0");
+    EXPECT_EQ(amount("SELECT [DocuCantid] FROM [DOCULI] WHERE [DocuTip] = 'FC' AND [DocuNro] = ?",
+                     {Value(nro)}, 4),
+              "3.0000");
+    EXPECT_EQ(count("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FC' AND [DocuNro] = ?",
+                    {Value(nro)}),
+              0);
 }
 
 // Back in the header after a line, by a click and Tab, and closed: nothing
