@@ -363,8 +363,9 @@ class RecordScreen : public Screen {
     // A new row the clerk gave neither a key nor a value: the focus only
     // passed through it, and it is never written.
     bool blankRow(Sec& s);
-    // The display fields; only those of the parent's key parts when clearing.
-    void runLookups(Sec& s, bool parentKeysOnly = false);
+    // The display fields; only those of the parent's key parts when clearing,
+    // only those of one code variable when it is named.
+    void runLookups(Sec& s, bool parentKeysOnly = false, const QString& codeVar = {});
 
     // Checks, writing and commit.
     bool validate(int pos);

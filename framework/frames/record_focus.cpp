@@ -353,7 +353,11 @@ void RecordScreen::prompt() {
     if (!f || f->picker.program.isEmpty()) return;
     const int fi = fieldIndex(f->name);
     if (posOf_[size_t(fi)] < 0 || posSection_[size_t(posOf_[size_t(fi)])] != current_) return;
+    const QString name = f->name;
     callPicker(*f);
+    // What the picker chose shows its name at once; the field's checks wait
+    // until it is left.
+    if (!closed_ && Context::instance().hasDb()) runLookups(cur(), false, name);
 }
 
 void RecordScreen::promptFor(const QString& name) {

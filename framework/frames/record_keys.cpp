@@ -198,10 +198,12 @@ bool RecordScreen::discardOk(Sec& s) {
     return services().messageBox(QString::fromUtf8(kDiscard), caption_, kMsgYesNo) == kAnswerYes;
 }
 
-void RecordScreen::runLookups(Sec& s, bool parentKeysOnly) {
+void RecordScreen::runLookups(Sec& s, bool parentKeysOnly, const QString& codeVar) {
     const QStringList parents = s.keyParts.mid(0, s.keyParts.size() - 1);
     for (const Stmt& l : s.lookups) {
         if (parentKeysOnly && !parents.contains(l.params.front(), Qt::CaseInsensitive)) continue;
+        if (!codeVar.isEmpty() && l.params.front().compare(codeVar, Qt::CaseInsensitive) != 0)
+            continue;
         std::vector<Value> row;
         const int r = runRead(l, &row);
         const QString display = [&] {

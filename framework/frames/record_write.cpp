@@ -28,7 +28,11 @@ bool RecordScreen::validate(int pos) {
         return fieldRules(pos) && validKey(s);
     }
     if (pos == s.confirmPos) return confirmValid(s);
-    return fieldRules(pos);
+    if (!fieldRules(pos)) return false;
+    // A code the clerk left shows what it names, as a picker's answer does.
+    if (!dsp_ && s.entered && Context::instance().hasDb())
+        runLookups(s, false, fields_[size_t(tab_[size_t(pos)])].name);
+    return true;
 }
 
 bool RecordScreen::fieldRules(int pos) {

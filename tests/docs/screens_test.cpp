@@ -401,6 +401,33 @@ TEST_F(EntryViewTest, TheDocumentIsConfirmedWithItsAccessKey) {
               0);
 }
 
+// A line's product shows its description as soon as F4 brings it, and
+// when a product is typed and left; the customer's name likewise.
+TEST_F(EntryViewTest, TheLineShowsItsProductsDescription) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Registry::instance().intercept("wseldeud", [](Args& a) { a.back() = Value(20); });
+    Registry::instance().intercept("wselprod", [](Args& a) { a.front() = Value(7); });
+    open();
+    tab("");
+    tab("27/12/2026");
+    ASSERT_EQ(focusedField(), "Nro_deudor");
+    view.key(Qt::Key_F4);
+    EXPECT_EQ(view.text("Nom_deudor"), "VEINTE");
+    tab("");
+    while (focusedField() != "DocuNroLin" && svc.errors.empty()) tab("");
+    tab("1");
+    ASSERT_EQ(focusedField(), "Cod_prod");
+    view.key(Qt::Key_F4);
+    EXPECT_EQ(view.text("Cod_prod"), "7");
+    EXPECT_EQ(view.text("Des_prod"), "SIETE");
+    tab("");
+    EXPECT_EQ(view.text("Des_prod"), "SIETE");
+    view.click("Cod_prod");
+    tab("8");
+    EXPECT_EQ(view.text("Des_prod"), "OCHO");
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+}
+
 // Back in the header after a line, by a click and Tab, and closed: nothing
 // typed, so nothing is asked, and the closed screen leaves the database to
 // the other workstations at once.
