@@ -4,7 +4,11 @@
 // console's.
 
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
+#include <QPrinterInfo>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "framework/frames/driver.h"
@@ -372,6 +376,42 @@ TEST_F(EntryViewTest, TheDayIsTypedOverAndLoads) {
     EXPECT_EQ(svc.errors, std::vector<QString>{"Fecha inválida: 32/12/2026"});
     EXPECT_EQ(view.focused(), view.editor("Fecha"));
     EXPECT_EQ(d.rows(), 1);
+}
+
+// A workstation without a printer prints a paper invoice from the console,
+// option 7: the printer chooser offers the PDF-file printer, and the
+// document is written to the file the clerk names.
+TEST_F(EntryViewTest, APaperDocumentIsPrintedToAFileWithoutAPrinter) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this workstation has a printer of its own";
+    const int nro = invoice({L1()});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("factura.pdf"));
+    svc.printerList = {QString::fromUtf8(kPdfFilePrinter)};
+    svc.printerAnswers = {QString::fromUtf8(kPdfFilePrinter)};
+    svc.fileAnswers = {file};
+    Registry::instance().intercept("ptienepermiso", [](Args& a) { a.back() = 1; });
+    Driver d = Driver::launch("wvconsol");
+    ASSERT_TRUE(d.open());
+    View view = View::of(d.ptr());
+    view.retype("27/12/2026");
+    view.key(Qt::Key_Tab);
+    ASSERT_EQ(d.rows(), 1);
+    auto* grid = view.window()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    View::settle();
+    view.keys("7");
+    view.key(Qt::Key_Return);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_TRUE(svc.printerAnswers.empty());  // the chooser was offered
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_EQ(d.cell(0, "DocuNro").toInt(), nro);
 }
 
 // "Confirmar Comprobante" from the keyboard at once: Alt+P, shown in its
