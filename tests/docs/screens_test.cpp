@@ -493,4 +493,56 @@ TEST_F(EntryViewTest, ClosingAsksNothingAndKeepsNoLock) {
     EXPECT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
 }
 
+// The ways a clerk closes the invoice entry after confirming with no Esc:
+// the window's close box or Salir clicked, after Alt+C on a line or after
+// "Confirmar Comprobante". The screen
+// closes at once, asking nothing, its writes committed, and another
+// workstation writes to the database at once.
+TEST_F(EntryViewTest, ClosedAfterConfirmingAnyWayItLeavesNoLock) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    enum class Close { Box, SalirClicked };
+    struct Case {
+        const char* name;
+        bool confirmed;  // "Confirmar Comprobante" first
+        Close how;
+    };
+    const Case cases[] = {{"Alt+C, close box", false, Close::Box},
+                          {"Alt+C, Salir clicked", false, Close::SalirClicked},
+                          {"Confirmar Comprobante, close box", true, Close::Box},
+                          {"Confirmar Comprobante, Salir clicked", true, Close::SalirClicked}};
+    int lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        typeHeader();
+        view.tabThrough({"1", "7", "12", "150.50"});
+        view.key(Qt::Key_C, Qt::AltModifier);
+        if (c.confirmed) view.key(Qt::Key_P, Qt::AltModifier);
+        ++lines;
+        switch (c.how) {
+            case Close::Box:
+                view.window()->close();
+                View::settle();
+                break;
+            case Close::SalirClicked:
+                view.press("Salir");
+                if (!d.screen().isClosed()) view.press("Salir");
+                break;
+        }
+        EXPECT_TRUE(d.screen().isClosed());
+        for (const auto& b : svc.boxes) ADD_FAILURE() << b.text.toStdString();
+        for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+        svc.boxes.clear();
+        svc.errors.clear();
+        EXPECT_FALSE(db->inTransaction());
+        auto other = vuk::test::openAgain(url);
+        EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'FC'"), lines);
+        auto& st = other->prepare("other_write",
+                                  "UPDATE DEUDOR SET Nom_deudor = 'VEINTE' WHERE Nro_deudor = 20");
+        EXPECT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
+        view = View();
+        closeAllScreens();
+    }
+}
+
 }  // namespace vuk::docs::test
