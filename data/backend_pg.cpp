@@ -69,6 +69,8 @@ struct Result {
 };
 
 QString message(PGconn* c, const Result& res) {
+    const char* state = res.r ? PQresultErrorField(res.r, PG_DIAG_SQLSTATE) : nullptr;
+    if (state && std::strcmp(state, "53100") == 0) return diskFullMessage();
     const char* m = res.r ? PQresultErrorField(res.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     QString s = QString::fromUtf8(m ? m : PQerrorMessage(c)).trimmed();
     return s.isEmpty() ? QStringLiteral("error de PostgreSQL") : s;
