@@ -89,7 +89,12 @@ bool Startup::initDatabase() {
 
 bool Startup::prepareSchema() {
     registerAll();
-    const QString error = data::ensureSchema(*db_, access_, &created_);
+    data::SchemaAccess access = access_;
+    if (prompts_.waiting && !access.waiting)
+        access.waiting = [this](int ms) {
+            prompts_.waiting(ms < 0 ? QString() : QString::fromUtf8(kWaitingOther));
+        };
+    const QString error = data::ensureSchema(*db_, access, &created_);
     if (!error.isEmpty()) {
         return fail(kExitDatabase,
                     QStringLiteral("No se pudo preparar la base de datos: %1").arg(error));

@@ -342,6 +342,55 @@ TEST_F(StartupTest, PasswordsLeaveTheEnvironmentOnceRead) {
     qunsetenv("VUK_USER");
 }
 
+// A start that finds another workstation at the schema says that it waits,
+// and gives up after a while with a line that says why; once the other is
+// done it starts at once.
+TEST_F(StartupTest, AStartWaitsForAnotherWorkstationAndGivesUp) {
+    prepareUsers();
+    auto other = test::openAgain(url);
+    ASSERT_TRUE(other);
+    // The other workstation holds the schema's turn.
+    if (test::usingPg())
+        ASSERT_TRUE(other->execRaw(QStringLiteral("SELECT pg_advisory_lock(370798187331)")));
+    else
+        ASSERT_TRUE(other->begin());
+    std::vector<QString> waiting;
+    app::Prompts prompts = person.prompts();
+    prompts.waiting = [&waiting](const QString& line) { waiting.push_back(line); };
+    data::SchemaAccess access;
+    access.waitMs = 500;
+    auto s = std::make_unique<app::Startup>(url, workstation, unattended("ana", "ana"), prompts);
+    s->setSchemaAccess(access);
+    EXPECT_FALSE(s->run());
+    EXPECT_EQ(s->exitCode(), app::kExitDatabase);
+    ASSERT_GE(waiting.size(), 2u);
+    EXPECT_EQ(waiting.front(), QString::fromUtf8(app::kWaitingOther));
+    EXPECT_EQ(waiting.front(), QStringLiteral("Esperando a otro puesto …"));
+    EXPECT_EQ(waiting.back(), QString());
+    ASSERT_EQ(person.shown.size(), 1u);
+    EXPECT_TRUE(person.shown[0].startsWith(
+        "No se pudo preparar la base de datos: Otro puesto de trabajo está preparando la base de "
+        "datos"))
+        << person.shown[0].toStdString();
+    EXPECT_EQ(person.loginAsked, 0);
+    s.reset();
+    // The other is done: the next start neither waits nor says so.
+    if (test::usingPg())
+        ASSERT_TRUE(other->execRaw(QStringLiteral("SELECT pg_advisory_unlock(370798187331)")));
+    else
+        other->rollback();
+    waiting.clear();
+    person = Person{};
+    auto next = std::make_unique<app::Startup>(url, workstation, unattended("ana", "ana"), [&] {
+        app::Prompts p = person.prompts();
+        p.waiting = [&waiting](const QString& l) { waiting.push_back(l); };
+        return p;
+    }());
+    next->setSchemaAccess(access);
+    EXPECT_TRUE(next->run()) << (person.shown.empty() ? QString() : person.shown[0]).toStdString();
+    EXPECT_TRUE(waiting.empty());
+}
+
 // A rights check that meets a database error says that error, never that
 // the user lacks the right.
 TEST_F(StartupTest, ARightsCheckThatCannotReadTheDatabaseSaysSo) {
