@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QWidget>
 #include <deque>
 
@@ -340,6 +343,38 @@ TEST_F(StartupTest, PasswordsLeaveTheEnvironmentOnceRead) {
     EXPECT_FALSE(qEnvironmentVariableIsSet("VUK_SUPERVISOR_PASSWORD"));
     EXPECT_TRUE(qEnvironmentVariableIsSet("VUK_USER"));
     qunsetenv("VUK_USER");
+}
+
+// The passwords are gone from the process's first environment block too,
+// which /proc shows and unsetenv leaves as it was: the login's, the
+// certificate's and the mail server's, each read as the program reads it.
+TEST(Secrets, LeaveTheFirstEnvironmentBlockOnceRead) {
+    if (!QFile::exists(QStringLiteral("/proc/self/environ")))
+        GTEST_SKIP() << "no /proc on this system";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char*, const char*> secrets[] = {
+        {"VUK_PASSWORD", "Clave-Uno-11"},
+        {"VUK_SUPERVISOR_PASSWORD", "Clave-Dos-22"},
+        {"VUK_CFE_PASSWORD", "Clave-Tres-33"},
+        {"VUK_SMTP_PASSWORD", "Clave-Cuatro-44"}};
+    for (const auto& [name, value] : secrets)
+        env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VUK_SECRET_READER), {});
+    ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList said =
+        QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList expected;
+    for (const auto& [name, value] : secrets)
+        expected << QStringLiteral("read %1 %2").arg(QLatin1String(name), QLatin1String(value));
+    // The certificate's and the mail server's, read again, are still known.
+    expected << QStringLiteral("read VUK_CFE_PASSWORD Clave-Tres-33")
+             << QStringLiteral("read VUK_SMTP_PASSWORD Clave-Cuatro-44")
+             << QStringLiteral("environ");
+    EXPECT_EQ(said, expected);
 }
 
 // A start that finds another workstation at the schema says that it waits,
