@@ -166,6 +166,8 @@ class Backend {
     virtual bool setLockWait(int ms) = 0;
 
     const QString& error() const { return error_; }
+    // Said before each round trip to the server (Database::roundTrips).
+    void roundTrip() { db_.roundTrip(); }
 
   protected:
     Database& db_;

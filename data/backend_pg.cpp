@@ -104,6 +104,7 @@ class PgBackend final : public Backend {
 
     bool exec(const QString& sql) override { return settle() && command(sql.toUtf8().constData()); }
     bool command(const char* sql) {
+        roundTrip();
         Result r(PQexec(c_, sql));
         // A SET made inside what is rolled back is undone with it.
         if (std::strncmp(sql, "ROLLBACK", 8) == 0) settingsUndone();
@@ -173,6 +174,7 @@ class PgBackend final : public Backend {
 
     bool begin() override { return settle() && command("BEGIN"); }
     bool commit() override {
+        roundTrip();
         Result r(PQexec(c_, "COMMIT"));
         if (!r.ok()) {
             error_ = message(c_, r);
@@ -285,6 +287,7 @@ class PgCursor final : public Cursor {
             error_ = be_.error();
             return false;
         }
+        be_.roundTrip();
         Result r(PQprepare(be_.conn(), stmtName_.constData(), sql_.constData(),
                            int(rw_.paramMap.size()), nullptr));
         const bool ok = r.ok();
@@ -388,6 +391,7 @@ class PgCursor final : public Cursor {
             error_ = be_.error();
             return false;
         }
+        be_.roundTrip();
         Result r(name_.isEmpty() ? PQexecParams(be_.conn(), sql.constData(), int(ptrs_.size()),
                                                 nullptr, ptrs_.data(), nullptr, nullptr, 0)
                                  : PQexec(be_.conn(), sql.constData()));
@@ -416,6 +420,7 @@ class PgCursor final : public Cursor {
     void park() {
         if (!cursorOpen_ || !inRead_) return;
         if (!lastBlock_) {
+            be_.roundTrip();
             Result r(PQexec(be_.conn(), ("FETCH ALL FROM " + cursorName_).constData()));
             if (r.ok()) {
                 received_ += PQntuples(r.r);
@@ -560,6 +565,7 @@ class PgCursor final : public Cursor {
                 error_ = be_.error();
                 return false;
             }
+            be_.roundTrip();
             *r =
                 Result(name_.isEmpty() ? PQexecParams(c, sql_.constData(), int(ptrs_.size()),
                                                       nullptr, ptrs_.data(), nullptr, nullptr, 0)
@@ -567,6 +573,7 @@ class PgCursor final : public Cursor {
                                                         ptrs_.data(), nullptr, nullptr, 0));
             return true;
         }
+        be_.roundTrip();  // the three go together
         const bool sent =
             PQsendQueryParams(c, "SAVEPOINT vuk_sp", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
             (name_.isEmpty() ? PQsendQueryParams(c, sql_.constData(), int(ptrs_.size()), nullptr,
@@ -633,6 +640,7 @@ class PgCursor final : public Cursor {
         if (guarded) {
             if (!runGuarded(&r, &released)) return kFailed;
         } else {
+            be_.roundTrip();
             r = Result(name_.isEmpty()
                            ? PQexecParams(be_.conn(), sql_.constData(), int(ptrs_.size()), nullptr,
                                           ptrs_.data(), nullptr, nullptr, 0)
@@ -689,6 +697,8 @@ class PgCursor final : public Cursor {
     int openStream() {
         PGconn* s = be_.stream(this);
         if (!s) return kNotStreamed;
+        // Its rows then come as the server makes them, asked for once.
+        be_.roundTrip();
         if (!PQsendQueryParams(s, sql_.constData(), int(ptrs_.size()), nullptr, ptrs_.data(),
                                nullptr, nullptr, 0) ||
             !PQsetSingleRowMode(s)) {
@@ -765,6 +775,7 @@ class PgCursor final : public Cursor {
         }
         fetch_ = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursorName_;
         const QByteArray decl = "DECLARE " + cursorName_ + " NO SCROLL CURSOR FOR " + sql_;
+        be_.roundTrip();
         Result r(PQexecParams(be_.conn(), decl.constData(), int(ptrs_.size()), nullptr,
                               ptrs_.data(), nullptr, nullptr, 0));
         if (!r.ok()) {
@@ -786,6 +797,7 @@ class PgCursor final : public Cursor {
     }
 
     bool fetchBlock() {
+        be_.roundTrip();
         Result r(PQexec(be_.conn(), fetch_.constData()));
         if (!r.ok()) {
             error_ = message(be_.conn(), r);
@@ -885,16 +897,21 @@ bool PgBackend::openStream() {
     values.push_back(nullptr);
     s_ = PQconnectdbParams(keys.data(), values.data(), 0);
     PQconninfoFree(info);
+    roundTrip();
     Result set(PQexec(c_, "SELECT name, setting FROM pg_settings WHERE source = 'session'"));
     bool ok = PQstatus(s_) == CONNECTION_OK && set.ok();
     if (ok) PQsetNoticeProcessor(s_, quiet, nullptr);
     for (int k = 0; ok && k < PQntuples(set.r); ++k) {
         const char* v[2] = {PQgetvalue(set.r, k, 0), PQgetvalue(set.r, k, 1)};
+        roundTrip();
         ok = Result(PQexecParams(s_, "SELECT set_config($1, $2, false)", 2, nullptr, v, nullptr,
                                  nullptr, 0))
                  .ok();
     }
-    if (ok) ok = Result(PQexec(s_, "SET client_encoding=UTF8")).ok();
+    if (ok) {
+        roundTrip();
+        ok = Result(PQexec(s_, "SET client_encoding=UTF8")).ok();
+    }
     if (!ok) {
         PQfinish(s_);
         s_ = nullptr;

@@ -311,6 +311,7 @@ class SqliteBackend final : public Backend {
     std::unique_ptr<Cursor> makeCursor(const QString& name, const Rewritten& rw) override;
 
     bool exec(const QString& sql) override {
+        roundTrip();
         const QByteArray u = sql.toUtf8();
         for (int attempt = 0;; ++attempt) {
             char* msg = nullptr;
@@ -494,6 +495,7 @@ class SqliteCursor final : public Cursor {
         error_.clear();
         rowsAffected_ = 0;
         close();
+        be_.roundTrip();
         if (!prepared_ && !prepare()) return kFailed;
         if (!rw_.prefixes.empty() && !useForm(chooseForm(params))) return kFailed;
         if (!bind(stmt_, params)) return kFailed;
@@ -582,6 +584,7 @@ class SqliteCursor final : public Cursor {
 
     bool plan(const std::vector<const Value*>& params, QStringList* lines) override {
         if (!prepared_ && !prepare()) return false;
+        be_.roundTrip();
         const unsigned seek = rw_.prefixes.empty() ? 0 : chooseForm(params);
         sqlite3_stmt* st = compile(QStringLiteral("EXPLAIN QUERY PLAN ") + rw_.withRanges(seek));
         if (!st) return false;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <thread>
 
 #include "data/backend.h"
 #include "data/schema.h"
@@ -588,6 +589,26 @@ Database::~Database() {
     if (!connName_.isEmpty()) closeNative(connName_);
 }
 
+void Database::roundTrip() {
+    ++roundTrips_;
+    if (tripDelay_.count() > 0) std::this_thread::sleep_for(tripDelay_);
+}
+
+namespace {
+
+// VUK_ROUND_TRIP_DELAY_MS, read once: none when unset or not a number.
+std::chrono::microseconds delayOfEnvironment() {
+    static const std::chrono::microseconds delay = [] {
+        const QByteArray v = qgetenv("VUK_ROUND_TRIP_DELAY_MS").trimmed();
+        bool ok = false;
+        const double ms = v.isEmpty() ? 0 : QString::fromLatin1(v).toDouble(&ok);
+        return std::chrono::microseconds(ok && ms > 0 ? int64_t(ms * 1000 + 0.5) : 0);
+    }();
+    return delay;
+}
+
+}  // namespace
+
 std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
     QString dummy;
     QString& err = error ? *error : dummy;
@@ -601,6 +622,7 @@ std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
     db->serial_ = ++g_databases;
     db->url_ = url;
     db->connName_ = connName;
+    db->tripDelay_ = delayOfEnvironment();
     db->backend_ = pg ? makePgBackend(*db, handle, &err) : makeSqliteBackend(*db, handle, &err);
     if (!db->backend_) return nullptr;  // the destructor closes the connection
     return db;

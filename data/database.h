@@ -18,6 +18,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -226,11 +228,30 @@ class Database {
     // end it (commit fails, rollback forgets it).
     bool transactionLost() const { return txLost_; }
 
+    // Round trips to the server since the open or the last reset: every
+    // statement run, block read (FETCH), preparation, plan and transaction
+    // or session command, on every connection of this Database (a whole
+    // read's second one too). SQLite has no server: there each statement run
+    // and each command counts. For tests and benchmarks that bound what a
+    // load sends.
+    int64_t roundTrips() const { return roundTrips_; }
+    void resetRoundTrips() { roundTrips_ = 0; }
+    // A test hook: every round trip first waits this long, as a workstation
+    // far from its server would (about 1 ms over a city network, 30 ms from
+    // a branch over a WAN). None unless set, or unless the environment's
+    // VUK_ROUND_TRIP_DELAY_MS (milliseconds, fractions allowed) says so when
+    // the Database opens.
+    void setRoundTripDelay(std::chrono::microseconds delay) { tripDelay_ = delay; }
+    std::chrono::microseconds roundTripDelay() const { return tripDelay_; }
+
   private:
     friend class Statement;
     friend class Cursor;
+    friend class Backend;
     friend class Transaction;
     Database() = default;
+    // Before each round trip: counted, and the test delay waited.
+    void roundTrip();
     // The open transaction ended: results that lived in it are gone.
     void transactionEnded();
     void rolledBackTo(int depth);
@@ -259,6 +280,8 @@ class Database {
     bool txLost_ = false;
     bool down_ = false;  // lost and not made again yet
     QString downWhy_;
+    int64_t roundTrips_ = 0;
+    std::chrono::microseconds tripDelay_{0};
 };
 
 // A named statement its caller keeps, for the reads that run once for every

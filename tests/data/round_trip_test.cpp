@@ -1,0 +1,126 @@
+// The round trips a Database counts: a statement run is one, a block read
+// one more per block whatever its rows, stepping through a block none; the
+// count is reset at will; the test delay is waited before each one.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "tests/data/datatest.h"
+
+namespace vuk::data::testing {
+namespace {
+
+constexpr int kRows = 2'000;
+
+class RoundTripTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(db->begin());
+        for (int k = 1; k <= kRows; ++k) insert(*db, k, QStringLiteral("NOMBRE %1").arg(k));
+        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    }
+    bool pg() const { return db->engine() == Engine::PostgreSQL; }
+
+    Statement& key() {
+        return db->prepare("rt.key",
+                           "SELECT [DArNom] FROM [DTART] WITH (NOLOCK) WHERE [DArCod] = ?");
+    }
+    // The round trips of reading the first `upTo` codes in blocks of 50.
+    int64_t blockRead(int upTo) {
+        Statement& s = db->prepare("rt.block",
+                                   "SELECT [DArCod], [DArNom] FROM [DTART] WITH (NOLOCK) WHERE "
+                                   "[DArCod] <= ? ORDER BY [DArCod]");
+        s.setFetchSize(50);
+        db->resetRoundTrips();
+        int rows = 0;
+        for (int r = s.bind(0, upTo).fetchFirst(); r == kRow; r = s.fetchNext()) ++rows;
+        EXPECT_EQ(s.status(), kNoMoreRows) << s.lastError().toStdString();
+        EXPECT_EQ(rows, upTo);
+        return db->roundTrips();
+    }
+};
+
+TEST_F(RoundTripTest, EachRunOfAKeyReadIsOneRoundTrip) {
+    Statement& k = key();
+    ASSERT_EQ(k.bind(0, 1).fetchFirst(), kRow) << k.lastError().toStdString();
+    db->resetRoundTrips();
+    EXPECT_EQ(db->roundTrips(), 0);
+    for (int code = 1; code <= 25; ++code) {
+        ASSERT_EQ(k.bind(0, code).fetchFirst(), kRow) << k.lastError().toStdString();
+        EXPECT_EQ(k.str(0), QStringLiteral("NOMBRE %1").arg(code));
+    }
+    // PostgreSQL may settle the statement's plan once (a session setting).
+    EXPECT_GE(db->roundTrips(), 25);
+    EXPECT_LE(db->roundTrips(), 26);
+    db->resetRoundTrips();
+    EXPECT_EQ(k.bind(0, 3).fetchFirst(), kRow);
+    EXPECT_EQ(k.fetchNext(), kNoMoreRows);
+    EXPECT_EQ(db->roundTrips(), 1);
+}
+
+TEST_F(RoundTripTest, PreparingAndCommittingAreRoundTripsToo) {
+    db->resetRoundTrips();
+    Statement& s = db->prepare("rt.write", "UPDATE [DTART] SET [DArImp] = ? WHERE [DArCod] = ?");
+    // PostgreSQL prepares on the server; SQLite compiles in the program.
+    EXPECT_EQ(db->roundTrips(), pg() ? 1 : 0);
+    db->resetRoundTrips();
+    ASSERT_TRUE(db->begin());
+    ASSERT_EQ(s.bindAll({Num(5), 7}).execute(), kRow) << s.lastError().toStdString();
+    ASSERT_TRUE(db->commit());
+    // BEGIN, the update (with its savepoint, sent together on PostgreSQL),
+    // COMMIT.
+    EXPECT_EQ(db->roundTrips(), 3);
+}
+
+TEST_F(RoundTripTest, ABlockReadCountsItsBlocksNotItsRows) {
+    blockRead(10);  // the session's settings for block reads, once
+    const int64_t few = blockRead(40);
+    const int64_t all = blockRead(kRows);
+    if (pg()) {
+        // BEGIN of the read transaction, DECLARE, one FETCH, and the CLOSE
+        // with the COMMIT.
+        EXPECT_EQ(few, 4);
+        // Blocks of 50, 100, 200, 400, 800 and the last 450 of 1,600 asked.
+        EXPECT_EQ(all, 9);
+    } else {
+        // A step is no round trip.
+        EXPECT_EQ(few, 1);
+        EXPECT_EQ(all, 1);
+    }
+}
+
+TEST_F(RoundTripTest, ResetStartsTheCountAgainAndEachDatabaseCountsItsOwn) {
+    Statement& k = key();
+    ASSERT_EQ(k.bind(0, 1).fetchFirst(), kRow);
+    auto other = second();
+    ASSERT_TRUE(other);
+    db->resetRoundTrips();
+    other->resetRoundTrips();
+    Statement& o =
+        other->prepare("rt.key", "SELECT [DArNom] FROM [DTART] WITH (NOLOCK) WHERE [DArCod] = ?");
+    ASSERT_EQ(o.bind(0, 2).fetchFirst(), kRow) << o.lastError().toStdString();
+    EXPECT_EQ(db->roundTrips(), 0);
+    EXPECT_GE(other->roundTrips(), 1);
+}
+
+TEST_F(RoundTripTest, TheDelayIsWaitedBeforeEveryRoundTrip) {
+    Statement& k = key();
+    ASSERT_EQ(k.bind(0, 1).fetchFirst(), kRow);
+    EXPECT_EQ(db->roundTripDelay().count(), 0);
+    db->setRoundTripDelay(std::chrono::milliseconds(4));
+    db->resetRoundTrips();
+    QElapsedTimer t;
+    t.start();
+    for (int code = 1; code <= 10; ++code) ASSERT_EQ(k.bind(0, code).fetchFirst(), kRow);
+    // At least the delay of each round trip; no bound above (a busy machine).
+    EXPECT_GE(t.elapsed(), 4 * db->roundTrips());
+    EXPECT_GE(db->roundTrips(), 10);
+    db->setRoundTripDelay({});
+    EXPECT_EQ(db->roundTripDelay().count(), 0);
+}
+
+}  // namespace
+}  // namespace vuk::data::testing
