@@ -52,11 +52,13 @@ class PgFree final : public FreeStatement {
     // rights are what hold. Its session then reads in read-only
     // transactions, with standard strings as unplainFunction reads them.
     bool checkReader(QString* error) {
-        QString functions;
+        QString functions, credentials = QStringLiteral("''");
         for (const char* f : readerRevokedFunctions()) {
             if (!functions.isEmpty()) functions += QLatin1Char(',');
             functions += QStringLiteral("'%1'").arg(QLatin1String(f));
         }
+        for (const QString& t : Catalogue::instance().credentialTables())
+            credentials += QStringLiteral(",'%1'").arg(t.toLower());
         const QByteArray sql =
             QStringLiteral(
                 "SELECT r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolbypassrls OR "
@@ -74,9 +76,12 @@ class PgFree final : public FreeStatement {
                 "AND has_schema_privilege(n.oid, 'CREATE')), "
                 "has_database_privilege(current_database(), 'TEMP'), "
                 "(SELECT count(*) FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace "
-                "AND p.proname IN (%1) AND has_function_privilege(p.oid, 'EXECUTE')) "
+                "AND p.proname IN (%1) AND has_function_privilege(p.oid, 'EXECUTE')), "
+                "(SELECT count(*) FROM pg_class c WHERE c.relnamespace = "
+                "current_schema()::regnamespace AND c.relname IN (%2) AND "
+                "has_table_privilege(c.oid, 'SELECT')) "
                 "FROM pg_roles r WHERE r.rolname = current_user")
-                .arg(functions)
+                .arg(functions, credentials)
                 .toUtf8();
         PgResult r(PQexec(c_, sql.constData()));
         if (!r.ok() || PQntuples(r.r) != 1) {
@@ -94,6 +99,7 @@ class PgFree final : public FreeStatement {
         if (at(5) != QLatin1String("f")) wrong << QStringLiteral("puede crear tablas temporales");
         if (at(6) != QLatin1String("0"))
             wrong << QStringLiteral("puede usar objetos grandes o archivos del servidor");
+        if (at(7) != QLatin1String("0")) wrong << QStringLiteral("puede leer las contraseñas");
         if (!wrong.isEmpty()) {
             *error = QStringLiteral(
                          "El rol de consulta no es de solo lectura (%1): la instalación debe "

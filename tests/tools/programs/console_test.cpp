@@ -430,9 +430,9 @@ TEST_F(ConsoleTest, TheReaderRoleWritesNothingEvenInAReadWriteSession) {
          {"INSERT INTO AUDITO (UsuaCod, AudiTexto) VALUES (9, 'x')",
           "UPDATE AUDITO SET AudiTexto = 'x'", "DELETE FROM AUDITO", "TRUNCATE AUDITO",
           "UPDATE USUPWD SET PwdHash = 'x'", "ALTER TABLE AUDITO ADD COLUMN otra integer",
-          "COMMENT ON TABLE AUDITO IS 'x'",
-          "CREATE TABLE otra (a integer)", "CREATE TEMP TABLE otra (a integer)",
-          "CREATE SCHEMA otro", "CREATE VIEW otra AS SELECT 1 AS a",
+          "COMMENT ON TABLE AUDITO IS 'x'", "CREATE TABLE otra (a integer)",
+          "CREATE TEMP TABLE otra (a integer)", "CREATE SCHEMA otro",
+          "CREATE VIEW otra AS SELECT 1 AS a",
           "CREATE FUNCTION otra() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
           "SELECT lo_creat(-1)", "SELECT lo_create(0)", "SELECT lo_from_bytea(0, 'x')",
           "SELECT lo_import('/etc/hostname')", "SELECT pg_read_file('/etc/hostname')",
@@ -450,8 +450,41 @@ TEST_F(ConsoleTest, TheReaderRoleWritesNothingEvenInAReadWriteSession) {
     ASSERT_TRUE(free) << why.toStdString();
     EXPECT_EQ(free->query("SELECT * INTO NUEVA FROM AUDITO"), data::FreeOutcome::Writes);
     free.reset();
-    ASSERT_TRUE(db->execRaw(QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on")
-                                .arg(QUrl(qEnvironmentVariable("VUK_CONSULTA_DB")).userName())));
+    const QString role = QUrl(qEnvironmentVariable("VUK_CONSULTA_DB")).userName();
+    ASSERT_TRUE(db->execRaw(
+        QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(role)));
+    // A right more and the console refuses the role, saying which.
+    const QString base = QUrl(url).path().mid(1);
+    struct Loose {
+        QString grant, revoke;
+        const char* said;
+    };
+    const Loose loose[] = {
+        {"GRANT SELECT ON usupwd TO %1", "REVOKE SELECT ON usupwd FROM %1",
+         "puede leer las contraseñas"},
+        {"GRANT INSERT ON audito TO %1", "REVOKE INSERT ON audito FROM %1",
+         "puede modificar tablas"},
+        {"GRANT TEMPORARY ON DATABASE " + base + " TO %1",
+         "REVOKE TEMPORARY ON DATABASE " + base + " FROM %1", "puede crear tablas temporales"},
+        {"GRANT CREATE ON SCHEMA public TO %1", "REVOKE CREATE ON SCHEMA public FROM %1",
+         "puede crear en un esquema"},
+        {"GRANT EXECUTE ON FUNCTION lo_creat(integer) TO %1",
+         "REVOKE EXECUTE ON FUNCTION lo_creat(integer) FROM %1",
+         "puede usar objetos grandes o archivos del servidor"},
+    };
+    for (const Loose& l : loose) {
+        SCOPED_TRACE(l.grant.toStdString());
+        ASSERT_TRUE(db->execRaw(l.grant.arg(role))) << db->lastError().toStdString();
+        why.clear();
+        EXPECT_FALSE(
+            data::FreeStatement::reader(url, qEnvironmentVariable("VUK_CONSULTA_DB"), &why));
+        EXPECT_TRUE(why.startsWith("El rol de consulta no es de solo lectura"))
+            << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(l.said))) << why.toStdString();
+        ASSERT_TRUE(db->execRaw(l.revoke.arg(role)));
+    }
+    EXPECT_TRUE(data::FreeStatement::reader(url, qEnvironmentVariable("VUK_CONSULTA_DB"), &why))
+        << why.toStdString();
 }
 
 TEST_F(ConsoleTest, TheSupervisorsChangesAreAuditedInFull) {
