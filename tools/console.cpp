@@ -55,8 +55,13 @@ bool isSupervisor() {
     return session().user == 1;
 }
 
-void serverMessage(const QString& text) {
-    if (console().messages && !text.isEmpty()) services().error(text);
+const char* kQueryRefused = "La base de datos no ejecutó la consulta:";
+const char* kChangeRefused = "La base de datos no ejecutó la sentencia:";
+const char* kChangeNotKept = "La base de datos no confirmó la sentencia; no se modificó nada:";
+
+// The server's own text, after a line that says what failed.
+void serverMessage(const char* what, const QString& text) {
+    if (console().messages && !text.isEmpty()) services().error(u(what) + u'\n' + text);
 }
 
 void answer(Args& a, size_t at, const Value& v) {
@@ -150,7 +155,7 @@ bool runChange(const QString& text) {
         if (o == data::FreeOutcome::Several)
             services().error(st.error());
         else
-            serverMessage(st.error());
+            serverMessage(kChangeRefused, st.error());
         return false;
     }
     Value user(session().user);
@@ -160,7 +165,7 @@ bool runChange(const QString& text) {
              {user, Value(QStringLiteral("SQL->") + text.left(kAuditChars))});
     }
     if (!tx.commit()) {
-        serverMessage(d.lastError());
+        serverMessage(kChangeNotKept, d.lastError());
         return false;
     }
     return true;
@@ -197,7 +202,7 @@ void execsql(Args& a) {
                 services().error(st->error());
                 break;
             default:
-                serverMessage(st->error());
+                serverMessage(kQueryRefused, st->error());
                 break;
         }
         closeResult();
@@ -219,7 +224,7 @@ void execsql(Args& a) {
                 closeResult();
                 return;
             default:
-                serverMessage(st->error());
+                serverMessage(kQueryRefused, st->error());
                 closeResult();
                 return;
         }
@@ -378,9 +383,11 @@ void declareConsole() {
     d.on("EXCEL", run("MSE"));
     d.on("EJECUTAR", run("SCR"));
     d.on("ELEGIR", [](DialogScreen& s) {
+        // The name chosen last is offered again.
         const QString chosen =
-            services().openFile(u("Seleccionar consulta SQL"), QStringLiteral("."),
-                                u("Seleccionar consulta SQL (*.sql)"));
+            services().openFile({u("Seleccionar consulta SQL"), QStringLiteral("."),
+                                 u("Seleccionar consulta SQL (*.sql)"),
+                                 s.str(QStringLiteral("Archiv")).trimmed(), u("Seleccionar")});
         s["Archiv"] = Value(Text(std::max(40, int(chosen.size())), chosen));
         if (chosen.isEmpty()) return;
         QFile f(chosen);
