@@ -8,6 +8,7 @@
 
 #include "data/database.h"
 #include "data/free_engines.h"
+#include "data/pg_result.h"
 
 namespace vuk::data::freestmt {
 
@@ -15,29 +16,6 @@ namespace {
 
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kNumeric = 1700, kFloat4 = 700,
               kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kVarchar = 1043, kBpchar = 1042;
-
-struct PgResult {
-    PGresult* r = nullptr;
-    explicit PgResult(PGresult* p = nullptr) : r(p) {}
-    PgResult(PgResult&& o) noexcept : r(o.r) { o.r = nullptr; }
-    PgResult& operator=(PgResult&& o) noexcept {
-        if (this != &o) {
-            PQclear(r);
-            r = o.r;
-            o.r = nullptr;
-        }
-        return *this;
-    }
-    ~PgResult() { PQclear(r); }
-    bool ok() const {
-        const auto s = PQresultStatus(r);
-        return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
-    }
-    QString state() const {
-        const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        return s ? QString::fromLatin1(s) : QString();
-    }
-};
 
 class PgFree final : public FreeStatement {
   public:
@@ -268,7 +246,7 @@ class PgFree final : public FreeStatement {
     FreeOutcome prepared(const QString& text, PgResult r) {
         if (r.ok()) return FreeOutcome::Done;
         const FreeOutcome o = failed(r);
-        if (r.state() == QLatin1String("42601") && holdsSecondStatement(text)) {
+        if (r.sqlstate() == QLatin1String("42601") && holdsSecondStatement(text)) {
             error_ = QStringLiteral("Se admite una sola sentencia por vez");
             return FreeOutcome::Several;
         }
@@ -370,7 +348,7 @@ class PgFree final : public FreeStatement {
 
     FreeOutcome failed(const PgResult& r) {
         error_ = message(r);
-        const QString s = r.state();
+        const QString s = r.sqlstate();
         if (s == QLatin1String("25006")) return FreeOutcome::Writes;
         if (s == QLatin1String("57014") && timeoutMs_ > 0) {
             error_ = timedOutMessage(timeoutMs_);
