@@ -433,19 +433,48 @@ TEST_F(ConsoleTest, TheReaderRoleWritesNothingEvenInAReadWriteSession) {
     ASSERT_TRUE(reader) << why.toStdString();
     ASSERT_TRUE(reader->execRaw("SET default_transaction_read_only = off"));
     ASSERT_TRUE(reader->execRaw("ALTER ROLE CURRENT_USER SET default_transaction_read_only = off"));
-    for (const char* write :
-         {"INSERT INTO AUDITO (UsuaCod, AudiTexto) VALUES (9, 'x')",
-          "UPDATE AUDITO SET AudiTexto = 'x'", "DELETE FROM AUDITO", "TRUNCATE AUDITO",
-          "UPDATE USUPWD SET PwdHash = 'x'", "ALTER TABLE AUDITO ADD COLUMN otra integer",
-          "COMMENT ON TABLE AUDITO IS 'x'", "CREATE TABLE otra (a integer)",
-          "CREATE TEMP TABLE otra (a integer)", "CREATE SCHEMA otro",
-          "CREATE VIEW otra AS SELECT 1 AS a",
-          "CREATE FUNCTION otra() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
-          "SELECT lo_creat(-1)", "SELECT lo_create(0)", "SELECT lo_from_bytea(0, 'x')",
-          "SELECT lo_import('/etc/hostname')", "SELECT pg_read_file('/etc/hostname')",
-          "SELECT pg_ls_dir('.')"}) {
+    for (const char* write : {"INSERT INTO AUDITO (UsuaCod, AudiTexto) VALUES (9, 'x')",
+                              "UPDATE AUDITO SET AudiTexto = 'x'",
+                              "DELETE FROM AUDITO",
+                              "TRUNCATE AUDITO",
+                              "UPDATE USUPWD SET PwdHash = 'x'",
+                              "ALTER TABLE AUDITO ADD COLUMN otra integer",
+                              "COMMENT ON TABLE AUDITO IS 'x'",
+                              "CREATE TABLE otra (a integer)",
+                              "CREATE TEMP TABLE otra (a integer)",
+                              "CREATE SCHEMA otro",
+                              "CREATE VIEW otra AS SELECT 1 AS a",
+                              "CREATE FUNCTION otra() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
+                              "SELECT lo_creat(-1)",
+                              "SELECT lo_create(0)",
+                              "SELECT lo_from_bytea(0, 'x')",
+                              "SELECT lo_import('/etc/hostname')",
+                              "SELECT lo_put(0, 0, 'x')",
+                              "SELECT lowrite(0, 'x')",
+                              "SELECT lo_unlink(0)",
+                              "SELECT lo_export(0, 'salida')",
+                              "SELECT pg_read_file('/etc/hostname')",
+                              "SELECT pg_read_binary_file('/etc/hostname')",
+                              "SELECT pg_ls_dir('.')",
+                              "SELECT pg_stat_file('.')",
+                              "COPY AUDITO TO 'salida'",
+                              "COPY AUDITO TO PROGRAM 'true'",
+                              "SELECT * FROM AUDITO FOR UPDATE",
+                              "SELECT * FROM AUDITO FOR SHARE",
+                              "DROP TABLE AUDITO",
+                              "CREATE INDEX otro ON AUDITO (AudiTexto)",
+                              "CREATE SEQUENCE otra",
+                              "CREATE EXTENSION dblink"}) {
         SCOPED_TRACE(write);
         EXPECT_FALSE(reader->execRaw(QString::fromUtf8(write)));
+    }
+    // Nor may it lock a table against the writers, inside a transaction.
+    for (const char* mode : {"ROW EXCLUSIVE", "SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(reader->begin());
+        EXPECT_FALSE(reader->execRaw(
+            QStringLiteral("LOCK TABLE AUDITO IN %1 MODE").arg(QLatin1String(mode))));
+        reader->rollback();
     }
     reader.reset();
     EXPECT_EQ(state(), before);
