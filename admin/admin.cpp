@@ -55,14 +55,20 @@ void register_admin() {
                   {Index{"RIGHTS_USUA", {"UsuaCod", "MenuCod", "MenuOpt"}}}));
     // Password hashes (Argon2id), apart from the users table that the list
     // screens read. PwdCambia "S": a new password is due at the next login.
-    // PwdFallos: failed logins since the last good one, the last of them at
-    // PwdFalUlt (milliseconds since 1970).
+    // PwdFallos and PwdFalUlt are no longer written: LOGFAL counts.
     data::Table pwd = table("USUPWD",
                             {smallint("UsuaCod", 3), text("PwdHash", 128), text("PwdCambia", 1),
                              smallint("PwdFallos", 4), bigint("PwdFalUlt")},
                             {"UsuaCod"});
     pwd.credentials = true;
     cat.add(pwd);
+    // Failed logins since the last good one, for each name tried (a user by
+    // his code, "U2"; a name nobody has by a digest of it, "N3fa0"), the
+    // last of them at FalUlt (milliseconds since 1970).
+    data::Table tries = table(
+        "LOGFAL", {text("FalClave", 12), integer("FalCant", 9), bigint("FalUlt")}, {"FalClave"});
+    tries.credentials = true;
+    cat.add(tries);
     // The branch each workstation works for.
     cat.add(table("PUESUC", {text("LogiWkSt", 10), smallint("SucuCod", 3)}, {"LogiWkSt"}));
 

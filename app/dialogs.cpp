@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -82,6 +83,23 @@ std::optional<NewPassword> askNewPassword(const QString& userName, QWidget* pare
     first->clear();
     second->clear();
     return out;
+}
+
+void showWaiting(const QString& line) {
+    static QLabel* shown = nullptr;
+    if (line.isEmpty()) {
+        delete shown;
+        shown = nullptr;
+        return;
+    }
+    if (!shown) {
+        shown = new QLabel;
+        shown->setWindowTitle(QStringLiteral("VUK"));
+        shown->setMargin(24);
+        shown->show();
+    }
+    shown->setText(line);
+    QApplication::processEvents();
 }
 
 }  // namespace vuk::app

@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
         QCoreApplication core(argc, argv);
         app::Prompts prompts;
         prompts.show = printLine;
+        prompts.waiting = [said = false](const QString& line) mutable {
+            if (!line.isEmpty() && !said) printLine(line);
+            said = said || !line.isEmpty();
+        };
         app::Startup start(args.value(dbOpt), localWorkstationName(),
                            app::Unattended::fromEnvironment(), prompts);
         start.setSchemaAccess(access);
@@ -120,6 +124,11 @@ int main(int argc, char** argv) {
     prompts.show = [quiet](const QString& line) {
         printLine(line);
         if (!quiet) services().error(line);
+    };
+    prompts.waiting = [quiet, said = false](const QString& line) mutable {
+        if (!line.isEmpty() && !said) printLine(line);
+        said = said || !line.isEmpty();
+        if (!quiet) app::showWaiting(line);
     };
 
     int code = app::kExitOk;

@@ -5,6 +5,7 @@
 #include "app/register_all.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "framework/core/secrets.h"
 #include "framework/core/session.h"
 #include "framework/output/destination.h"
 
@@ -29,13 +30,11 @@ constexpr int kSupervisor = 1;
 
 Unattended Unattended::fromEnvironment() {
     Unattended u;
-    u.supervisorPassword = env("VUK_SUPERVISOR_PASSWORD");
-    u.user = env("VUK_USER");
-    u.password = env("VUK_PASSWORD");
     // Read once: no later reader of the environment (a program it starts,
-    // a crash report) finds them.
-    qunsetenv("VUK_SUPERVISOR_PASSWORD");
-    qunsetenv("VUK_PASSWORD");
+    // a crash report, /proc) finds the passwords.
+    u.supervisorPassword = takeSecret("VUK_SUPERVISOR_PASSWORD");
+    u.user = env("VUK_USER");
+    u.password = takeSecret("VUK_PASSWORD");
     return u;
 }
 
@@ -89,7 +88,12 @@ bool Startup::initDatabase() {
 
 bool Startup::prepareSchema() {
     registerAll();
-    const QString error = data::ensureSchema(*db_, access_, &created_);
+    data::SchemaAccess access = access_;
+    if (prompts_.waiting && !access.waiting)
+        access.waiting = [this](int ms) {
+            prompts_.waiting(ms < 0 ? QString() : QString::fromUtf8(kWaitingOther));
+        };
+    const QString error = data::ensureSchema(*db_, access, &created_);
     if (!error.isEmpty()) {
         return fail(kExitDatabase,
                     QStringLiteral("No se pudo preparar la base de datos: %1").arg(error));

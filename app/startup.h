@@ -51,6 +51,9 @@ struct Prompts {
     std::function<std::optional<Credentials>(int attempt)> login;
     // Shows one line: a refusal or a failure. Never given a password.
     std::function<void(const QString&)> show;
+    // Shows a line while the start waits for another workstation, given
+    // again every fraction of a second; an empty line takes it away.
+    std::function<void(const QString&)> waiting;
 };
 
 inline constexpr int kLoginTries = 3;
@@ -106,6 +109,7 @@ class Startup {
 };
 
 // The lines the start shows.
+inline constexpr const char* kWaitingOther = "Esperando a otro puesto …";
 inline constexpr const char* kEmptyPassword = "La contraseña no puede quedar en blanco";
 inline constexpr const char* kPasswordsDiffer = "Las contraseñas no coinciden";
 inline constexpr const char* kChangeDue =

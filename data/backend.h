@@ -183,5 +183,7 @@ std::unique_ptr<Backend> makePgBackend(Database& db, void* handle, QString* erro
 
 // The message for a write that waited for another workstation too long.
 QString busyMessage();
+// The message for a write that found no room on the disk, on every engine.
+QString diskFullMessage();
 
 }  // namespace vuk::data

@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "data/backend.h"
+#include "data/pg_result.h"
 
 namespace vuk::data {
 
@@ -44,31 +45,11 @@ constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kNumer
 constexpr const char* kLockNotAvailable = "55P03";
 constexpr const char* kUniqueViolation = "23505";
 
-struct Result {
-    PGresult* r = nullptr;
-    Result() = default;
-    explicit Result(PGresult* p) : r(p) {}
-    Result(Result&& o) noexcept : r(o.r) { o.r = nullptr; }
-    Result& operator=(Result&& o) noexcept {
-        if (this != &o) {
-            PQclear(r);
-            r = o.r;
-            o.r = nullptr;
-        }
-        return *this;
-    }
-    ~Result() { PQclear(r); }
-    bool ok() const {
-        const auto s = PQresultStatus(r);
-        return r && (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK);
-    }
-    QString sqlstate() const {
-        const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        return s ? QString::fromLatin1(s) : QString();
-    }
-};
+using Result = PgResult;
 
 QString message(PGconn* c, const Result& res) {
+    const char* state = res.r ? PQresultErrorField(res.r, PG_DIAG_SQLSTATE) : nullptr;
+    if (state && std::strcmp(state, "53100") == 0) return diskFullMessage();
     const char* m = res.r ? PQresultErrorField(res.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     QString s = QString::fromUtf8(m ? m : PQerrorMessage(c)).trimmed();
     return s.isEmpty() ? QStringLiteral("error de PostgreSQL") : s;

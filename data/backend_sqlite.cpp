@@ -284,6 +284,13 @@ namespace {
 
 class SqliteCursor;
 
+// The engine's last error, said in Spanish where the person can do something
+// about it.
+QString engineMessage(sqlite3* h) {
+    if ((sqlite3_extended_errcode(h) & 0xFF) == SQLITE_FULL) return diskFullMessage();
+    return QString::fromUtf8(sqlite3_errmsg(h));
+}
+
 class SqliteBackend final : public Backend {
   public:
     SqliteBackend(Database& db, sqlite3* h) : Backend(db), h_(h) {}
@@ -318,7 +325,9 @@ class SqliteBackend final : public Backend {
                 continue;
             }
             noteFailure(ext);
-            error_ = (rc & 0xFF) == SQLITE_BUSY ? busyMessage() : text;
+            error_ = (rc & 0xFF) == SQLITE_BUSY   ? busyMessage()
+                     : (rc & 0xFF) == SQLITE_FULL ? diskFullMessage()
+                                                  : text;
             return false;
         }
     }
@@ -526,7 +535,7 @@ class SqliteCursor final : public Cursor {
             inPlace_ = false;
             stop();
             if (rc == SQLITE_DONE) return kNoMoreRows;
-            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            error_ = engineMessage(be_.handle());
             return kFailed;
         }
         if (pos_ + 1 < rows_) {  // parked rows
@@ -568,7 +577,7 @@ class SqliteCursor final : public Cursor {
             keepRow();
             rc = sqlite3_step(stmt_);
         }
-        if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+        if (rc != SQLITE_DONE) error_ = engineMessage(be_.handle());
         ahead_ = false;
         sqlite3_reset(stmt_);
     }
@@ -633,7 +642,7 @@ class SqliteCursor final : public Cursor {
         const int rc = sqlite3_prepare_v3(be_.handle(), u.constData(), int(u.size()),
                                           SQLITE_PREPARE_PERSISTENT, &st, nullptr);
         if (rc != SQLITE_OK) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            error_ = engineMessage(be_.handle());
             sqlite3_finalize(st);
             return nullptr;
         }
@@ -698,8 +707,7 @@ class SqliteCursor final : public Cursor {
             }
             if (isDuplicate(ext)) return kDuplicate;
             be_.noteFailure(ext);
-            error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage()
-                                                 : QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+            error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage() : engineMessage(be_.handle());
             return kFailed;
         }
     }
@@ -747,7 +755,7 @@ class SqliteCursor final : public Cursor {
                     break;
             }
             if (rc != SQLITE_OK) {
-                error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+                error_ = engineMessage(be_.handle());
                 return false;
             }
         }
@@ -824,7 +832,7 @@ class SqliteCursor final : public Cursor {
         }
         if (ahead_) be_.streaming(this, false);
         ahead_ = false;
-        if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(be_.handle()));
+        if (rc != SQLITE_DONE) error_ = engineMessage(be_.handle());
         sqlite3_reset(stmt_);
     }
 
@@ -870,6 +878,10 @@ QString busyMessage() {
     return QStringLiteral(
         "La base de datos está ocupada por otro puesto de trabajo; intente de nuevo en unos "
         "momentos");
+}
+
+QString diskFullMessage() {
+    return QStringLiteral("No queda lugar en el disco para la base de datos");
 }
 
 std::unique_ptr<Backend> makeSqliteBackend(Database& db, void* handle, QString* error) {

@@ -203,11 +203,63 @@ QString Statement::busyRow() const {
         QStringLiteral("\\b(?:FROM|JOIN)\\s+(?:\\[(\\w+)\\]|(\\w+))(?:\\s+(?:AS\\s+)?\\w+)?\\s+"
                        "WITH\\s*\\(\\s*UPDLOCK"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = locked.match(text_);
-    QString table = m.hasMatch() ? m.captured(1) + m.captured(2) : QString();
+    static const QRegularExpression written(
+        QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(?:\\[(\\w+)\\]|(\\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList keys;
-    for (const Value& v : params_) keys << v.str().trimmed();
+    const auto value = [this](qsizetype param) {
+        return param >= 0 && param < qsizetype(params_.size())
+                   ? params_[size_t(param)].str().trimmed()
+                   : QString();
+    };
+    QRegularExpressionMatch m = locked.match(text_);
+    QString table = m.hasMatch() ? m.captured(1) + m.captured(2) : QString();
+    if (!m.hasMatch() && (m = written.match(text_)).hasMatch()) {
+        // A write names the row by its key's values, where its text binds them.
+        table = m.captured(2) + m.captured(3);
+        const Table* t = Catalogue::instance().table(table);
+        const bool insert = m.captured(1).startsWith(QLatin1Char('I'), Qt::CaseInsensitive);
+        QStringList columns, values;
+        if (insert) {
+            static const QRegularExpression list(
+                QStringLiteral("\\(([^)]*)\\)\\s*VALUES\\s*\\(([^)]*)\\)"),
+                QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch l = list.match(text_);
+            for (QString c : l.captured(1).split(QLatin1Char(',')))
+                columns << c.remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed();
+            for (const QString& v : l.captured(2).split(QLatin1Char(','))) values << v.trimmed();
+        }
+        const qsizetype where = text_.indexOf(QLatin1String("WHERE"), 0, Qt::CaseInsensitive);
+        for (const QString& k : t ? t->key : QStringList()) {
+            if (insert) {
+                qsizetype at = columns.size() - 1;
+                while (at >= 0 && columns[at].compare(k, Qt::CaseInsensitive) != 0) --at;
+                if (at >= 0 && at < values.size() && values[at] == QLatin1String("?"))
+                    keys << value(values.mid(0, at).count(QStringLiteral("?")));
+                continue;
+            }
+            const QRegularExpression bound(
+                QStringLiteral("\\[?%1\\]?\\s*=\\s*\\?").arg(QRegularExpression::escape(k)),
+                QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch b = bound.match(text_, std::max<qsizetype>(where, 0));
+            if (b.hasMatch())
+                keys << value(text_.left(b.capturedEnd()).count(QLatin1Char('?')) - 1);
+        }
+        if (keys.isEmpty() && !insert && where >= 0) {
+            // A table the catalogue does not know: the values of its condition.
+            for (qsizetype p = text_.left(where).count(QLatin1Char('?'));
+                 p < qsizetype(params_.size()); ++p)
+                keys << value(p);
+        }
+    } else {
+        for (const Value& v : params_) keys << v.str().trimmed();
+    }
     return QStringLiteral("%1 %2").arg(table.toUpper(), keys.join(QStringLiteral(", "))).trimmed();
+}
+
+QString Statement::heldMessage() const {
+    return QStringLiteral("%1 (%2); intente de nuevo en unos momentos")
+        .arg(QString::fromUtf8(kHeldMessage), busyRow());
 }
 
 int Statement::failed(const QString& error) {
@@ -230,9 +282,7 @@ int Statement::run() {
     // PostgreSQL would cut a text at a NUL and SQLite keep it: neither stores it.
     for (const Value* v : mapped)
         if (v->isText() && v->text().padded().contains(QChar(0)))
-            return failed(
-                QStringLiteral("Un texto contiene el carácter nulo (código 0), que no se "
-                               "puede grabar"));
+            return failed(QString::fromUtf8(kNulInText));
     QString why;
     if (!db_->ready(&why)) return failed(why);
     for (int attempt = 0;; ++attempt) {
@@ -252,9 +302,10 @@ int Statement::run() {
         rowsAffected_ = cursor_->rowsAffected();
         hasResult_ = cursor_->hasRow();
         if (s == kRow && hasResult_) fetched_ = 1;
-        if (s == kHeld && waits_)
-            return failed(QStringLiteral("%1 (%2); intente de nuevo en unos momentos")
-                              .arg(QString::fromUtf8(kHeldMessage), busyRow()));
+        if (s == kHeld && waits_) return failed(heldMessage());
+        // A write that waited for a row another workstation holds says so
+        // as a waiting lock read does, on both engines.
+        if (s == kFailed && cursor_->error() == busyMessage()) return failed(heldMessage());
         if (s == kFailed) return failed(name_ + QStringLiteral(": ") + cursor_->error());
         error_.clear();
         return status_ = s;

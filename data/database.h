@@ -40,6 +40,9 @@ enum : int {
 };
 
 inline constexpr const char* kHeldMessage = "Registro reservado por otro";
+// A value refused before anything reaches the engine.
+inline constexpr const char* kNulInText =
+    "Un texto contiene el carácter nulo (código 0), que no se puede grabar";
 inline constexpr const char* kConnectionLost = "Se perdió la conexión con la base de datos";
 inline constexpr const char* kTransactionLost =
     "Se perdió la conexión con la base de datos: la operación en curso no se grabó";
@@ -134,8 +137,10 @@ class Statement {
     bool mapParams(std::vector<const Value*>* mapped);
     int run();
     int failed(const QString& error);
-    // Which row a waiting lock read found busy: its table and key values.
+    // Which row a waiting lock read (or a write) found busy: its table and
+    // key values; and the line that says so.
     QString busyRow() const;
+    QString heldMessage() const;
 
     Database* db_;
     QString name_;

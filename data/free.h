@@ -9,20 +9,24 @@
 //     on SQLite a second handle on the file, opened read-only, with
 //     query_only, no attached databases and an authorizer that admits
 //     reading only (and not the tables marked as credentials); on PostgreSQL
-//     a login role with SELECT alone, default_transaction_read_only on and
-//     member of no role, each query in a READ ONLY transaction;
+//     a login role with SELECT alone, member of no role, that may create
+//     nothing (no schema, no temporary table, no large object), each query
+//     in a READ ONLY transaction. Its queries call plain functions only
+//     (unplainFunction), refused before they reach the engine;
 //   - the program's own connection, where a query runs in a read-only
 //     transaction too and a change runs in the caller's transaction; on
 //     SQLite an authorizer admits what the workstations' role may do on
 //     PostgreSQL: reads and row writes, no schema change, ATTACH or PRAGMA.
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/dialect.h"
 #include "data/schema.h"
 #include "values/values.h"
 
@@ -35,6 +39,7 @@ enum class FreeOutcome {
     Several,       // the text holds a second statement
     Writes,        // it writes (or changes the schema or a setting) where only reading is admitted
     NotPermitted,  // it reads what this connection may not (a credential table)
+    Function,      // it calls a function that is not a plain one (the reader's)
     Failed,        // any other error: error() holds the engine's text
 };
 
@@ -123,6 +128,10 @@ class FreeStatement {
     // rows it returns are not kept.
     virtual FreeOutcome change(const QString& text) = 0;
 
+    // How long one run, or the fetch of one block, may work before the
+    // engine stops it (0: no limit, the default).
+    virtual void setTimeout(int ms) { timeoutMs_ = ms; }
+
     const std::vector<FreeColumn>& columns() const { return columns_; }
     // Appends up to n more rows of the open result; the number appended,
     // -1 on failure (error()).
@@ -144,6 +153,7 @@ class FreeStatement {
     std::vector<FreeColumn> columns_;
     bool atEnd_ = true;
     int blocks_ = 0;
+    int timeoutMs_ = 0;
     QString error_;
 };
 
@@ -151,5 +161,21 @@ class FreeStatement {
 // outside quotes, dollar quotes and comments with something but blanks and
 // comments after it.
 bool holdsSecondStatement(const QString& text);
+
+// The first function a text calls, read as the engine reads it, that is not
+// a plain one (arithmetic, text, dates, aggregates and windows, casts, the
+// table functions that only make rows); empty when there is none. A name
+// followed by "(" counts as a call unless it is a grouping word, a type or
+// an alias after AS or "::", or a WITH list's name: an alias's columns
+// written without AS read as a call.
+QString unplainFunction(const QString& text, Engine e);
+bool isPlainFunction(const QString& name);
+// The names a text holds (quoted or not), as the engine resolves them.
+QStringList namesIn(const QString& text, Engine e);
+
+// The lines of a free statement's refusals.
+QString plainOnlyMessage(const QString& function);
+QString credentialMessage(const QString& table);
+QString timedOutMessage(int ms);
 
 }  // namespace vuk::data

@@ -1,8 +1,11 @@
 #include "data/schema.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 
+#include "data/backend.h"
 #include "data/database.h"
 #include "data/dialect.h"
 
@@ -197,7 +200,13 @@ QString nowText() {
 
 // Whoever changes the schema holds this advisory lock on PostgreSQL.
 constexpr qint64 kSchemaLockKey = 0x56554B5343;
-constexpr int kSchemaWaitSeconds = 300;
+// How often a start that waits for another's turn tries again.
+constexpr int kSchemaPollMs = 200;
+
+const std::vector<const char*> kRevoked = {
+    "lo_creat",     "lo_create",           "lo_from_bytea", "lo_import",   "lo_export",
+    "lo_put",       "lo_unlink",           "lowrite",       "lo_truncate", "lo_truncate64",
+    "pg_read_file", "pg_read_binary_file", "pg_ls_dir",     "pg_stat_file"};
 
 // A role's name goes into GRANT as written: only a plain one is taken.
 bool isRoleName(const QString& role) {
@@ -260,6 +269,27 @@ bool grant(Database& db, const QString& role, QString* error) {
     return true;
 }
 
+// What PUBLIC may do in this database that would let the reader write:
+// create in it or its schema, make temporary tables, and run the large-object
+// writers and the server-file readers. Each is taken back where this
+// connection may (the database's owner the first ones, a superuser the
+// functions), and left where it may not.
+QString readerRevokes() {
+    QStringList names;
+    for (const char* f : kRevoked) names << QStringLiteral("'%1'").arg(QLatin1String(f));
+    return QStringLiteral(
+               "DO $vuk$ DECLARE f regprocedure; BEGIN "
+               "BEGIN EXECUTE format('REVOKE CREATE, TEMPORARY ON DATABASE %I FROM PUBLIC', "
+               "current_database()); EXCEPTION WHEN insufficient_privilege THEN NULL; END; "
+               "BEGIN EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM PUBLIC', current_schema()); "
+               "EXCEPTION WHEN insufficient_privilege THEN NULL; END; "
+               "FOR f IN SELECT p.oid::regprocedure FROM pg_proc p WHERE p.pronamespace = "
+               "'pg_catalog'::regnamespace AND p.proname IN (%1) LOOP "
+               "BEGIN EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f); "
+               "EXCEPTION WHEN insufficient_privilege THEN NULL; END; END LOOP; END $vuk$")
+        .arg(names.join(QLatin1Char(',')));
+}
+
 // The console's reader: SELECT on every table but those holding
 // credentials, granted table by table so a credential table a later
 // release adds is never among them.
@@ -270,8 +300,9 @@ bool grantReader(Database& db, const QString& role, QString* error) {
         return false;
     }
     const QString to = quotedName(role);
-    QStringList sql{QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2")
-                        .arg(quotedName(rows.front().value(0)), to)};
+    QStringList sql{
+        QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(quotedName(rows.front().value(0)), to),
+        readerRevokes()};
     for (const Table& t : Catalogue::instance().tables()) {
         const QString name = identifier(t.name, Engine::PostgreSQL);
         sql << (t.credentials ? QStringLiteral("REVOKE ALL ON %1 FROM %2")
@@ -286,6 +317,55 @@ bool grantReader(Database& db, const QString& role, QString* error) {
         }
     }
     return true;
+}
+
+// The schema's turn: the advisory lock on PostgreSQL, the write lock on
+// SQLite (taken before looking). While another workstation holds it the
+// start says so, tries again every kSchemaPollMs and gives up after
+// access.waitMs.
+bool takeTurn(Database& db, const SchemaAccess& access, QString* error) {
+    const bool pg = db.engine() == Engine::PostgreSQL;
+    const int lockWait = db.lockWait();
+    if (!pg) db.setLockWait(kSchemaPollMs);
+    QElapsedTimer waited;
+    waited.start();
+    bool said = false;
+    const auto done = [&](bool ok) {
+        if (!pg) db.setLockWait(lockWait);
+        if (said && access.waiting) access.waiting(-1);
+        return ok;
+    };
+    for (;;) {
+        bool held = false;
+        if (pg) {
+            std::vector<QStringList> rows;
+            if (!db.queryRaw(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(kSchemaLockKey),
+                             &rows)) {
+                *error = db.lastError();
+                return done(false);
+            }
+            held = rows.empty() || rows.front().value(0) != QLatin1String("t");
+        } else if (!db.begin()) {
+            if (db.lastError() != busyMessage()) {
+                *error = db.lastError();
+                return done(false);
+            }
+            held = true;
+        }
+        if (!held) return done(true);
+        const qint64 ms = waited.elapsed();
+        if (ms >= access.waitMs) {
+            *error = QStringLiteral(
+                         "Otro puesto de trabajo está preparando la base de datos desde hace más "
+                         "de %1 segundos; intente de nuevo más tarde")
+                         .arg(std::max<qint64>(1, ms / 1000));
+            return done(false);
+        }
+        if (access.waiting) access.waiting(int(ms));
+        said = true;
+        // SQLite's begin waited its own while.
+        if (pg) QThread::msleep(kSchemaPollMs);
+    }
 }
 
 }  // namespace
@@ -426,6 +506,10 @@ QString readerRole() {
     return readerRoleName();
 }
 
+const std::vector<const char*>& readerRevokedFunctions() {
+    return kRevoked;
+}
+
 QString ensureSchema(Database& db, bool* created) {
     return ensureSchema(db, SchemaAccess{}, created);
 }
@@ -445,15 +529,7 @@ QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
 
     // Workstations starting together on a new database take turns: the
     // second finds the tables the first made.
-    if (pg) {
-        // The wait for a first start that creates every table may be long.
-        const bool locked =
-            db.execRaw(QStringLiteral("SET lock_timeout = '%1s'").arg(kSchemaWaitSeconds)) &&
-            db.execRaw(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kSchemaLockKey));
-        const QString why = db.lastError();
-        db.setLockWait(db.lockWait());
-        if (!locked) return why;
-    }
+    if (!takeTurn(db, access, &error)) return error;
     struct Unlock {
         Database& db;
         bool pg;
@@ -512,8 +588,6 @@ QString ensureSchema(Database& db, const SchemaAccess& access, bool* created) {
     }
 
     if (pg && mayChange && !ensurePgCollation(db, &error)) return error;
-    // On SQLite the write lock is taken before looking, for the same turns.
-    if (!pg && !db.begin()) return db.lastError();
     Existing have;
     if (!inspect(db, &have, &error)) return error;
     const bool isNew = !have.columns.contains("vuksch");

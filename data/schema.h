@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace vuk::data {
@@ -100,6 +101,10 @@ class Catalogue {
     mutable bool dirty_ = true;
 };
 
+// How long a start waits for another workstation's turn at the schema: a
+// first start that creates every table takes a while.
+inline constexpr int kSchemaWaitMs = 300000;
+
 // Who may change the schema. On PostgreSQL the owner's connection creates
 // and upgrades it; a workstation's role has the rights on the tables only
 // and finds the schema current, or says that it is not and stops.
@@ -109,11 +114,19 @@ struct SchemaAccess {
         Upgrade,    // vuk --init-db: the owner's connection, which must be able to
         Check,      // never change it
     };
+    SchemaAccess(Mode m = Mode::Automatic, QString role = QString())  // NOLINT
+        : mode(m), workstationRole(std::move(role)) {}
     Mode mode = Mode::Automatic;
     // The workstations' role (PostgreSQL), granted select, insert, update and
     // delete on every table, those made later included; empty: none. An
     // upgrade in Automatic mode grants it only when the role exists.
     QString workstationRole;
+    // While another workstation holds the schema's turn: called with the
+    // time waited so far, at once and then every fraction of a second, and
+    // with -1 when the wait is over. After waitMs the start gives up with a
+    // message.
+    std::function<void(int waitedMs)> waiting;
+    int waitMs = kSchemaWaitMs;
 };
 
 // The SQL console's reader (PostgreSQL), a login role kept read-only: every
@@ -121,6 +134,11 @@ struct SchemaAccess {
 // and makes it when the owner may make roles. Empty (the default): none.
 void setReaderRole(const QString& role);
 QString readerRole();
+// The functions of the system that PUBLIC may not run in the project's
+// database, so that the reader writes nothing through them: the
+// large-object writers and the readers of the server's files. Every upgrade
+// that grants the reader takes them back where it may.
+const std::vector<const char*>& readerRevokedFunctions();
 
 // The reader role the console connects with unless the installation names another.
 inline constexpr const char* kReaderRole = "vuk_consulta";

@@ -4,7 +4,8 @@
 //
 // Settings ("VUK"/"vuk", group "cfe"; the environment first):
 //   certificate          VUK_CFE_CERTIFICATE   the PKCS#12 file
-//   certificatePassword  VUK_CFE_PASSWORD      never in the database or a log
+//   certificatePassword  VUK_CFE_PASSWORD      never in the database or a log; taken
+//                                              out of the environment when first read
 //   endpoint             VUK_CFE_ENDPOINT      the reception service's URL
 //   exchangeDir          VUK_CFE_DIR           the exchange directory EFACTUR
 

@@ -15,6 +15,7 @@
 #include "data/schema.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
+#include "framework/core/secrets.h"
 #include "framework/core/services.h"
 #include "framework/output/mail.h"
 #include "sales/cfe.h"
@@ -36,7 +37,11 @@ Config config() {
     };
     Config c;
     c.certificate = get("VUK_CFE_CERTIFICATE", "certificate").trimmed();
-    c.password = get("VUK_CFE_PASSWORD", "certificatePassword");
+    // Taken out of the environment at the first read and kept for the run.
+    if (std::optional<QString> pw = keptSecret("VUK_CFE_PASSWORD"); pw && !pw->isEmpty())
+        c.password = *pw;
+    else
+        c.password = st.value(QStringLiteral("cfe/certificatePassword")).toString();
     c.endpoint = get("VUK_CFE_ENDPOINT", "endpoint").trimmed();
     c.exchangeDir = get("VUK_CFE_DIR", "exchangeDir").trimmed();
     return c;

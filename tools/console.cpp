@@ -1,10 +1,11 @@
 // The SQL console wsql, "Ejecución de sentencias", and its routines isdbf,
 // execsql, xbegin, xend, xexport and xuse. A text beginning "SELE" is a
-// query; a clerk's runs on the reader, a connection the database keeps
-// read-only, which the console opens at START and closes at EXIT. Any other
-// text is a change, for the supervisor alone, run on the program's own
-// connection in one transaction with its audit line; so is a text of his
-// beginning "SELE" that is not one statement that only reads.
+// query; a clerk's calls plain functions only and runs on the reader, a
+// connection the database keeps read-only. Any other text is a change, for
+// the supervisor alone, in one transaction with its audit line; so is a text
+// of his beginning "SELE" that is not one statement that only reads. Each
+// run has a connection of its own, closed when the run ends, and a time
+// limit: nothing a statement takes (a lock, a setting) outlives it.
 
 #include <QFile>
 #include <QSettings>
@@ -35,12 +36,12 @@ const char* kLocalTables = "La ejecución de sentencias de SQL está implementad
 const char* kTitle = "VUK";
 constexpr int kTextWidth = 500;
 constexpr int kAuditChars = 35;
+constexpr int kDefaultSeconds = 60;
 
-// The connections of the console and the result the last query left.
+// The run in course: its connection, its statement and the result it left.
 struct Console {
-    std::unique_ptr<data::FreeStatement> reader;
-    QString readerError;
-    std::unique_ptr<data::FreeStatement> own;
+    std::unique_ptr<data::Database> own;  // the supervisor's
+    std::unique_ptr<data::FreeStatement> statement;
     data::FreeStatement* result = nullptr;
     bool messages = false;  // the showing of the server's messages
 };
@@ -67,23 +68,88 @@ void answer(Args& a, size_t at, const Value& v) {
     if (a.size() > at) a[at] = v;
 }
 
+// Ends the run: its result, its statement and its connection, with what
+// the session took (a lock, a setting) given back before it closes.
 void closeResult() {
     Console& c = console();
-    if (c.result) c.result->close();
+    if (c.statement) c.statement->close();
     c.result = nullptr;
+    c.statement.reset();
+    if (c.own && c.own->engine() == data::Engine::PostgreSQL) {
+        if (c.own->inTransaction()) c.own->rollback();
+        c.own->execRaw(QStringLiteral("DISCARD ALL"));
+    }
+    c.own.reset();
 }
 
-data::FreeStatement& own() {
-    Console& c = console();
-    if (!c.own) c.own = data::FreeStatement::program(db());
-    return *c.own;
+// How long a statement (or the fetch of a block of its rows) may work:
+// VUK_CONSULTA_SEGUNDOS, the local setting consulta/segundos, else a minute.
+int timeoutMs() {
+    bool ok = false;
+    int seconds = qEnvironmentVariable("VUK_CONSULTA_SEGUNDOS").toInt(&ok);
+    if (!ok || seconds <= 0)
+        seconds = QSettings().value(QStringLiteral("consulta/segundos"), kDefaultSeconds).toInt();
+    return std::max(seconds, 1) * 1000;
 }
+
+// Where the clerk's reader connects on PostgreSQL: VUK_CONSULTA_DB (or the
+// local setting consulta/db), else the program's own address with the
+// reader's role (VUK_CONSULTA_ROLE, consulta/rol, "vuk_consulta") and no
+// password, which libpq's password file or environment gives.
+QString readerUrl(const QString& url) {
+    const QSettings settings;
+    QString given = qEnvironmentVariable("VUK_CONSULTA_DB");
+    if (given.isEmpty()) given = settings.value(QStringLiteral("consulta/db")).toString();
+    if (!given.isEmpty()) return given;
+    QString role = qEnvironmentVariable("VUK_CONSULTA_ROLE");
+    if (role.isEmpty())
+        role = settings.value(QStringLiteral("consulta/rol"), QStringLiteral("vuk_consulta"))
+                   .toString();
+    QUrl q(url);
+    q.setUserName(role);
+    q.setPassword(QString());
+    return q.toString();
+}
+
+// The statement of a new run on a connection of its own: the reader for a
+// clerk, a second connection of the program's for the supervisor.
+data::FreeStatement* startRun() {
+    Console& c = console();
+    closeResult();
+    const QString url = db().url();
+    QString error;
+    if (isSupervisor()) {
+        c.own = data::Database::open(url, &error);
+        if (c.own) c.statement = data::FreeStatement::program(*c.own);
+    } else {
+        c.statement = data::FreeStatement::reader(url, readerUrl(url), &error);
+    }
+    if (!c.statement) {
+        c.own.reset();
+        services().error(error);
+        return nullptr;
+    }
+    c.statement->setTimeout(timeoutMs());
+    return c.statement.get();
+}
+
+// The audit line goes on the run's connection, in the change's transaction.
+struct OnRunConnection {
+    data::Database* before;
+    explicit OnRunConnection(data::Database& run) : before(&db()) {
+        Context::instance().setDb(&run);
+    }
+    ~OnRunConnection() { Context::instance().setDb(before); }
+    OnRunConnection(const OnRunConnection&) = delete;
+    OnRunConnection& operator=(const OnRunConnection&) = delete;
+};
 
 // A change and its audit line: all of it or none of it.
 bool runChange(const QString& text) {
-    data::Database& d = db();
+    Console& c = console();
+    data::Database& d = *c.own;
     data::Transaction tx(d);
-    data::FreeStatement& st = own();
+    data::FreeStatement& st = *c.statement;
     const data::FreeOutcome o = st.change(text);
     if (o != data::FreeOutcome::Done) {
         if (o == data::FreeOutcome::Several)
@@ -93,7 +159,11 @@ bool runChange(const QString& text) {
         return false;
     }
     Value user(session().user);
-    call(QStringLiteral("paudit"), {user, Value(QStringLiteral("SQL->") + text.left(kAuditChars))});
+    {
+        OnRunConnection on(d);
+        call(QStringLiteral("paudit"),
+             {user, Value(QStringLiteral("SQL->") + text.left(kAuditChars))});
+    }
     if (!tx.commit()) {
         serverMessage(kChangeNotKept, d.lastError());
         return false;
@@ -114,43 +184,54 @@ void execsql(Args& a) {
             services().messageBox(u(kOnlyAdministrator), u(kTitle), kMsgInfo);
             return;
         }
-        if (!c.reader) {
-            services().error(c.readerError);
-            return;
-        }
-        switch (c.reader->query(text)) {
+        data::FreeStatement* st = startRun();
+        if (!st) return;
+        switch (st->query(text)) {
             case data::FreeOutcome::Done:
-                c.result = c.reader.get();
+                c.result = st;
                 answer(a, 1, Value(1));
                 return;
             case data::FreeOutcome::Several:
             case data::FreeOutcome::Writes:
                 services().messageBox(u(kOnlyAdministrator), u(kTitle), kMsgInfo);
-                return;
+                break;
+            case data::FreeOutcome::Function:
+                services().messageBox(st->error(), u(kTitle), kMsgInfo);
+                break;
+            case data::FreeOutcome::NotPermitted:
+                services().error(st->error());
+                break;
             default:
-                serverMessage(kQueryRefused, c.reader->error());
-                return;
+                serverMessage(kQueryRefused, st->error());
+                break;
         }
+        closeResult();
+        return;
     }
+    data::FreeStatement* st = startRun();
+    if (!st) return;
     if (query) {
-        data::FreeStatement& st = own();
-        switch (st.query(text)) {
+        switch (st->query(text)) {
             case data::FreeOutcome::Done:
-                c.result = &st;
+                c.result = st;
                 answer(a, 1, Value(1));
                 return;
             case data::FreeOutcome::Writes:
                 // Not a query that only reads: a change, and audited as one.
                 break;
             case data::FreeOutcome::Several:
-                services().error(st.error());
+                services().error(st->error());
+                closeResult();
                 return;
             default:
-                serverMessage(kQueryRefused, st.error());
+                serverMessage(kQueryRefused, st->error());
+                closeResult();
                 return;
         }
     }
-    if (runChange(text)) answer(a, 1, Value(1));
+    const bool done = runChange(text);
+    closeResult();
+    if (done) answer(a, 1, Value(1));
 }
 
 // The rows of the open result, for the report engine: one pass, streamed.
@@ -207,42 +288,14 @@ void xexport(Args& a) {
     answer(a, 2, Value(done.ok ? 1 : 0));
 }
 
-// Where the clerk's reader connects on PostgreSQL: VUK_CONSULTA_DB (or the
-// local setting consulta/db), else the program's own address with the
-// reader's role (VUK_CONSULTA_ROLE, consulta/rol, "vuk_consulta") and no
-// password, which libpq's password file or environment gives.
-QString readerUrl(const QString& url) {
-    const QSettings settings;
-    QString given = qEnvironmentVariable("VUK_CONSULTA_DB");
-    if (given.isEmpty()) given = settings.value(QStringLiteral("consulta/db")).toString();
-    if (!given.isEmpty()) return given;
-    QString role = qEnvironmentVariable("VUK_CONSULTA_ROLE");
-    if (role.isEmpty())
-        role = settings.value(QStringLiteral("consulta/rol"), QStringLiteral("vuk_consulta"))
-                   .toString();
-    QUrl q(url);
-    q.setUserName(role);
-    q.setPassword(QString());
-    return q.toString();
-}
-
 void openConsole() {
-    Console& c = console();
     closeResult();
-    c.reader.reset();
-    c.readerError.clear();
-    c.messages = true;
-    if (!Context::instance().hasDb() || isSupervisor()) return;
-    const QString url = db().url();
-    c.reader = data::FreeStatement::reader(url, readerUrl(url), &c.readerError);
+    console().messages = true;
 }
 
 void closeConsole() {
-    Console& c = console();
     closeResult();
-    c.reader.reset();
-    c.own.reset();
-    c.messages = false;
+    console().messages = false;
 }
 
 bool isSpace(QChar ch) {

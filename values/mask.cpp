@@ -181,10 +181,15 @@ std::optional<Value> Mask::parse(const QString& typed, const Value& shape) const
     s.remove(QLatin1Char(','));
     std::optional<Num> n = s.isEmpty() ? std::optional<Num>(Num()) : Num::parse(s);
     if (!n) return std::nullopt;
+    if (form_ != Form::Number && shape.isNum() && shape.num().decimals() == 0 &&
+        n->rounded(0) != *n)
+        return std::nullopt;
     if (form_ == Form::Number) {
-        // Rounded once, to the fewer decimals of the mask and the variable.
+        // Rounded once, to the fewer decimals of the mask and the variable;
+        // a whole number's place takes no fraction at all.
         int dec = std::min(dec9_, shape.num().decimals());
         if (!layNumber(p_, dec9_, *n)) return std::nullopt;
+        if (dec == 0 && n->rounded(0) != *n) return std::nullopt;
         *n = n->rounded(dec);
     } else if (form_ == Form::Text) {
         // A number under a text mask: each typed character must still fit.

@@ -43,10 +43,11 @@ class Mask {
     // Reads what a person typed into a value of shape's kind and shape. Numbers:
     // digits, an optional sign and point (commas ignored), blank -> 0, decimals
     // beyond the mask's rounded; refused when the number would not show on the
-    // mask (too many digits). A text shape reads a numeric mask as a text mask.
-    // Dates: dd/mm/yyyy, dd/mm/yy with the two-digit-year window, blank -> empty
-    // date; refused when not a calendar date. Texts: "!" turns letters to
-    // capitals, "X" and "9" limit what each position takes.
+    // mask (too many digits) or has a fraction where the place is a whole
+    // number's (a mask or a variable without decimals). A text shape reads a numeric mask as a text
+    // mask. Dates: dd/mm/yyyy, dd/mm/yy with the two-digit-year window, blank -> empty date;
+    // refused when not a calendar date. Texts: "!" turns letters to capitals, "X" and "9" limit
+    // what each position takes.
     std::optional<Value> parse(const QString& typed, const Value& shape) const;
 
     // Whether one typed character fits at position pos of the mask.

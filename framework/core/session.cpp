@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QSettings>
 #include <QSysInfo>
 #include <algorithm>
@@ -99,22 +98,74 @@ QString localWorkstationName() {
 
 namespace {
 
-// Failed logins of a name nobody has: kept for the run, as a user's are
-// kept in USUPWD, so that both are slowed alike.
-struct Failures {
-    int count = 0;
-    qint64 lastMs = 0;  // since the epoch
-};
-QHash<QString, Failures>& unknownFailures() {
-    static QHash<QString, Failures> f;
-    return f;
-}
-
 // The wait before the next try after `failures` failed ones.
 int backoffMs(int failures) {
     if (failures < kFreeLoginFailures) return 0;
     const int doublings = std::min(failures - kFreeLoginFailures, 5);
     return std::min(1000 << doublings, kMaxLoginWaitMs);
+}
+
+// The row of LOGFAL that counts a name's failed logins: a user's by his
+// code; a name nobody has by a short digest of it, so that a password typed
+// as the name is not kept while repeated tries of one name still count
+// together.
+QString failureKey(bool found, int code, const QString& given) {
+    if (found) return QStringLiteral("U%1").arg(code);
+    const QByteArray name = given.toUpper().left(10).toUtf8();
+    unsigned char digest[crypto_generichash_BYTES_MIN];
+    crypto_generichash(digest, sizeof digest,
+                       reinterpret_cast<const unsigned char*>(name.constData()),
+                       size_t(name.size()), nullptr, 0);
+    return QStringLiteral("N%1").arg((digest[0] << 8) | digest[1], 4, 16, QLatin1Char('0'));
+}
+
+struct Failures {
+    int count = 0;
+    qint64 lastMs = 0;  // since the epoch
+};
+
+// Counts this try as a failure before it is checked, under the row's lock,
+// and answers the failures and the time of the last one before it: tries
+// sent together each find the count the one before left, and wait in turn.
+// False when the database could not count it.
+bool countTry(data::Database& db, const QString& key, Failures* before) {
+    data::Transaction tx(db);
+    auto& read = prepare(db, "fw_login_count",
+                         "SELECT FalCant, FalUlt FROM LOGFAL WITH (UPDLOCK) WHERE FalClave = ?")
+                     .waitForLock();
+    const qint64 now = services().now().toMSecsSinceEpoch();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        read.bind(0, Value(Text(12, key)));
+        const int r = read.fetchFirst();
+        if (r == data::kRow) {
+            *before = {int(read.integer(0)), read.integer(1)};
+            read.close();
+            auto& up = prepare(db, "fw_login_counted",
+                               "UPDATE LOGFAL SET FalCant = FalCant + 1, FalUlt = ? "
+                               "WHERE FalClave = ?");
+            up.bindAll({Value(Num(now)), Value(Text(12, key))});
+            return up.execute() == data::kRow && tx.commit();
+        }
+        read.close();
+        if (r != data::kNoMoreRows) return false;
+        *before = {};
+        auto& add = prepare(db, "fw_login_first",
+                            "INSERT INTO LOGFAL (FalClave, FalCant, FalUlt) VALUES (?, 1, ?)");
+        add.bindAll({Value(Text(12, key)), Value(Num(now))});
+        const int w = add.execute();
+        if (w == data::kRow) return tx.commit();
+        // Another try of the same name made the row a moment ago: its count
+        // is read under lock now.
+        if (w != data::kDuplicate) return false;
+    }
+    return false;
+}
+
+void clearTries(data::Database& db, const QString& key) {
+    auto& up = prepare(db, "fw_login_cleared",
+                       "UPDATE LOGFAL SET FalCant = 0, FalUlt = 0 WHERE FalClave = ?");
+    up.bind(0, Value(Text(12, key)));
+    up.execute();
 }
 
 // Checked for a name nobody has, so that it takes the time a wrong password
@@ -194,19 +245,18 @@ LoginResult login(data::Database& db, const QString& user, const QString& passwo
         if (!found && s != data::kNoMoreRows) return LoginResult::DbError;
     }
 
-    // The same reads and the same hashing whether the user exists or not.
-    auto& st = prepare(db, "fw_login_hash",
-                       "SELECT PwdHash, PwdFallos, PwdFalUlt FROM USUPWD WITH (NOLOCK) "
-                       "WHERE UsuaCod = ?");
+    // The same reads, the same count and the same hashing whether the user
+    // exists or not.
+    auto& st =
+        prepare(db, "fw_login_hash", "SELECT PwdHash FROM USUPWD WITH (NOLOCK) WHERE UsuaCod = ?");
     st.bind(0, Value(found ? code : -1));
     const int s = st.fetchFirst();
     if (s != data::kRow && s != data::kNoMoreRows) return LoginResult::DbError;
     const QString hash = s == data::kRow ? st.str(0) : QString();
-    Failures failures;
-    if (s == data::kRow) failures = {int(st.integer(1)), st.integer(2)};
     st.close();
-    const QString unknownKey = given.toUpper().left(10);
-    if (!found) failures = unknownFailures().value(unknownKey);
+    const QString key = failureKey(found, code, given);
+    Failures failures;
+    if (!countTry(db, key, &failures)) return LoginResult::DbError;
 
     const qint64 now = services().now().toMSecsSinceEpoch();
     const qint64 wait = backoffMs(failures.count) - std::max<qint64>(0, now - failures.lastMs);
@@ -215,28 +265,16 @@ LoginResult login(data::Database& db, const QString& user, const QString& passwo
     const bool right =
         auth::verifyPassword(hash.isEmpty() ? dummy : hash, password) && found && !hash.isEmpty();
     if (!right) {
-        const Failures next{failures.count + 1, services().now().toMSecsSinceEpoch()};
-        if (found && !hash.isEmpty()) {
-            auto& up = prepare(db, "fw_login_failed",
-                               "UPDATE USUPWD SET PwdFallos = ?, PwdFalUlt = ? WHERE UsuaCod = ?");
-            up.bindAll({Value(next.count), Value(Num(next.lastMs)), Value(code)});
-            up.execute();
-        } else {
-            unknownFailures().insert(unknownKey, next);
-        }
-        // Who tried, never what was typed for the password.
+        // Who tried, never what was typed for the password, nor a name
+        // nobody has: it may be a password typed one field too early.
         auditLogin(db, found ? code : 0,
-                   QStringLiteral("Ingreso fallido del usuario %1").arg(given.left(10)),
+                   found ? QStringLiteral("Ingreso fallido del usuario %1").arg(given.left(10))
+                         : QStringLiteral("Ingreso fallido de un usuario inexistente"),
                    workstation);
         if (!found) return LoginResult::UnknownUser;
         return hash.isEmpty() ? LoginResult::NoPassword : LoginResult::WrongPassword;
     }
-    if (failures.count > 0) {
-        auto& up = prepare(db, "fw_login_failed",
-                           "UPDATE USUPWD SET PwdFallos = ?, PwdFalUlt = ? WHERE UsuaCod = ?");
-        up.bindAll({Value(0), Value(Num(0)), Value(code)});
-        up.execute();
-    }
+    clearTries(db, key);
     if (!deactivated.isEmpty()) return LoginResult::Deactivated;
 
     if (out) *out = sessionFor(db, code, workstation);

@@ -27,8 +27,8 @@ enum class LoginResult { Ok, UnknownUser, WrongPassword, Deactivated, NoPassword
 // password and a user without one.
 QString loginMessage(LoginResult r);
 
-// Failed logins of one user (or one unknown name) before the next tries
-// wait: 1 s, doubling up to kMaxLoginWaitMs.
+// Failed logins of one name, a user's or one nobody has, before the next
+// tries wait: 1 s, doubling up to kMaxLoginWaitMs.
 inline constexpr int kFreeLoginFailures = 5;
 inline constexpr int kMaxLoginWaitMs = 30000;
 
@@ -38,10 +38,13 @@ QString localWorkstationName();
 
 // Checks a user (code or name) and password against the users table and the
 // password hashes; fills the session (workstation, branch, company) on success.
-// A name nobody has is checked against a dummy hash, so that it takes the
-// time a wrong password does; "dado de baja" is told only after the right
-// password. Each failure is audited with the workstation and counted; after
-// kFreeLoginFailures the next tries wait first.
+// A name nobody has is checked against a dummy hash and counted in the
+// database like a user, so that it takes the time a wrong password does;
+// "dado de baja" is told only after the right password. Each try is counted
+// in the database under the name's lock before it is checked, and after
+// kFreeLoginFailures waits first for the time its count gives; tries sent
+// together wait in turn. Each failure is audited with the workstation, a
+// name nobody has without the text typed.
 LoginResult login(data::Database& db, const QString& user, const QString& password,
                   const QString& workstation, Session* out);
 // The session of a known user at a workstation, with no password (test

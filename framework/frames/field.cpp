@@ -69,9 +69,11 @@ bool Field::take(const QString& typed) {
     if (value.isNum() && mask.isEmpty()) {
         QString plain = typed.trimmed();
         plain.remove(QLatin1Char(','));
-        if (auto n =
-                Num::parse(plain.isEmpty() ? QStringLiteral("0") : plain, value.num().decimals()))
-            v = Value(*n);
+        // A whole number's field takes no fraction: it is refused, not rounded.
+        const int decimals = value.num().decimals();
+        if (auto n = Num::parse(plain.isEmpty() ? QStringLiteral("0") : plain);
+            n && (decimals > 0 || n->rounded(0) == *n))
+            v = Value(n->rounded(decimals));
     } else if (value.isDate() && mask.isEmpty()) {
         if (auto d = parseDate(typed)) v = Value(*d);
     } else {

@@ -121,7 +121,10 @@ bool RecordScreen::writeToTbl(Sec& s, const QString& mode) {
         return false;
     }
     if (r != data::kRow) {
-        const bool exists = mode == QLatin1String("INS") && !s.def->insertReason;
+        // A refused value says so; another failed insert is taken for a key
+        // that exists.
+        const bool exists = mode == QLatin1String("INS") && !s.def->insertReason &&
+                            x.lastError() != QString::fromUtf8(data::kNulInText);
         error(exists ? QString::fromUtf8(kExists) : x.lastError());
         return false;
     }

@@ -9,6 +9,9 @@
 #include <QUuid>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "framework/core/secrets.h"
 
 namespace vuk::mail {
 
@@ -150,7 +153,11 @@ Settings settings() {
     if (!port.isEmpty()) s.port = port.toInt();
     s.sender = setting("VUK_SMTP_SENDER", "sender").trimmed();
     s.user = setting("VUK_SMTP_USER", "user");
-    s.password = setting("VUK_SMTP_PASSWORD", "password");
+    // Taken out of the environment at the first read and kept for the run.
+    if (std::optional<QString> pw = keptSecret("VUK_SMTP_PASSWORD"); pw && !pw->isEmpty())
+        s.password = *pw;
+    else
+        s.password = setting("VUK_SMTP_PASSWORD", "password");
     const QString sec = setting("VUK_SMTP_SECURITY", "security").trimmed().toLower();
     if (!sec.isEmpty()) s.security = sec;
     return s;

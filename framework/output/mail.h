@@ -3,7 +3,8 @@
 // from the local settings ("VUK"/"vuk", group "mail") or the environment
 // (VUK_SMTP_SERVER, VUK_SMTP_PORT, VUK_SMTP_SENDER, VUK_SMTP_USER,
 // VUK_SMTP_PASSWORD, the environment first). The password is read only from
-// there, never from the database, and never appears in a message or a log.
+// there, never from the database, and never appears in a message or a log;
+// the environment's is taken out of it at its first read.
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QWidget>
 #include <deque>
 
@@ -344,6 +347,87 @@ TEST_F(StartupTest, PasswordsLeaveTheEnvironmentOnceRead) {
     EXPECT_FALSE(qEnvironmentVariableIsSet("VUK_SUPERVISOR_PASSWORD"));
     EXPECT_TRUE(qEnvironmentVariableIsSet("VUK_USER"));
     qunsetenv("VUK_USER");
+}
+
+// The passwords are gone from the process's first environment block too,
+// which /proc shows and unsetenv leaves as it was: the login's, the
+// certificate's and the mail server's, each read as the program reads it.
+TEST(Secrets, LeaveTheFirstEnvironmentBlockOnceRead) {
+    if (!QFile::exists(QStringLiteral("/proc/self/environ")))
+        GTEST_SKIP() << "no /proc on this system";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char*, const char*> secrets[] = {
+        {"VUK_PASSWORD", "Clave-Uno-11"},
+        {"VUK_SUPERVISOR_PASSWORD", "Clave-Dos-22"},
+        {"VUK_CFE_PASSWORD", "Clave-Tres-33"},
+        {"VUK_SMTP_PASSWORD", "Clave-Cuatro-44"}};
+    for (const auto& [name, value] : secrets)
+        env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VUK_SECRET_READER), {});
+    ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList said =
+        QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList expected;
+    for (const auto& [name, value] : secrets)
+        expected << QStringLiteral("read %1 %2").arg(QLatin1String(name), QLatin1String(value));
+    // The certificate's and the mail server's, read again, are still known.
+    expected << QStringLiteral("read VUK_CFE_PASSWORD Clave-Tres-33")
+             << QStringLiteral("read VUK_SMTP_PASSWORD Clave-Cuatro-44")
+             << QStringLiteral("environ");
+    EXPECT_EQ(said, expected);
+}
+
+// A start that finds another workstation at the schema says that it waits,
+// and gives up after a while with a line that says why; once the other is
+// done it starts at once.
+TEST_F(StartupTest, AStartWaitsForAnotherWorkstationAndGivesUp) {
+    prepareUsers();
+    auto other = test::openAgain(url);
+    ASSERT_TRUE(other);
+    // The other workstation holds the schema's turn.
+    if (test::usingPg())
+        ASSERT_TRUE(other->execRaw(QStringLiteral("SELECT pg_advisory_lock(370798187331)")));
+    else
+        ASSERT_TRUE(other->begin());
+    std::vector<QString> waiting;
+    app::Prompts prompts = person.prompts();
+    prompts.waiting = [&waiting](const QString& line) { waiting.push_back(line); };
+    data::SchemaAccess access;
+    access.waitMs = 500;
+    auto s = std::make_unique<app::Startup>(url, workstation, unattended("ana", "ana"), prompts);
+    s->setSchemaAccess(access);
+    EXPECT_FALSE(s->run());
+    EXPECT_EQ(s->exitCode(), app::kExitDatabase);
+    ASSERT_GE(waiting.size(), 2u);
+    EXPECT_EQ(waiting.front(), QString::fromUtf8(app::kWaitingOther));
+    EXPECT_EQ(waiting.front(), QStringLiteral("Esperando a otro puesto …"));
+    EXPECT_EQ(waiting.back(), QString());
+    ASSERT_EQ(person.shown.size(), 1u);
+    EXPECT_TRUE(person.shown[0].startsWith(
+        "No se pudo preparar la base de datos: Otro puesto de trabajo está preparando la base de "
+        "datos"))
+        << person.shown[0].toStdString();
+    EXPECT_EQ(person.loginAsked, 0);
+    s.reset();
+    // The other is done: the next start neither waits nor says so.
+    if (test::usingPg())
+        ASSERT_TRUE(other->execRaw(QStringLiteral("SELECT pg_advisory_unlock(370798187331)")));
+    else
+        other->rollback();
+    waiting.clear();
+    person = Person{};
+    auto next = std::make_unique<app::Startup>(url, workstation, unattended("ana", "ana"), [&] {
+        app::Prompts p = person.prompts();
+        p.waiting = [&waiting](const QString& l) { waiting.push_back(l); };
+        return p;
+    }());
+    next->setSchemaAccess(access);
+    EXPECT_TRUE(next->run()) << (person.shown.empty() ? QString() : person.shown[0]).toStdString();
+    EXPECT_TRUE(waiting.empty());
 }
 
 // A rights check that meets a database error says that error, never that

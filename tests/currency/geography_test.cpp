@@ -54,6 +54,24 @@ TEST_F(GeographyRecords, AgregarOpensForANewCountry) {
     EXPECT_EQ(seen("SELECT Des_pais FROM PAISES WHERE Cod_pais = 600"), QStringList{"PARAGUAY"});
 }
 
+// A text that holds the NUL character is refused for what it is, not taken
+// for a key that exists; nothing is written.
+TEST_F(GeographyRecords, ANulInANewRecordsTextIsSaidForWhatItIs) {
+    host.script("tpaises", [](Driver& s) {
+        s.type("Cod_pais", "600").tab();
+        s.type("Des_pais", QStringLiteral("para") + QChar(0) + QStringLiteral("guay"));
+        s.click("Confirmar");
+        ASSERT_FALSE(s.errors().empty());
+        EXPECT_EQ(s.errors().back(), QString::fromUtf8(data::kNulInText));
+        EXPECT_EQ(s.errors().back(),
+                  "Un texto contiene el carácter nulo (código 0), que no se puede grabar");
+        s.close();
+    });
+    Driver d = Driver::launch("wpaises");
+    d.click("Agregar");
+    EXPECT_TRUE(seen("SELECT Des_pais FROM PAISES WHERE Cod_pais = 600").isEmpty());
+}
+
 TEST_F(GeographyRecords, TheDepartmentScreenInEachMode) {
     Value code = 3;
     host.script("tpdep", [](Driver& s) {

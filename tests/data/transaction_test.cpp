@@ -267,14 +267,17 @@ TEST_F(TransactionTest, BlockReadOutsideATransactionHoldsNothingOnceEnded) {
 }
 
 // A plain write on what another workstation holds waits a moment, then gives
-// up with a message instead of hanging the screen.
+// up with a message that names the row instead of hanging the screen.
 TEST_F(TransactionTest, WriteOnHeldDataGivesUpWithAMessage) {
     insert(*db, 1);
     auto b = second();
     ASSERT_EQ(lockRead(*db, 1), kRow);
     Statement& upd = b->prepare("dt.upd1", "UPDATE [DTART] SET [DArTip]=?  WHERE [DArCod] = ?");
     EXPECT_EQ(upd.bindAll({3, 1}).execute(), kFailed);
-    EXPECT_TRUE(upd.lastError().contains("ocupada")) << upd.lastError().toStdString();
+    // Named as a waiting lock read names it, on both engines.
+    EXPECT_EQ(upd.lastError(),
+              "Registro reservado por otro (DTART 1); intente de nuevo en unos "
+              "momentos");
     ASSERT_TRUE(db->commit());
     EXPECT_EQ(upd.bindAll({3, 1}).execute(), kRow) << upd.lastError().toStdString();
 }

@@ -169,6 +169,30 @@ TEST_F(DocsTest, TwoWorkstationsGetConsecutiveNumbers) {
     EXPECT_EQ(h.nro, 8);
 }
 
+// Two workstations starting a type's series at the same moment: the one
+// that waited past the wait is told in the same words on both engines,
+// naming the series and never an internal statement.
+TEST_F(DocsTest, ASeriesHeldWhileItStartsIsSaidAlikeOnBothEngines) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    auto other = vuk::test::openAgain(url);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->setLockWait(kShortWaitMs));
+    data::Transaction hold(*other);
+    auto& start = other->prepare(
+        "hold_start", "INSERT INTO [NUMDOC] ([DocuTip], [SucuCod], [NDocUlt]) VALUES (?, ?, ?)");
+    ASSERT_EQ(start.bindAll({Value(Text(7, u"FC")), Value(0), Value(0)}).execute(), 0)
+        << start.lastError().toStdString();
+    Header h = docHeader("FC", 20);
+    QString error;
+    EXPECT_FALSE(sales::docs::saveNew(*db, h, {line("1", "1", "0")}, &error));
+    EXPECT_EQ(error, busy("NUMDOC FC, 0"));
+    EXPECT_FALSE(error.contains("docs_series"));
+    EXPECT_EQ(h.nro, 0);
+    ASSERT_TRUE(hold.commit());
+    ASSERT_TRUE(sales::docs::saveNew(*db, h, {line("1", "1", "0")}, &error)) << error.toStdString();
+    EXPECT_EQ(h.nro, 1);
+}
+
 TEST_F(DocsTest, APaymentAppliedAndDissociatedRestoresThePendingAmounts) {
     VUK_SKIP_WITHOUT_ENGINE();
     const int fc = invoice({line("1", "200", "0")});  // 100 at 30 days, 100 at 60

@@ -1,6 +1,7 @@
 // Posting and deleting documents: balanced, atomic, once.
 
 #include "tests/docs/fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace vuk::docs::test {
 
@@ -130,6 +131,32 @@ TEST_F(PostingTest, APostingToAnAccountOutOfTheChartWritesNothing) {
     EXPECT_EQ(count("SELECT count(*) FROM [LINAST]"), 0);
     EXPECT_EQ(entryOf("FC", nro), 0);
     EXPECT_EQ(count("SELECT [NAsiUlt] FROM [NUMASI]"), 0);
+}
+
+// The disk fills while the entry is written: nothing of it stays, and the
+// line says that the entry was not recorded and why, in Spanish.
+TEST_F(PostingTest, AFullDiskLeavesNoEntryAndSaysSo) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (vuk::test::usingPg()) GTEST_SKIP() << "the disk under SQLite's file is filled here";
+    const int nro = invoice({line("4", "25", "22"), line("2", "25", "10")});
+    vuk::test::FullDisk disk;
+    auto workstation = vuk::test::openAgain(url);
+    ASSERT_TRUE(workstation);
+    Context::instance().setDb(workstation.get());
+    disk.fill();
+    QString error;
+    EXPECT_FALSE(sales::docs::post(*workstation, "FC", nro, &error));
+    EXPECT_EQ(error,
+              "No se pudo grabar el asiento: No queda lugar en el disco para la base de datos");
+    EXPECT_FALSE(workstation->inTransaction());
+    EXPECT_EQ(count("SELECT count(*) FROM [CABAST]"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM [LINAST]"), 0);
+    EXPECT_EQ(entryOf("FC", nro), 0);
+    // With room again it is posted.
+    disk.fill(false);
+    ASSERT_TRUE(sales::docs::post(*workstation, "FC", nro, &error)) << error.toStdString();
+    Context::instance().setDb(db.get());
+    EXPECT_EQ(entryOf("FC", nro), 1);
 }
 
 TEST_F(PostingTest, TwoWorkstationsPostADocumentOnce) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <algorithm>
+#include <memory>
+
 #include "admin/admin.h"
 #include "data/schema.h"
 #include "framework/core/registry.h"
@@ -455,10 +459,104 @@ TEST_F(SessionDb, FailedLoginsAreAuditedAndSlowedDown) {
     EXPECT_EQ(svc_.pauses, (std::vector<int>{1000, 2000}));
     auto& unknown =
         db_->prepare("t_audit0", "SELECT count(*) FROM AUDITO WHERE UsuaCod = 0 AND AudiTexto = ?");
-    ASSERT_EQ(unknown.bind(0, Text(80, u"Ingreso fallido del usuario ignoto")).fetchFirst(),
+    ASSERT_EQ(unknown.bind(0, Text(80, u"Ingreso fallido de un usuario inexistente")).fetchFirst(),
               data::kRow);
     EXPECT_EQ(unknown.integer(0), 7);
     unknown.close();
+}
+
+// Logins tried from processes of their own, all started at once, each
+// `times` tries of `name` with `password`: the waits each asked, and the
+// results.
+struct Tried {
+    std::vector<int> waits;
+    std::vector<int> results;
+};
+Tried tryFromProcesses(const QString& url, int processes, const QString& name,
+                       const QString& password, int times = 1) {
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int k = 0; k < processes; ++k) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(VUK_LOGIN_TRY), {url, name, password, QString::number(times)});
+        EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
+        running.push_back(std::move(p));
+    }
+    Tried out;
+    for (auto& p : running) {
+        EXPECT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split('\n')) {
+            if (line.startsWith("wait ")) out.waits.push_back(line.mid(5).toInt());
+            if (line.startsWith("result ")) out.results.push_back(line.mid(7).toInt());
+        }
+    }
+    std::sort(out.waits.begin(), out.waits.end());
+    return out;
+}
+
+// Tries sent together after seven failures are each counted, in the
+// database and under the name's lock, and each waits for the count it
+// found: in turn, not all after the same wait.
+TEST_F(SessionDb, TriesSentTogetherAreEachCountedAndWaitInTurn) {
+    addUser(2, "ANA");
+    ASSERT_TRUE(setPassword(*db_, 2, "pw-ana-77"));
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(login(*db_, "ana", "pw-mala", "CAJA2", nullptr), LoginResult::WrongPassword);
+    EXPECT_EQ(svc_.pauses, (std::vector<int>{1000, 2000}));
+    const Tried t = tryFromProcesses(url_, 6, "ana", "pw-mala");
+    EXPECT_EQ(t.waits, (std::vector<int>{4000, 8000, 16000, 30000, 30000, 30000}));
+    EXPECT_EQ(t.results, std::vector<int>(6, int(LoginResult::WrongPassword)));
+    EXPECT_EQ(test::scalarOf(*db_, "SELECT FalCant FROM LOGFAL WHERE FalClave = 'U2'"), "13");
+    // The right password waits its turn too, then counts from nothing.
+    svc_.pauses.clear();
+    EXPECT_EQ(login(*db_, "ANA", "pw-ana-77", "CAJA2", nullptr), LoginResult::Ok);
+    EXPECT_EQ(svc_.pauses, std::vector<int>{30000});
+    EXPECT_EQ(test::scalarOf(*db_, "SELECT FalCant FROM LOGFAL WHERE FalClave = 'U2'"), "0");
+}
+
+// A name nobody has is counted in the database as a user is, with the same
+// growth, so its waits tell nothing of who exists, across a restart too;
+// the count is kept under a digest, never under the text typed.
+TEST_F(SessionDb, ANameNobodyHasWaitsAsAUserDoesAcrossARestart) {
+    addUser(2, "ANA");
+    ASSERT_TRUE(setPassword(*db_, 2, "pw-ana-77"));
+    // Another run (a process of its own) fails seven times for each.
+    for (const char* name : {"ana", "ignoto"}) {
+        SCOPED_TRACE(name);
+        const Tried first = tryFromProcesses(url_, 1, name, "pw-mala", 7);
+        EXPECT_EQ(first.waits, (std::vector<int>{1000, 2000}));
+    }
+    // This run finds both counts where that one left them.
+    for (const char* name : {"ana", "ignoto"}) {
+        SCOPED_TRACE(name);
+        svc_.pauses.clear();
+        EXPECT_NE(login(*db_, name, "pw-mala", "CAJA2", nullptr), LoginResult::Ok);
+        EXPECT_EQ(svc_.pauses, std::vector<int>{4000});
+    }
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(db_->queryRaw("SELECT FalClave, FalCant FROM LOGFAL ORDER BY FalClave", &rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(1), "8");
+    EXPECT_EQ(rows[1], (QStringList{"U2", "8"}));
+    EXPECT_FALSE(rows[0].at(0).contains("IGNOTO", Qt::CaseInsensitive));
+}
+
+// A password typed into the user field by mistake is kept nowhere: the
+// audit says a name nobody has was tried, without it.
+TEST_F(SessionDb, ANameNobodyHasIsAuditedWithoutTheTextTyped) {
+    EXPECT_EQ(login(*db_, "Sup3r-Secret", "x", "CAJA2", nullptr), LoginResult::UnknownUser);
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(db_->queryRaw("SELECT UsuaCod, AudiTexto, LogiWkSt FROM AUDITO", &rows));
+    EXPECT_EQ(
+        rows,
+        (std::vector<QStringList>{{"0", "Ingreso fallido de un usuario inexistente", "CAJA2"}}));
+    for (const char* table : {"AUDITO", "LOGFAL", "USUPWD", "USUARI"}) {
+        SCOPED_TRACE(table);
+        std::vector<QStringList> all;
+        ASSERT_TRUE(db_->queryRaw(QStringLiteral("SELECT * FROM %1").arg(table), &all));
+        for (const QStringList& r : all)
+            EXPECT_FALSE(r.join('|').contains("Sup3r", Qt::CaseInsensitive));
+    }
 }
 
 TEST_F(SessionDb, SetPasswordStoresOnlyTheHashAndStampsTheDate) {

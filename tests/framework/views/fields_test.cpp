@@ -167,6 +167,23 @@ TEST_F(WidgetTest, ARecordWithARefusedTextIsNeitherLeftNorWritten) {
     EXPECT_EQ(rows[0].value(0), "3");
 }
 
+// "3.7" is no whole number: a whole number's field refuses it when it is
+// left, and holds what it held (a paste of it is not taken at all, below).
+TEST_F(WidgetTest, AWholeNumbersFieldRefusesAFraction) {
+    for (const Screenful& s : kScreens) {
+        SCOPED_TRACE(s.program);
+        Opened o = open(s);
+        o.d.type("WidEnt", "12").tab();
+        svc.errors.clear();
+        EXPECT_FALSE(o.d.screen().type("WidEnt", "3.7"));
+        o.d.tab();
+        EXPECT_EQ(svc.errors, std::vector<QString>{"Campo Unidades fuera de rango"});
+        EXPECT_EQ(o.d.screen().focus(), (Focus{Focus::Field, o.d.screen().fieldIndex("WidEnt")}));
+        o.d.type("WidEnt", "4").tab();
+        EXPECT_EQ(o.d.text("WidEnt"), "4");
+    }
+}
+
 TEST_F(WidgetTest, LinesEditAsLinesDoAndPastesMeetTheMask) {
     for (const Screenful& s : kScreens) {
         SCOPED_TRACE(s.program);
@@ -197,6 +214,13 @@ TEST_F(WidgetTest, LinesEditAsLinesDoAndPastesMeetTheMask) {
         EXPECT_EQ(o.view.text("WidImp"), "12,345.60");
         o.view.key(Qt::Key_Tab);
         EXPECT_EQ(o.d.text("WidImp"), "12345.60");
+        // Nor is a fraction into a whole number's field.
+        o.view.click("WidEnt");
+        o.view.key(Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText("3.7");
+        o.view.key(Qt::Key_V, Qt::ControlModifier);
+        o.view.key(Qt::Key_Tab);
+        EXPECT_EQ(o.d.text("WidEnt"), "0");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QUrl>
 
 #include "data/free.h"
 #include "framework/output/report.h"
@@ -166,43 +167,67 @@ TEST_F(ConsoleTest, AClerksHostileTextsAreRefusedByTheDatabase) {
     VUK_SKIP_WITHOUT_ENGINE();
     asUser(2);
     const QString before = state();
+    enum Said { Box, Function, Credentials, Server };
     struct Case {
         const char* text;
-        bool box;  // refused with the modification message, else the server's
+        Said said;  // the modification message, the function's, the credentials', the server's
+        const char* name = "";
     };
     std::vector<Case> cases = {
-        {"SELECT 1; DELETE FROM AUDITO", true},
-        {"SELECT 1; ATTACH DATABASE 'otra.db' AS otra", true},
-        {"SELECT * FROM USUPWD", false},
-        {"SELECT u.UsuaNom FROM USUARI u JOIN USUPWD p ON p.UsuaCod = u.UsuaCod", false},
+        {"SELECT 1; DELETE FROM AUDITO", Box},
+        {"SELECT 1; ATTACH DATABASE 'otra.db' AS otra", Box},
+        {"SELECT * FROM USUPWD", Credentials, "USUPWD"},
+        {"SELECT u.UsuaNom FROM USUARI u JOIN USUPWD p ON p.UsuaCod = u.UsuaCod", Credentials,
+         "USUPWD"},
+        {"SELECT * FROM LOGFAL", Credentials, "LOGFAL"},
     };
     if (vuk::test::usingPg()) {
-        cases.push_back({"SELECT * INTO NUEVA FROM AUDITO", true});
-        cases.push_back({"SELECT vuk_borra()", true});
-        cases.push_back({"SELECT set_config('transaction_read_only', 'off', false)", false});
-        cases.push_back({"SELECT lo_import('/etc/hostname')", false});
-        cases.push_back({"SELECT nextval('no_existe')", false});
+        cases.push_back({"SELECT * INTO NUEVA FROM AUDITO", Box});
+        cases.push_back({"SELECT vuk_borra()", Function, "vuk_borra"});
+        cases.push_back(
+            {"SELECT set_config('transaction_read_only', 'off', false)", Function, "set_config"});
+        cases.push_back({"SELECT lo_import('/etc/hostname')", Function, "lo_import"});
+        cases.push_back({"SELECT nextval('no_existe')", Function, "nextval"});
+        cases.push_back({"SELECT * FROM no_existe", Server});
     } else {
-        cases.push_back({"SELECT * INTO NUEVA FROM AUDITO", false});
-        cases.push_back({"SELECT 1; PRAGMA query_only = 0", true});
-        cases.push_back({"SELECT load_extension('libcualquiera')", true});
-        cases.push_back({"SELECT writefile('x.txt', 'y')", false});
+        cases.push_back({"SELECT * INTO NUEVA FROM AUDITO", Server});
+        cases.push_back({"SELECT 1; PRAGMA query_only = 0", Box});
+        cases.push_back({"SELECT load_extension('libcualquiera')", Function, "load_extension"});
+        cases.push_back({"SELECT writefile('x.txt', 'y')", Function, "writefile"});
+        // Read through the table function that describes a table.
+        cases.push_back({"SELECT * FROM pragma_table_info('USUPWD')", Credentials, "USUPWD"});
+        cases.push_back({"SELECT name FROM pragma_table_info('usupwd')", Credentials, "USUPWD"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Driver d = run(QString::fromUtf8(c.text));
         EXPECT_TRUE(d.calls("xexport").empty());
-        if (c.box) {
-            EXPECT_EQ(boxes(), QStringList{kRefused});
-            EXPECT_TRUE(errors().isEmpty());
-        } else {
-            EXPECT_TRUE(boxes().isEmpty());
-            ASSERT_EQ(errors().size(), 1) << errors().join("; ").toStdString();
-            // What failed in Spanish, then the engine's own text.
-            const QStringList said = errors().front().split(u'\n');
-            EXPECT_EQ(said.front(), QString::fromUtf8("La base de datos no ejecutó la consulta:"));
-            EXPECT_GT(said.size(), 1);
-            EXPECT_FALSE(said.back().trimmed().isEmpty());
+        const QString name = QString::fromUtf8(c.name);
+        switch (c.said) {
+            case Box:
+                EXPECT_EQ(boxes(), QStringList{kRefused});
+                EXPECT_TRUE(errors().isEmpty());
+                break;
+            case Function:
+                EXPECT_EQ(boxes(), QStringList{data::plainOnlyMessage(name)});
+                EXPECT_TRUE(errors().isEmpty());
+                break;
+            case Credentials:
+                EXPECT_TRUE(boxes().isEmpty());
+                EXPECT_EQ(errors(),
+                          QStringList{"Sólo el administrador puede leer la tabla " + name});
+                break;
+            case Server: {
+                EXPECT_TRUE(boxes().isEmpty());
+                ASSERT_EQ(errors().size(), 1) << errors().join("; ").toStdString();
+                // What failed in Spanish, then the engine's own text.
+                const QStringList said = errors().front().split(u'\n');
+                EXPECT_EQ(said.front(),
+                          QString::fromUtf8("La base de datos no ejecutó la consulta:"));
+                EXPECT_GT(said.size(), 1);
+                EXPECT_FALSE(said.back().trimmed().isEmpty());
+                break;
+            }
         }
         d.close();
         EXPECT_EQ(state(), before);
@@ -219,6 +244,283 @@ TEST_F(ConsoleTest, AClerksHostileTextsAreRefusedByTheDatabase) {
         << boxes().join("; ").toStdString() << errors().join("; ").toStdString()
         << svc.rowWindows.size();
     EXPECT_TRUE(errors().isEmpty());
+    if (!vuk::test::usingPg()) {
+        // The table function reads the columns of a table that holds none.
+        shown.clear();
+        Driver cols = run("SELECT name FROM pragma_table_info('AUDITO') ORDER BY cid");
+        ASSERT_FALSE(shown.empty())
+            << boxes().join("; ").toStdString() << errors().join("; ").toStdString();
+        EXPECT_EQ(shown.front(), QStringList{"UsuaCod"});
+    }
+}
+
+// A clerk's query calls plain functions only (arithmetic, text, dates,
+// aggregates, casts): one that acts outside the query is refused with its
+// name before anything reaches the server, however it is written. The same
+// texts on both engines.
+TEST_F(ConsoleTest, AClerksQueryCallsPlainFunctionsOnly) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(2);
+    struct Case {
+        const char* text;
+        const char* refused;  // the function named; empty: the query runs
+    };
+    std::vector<Case> cases = {
+        {"SELECT pg_advisory_lock(370798187331)", "pg_advisory_lock"},
+        {"SELECT pg_try_advisory_lock(370798187331)", "pg_try_advisory_lock"},
+        {"SELECT pg_advisory_xact_lock(370798187331)", "pg_advisory_xact_lock"},
+        {"SELECT pg_sleep(30)", "pg_sleep"},
+        {"SELECT set_config('search_path', 'otro', false)", "set_config"},
+        {"SELECT lo_creat(-1)", "lo_creat"},
+        {"SELECT lo_from_bytea(0, 'x')", "lo_from_bytea"},
+        {"SELECT dblink('host=otro', 'DELETE FROM audito')", "dblink"},
+        {"SELECT pg_notify('canal', 'x')", "pg_notify"},
+        {"SELECT pg_terminate_backend(1)", "pg_terminate_backend"},
+        {"SELECT pg_cancel_backend(1)", "pg_cancel_backend"},
+        {"SELECT pg_read_file('/etc/hostname')", "pg_read_file"},
+        // However it is written.
+        {"SELECT PG_SLEEP (30)", "pg_sleep"},
+        {"SELECT \"pg_sleep\"(30)", "pg_sleep"},
+        {"SELECT pg_catalog.pg_sleep(30)", "pg_sleep"},
+        {"SELECT pg_sleep/* nada */(30)", "pg_sleep"},
+        {"SELECT pg_sleep\n(30)", "pg_sleep"},
+        {"SELECT 1 -- nada\rpg_sleep(30)", "pg_sleep"},
+        {"SELECT AudiTexto FROM AUDITO WHERE AudiTexto = 'x' OR pg_sleep(30) IS NULL", "pg_sleep"},
+        {"SELECT * FROM pg_sleep(30)", "pg_sleep"},
+        {"SELECT (SELECT count(*) FROM (SELECT pg_sleep(30)) s)", "pg_sleep"},
+        {"SELECT 'a''b', pg_sleep(30)", "pg_sleep"},
+        {"SELECT x FROM (WITH c(x) AS (SELECT 1) SELECT x FROM c, pg_sleep(30)) s", "pg_sleep"},
+        {"SELECT upper(pg_sleep(30))", "pg_sleep"},
+        // Plain ones.
+        {"SELECT upper(AudiTexto), count(*), max(AudiFecha) FROM AUDITO GROUP BY upper(AudiTexto)",
+         ""},
+        {"SELECT round(2.5), abs(-1), coalesce(NULL, 'x'), length('abc'), CAST('7' AS integer), "
+         "substr('abc', 2), replace('a', 'a', 'b'), trim(' a ')",
+         ""},
+        {"SELECT 'pg_sleep(30)' AS texto, \"auditexto\" AS pg_sleep FROM AUDITO", ""},
+        {"SELECT 1 -- pg_sleep(30)", ""},
+        {"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x "
+         "< 3) SELECT x FROM c) AS t",
+         ""},
+        {"SELECT count(*) FROM AUDITO WHERE AudiTexto IN (SELECT AudiTexto FROM AUDITO) AND "
+         "EXISTS (SELECT 1) AND NOT (1 = 2)",
+         ""},
+    };
+    if (vuk::test::usingPg()) {
+        cases.push_back({"SELECT $$ pg_sleep(30) $$", ""});
+        cases.push_back({"SELECT $q$x$q$, pg_sleep(30)", "pg_sleep"});
+        cases.push_back({"SELECT E'\\'', pg_sleep(30)", "pg_sleep"});
+        cases.push_back({"SELECT /* /* */ pg_sleep(30) */ 1", ""});
+        cases.push_back({"SELECT x FROM unnest(ARRAY[1]) WITH ORDINALITY AS t(x, n), pg_sleep(30)",
+                         "pg_sleep"});
+        cases.push_back(
+            {"SELECT n, to_char(now(), 'YYYY') FROM generate_series(1, 3) AS g(n)", ""});
+        cases.push_back({"SELECT '1'::numeric(10, 2), date_trunc('month', now())", ""});
+        cases.push_back({"SELECT x FROM (SELECT 1) AS t(x)", ""});
+    } else {
+        cases.push_back({"SELECT /* /* */ load_extension('x') /* */", "load_extension"});
+        cases.push_back({"SELECT [load_extension]('x')", "load_extension"});
+        cases.push_back({"SELECT `Load_Extension`('x')", "load_extension"});
+        cases.push_back({"SELECT readfile('/etc/hostname')", "readfile"});
+        cases.push_back({"SELECT name FROM pragma_table_info('AUDITO')", ""});
+        cases.push_back({"SELECT date('now'), strftime('%Y', 'now'), ifnull(NULL, 1)", ""});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Driver d = run(QString::fromUtf8(c.text));
+        const QString refused = QString::fromUtf8(c.refused);
+        if (refused.isEmpty()) {
+            EXPECT_EQ(d.calls("xexport").size(), 1u);
+            EXPECT_TRUE(boxes().isEmpty()) << boxes().join("; ").toStdString();
+            EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+        } else {
+            EXPECT_TRUE(d.calls("xexport").empty());
+            EXPECT_EQ(boxes(), QStringList{"Sólo el administrador puede usar la función " +
+                                           refused + " en una consulta"});
+            EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+        }
+        d.close();
+    }
+    if (vuk::test::usingPg()) {
+        // The schema's lock is free for the workstations' start.
+        auto other = vuk::test::openAgain(url);
+        std::vector<QStringList> rows;
+        ASSERT_TRUE(other->queryRaw("SELECT pg_try_advisory_lock(370798187331)", &rows));
+        EXPECT_EQ(rows.at(0).at(0), "t");
+    }
+}
+
+// No clerk can make a workstation's start wait through the console.
+TEST_F(ConsoleTest, AClerkCannotMakeAStartWait) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    asUser(2);
+    Driver d = Driver::launch("wsql");
+    ASSERT_TRUE(d.open());
+    for (const char* text :
+         {"SELECT pg_advisory_lock(370798187331)", "SELECT pg_advisory_lock(370798187331, 1)"}) {
+        d.type("Senten", QString::fromUtf8(text));
+        d.act("Confirmar");
+    }
+    // With the console still open another workstation starts at once.
+    auto other = vuk::test::openAgain(url);
+    int waits = 0;
+    data::SchemaAccess access;
+    access.waiting = [&waits](int ms) { waits += ms >= 0 ? 1 : 0; };
+    access.waitMs = 1000;
+    EXPECT_EQ(data::ensureSchema(*other, access), QString());
+    EXPECT_EQ(waits, 0);
+    d.close();
+}
+
+// The supervisor's statements run on a connection of their own that ends
+// with the run: a lock or a setting he takes is gone when it ends; and
+// every statement stops at the console's time limit.
+TEST_F(ConsoleTest, EachRunEndsWhatItsStatementTook) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (vuk::test::usingPg()) {
+        asUser(1);
+        Driver lock = run("SELECT pg_advisory_lock(370798187331)");
+        EXPECT_EQ(lock.calls("xexport").size(), 1u) << errors().join("; ").toStdString();
+        // The console is still open; the lock went with its run.
+        auto other = vuk::test::openAgain(url);
+        std::vector<QStringList> rows;
+        ASSERT_TRUE(other->queryRaw("SELECT pg_try_advisory_lock(370798187331)", &rows));
+        EXPECT_EQ(rows.at(0).at(0), "t");
+        ASSERT_TRUE(other->execRaw("SELECT pg_advisory_unlock(370798187331)"));
+        lock.close();
+        // A setting of the session's was the run's alone: the program's own
+        // connection never had it.
+        Driver set = run("SET application_name = 'consola'");
+        EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+        EXPECT_EQ(auditTexts().last(), "SQL->SET application_name = 'consola'");
+        set.close();
+        ASSERT_TRUE(db->queryRaw("SHOW application_name", &rows));
+        EXPECT_NE(rows.back().at(0), "consola");
+    }
+    qputenv("VUK_CONSULTA_SEGUNDOS", "1");
+    struct Case {
+        int user;
+        const char* text;
+    };
+    std::vector<Case> cases = {
+        {2,
+         "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+         "WHERE x < 30000000) SELECT x FROM c) t"},
+    };
+    if (vuk::test::usingPg()) cases.push_back({1, "SELECT pg_sleep(20)"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        asUser(c.user);
+        Driver d = run(QString::fromUtf8(c.text));
+        EXPECT_TRUE(d.calls("xexport").empty());
+        EXPECT_EQ(errors(), QStringList{"La base de datos no ejecutó la consulta:\nLa sentencia "
+                                        "se interrumpió: superó el tiempo máximo de 1 s"});
+        d.close();
+    }
+    qunsetenv("VUK_CONSULTA_SEGUNDOS");
+}
+
+// The reader's role writes nothing, whatever its session says: it may turn
+// its own read-only default off, but it holds SELECT alone and may create
+// nothing, neither a table, a temporary one, a schema nor a large object,
+// nor read the server's files.
+TEST_F(ConsoleTest, TheReaderRoleWritesNothingEvenInAReadWriteSession) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (!vuk::test::usingPg()) GTEST_SKIP() << "the reader role is PostgreSQL's";
+    const QString before = state();
+    QString why;
+    auto reader = data::Database::open(qEnvironmentVariable("VUK_CONSULTA_DB"), &why);
+    ASSERT_TRUE(reader) << why.toStdString();
+    ASSERT_TRUE(reader->execRaw("SET default_transaction_read_only = off"));
+    ASSERT_TRUE(reader->execRaw("ALTER ROLE CURRENT_USER SET default_transaction_read_only = off"));
+    for (const char* write : {"INSERT INTO AUDITO (UsuaCod, AudiTexto) VALUES (9, 'x')",
+                              "UPDATE AUDITO SET AudiTexto = 'x'",
+                              "DELETE FROM AUDITO",
+                              "TRUNCATE AUDITO",
+                              "UPDATE USUPWD SET PwdHash = 'x'",
+                              "ALTER TABLE AUDITO ADD COLUMN otra integer",
+                              "COMMENT ON TABLE AUDITO IS 'x'",
+                              "CREATE TABLE otra (a integer)",
+                              "CREATE TEMP TABLE otra (a integer)",
+                              "CREATE SCHEMA otro",
+                              "CREATE VIEW otra AS SELECT 1 AS a",
+                              "CREATE FUNCTION otra() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
+                              "SELECT lo_creat(-1)",
+                              "SELECT lo_create(0)",
+                              "SELECT lo_from_bytea(0, 'x')",
+                              "SELECT lo_import('/etc/hostname')",
+                              "SELECT lo_put(0, 0, 'x')",
+                              "SELECT lowrite(0, 'x')",
+                              "SELECT lo_unlink(0)",
+                              "SELECT lo_export(0, 'salida')",
+                              "SELECT pg_read_file('/etc/hostname')",
+                              "SELECT pg_read_binary_file('/etc/hostname')",
+                              "SELECT pg_ls_dir('.')",
+                              "SELECT pg_stat_file('.')",
+                              "COPY AUDITO TO 'salida'",
+                              "COPY AUDITO TO PROGRAM 'true'",
+                              "SELECT * FROM AUDITO FOR UPDATE",
+                              "SELECT * FROM AUDITO FOR SHARE",
+                              "DROP TABLE AUDITO",
+                              "CREATE INDEX otro ON AUDITO (AudiTexto)",
+                              "CREATE SEQUENCE otra",
+                              "CREATE EXTENSION dblink"}) {
+        SCOPED_TRACE(write);
+        EXPECT_FALSE(reader->execRaw(QString::fromUtf8(write)));
+    }
+    // Nor may it lock a table against the writers, inside a transaction.
+    for (const char* mode : {"ROW EXCLUSIVE", "SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(reader->begin());
+        EXPECT_FALSE(reader->execRaw(
+            QStringLiteral("LOCK TABLE AUDITO IN %1 MODE").arg(QLatin1String(mode))));
+        reader->rollback();
+    }
+    reader.reset();
+    EXPECT_EQ(state(), before);
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(db->queryRaw("SELECT count(*) FROM pg_largeobject_metadata", &rows));
+    EXPECT_EQ(rows.at(0).at(0), "0");
+    // The console keeps its own sessions read-only and opens as before.
+    auto free = data::FreeStatement::reader(url, qEnvironmentVariable("VUK_CONSULTA_DB"), &why);
+    ASSERT_TRUE(free) << why.toStdString();
+    EXPECT_EQ(free->query("SELECT * INTO NUEVA FROM AUDITO"), data::FreeOutcome::Writes);
+    free.reset();
+    const QString role = QUrl(qEnvironmentVariable("VUK_CONSULTA_DB")).userName();
+    ASSERT_TRUE(db->execRaw(
+        QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(role)));
+    // A right more and the console refuses the role, saying which.
+    const QString base = QUrl(url).path().mid(1);
+    struct Loose {
+        QString grant, revoke;
+        const char* said;
+    };
+    const Loose loose[] = {
+        {"GRANT SELECT ON usupwd TO %1", "REVOKE SELECT ON usupwd FROM %1",
+         "puede leer las contraseñas"},
+        {"GRANT INSERT ON audito TO %1", "REVOKE INSERT ON audito FROM %1",
+         "puede modificar tablas"},
+        {"GRANT TEMPORARY ON DATABASE " + base + " TO %1",
+         "REVOKE TEMPORARY ON DATABASE " + base + " FROM %1", "puede crear tablas temporales"},
+        {"GRANT CREATE ON SCHEMA public TO %1", "REVOKE CREATE ON SCHEMA public FROM %1",
+         "puede crear en un esquema"},
+        {"GRANT EXECUTE ON FUNCTION lo_creat(integer) TO %1",
+         "REVOKE EXECUTE ON FUNCTION lo_creat(integer) FROM %1",
+         "puede usar objetos grandes o archivos del servidor"},
+    };
+    for (const Loose& l : loose) {
+        SCOPED_TRACE(l.grant.toStdString());
+        ASSERT_TRUE(db->execRaw(l.grant.arg(role))) << db->lastError().toStdString();
+        why.clear();
+        EXPECT_FALSE(
+            data::FreeStatement::reader(url, qEnvironmentVariable("VUK_CONSULTA_DB"), &why));
+        EXPECT_TRUE(why.startsWith("El rol de consulta no es de solo lectura"))
+            << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(l.said))) << why.toStdString();
+        ASSERT_TRUE(db->execRaw(l.revoke.arg(role)));
+    }
+    EXPECT_TRUE(data::FreeStatement::reader(url, qEnvironmentVariable("VUK_CONSULTA_DB"), &why))
+        << why.toStdString();
 }
 
 TEST_F(ConsoleTest, TheSupervisorsChangesAreAuditedInFull) {
