@@ -6,7 +6,9 @@
 // file of the same name stays as it was.
 
 #include <QString>
+#include <QStringEncoder>
 #include <memory>
+#include <string>
 
 #include "framework/output/output.h"
 #include "framework/output/report_layout.h"
@@ -105,6 +107,19 @@ class PageTextWriter : public Sink, private Paginator::Target {
     const Layout& lay_;
     Paginator pag_;
 };
+
+// UTF-8 of a text at the end of `out`: ASCII byte for byte, the rest through
+// `utf8`, a stateless encoder the writer keeps.
+inline void appendUtf8(std::string& out, QStringView s, QStringEncoder& utf8) {
+    const char16_t* p = s.utf16();
+    const char16_t* const e = p + s.size();
+    while (p != e && *p < 0x80) out.push_back(char(*p++));
+    if (p == e) return;
+    const size_t at = out.size();
+    out.resize(at + 3 * size_t(e - p));
+    char* d = utf8.appendToBuffer(out.data() + at, QStringView(p, e));
+    out.resize(size_t(d - out.data()));
+}
 
 // The text of a line as TXT writes it: a rule is a row of dashes.
 QString plainText(const Layout& layout, const TextLine& l);
