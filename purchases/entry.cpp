@@ -454,7 +454,7 @@ bool remove(Database& db, const Key& k, QString* error) {
 }
 
 bool removeOrder(Database& db, const Key& k, QString* error) {
-    if (!isOrder(k.tip)) return fail(error, u("Solo Ordenes de Compra"));
+    if (!isOrder(k.tip)) return fail(error, u("Sólo Órdenes de Compra"));
     data::Transaction tx(db);
     Stored s;
     const QString e = readLocked(db, k, &s);

@@ -393,6 +393,9 @@ void RecordScreen::firstActivation() {
             lastValidated_ = s.keyPos - 1;
         }
         setFocus({Focus::Field, tab_[size_t(at)]});
+    } else if (const std::vector<Focus> chain = focusChain(); !chain.empty()) {
+        // Nothing to enter (a viewer): the first button, Salir.
+        setFocus(chain.front());
     }
     anyFocus_ = true;
     showMode();
@@ -448,7 +451,7 @@ void registerRecord(const RecordDef& def) {
     if (!fresh && at->second != def.program)
         qWarning("record screens %s and %s share the number %d", qPrintable(at->second),
                  qPrintable(def.program), def.number);
-    notePickers(def);
+    noteScreen(def);
     auto d = std::make_shared<const RecordDef>(def);
     Registry::instance().add(
         d->program,

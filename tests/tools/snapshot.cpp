@@ -1,4 +1,4 @@
-// vuk_snapshot <program> <out.png> [--db URL] [--arg VALUE]
+// vuk_snapshot <program> <out.png> [--db URL] [--arg VALUE]...
 //
 // Opens a registered screen offscreen and saves what its window shows, so a
 // person can look at a screen without a desktop. Without --db the screen
@@ -177,8 +177,12 @@ int main(int argc, char** argv) {
         ran = true;
         shown.quit();
     });
-    Value arg = args.isSet(argOpt) ? Value(args.value(argOpt)) : Value();
-    call(program, {arg});
+    // Each --arg one argument, in order.
+    std::vector<Value> values;
+    for (const QString& a : args.values(argOpt)) values.emplace_back(a);
+    if (values.empty()) values.emplace_back();
+    std::vector<Arg> handed(values.begin(), values.end());
+    call(program, handed);
     // A modeless screen is still open: it is drawn before anything closes.
     if (!ran) shown.exec();
     for (auto& s : ui::Screen::openScreens()) s->release();
