@@ -13,6 +13,7 @@
 #include "framework/output/output.h"
 #include "framework/output/report_layout.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -47,6 +48,7 @@ struct PageMetrics {
     int lines = 0;  // lines a page holds
     double lineHeight = 0;
     double charWidth = 0;
+    double ascent = 0;
     double pointSize = 0;
     double width = 0;  // the printable area, in device pixels
     double height = 0;
@@ -59,6 +61,11 @@ PageMetrics measurePage(QPagedPaintDevice& dev, const Layout& layout);
 // Draws the pages with `painter`, active on `dev`. pageTotal 0 when unknown.
 std::unique_ptr<Sink> makePageWriter(QPagedPaintDevice& dev, QPainter& painter,
                                      const Layout& layout, const PageMetrics& m, int pageTotal);
+// A PDF file written to `out`, its pages measured on `measured` (a PDF
+// device the layout's page was put on) as `m` gives them.
+std::unique_ptr<Sink> makePdfWriter(QIODevice& out, const Layout& layout,
+                                    QPagedPaintDevice& measured, const PageMetrics& m,
+                                    int pageTotal, const QString& title);
 // Counts the pages a pass makes. With `keepBytes` it also keeps the pages
 // laid out while they take at most that much memory, so the pass that draws
 // them replays them instead of reading and laying out the rows again; past
