@@ -119,6 +119,10 @@ int byCustomerAndProduct() {
     return QFile(path).size() > 0 ? kRan : -1;
 }
 
+// Where an XLSX report stays over its ratio: the library prints each cell's
+// XML and compresses the sheet, several times what reading the rows costs.
+const char* const kXlsxLibrary = "libxlsxwriter's cell XML and its zip compression";
+
 int whole(long n) {
     return int(n / 3 * 3);
 }
@@ -135,7 +139,7 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = {{"the XLSX writer's cost"}},
+             .over = {{kXlsxLibrary}},
              .latency = true},
             {.name = "sales journal of a day to PDF",
              .kind = Kind::Report,
@@ -144,7 +148,8 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = {{"the PDF writer's cost"}}},
+             .over = {{"the lines laid out twice, to count the pages for \"de M\" and to write "
+                       "them, and each page compressed"}}},
             {.name = "sales journal to XLSX",
              .kind = Kind::Report,
              .rowsAt = whole,
@@ -153,7 +158,7 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000, 1'000'000},
-             .over = {{"the XLSX writer's cost"}},
+             .over = {{kXlsxLibrary}},
              .boundAt = 100'000,
              .underMs = 1000,
              .flatMb = 16,
@@ -166,7 +171,9 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000},
-             .over = {{"the PDF writer's cost"}},
+             // Within its time and memory; its ratio is not.
+             .over = {{"the rows read twice, to count the pages for \"de M\" and to write them", "",
+                       "reload"}},
              .boundAt = 100'000,
              .underMs = 3000,
              .flatMb = 16,

@@ -223,7 +223,7 @@ class PdfWriter : public Sink, private Paginator::Target {
         out.resize(n);
         if (compress2(reinterpret_cast<Bytef*>(out.data()), &n,
                       reinterpret_cast<const Bytef*>(in.data()), uLong(in.size()),
-                      Z_DEFAULT_COMPRESSION) != Z_OK)
+                      Z_BEST_SPEED) != Z_OK)
             return false;
         out.resize(n);
         return true;
