@@ -249,10 +249,11 @@ class ReportEngine {
     Outcome paged(QPagedPaintDevice& dev, bool* aborted = nullptr);
     // The pages, counted first when the footer says "de M", on the writer
     // `make` gives for the count; `abort` undoes what it began where the
-    // pass did not end.
+    // pass did not end. A writer that puts the footers in after its pass
+    // (`footersLater`) needs no count.
     using PageSink = std::function<std::unique_ptr<Sink>(int total, QString* error)>;
     Outcome laidOut(const PageMetrics& m, const PageSink& make,
-                    const std::function<void()>& abort = {});
+                    const std::function<void()>& abort = {}, bool footersLater = false);
     int countPages(QPagedPaintDevice& dev, Outcome* o);
     // The pages of a pass, -1 when it did not end (its outcome in *o).
     int count(PageCounter& counter, Outcome* o);
@@ -654,9 +655,12 @@ Outcome ReportEngine::toFile(OutputFormat f, const QString& path) {
             preparePage(measured, lay_);
             const PageMetrics m = measurePage(measured, lay_);
             file_ = &file;
-            o = laidOut(m, [&](int total, QString*) {
-                return makePdfWriter(file, lay_, measured, m, total, r_.title_);
-            });
+            o = laidOut(
+                m,
+                [&](int, QString*) {
+                    return makePdfWriter(file, lay_, measured, m, wantsTotal(), r_.title_);
+                },
+                {}, true);
             file_ = nullptr;
         }
         if (!o.ok) {
@@ -721,7 +725,7 @@ Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
 }
 
 Outcome ReportEngine::laidOut(const PageMetrics& m, const PageSink& make,
-                              const std::function<void()>& abort) {
+                              const std::function<void()>& abort, bool footersLater) {
     Outcome o;
     {
         Paginator::Target none;
@@ -732,7 +736,9 @@ Outcome ReportEngine::laidOut(const PageMetrics& m, const PageSink& make,
     }
     int total = 0;
     std::unique_ptr<PageCounter> counter;
-    if (wantsTotal()) {
+    if (footersLater) {
+        once_ = true;  // one pass: no rows kept for another
+    } else if (wantsTotal()) {
         counter = std::make_unique<PageCounter>(lay_, m.lines, kKeptPageBytes);
         total = count(*counter, &o);
         if (total < 0) {

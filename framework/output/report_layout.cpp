@@ -458,7 +458,8 @@ void Paginator::closePage(bool carryOut) {
     if (carry_ && carryOut)
         t_.line(row_++, lay_.totalLine(QStringLiteral("Transporte"), running_, true));
     int at = lines_ - footerLines_;
-    for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
+    if (!t_.footersLater())
+        for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
     t_.endPage(page_);
     open_ = false;
 }
@@ -514,7 +515,8 @@ void Paginator::replay(const std::vector<LaidPage>& pages) {
         t_.startPage(page_);
         for (const LaidLine& l : p) t_.line(l.row, l.line);
         int at = lines_ - footerLines_;
-        for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
+        if (!t_.footersLater())
+            for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
         t_.endPage(page_);
     }
 }

@@ -62,10 +62,12 @@ PageMetrics measurePage(QPagedPaintDevice& dev, const Layout& layout);
 std::unique_ptr<Sink> makePageWriter(QPagedPaintDevice& dev, QPainter& painter,
                                      const Layout& layout, const PageMetrics& m, int pageTotal);
 // A PDF file written to `out`, its pages measured on `measured` (a PDF
-// device the layout's page was put on) as `m` gives them.
+// device the layout's page was put on) as `m` gives them. Its pages'
+// footers are written when the pass ends, so one pass gives "Página N de
+// M" (`ofTotal`) with no count of the pages before it.
 std::unique_ptr<Sink> makePdfWriter(QIODevice& out, const Layout& layout,
-                                    QPagedPaintDevice& measured, const PageMetrics& m,
-                                    int pageTotal, const QString& title);
+                                    QPagedPaintDevice& measured, const PageMetrics& m, bool ofTotal,
+                                    const QString& title);
 // Counts the pages a pass makes. With `keepBytes` it also keeps the pages
 // laid out while they take at most that much memory, so the pass that draws
 // them replays them instead of reading and laying out the rows again; past

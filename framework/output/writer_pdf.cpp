@@ -6,7 +6,9 @@
 // lines; Courier's pitch is set to the measured one. The text is in the
 // standard Windows Latin encoding, the fonts' own: a character outside it
 // shows as "?". Each page goes to the file as soon as it is full, so memory
-// stays flat however many pages a report has.
+// stays flat however many pages a report has. A page's footer is a form of
+// its own, written after the last page: it says "de M" with no pass that
+// counts the pages first.
 
 #include <zlib.h>
 
@@ -74,8 +76,13 @@ std::string infoText(const QString& s) {
 class PdfWriter : public Sink, private Paginator::Target {
   public:
     PdfWriter(QIODevice& out, const Layout& l, QPagedPaintDevice& measured, const PageMetrics& m,
-              int total, const QString& title)
-        : out_(out), lay_(l), title_(title), pag_(l, m.lines, total, *this) {
+              bool ofTotal, const QString& title)
+        : out_(out),
+          lay_(l),
+          title_(title),
+          ofTotal_(ofTotal),
+          pag_(l, m.lines, 0, *this),
+          footerRow_(m.lines - pag_.footerLines()) {
         const QPageLayout page = measured.pageLayout();
         const QRectF full = page.fullRectPoints();
         const QRectF area = page.paintRectPoints();
@@ -123,6 +130,7 @@ class PdfWriter : public Sink, private Paginator::Target {
     }
 
   private:
+    bool footersLater() const override { return true; }
     void startPage(int) override { content_.clear(); }
     void line(int row, const TextLine& l) override {
         const double y = height_ - top_ - row * lineHeight_;
@@ -170,6 +178,8 @@ class PdfWriter : public Sink, private Paginator::Target {
     void endPage(int) override {
         const int contents = next_++;
         const int page = next_++;
+        const int footer = next_++;
+        content_ += "/Ft Do\n";
         std::string packed;
         const bool deflate = deflated(content_, packed);
         const std::string& body = deflate ? packed : content_;
@@ -180,16 +190,36 @@ class PdfWriter : public Sink, private Paginator::Target {
         number(p, width_);
         p += ' ';
         number(p, height_);
-        p += "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " +
-             std::to_string(contents) + " 0 R >>";
+        p += "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> /XObject << /Ft " +
+             std::to_string(footer) + " 0 R >> >> /Contents " + std::to_string(contents) +
+             " 0 R >>";
         object(page, p);
         pageObjects_.push_back(page);
+        footerObjects_.push_back(footer);
+    }
+
+    // Each page's footer, now that the pages are known.
+    void footers() {
+        const int pages = int(pageObjects_.size());
+        for (int k = 0; k < pages; ++k) {
+            content_.clear();
+            int row = footerRow_;
+            for (const TextLine& l : lay_.pageFooter(k + 1, ofTotal_ ? pages : 0)) line(row++, l);
+            std::string f = "<< /Type /XObject /Subtype /Form /BBox [0 0 ";
+            number(f, width_);
+            f += ' ';
+            number(f, height_);
+            f += "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Length " +
+                 std::to_string(content_.size()) + " >>\nstream\n" + content_ + "\nendstream";
+            object(footerObjects_[size_t(k)], f);
+        }
     }
 
     // The page tree, the table of the objects' places and the trailer.
     void end() {
         if (ended_) return;
         ended_ = true;
+        footers();
         std::string kids;
         for (int p : pageObjects_) kids += std::to_string(p) + " 0 R ";
         object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " +
@@ -232,13 +262,15 @@ class PdfWriter : public Sink, private Paginator::Target {
     QIODevice& out_;
     const Layout& lay_;
     QString title_;
+    bool ofTotal_;
     Paginator pag_;
+    int footerRow_;  // the row of a page's first footer line
     double width_ = 0, height_ = 0, left_ = 0, top_ = 0;
     double lineHeight_ = 0, ascent_ = 0, charWidth_ = 0, rule_ = 0, size_ = 0;
     std::string content_;  // the page being written
     int next_ = 6;         // the next object's number
     std::vector<qint64> places_;
-    std::vector<int> pageObjects_;
+    std::vector<int> pageObjects_, footerObjects_;
     qint64 at_ = 0;
     bool started_ = false, ended_ = false;
 };
@@ -246,9 +278,9 @@ class PdfWriter : public Sink, private Paginator::Target {
 }  // namespace
 
 std::unique_ptr<Sink> makePdfWriter(QIODevice& out, const Layout& layout,
-                                    QPagedPaintDevice& measured, const PageMetrics& m,
-                                    int pageTotal, const QString& title) {
-    return std::make_unique<PdfWriter>(out, layout, measured, m, pageTotal, title);
+                                    QPagedPaintDevice& measured, const PageMetrics& m, bool ofTotal,
+                                    const QString& title) {
+    return std::make_unique<PdfWriter>(out, layout, measured, m, ofTotal, title);
 }
 
 }  // namespace vuk::report
