@@ -123,6 +123,10 @@ int byCustomerAndProduct() {
 // XML and compresses the sheet, several times what reading the rows costs.
 const char* const kXlsxLibrary = "libxlsxwriter's cell XML and its zip compression";
 
+// Where a PDF stays over its ratio: each page's text written and compressed
+// costs about what reading its rows does.
+const char* const kPdfPages = "each page's text written and compressed";
+
 int whole(long n) {
     return int(n / 3 * 3);
 }
@@ -148,8 +152,7 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = {{"the lines laid out twice, to count the pages for \"de M\" and to write "
-                       "them, and each page compressed"}}},
+             .over = {{kPdfPages}}},
             {.name = "sales journal to XLSX",
              .kind = Kind::Report,
              .rowsAt = whole,
@@ -171,9 +174,8 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000},
-             // Within its time and memory; its ratio is not.
-             .over = {{"the rows read twice, to count the pages for \"de M\" and to write them", "",
-                       "reload"}},
+             // Within its time and memory; its ratio not always.
+             .over = {{kPdfPages, "", "reload"}},
              .boundAt = 100'000,
              .underMs = 3000,
              .flatMb = 16,
