@@ -119,6 +119,14 @@ int byCustomerAndProduct() {
     return QFile(path).size() > 0 ? kRan : -1;
 }
 
+// Where an XLSX report stays over its ratio: the library prints each cell's
+// XML and compresses the sheet, several times what reading the rows costs.
+const char* const kXlsxLibrary = "libxlsxwriter's cell XML and its zip compression";
+
+// Where a PDF stays over its ratio: each page's text written and compressed
+// costs about what reading its rows does.
+const char* const kPdfPages = "each page's text written and compressed";
+
 int whole(long n) {
     return int(n / 3 * 3);
 }
@@ -135,7 +143,7 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = {{"the XLSX writer's cost"}},
+             .over = {{kXlsxLibrary}},
              .latency = true},
             {.name = "sales journal of a day to PDF",
              .kind = Kind::Report,
@@ -144,7 +152,7 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = {{"the PDF writer's cost"}}},
+             .over = {{kPdfPages}}},
             {.name = "sales journal to XLSX",
              .kind = Kind::Report,
              .rowsAt = whole,
@@ -153,7 +161,7 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000, 1'000'000},
-             .over = {{"the XLSX writer's cost"}},
+             .over = {{kXlsxLibrary}},
              .boundAt = 100'000,
              .underMs = 1000,
              .flatMb = 16,
@@ -166,7 +174,8 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000},
-             .over = {{"the PDF writer's cost"}},
+             // Within its time and memory; its ratio not always.
+             .over = {{kPdfPages, "", "reload"}},
              .boundAt = 100'000,
              .underMs = 3000,
              .flatMb = 16,

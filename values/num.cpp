@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -252,6 +253,12 @@ int64_t Num::toInt() const {
 
 double Num::toDouble() const {
     if (isOverflow()) return std::numeric_limits<double>::quiet_NaN();
+    // Both operands exact in a double, and a division rounds correctly: the
+    // double nearest the decimal, as reading its digits gives.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static_assert(std::size(kPow10) == kMaxDecimals + 1);
+    constexpr int64_t kExact = int64_t(1) << 53;
+    if (raw_ > -kExact && raw_ < kExact) return double(raw_) / kPow10[dec_];
     std::string s = toString().toStdString();
     double d = 0;
     std::from_chars(s.data(), s.data() + s.size(), d);

@@ -247,6 +247,13 @@ class ReportEngine {
     Outcome toMail(const Output& out);
     // Counts the pages (when the footer says "de M"), then draws them.
     Outcome paged(QPagedPaintDevice& dev, bool* aborted = nullptr);
+    // The pages, counted first when the footer says "de M", on the writer
+    // `make` gives for the count; `abort` undoes what it began where the
+    // pass did not end. A writer that puts the footers in after its pass
+    // (`footersLater`) needs no count.
+    using PageSink = std::function<std::unique_ptr<Sink>(int total, QString* error)>;
+    Outcome laidOut(const PageMetrics& m, const PageSink& make,
+                    const std::function<void()>& abort = {}, bool footersLater = false);
     int countPages(QPagedPaintDevice& dev, Outcome* o);
     // The pages of a pass, -1 when it did not end (its outcome in *o).
     int count(PageCounter& counter, Outcome* o);
@@ -641,12 +648,19 @@ Outcome ReportEngine::toFile(OutputFormat f, const QString& path) {
         SafeFile file(path);
         if (!file.open(&err)) return fail(o, err);
         {
-            QPdfWriter pdf(&file);
-            pdf.setTitle(r_.title_);
-            pdf.setCreator(QStringLiteral("VUK"));
-            preparePage(pdf, lay_);
+            // The pages measured on Qt's PDF device, as a printed report's
+            // are; the file is written by our own writer.
+            QBuffer unused;
+            QPdfWriter measured(&unused);
+            preparePage(measured, lay_);
+            const PageMetrics m = measurePage(measured, lay_);
             file_ = &file;
-            o = paged(pdf);
+            o = laidOut(
+                m,
+                [&](int, QString*) {
+                    return makePdfWriter(file, lay_, measured, m, wantsTotal(), r_.title_);
+                },
+                {}, true);
             file_ = nullptr;
         }
         if (!o.ok) {
@@ -688,8 +702,31 @@ int ReportEngine::countPages(QPagedPaintDevice& dev, Outcome* o) {
 }
 
 Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
-    Outcome o;
+    QPainter painter;
+    bool ended = true;
     const PageMetrics m = measurePage(dev, lay_);
+    Outcome o = laidOut(
+        m,
+        [&](int total, QString* error) -> std::unique_ptr<Sink> {
+            if (!painter.begin(&dev)) {
+                *error = QStringLiteral("No se pudo iniciar la impresión");
+                return nullptr;
+            }
+            return makePageWriter(dev, painter, lay_, m, total);
+        },
+        [&] {
+            if (auto* printer = dynamic_cast<QPrinter*>(&dev); printer && painter.isActive())
+                printer->abort();
+            ended = false;
+        });
+    if (painter.isActive()) painter.end();
+    if (aborted && !ended) *aborted = true;
+    return o;
+}
+
+Outcome ReportEngine::laidOut(const PageMetrics& m, const PageSink& make,
+                              const std::function<void()>& abort, bool footersLater) {
+    Outcome o;
     {
         Paginator::Target none;
         if (!Paginator(lay_, m.lines, 0, none).fits()) {
@@ -699,28 +736,25 @@ Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
     }
     int total = 0;
     std::unique_ptr<PageCounter> counter;
-    if (wantsTotal()) {
+    if (footersLater) {
+        once_ = true;  // one pass: no rows kept for another
+    } else if (wantsTotal()) {
         counter = std::make_unique<PageCounter>(lay_, m.lines, kKeptPageBytes);
         total = count(*counter, &o);
         if (total < 0) {
-            if (aborted) *aborted = true;
+            if (abort) abort();
             return o;
         }
     }
-    QPainter painter;
-    if (!painter.begin(&dev)) return fail(o, QStringLiteral("No se pudo iniciar la impresión"));
-    auto w = makePageWriter(dev, painter, lay_, m, total);
     QString err;
+    auto w = make(total, &err);
+    if (!w) return fail(o, err);
     End e = End::Done;
     if (!(counter && counter->laid() && w->replay(*counter->laid()))) {
         e = pass(*w, &err);
         if (e == End::Done && !w->commit(&err)) e = End::Failed;
     }
-    if (e != End::Done) {
-        if (auto* printer = dynamic_cast<QPrinter*>(&dev)) printer->abort();
-        if (aborted) *aborted = true;
-    }
-    painter.end();
+    if (e != End::Done && abort) abort();
     o.rows = rows_;
     o.pages = w->pages();
     return finish(o, e, err);

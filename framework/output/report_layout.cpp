@@ -124,6 +124,9 @@ Layout::Layout(const Report& r, QString company, QDateTime when)
 QString Layout::cellText(int c, const Value& v) const {
     const Column& col = column(c);
     if (!col.mask.isEmpty()) {
+        // Every mask shows a blank text as blanks, trimmed to nothing: the
+        // empty cells of a row that fills some columns only.
+        if (v.isText() && chopBlanks(v.text().padded()).isEmpty()) return {};
         QString s = col.mask.format(v);
         return v.isText() ? rtrimmed(std::move(s)) : std::move(s).trimmed();
     }
@@ -297,6 +300,7 @@ void Layout::lines(const Band& b, std::vector<TextLine>& out) const {
                     if (!col.mask.isEmpty() && (v.isNum() || v.isDate())) {
                         view = maskedCell(c, v);
                     } else if (!col.mask.isEmpty()) {
+                        if (v.isText() && chopBlanks(v.text().padded()).isEmpty()) continue;
                         hold = col.mask.format(v);
                         view = v.isText() ? rtrimView(hold) : QStringView(hold).trimmed();
                     } else if (v.isText()) {
@@ -454,7 +458,8 @@ void Paginator::closePage(bool carryOut) {
     if (carry_ && carryOut)
         t_.line(row_++, lay_.totalLine(QStringLiteral("Transporte"), running_, true));
     int at = lines_ - footerLines_;
-    for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
+    if (!t_.footersLater())
+        for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
     t_.endPage(page_);
     open_ = false;
 }
@@ -510,7 +515,8 @@ void Paginator::replay(const std::vector<LaidPage>& pages) {
         t_.startPage(page_);
         for (const LaidLine& l : p) t_.line(l.row, l.line);
         int at = lines_ - footerLines_;
-        for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
+        if (!t_.footersLater())
+            for (const TextLine& l : lay_.pageFooter(page_, pageTotal_)) t_.line(at++, l);
         t_.endPage(page_);
     }
 }

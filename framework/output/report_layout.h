@@ -142,6 +142,10 @@ class Paginator {
         // Whether the lines are drawn: a target that only counts the pages
         // is spared the text of each row (always one line).
         virtual bool drawn() const { return true; }
+        // Whether the target writes each page's footer itself once the pass
+        // has ended and the pages are known (a file whose pages can show what
+        // is written after them): the footer's lines are then not given.
+        virtual bool footersLater() const { return false; }
     };
 
     Paginator(const Layout& layout, int linesPerPage, int pageTotal, Target& target);

@@ -6,11 +6,14 @@
 // file of the same name stays as it was.
 
 #include <QString>
+#include <QStringEncoder>
 #include <memory>
+#include <string>
 
 #include "framework/output/output.h"
 #include "framework/output/report_layout.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -45,6 +48,7 @@ struct PageMetrics {
     int lines = 0;  // lines a page holds
     double lineHeight = 0;
     double charWidth = 0;
+    double ascent = 0;
     double pointSize = 0;
     double width = 0;  // the printable area, in device pixels
     double height = 0;
@@ -57,6 +61,13 @@ PageMetrics measurePage(QPagedPaintDevice& dev, const Layout& layout);
 // Draws the pages with `painter`, active on `dev`. pageTotal 0 when unknown.
 std::unique_ptr<Sink> makePageWriter(QPagedPaintDevice& dev, QPainter& painter,
                                      const Layout& layout, const PageMetrics& m, int pageTotal);
+// A PDF file written to `out`, its pages measured on `measured` (a PDF
+// device the layout's page was put on) as `m` gives them. Its pages'
+// footers are written when the pass ends, so one pass gives "Página N de
+// M" (`ofTotal`) with no count of the pages before it.
+std::unique_ptr<Sink> makePdfWriter(QIODevice& out, const Layout& layout,
+                                    QPagedPaintDevice& measured, const PageMetrics& m, bool ofTotal,
+                                    const QString& title);
 // Counts the pages a pass makes. With `keepBytes` it also keeps the pages
 // laid out while they take at most that much memory, so the pass that draws
 // them replays them instead of reading and laying out the rows again; past
@@ -105,6 +116,19 @@ class PageTextWriter : public Sink, private Paginator::Target {
     const Layout& lay_;
     Paginator pag_;
 };
+
+// UTF-8 of a text at the end of `out`: ASCII byte for byte, the rest through
+// `utf8`, a stateless encoder the writer keeps.
+inline void appendUtf8(std::string& out, QStringView s, QStringEncoder& utf8) {
+    const char16_t* p = s.utf16();
+    const char16_t* const e = p + s.size();
+    while (p != e && *p < 0x80) out.push_back(char(*p++));
+    if (p == e) return;
+    const size_t at = out.size();
+    out.resize(at + 3 * size_t(e - p));
+    char* d = utf8.appendToBuffer(out.data() + at, QStringView(p, e));
+    out.resize(size_t(d - out.data()));
+}
 
 // The text of a line as TXT writes it: a rule is a row of dashes.
 QString plainText(const Layout& layout, const TextLine& l);

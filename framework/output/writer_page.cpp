@@ -1,13 +1,18 @@
 // The printed page: the lines of the layout in a fixed-pitch font, so that a
 // page shows the same columns as the TXT file. The font is 10 points, smaller
-// when the widest line would not fit the page.
+// when the widest line would not fit the page. A line goes to the device as
+// its glyphs at their columns, the blanks left out: a PDF costs what its
+// glyphs cost, and most of a report's line is blanks.
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "framework/output/writer.h"
@@ -52,7 +57,8 @@ class PageWriter : public Sink, private Paginator::Target {
           plain_(pageFont(m.pointSize, false)),
           bold_(pageFont(m.pointSize, true)),
           pag_(l, m.lines, total, *this) {
-        ascent_ = QFontMetricsF(plain_, &dev_).ascent();
+        plainGlyphs_.font = QRawFont::fromFont(QFont(plain_, &dev_));
+        boldGlyphs_.font = QRawFont::fromFont(QFont(bold_, &dev_));
     }
 
     bool open(QString*) override { return true; }
@@ -91,8 +97,54 @@ class PageWriter : public Sink, private Paginator::Target {
                 break;
         }
         p_.setPen(Qt::black);
+        if (drawGlyphs(l.bold ? boldGlyphs_ : plainGlyphs_, QPointF(0, y + m_.ascent), l.text))
+            return;
+        // A character the page's font lacks: the painter finds one that has it.
         p_.setFont(l.bold ? bold_ : plain_);
-        p_.drawText(QPointF(0, y + ascent_), l.text);
+        p_.drawText(QPointF(0, y + m_.ascent), l.text);
+    }
+
+    // The glyphs of a font for the characters a report shows, found once.
+    struct Glyphs {
+        QRawFont font;
+        std::array<quint32, 256> latin1{};  // kUnknown until looked up
+        static constexpr quint32 kUnknown = ~quint32(0);
+        Glyphs() { latin1.fill(kUnknown); }
+        // 0 when the font has none.
+        quint32 of(char16_t ch) {
+            if (ch < 256 && latin1[ch] != kUnknown) return latin1[ch];
+            const QChar c(ch);
+            quint32 g = 0;
+            int n = 1;
+            if (!font.glyphIndexesForChars(&c, 1, &g, &n) || n != 1) g = 0;
+            if (ch < 256) latin1[ch] = g;
+            return g;
+        }
+    };
+
+    // The line's glyphs at their columns, its blanks left out; false, drawing
+    // nothing, where a character is not the font's own.
+    bool drawGlyphs(Glyphs& gl, QPointF at, const QString& text) {
+        if (!gl.font.isValid()) return false;
+        glyphs_.clear();
+        positions_.clear();
+        const QChar* s = text.constData();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t ch = s[i].unicode();
+            if (ch == u' ') continue;
+            if (QChar::isSurrogate(ch)) return false;
+            const quint32 g = gl.of(ch);
+            if (g == 0) return false;
+            glyphs_.push_back(g);
+            positions_.push_back(QPointF(double(i) * m_.charWidth, 0));
+        }
+        if (glyphs_.isEmpty()) return true;
+        QGlyphRun run;
+        run.setRawFont(gl.font);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        p_.drawGlyphRun(at, run);
+        return true;
     }
 
     QPagedPaintDevice& dev_;
@@ -100,7 +152,9 @@ class PageWriter : public Sink, private Paginator::Target {
     const Layout& lay_;
     PageMetrics m_;
     QFont plain_, bold_;
-    double ascent_ = 0;
+    Glyphs plainGlyphs_, boldGlyphs_;
+    QList<quint32> glyphs_;  // the line being drawn
+    QList<QPointF> positions_;
     Paginator pag_;
     int pages_ = 0;
 };
@@ -131,6 +185,7 @@ PageMetrics measurePage(QPagedPaintDevice& dev, const Layout& layout) {
     m.pointSize = points;
     m.charWidth = cw;
     m.lineHeight = fm.lineSpacing();
+    m.ascent = fm.ascent();
     m.lines = m.lineHeight > 0 ? int(m.height / m.lineHeight) : 0;
     return m;
 }

@@ -115,17 +115,7 @@ class CsvWriter : public Sink {
         line_.clear();
         f_.written();
     }
-    // UTF-8 of a text: ASCII byte for byte, the rest through the encoder.
-    void utf8(QStringView s) {
-        const char16_t* p = s.utf16();
-        const char16_t* const e = p + s.size();
-        while (p != e && *p < 0x80) line_.push_back(char(*p++));
-        if (p == e) return;
-        const size_t at = line_.size();
-        line_.resize(at + 3 * size_t(e - p));
-        char* d = utf8_.appendToBuffer(line_.data() + at, QStringView(p, e));
-        line_.resize(size_t(d - line_.data()));
-    }
+    void utf8(QStringView s) { appendUtf8(line_, s, utf8_); }
     void value(int c, const Value& v) {
         if (v.isNum()) return number(lay_.fileNumber(c, v.num()));
         if (v.isDate()) return date(c, v.date());

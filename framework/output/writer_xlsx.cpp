@@ -1,19 +1,24 @@
 // XLSX through libxlsxwriter in constant-memory mode: each row goes to the
 // library's temporary file as soon as the next begins, so memory stays flat
 // however many rows a report has. Numbers are written as numbers with the
-// column's format, dates as dates; headings and total lines are bold.
+// column's format, dates as dates; headings and total lines are bold. What
+// each printed column writes (its formats, its decimals) is settled once
+// when the workbook opens; a cell's text goes to the library from one buffer.
 
 #include <xlsxwriter.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringEncoder>
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <map>
+#include <string>
 
 #include "framework/output/safe_file.h"
 #include "framework/output/writer.h"
+#include "values/blanks.h"
 
 namespace vuk::report {
 
@@ -61,6 +66,19 @@ class XlsxWriter : public Sink {
         grandLabel_ = workbook_add_format(wb_);
         format_set_bold(grandLabel_);
         format_set_top(grandLabel_, LXW_BORDER_THIN);
+        for (const int c : lay_.visible()) {
+            Printed p;
+            p.c = c;
+            const Column& col = lay_.column(c);
+            if (!col.mask.isEmpty() && col.mask.isNumeric()) p.decimals = col.mask.decimals();
+            p.thousands = col.mask.pattern().contains(QLatin1Char(','));
+            p.asStored = col.mask.isEmpty();
+            if (p.decimals >= 0)
+                for (int style : {kPlain, kBold, kGrand})
+                    p.number[style] = number(p.decimals, p.thousands, style);
+            p.date = date(c);
+            printed_.push_back(p);
+        }
         return newSheet(error);
     }
 
@@ -75,8 +93,8 @@ class XlsxWriter : public Sink {
                 string(0, QString(2 * b.level, QLatin1Char(' ')) + b.label, bold_);
                 break;
             case Band::Kind::Detail:
-                for (size_t p = 0; p < vis.size(); ++p)
-                    cell(lxw_col_t(p), vis[p], (*b.values)[vis[p]]);
+                for (size_t p = 0; p < printed_.size(); ++p)
+                    cell(lxw_col_t(p), printed_[p], (*b.values)[printed_[p].c]);
                 break;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal: {
@@ -90,7 +108,8 @@ class XlsxWriter : public Sink {
                     style = kBold;  // the rule above is the label's
                 }
                 for (size_t p = 0; p < vis.size(); ++p) {
-                    const int c = vis[p];
+                    const Printed& pc = printed_[p];
+                    const int c = pc.c;
                     const Column& col = lay_.column(c);
                     if (col.total == Total::None) {
                         if (c == lay_.labelColumn()) {
@@ -100,10 +119,11 @@ class XlsxWriter : public Sink {
                         }
                         continue;
                     }
-                    const Num n = lay_.fileNumber(c, (*b.sums)[c]);
-                    const int dec = col.total == Total::Count ? 0 : decimalsOf(c, n);
-                    worksheet_write_number(ws_, row_, lxw_col_t(p), n.toDouble(),
-                                           number(dec, thousands(c), style));
+                    const Num n = fileNumber(pc, (*b.sums)[c]);
+                    lxw_format* f = col.total == Total::Count ? number(0, pc.thousands, style)
+                                    : pc.decimals >= 0        ? pc.number[style]
+                                                       : number(n.decimals(), pc.thousands, style);
+                    worksheet_write_number(ws_, row_, lxw_col_t(p), n.toDouble(), f);
                 }
                 break;
             }
@@ -201,54 +221,70 @@ class XlsxWriter : public Sink {
         return true;
     }
 
-    void string(lxw_col_t col, const QString& s, lxw_format* f) {
-        if (s.isEmpty()) return;
-        const QByteArray u = s.left(kMaxCellText).toUtf8();
-        worksheet_write_string(ws_, row_, col, u.constData(), f);
+    // What a printed column writes, settled when the workbook opens.
+    struct Printed {
+        int c = 0;          // the report column
+        int decimals = -1;  // a numeric mask's; -1: each number's own
+        bool thousands = false;
+        bool asStored = false;                // no mask: a text as stored, less its trailing blanks
+        std::array<lxw_format*, 3> number{};  // by style, when the mask fixes the decimals
+        lxw_format* date = nullptr;
+    };
+
+    // A number as files write it (Layout::fileNumber): rounded to the mask's
+    // decimals, which leaves one with fewer as it is.
+    static Num fileNumber(const Printed& p, const Num& n) {
+        return p.decimals >= 0 && n.decimals() > p.decimals ? n.rounded(p.decimals) : n;
     }
 
-    void cell(lxw_col_t p, int c, const Value& v) {
+    void string(lxw_col_t col, QStringView s, lxw_format* f) {
+        if (s.isEmpty()) return;
+        s = s.left(kMaxCellText);
+        utf8_.clear();
+        appendUtf8(utf8_, s, encoder_);
+        worksheet_write_string(ws_, row_, col, utf8_.c_str(), f);
+    }
+
+    void cell(lxw_col_t at, const Printed& p, const Value& v) {
         switch (v.kind()) {
             case Value::Kind::Num: {
-                const Num n = lay_.fileNumber(c, v.num());
-                worksheet_write_number(ws_, row_, p, n.toDouble(),
-                                       number(decimalsOf(c, n), thousands(c), kPlain));
+                const Num n = fileNumber(p, v.num());
+                worksheet_write_number(
+                    ws_, row_, at, n.toDouble(),
+                    p.decimals >= 0 ? p.number[kPlain] : number(n.decimals(), p.thousands, kPlain));
                 return;
             }
             case Value::Kind::Date: {
                 const Date d = v.date();
                 if (d.isEmpty() || !d.isValid()) return;
                 lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-                worksheet_write_datetime(ws_, row_, p, &dt, date(c));
+                worksheet_write_datetime(ws_, row_, at, &dt, p.date);
                 return;
             }
             case Value::Kind::Text:
+                if (p.asStored) {
+                    const Text t = v.text();
+                    string(at, chopBlanks(t.padded()), nullptr);
+                    return;
+                }
+                break;
             case Value::Kind::Bool:
             case Value::Kind::Array:
-                string(p, lay_.cellText(c, v), nullptr);
-                return;
+                break;
         }
+        string(at, lay_.cellText(p.c, v), nullptr);
     }
 
-    int decimalsOf(int c, const Num& n) const {
-        const Mask& m = lay_.column(c).mask;
-        return !m.isEmpty() && m.isNumeric() ? m.decimals() : n.decimals();
-    }
-    bool thousands(int c) const {
-        return lay_.column(c).mask.pattern().contains(QLatin1Char(','));
-    }
-
+    // The format of a number of `decimals` in a style, made once.
     lxw_format* number(int decimals, bool thousands, int style) {
-        const int key = decimals * 8 + (thousands ? 4 : 0) + style;
-        auto it = numbers_.find(key);
-        if (it != numbers_.end()) return it->second;
+        lxw_format*& f = numbers_[size_t(decimals)][thousands ? 1 : 0][size_t(style)];
+        if (f) return f;
         QString code = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
         if (decimals > 0) code += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-        lxw_format* f = workbook_add_format(wb_);
+        f = workbook_add_format(wb_);
         format_set_num_format(f, code.toUtf8().constData());
         if (style != kPlain) format_set_bold(f);
         if (style == kGrand) format_set_top(f, LXW_BORDER_THIN);
-        numbers_[key] = f;
         return f;
     }
 
@@ -271,7 +307,10 @@ class XlsxWriter : public Sink {
     int sheets_ = 0;
     lxw_format *title_ = nullptr, *bold_ = nullptr, *heading_ = nullptr, *headingRight_ = nullptr,
                *grandLabel_ = nullptr, *dateLong_ = nullptr, *dateShort_ = nullptr;
-    std::map<int, lxw_format*> numbers_;
+    std::vector<Printed> printed_;
+    std::array<std::array<std::array<lxw_format*, 3>, 2>, Num::kMaxDecimals + 1> numbers_{};
+    std::string utf8_;  // the cell's text
+    QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 }  // namespace

@@ -328,5 +328,33 @@ TEST(NumText, PlainStringAndDouble) {
     EXPECT_EQ(num("-3.5").abs(), num("3.5"));
 }
 
+// A number as a double is the double nearest its decimal, as the compiler
+// reads the same digits: small and large, every scale, either side of the
+// 2^53 digits a double holds exactly.
+TEST(NumText, DoubleIsTheNearestOfItsDigits) {
+    const struct {
+        const char* v;
+        double d;
+    } cases[] = {
+        {"0", 0.0},
+        {"0.000000001", 0.000000001},
+        {"-0.000000001", -0.000000001},
+        {"0.1", 0.1},
+        {"0.29", 0.29},
+        {"1234567.89", 1234567.89},
+        {"-99999999.99", -99999999.99},
+        {"0.123456789", 0.123456789},
+        {"9007199.254740991", 9007199.254740991},
+        {"9007199.254740993", 9007199.254740993},
+        {"123456789.123456789", 123456789.123456789},
+        {"9007199254740991", 9007199254740991.0},
+        {"-9007199254740993", -9007199254740993.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(num(c.v).toDouble(), c.d);
+    }
+}
+
 }  // namespace
 }  // namespace vuk

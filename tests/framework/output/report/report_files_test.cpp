@@ -172,6 +172,45 @@ TEST_F(ReportFiles, PdfHasThePagesAndTheirText) {
     EXPECT_TRUE(pages.last().contains(QRegularExpression("Total General +45,150\\.00")));
 }
 
+// The PDF a report writes itself: its text in the fonts' own encoding (a
+// character outside it shows as "?"), and a file whose table of objects
+// points at each object, the pages as many as the report says.
+TEST_F(ReportFiles, PdfKeepsItsTextAndPointsAtItsObjects) {
+    using report::Row;
+    std::vector<Row> rows;
+    for (int i = 1; i <= 120; ++i)
+        rows.push_back({Value(Num(i)), Value(QString::fromUtf8("Año (2026) \\ Peña € Kő"))});
+    Report r("Señas");
+    r.rows(std::move(rows)).column("Nº", 4, "9999", 0).column("Seña", 30, "", 1).pageOfTotal(false);
+    const auto o = r.run(Output::toFile("senas.pdf", OutputFormat::Pdf));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    ASSERT_GT(o.pages, 1);
+    EXPECT_EQ(files(), QStringList{"senas.pdf"}) << "no temporary file is left";
+
+    const QByteArray pdf = test::readBytes(o.path);
+    ASSERT_TRUE(pdf.startsWith("%PDF-1.4"));
+    const qsizetype start = pdf.lastIndexOf("startxref\n");
+    ASSERT_GT(start, 0);
+    const qsizetype xref = pdf.mid(start + 10).split('\n').first().toLongLong();
+    ASSERT_EQ(pdf.mid(xref, 5), "xref\n");
+    const QList<QByteArray> table = pdf.mid(xref).split('\n');
+    const int objects = table[1].split(' ')[1].toInt();
+    ASSERT_GT(objects, 5);
+    for (int k = 1; k < objects; ++k) {
+        const qsizetype at = table[2 + k].left(10).toLongLong();
+        EXPECT_TRUE(pdf.mid(at).startsWith(QByteArray::number(k) + " 0 obj\n")) << k;
+    }
+    EXPECT_EQ(pdf.count("/Type /Page "), o.pages);
+    EXPECT_TRUE(pdf.contains("/Count " + QByteArray::number(o.pages) + " >>"));
+
+    if (!test::havePdftotext()) GTEST_SKIP() << "poppler-utils is not installed";
+    const QStringList pages = test::pdfText(o.path).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), o.pages);
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8("Señas")));
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8("Año (2026) \\ Peña € K?")));
+    EXPECT_TRUE(pages.last().contains(QRegularExpression("120 +A")));
+}
+
 // A report whose one printed column totals: each file puts the total's
 // label on a row of its own above the figure, as the page puts it on a line
 // of its own, and a signed mask groups its thousands.
