@@ -12,7 +12,9 @@
 
 #include "credit/parts.h"
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
+#include "framework/core/services.h"
 #include "framework/output/report.h"
 
 namespace vuk::credit {
@@ -42,6 +44,9 @@ std::vector<int> currencies() {
     return out;
 }
 
+// The documents a report reads ahead of their due dates.
+constexpr size_t kPageRows = 500;
+
 // One own due date of a document with what was applied to it.
 struct Due {
     Date vto;
@@ -59,30 +64,35 @@ struct Due {
 // An own row has no associated document or the document itself;
 // applications are the negative rows of another document.
 std::vector<Due> dueDates(const QString& tip, int nro) {
-    auto& st = db().prepare(
+    // Asked for every document a report lists: a page of documents reads
+    // its due dates at once.
+    static data::KeyRead read(
         QStringLiteral("credit.vencim"),
-        QStringLiteral("SELECT [DocuFchVto], [DocuAsoTip], [DocuAsoNro], [VencTipo], [DocuMonto] "
-                       "FROM [VENCIM] WITH (NOLOCK) WHERE [DocuTip] = ? AND [DocuNro] = ? ORDER "
-                       "BY [DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], [DocuAsoNro] "));
-    st.bindAll({Value(Text(7, tip)), Value(nro)});
+        {QStringLiteral("[VENCIM] WITH (NOLOCK)"),
+         {QStringLiteral("[DocuTip]"), QStringLiteral("[DocuNro]")},
+         {QStringLiteral("[DocuFchVto]"), QStringLiteral("[DocuAsoTip]"),
+          QStringLiteral("[DocuAsoNro]"), QStringLiteral("[VencTipo]"),
+          QStringLiteral("[DocuMonto]")},
+         {},
+         QStringLiteral("[DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], [DocuAsoNro]")},
+        data::KeyRead::Rows::All);
     std::vector<Due> out;
     const QString self = tip.trimmed();
-    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-        const Date vto = st.date(0);
+    for (const data::Row& r : read.findAll(db(), {Value(Text(7, tip)), Value(nro)})) {
+        const Date vto = r[0].date();
         if (out.empty() || out.back().vto != vto) out.push_back(Due{vto, QChar(' ')});
         Due& d = out.back();
-        const QString aso = st.str(1);
-        const Num amount = st.num(4, 2);
-        if (aso.isEmpty() || (aso == self && st.integer(2) == nro)) {
+        const QString aso = r[1].str();
+        const Num amount = r[4].num().rounded(2);
+        if (aso.isEmpty() || (aso == self && r[2].toInt() == nro)) {
             d.own = d.own + amount;
             d.hasOwn = true;
-            const QString type = st.str(3);
+            const QString type = r[3].str();
             d.cls = type.size() > 2 ? type.at(2) : QChar(' ');
         } else if (amount < Num::fromRaw(0, 2)) {
             d.paid = d.paid - amount;
         }
     }
-    st.close();
     std::erase_if(out, [](const Due& d) { return !d.hasOwn; });
     return out;
 }
@@ -533,6 +543,7 @@ void instalmentSales(Args& a) {
     const bool withFolders = arg(a, 3).str().trimmed() != QLatin1String("1");
     struct State {
         bool started = false;
+        int status = data::kNoMoreRows;  // of the row after the last page
         data::Statement* main = nullptr;
     };
     auto st = std::make_shared<State>();
@@ -554,33 +565,44 @@ void instalmentSales(Args& a) {
             "d.[DocuTip], d.[DocuNro] ")
             .arg(withFolders ? QString() : QStringLiteral(" AND d.[CarpTipo] = ''"));
     const QString name = withFolders ? QStringLiteral("pvtscuot") : QStringLiteral("pvtscuot.1");
+    // A page of sales at a time, their due dates read with them.
     const auto fill = [st, params, sql, name](std::deque<report::Row>& q) {
         auto& main = db().prepare(name, sql);
         main.setFetchSize(200).setReadsToEnd();
         st->main = &main;
-        const int r = step(main, st->started, params);
-        if (r != data::kRow) {
+        if (!st->started) {
+            st->started = true;
+            st->status = main.bindAll(params).fetchFirst();
+        }
+        data::RowsPage page;
+        st->status = data::readPage(main, st->status, &page, kPageRows);
+        if (st->status == data::kFailed) services().error(main.lastError());
+        if (page.rows.empty()) {
             main.close();
             return false;
         }
-        const QString tip = main.str(0);
-        const int nro = int(main.integer(1));
-        const std::vector<Due> dues = dueDates(tip, nro);
-        if (dues.size() < 2) return true;
-        const report::Row head{Value(tip),
-                               Value(nro),
-                               Value(main.date(2)),
-                               Value(int(main.integer(3))),
-                               Value(main.str(4)),
-                               Value(int(main.integer(5))),
-                               Value(main.num(6, 2)),
-                               Value(int(dues.size()))};
-        int n = 0;
-        for (const Due& d : dues) {
-            report::Row row = head;
-            row.insert(row.end(), {Value(++n), Value(d.vto), Value(d.own), Value(d.open()),
-                                   Value(main.str(7))});
-            q.push_back(std::move(row));
+        const data::ServingPage serving(db(), page);
+        for (; page.current < page.rows.size(); ++page.current) {
+            const data::Row& m = page.rows[page.current];
+            const QString tip = m[0].str();
+            const int nro = int(m[1].toInt());
+            const std::vector<Due> dues = dueDates(tip, nro);
+            if (dues.size() < 2) continue;
+            const report::Row head{Value(tip),
+                                   Value(nro),
+                                   Value(m[2].date()),
+                                   Value(int(m[3].toInt())),
+                                   Value(m[4].str()),
+                                   Value(int(m[5].toInt())),
+                                   Value(m[6].num().rounded(2)),
+                                   Value(int(dues.size()))};
+            int n = 0;
+            for (const Due& d : dues) {
+                report::Row row = head;
+                row.insert(row.end(), {Value(++n), Value(d.vto), Value(d.own), Value(d.open()),
+                                       Value(m[7].str())});
+                q.push_back(std::move(row));
+            }
         }
         return true;
     };
