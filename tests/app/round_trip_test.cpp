@@ -79,8 +79,22 @@ const std::vector<Stated> kStated = {
     {"wcobran2", {{"VENCIM", "DocuMonto", "100"}}, 5, {{"Cli", Value(7)}, {"Mon", Value(1)}}},
 };
 
-const Stated* statedOf(const QString& program) {
-    for (const Stated& s : kStated)
+// The reports over business data with per-row reads, the same way: the
+// round trips of one run to a file over a thousand rows.
+const std::vector<Stated> kStatedReports = {
+    // Credit sales by instalments: each invoice's due dates, two each.
+    {"wvtscuot",
+     {{"DOCUME", "DocuTip", "'FCRED'"},
+      {"DOCUME", "DocuFchEmi", "day+40"},
+      {"VENCIM", "DocuTip", "'FCRED'"},
+      {"VENCIM", "DocuNro", "(i + 1) / 2"},
+      {"VENCIM", "DocuFchVto", "day+i % 2"},
+      {"VENCIM", "DocuMonto", "100"}},
+     4},
+};
+
+const Stated* statedOf(const QString& program, const std::vector<Stated>& table = kStated) {
+    for (const Stated& s : table)
         if (program == QLatin1String(s.program)) return &s;
     return nullptr;
 }
@@ -154,15 +168,6 @@ class RoundTripTest : public AppTest {
                              st->rowsReceived() > st->fetchSize())
                     << name.toStdString() << " is read to its end unmarked";
             }
-            if (qEnvironmentVariableIsSet("RT_DEBUG") && m.many.rows <= m.few.rows)
-                for (const QString& name : own->statementNames()) {
-                    const data::Statement* st = own->find(name);
-                    QStringList vals;
-                    for (const Value& v : st->bound()) vals << v.str();
-                    std::printf("  %s: %s [%s]\n", name.toUtf8().constData(),
-                                st->text().left(400).toUtf8().constData(),
-                                vals.join('|').toUtf8().constData());
-                }
             fill.fill(*own, 0);
         }
         Context::instance().setDb(db.get());
@@ -235,27 +240,42 @@ TEST_F(RoundTripTest, NoReportSendsAStatementForEveryRow) {
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     std::printf("%-12s %6s %6s %6s %6s\n", "report", "lines", "trips", "lines", "trips");
     int covered = 0;
+    size_t stated = 0;
     QStringList notFilled;
     for (const auto& def : ui::registeredParamDialogs()) {
         if (def->kind() != ui::ParamKind::Report) continue;
         SCOPED_TRACE(def->program.toStdString());
         const QString file = def->program + ".csv";
         exportTo(file);
-        const Measured m = measure(def->program, [&](data::Database& own) -> Load {
-            QFile::remove(file);
-            ui::Driver drv = ui::Driver::launch(def->program);
-            if (!drv.open() || !drv.screen().button(QStringLiteral("Archivo"))) return {};
-            own.resetRoundTrips();
-            drv.click(QStringLiteral("Archivo"));
-            const Load got{linesOf(file), own.roundTrips()};
-            ui::closeAllScreens();
-            return got;
-        });
+        const Stated* s = statedOf(def->program, kStatedReports);
+        const Measured m = measure(
+            def->program,
+            [&](data::Database& own) -> Load {
+                QFile::remove(file);
+                ui::Driver drv = ui::Driver::launch(def->program);
+                if (!drv.open() || !drv.screen().button(QStringLiteral("Archivo"))) return {};
+                if (s)
+                    for (const auto& [field, v] : s->typed) drv.value(field) = v;
+                own.resetRoundTrips();
+                drv.click(QStringLiteral("Archivo"));
+                const Load got{linesOf(file), own.roundTrips()};
+                ui::closeAllScreens();
+                return got;
+            },
+            s ? s->given : std::vector<Given>{});
         const bool grew = check(def->program, m);
         if (!grew) notFilled << def->program;
         covered += grew;
         svc.errors.clear();
+        if (!s) continue;
+        ++stated;
+        EXPECT_TRUE(grew) << def->program.toStdString() << " writes " << m.many.rows << " lines";
+        EXPECT_GE(m.many.rows, kMany) << def->program.toStdString();
+        if (db->engine() == Engine::PostgreSQL) {
+            EXPECT_LE(m.many.trips, s->pgTrips) << def->program.toStdString();
+        }
     }
+    EXPECT_EQ(stated, kStatedReports.size()) << "a stated report is not registered";
     QDir::setCurrent(wasCurrent);
     std::printf("reports not filled: %s\n", notFilled.join(' ').toUtf8().constData());
     EXPECT_GE(covered, 25);

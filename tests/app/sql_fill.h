@@ -57,9 +57,17 @@ class SqlFill {
 
     // The tables the statement names, as the catalogue declares them.
     const std::vector<const data::Table*>& tables() const { return tables_; }
-    // A column's value in every row (engine SQL; "i" is the row's number).
+    // A column's value in every row (engine SQL; "i" is the row's number;
+    // "day+N" the day N days after 1 January 2026, N of i).
     void set(const QString& table, const QString& column, const QString& sql) {
-        values_[table.toUpper()][column.toLower()] = sql;
+        QString v = sql;
+        if (v.startsWith(QLatin1String("day+"))) {
+            const QString n = v.mid(4);
+            v = e_ == data::Engine::PostgreSQL
+                    ? QStringLiteral("(date '2026-01-01' + (%1))").arg(n)
+                    : QStringLiteral("date('2026-01-01', '+' || (%1) || ' days')").arg(n);
+        }
+        values_[table.toUpper()][column.toLower()] = v;
     }
     // The rows of a table other than those the statement names (a look-up's).
     void also(const QString& table) {
