@@ -100,10 +100,7 @@ QString spreadSql(const data::Column& c, bool unique, Engine e) {
             return n;
         case ColType::Date: {
             const QString d = unique ? n : QStringLiteral("(i % %1)").arg(kDays);
-            return pg ? QStringLiteral("date '%1' + %2")
-                            .arg(kFirstDay.qdate().toString(Qt::ISODate), d)
-                      : QStringLiteral("date('%1', '+' || %2 || ' days')")
-                            .arg(kFirstDay.qdate().toString(Qt::ISODate), d);
+            return test::dayAfter(e, kFirstDay, d);
         }
         case ColType::Text:
         case ColType::Memo: {
@@ -198,17 +195,11 @@ void fillTables(Fixture& f, const std::map<const data::Table*, std::set<QString>
             values << v;
         }
         const int rows = int(capacity);
-        const QString into =
-            QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
-                .arg(data::identifier(t->name, e), names.join(", "), values.join(", "));
-        const QString sql =
-            e == Engine::PostgreSQL
-                ? into + QStringLiteral("generate_series(1, %1) AS g(i)").arg(rows)
-                : QStringLiteral(
-                      "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
-                      "g WHERE i < %1) ")
-                          .arg(rows) +
-                      into + "g";
+        const QString sql = test::insertRows(
+            e,
+            QStringLiteral("INSERT INTO %1 (%2) SELECT %3")
+                .arg(data::identifier(t->name, e), names.join(", "), values.join(", ")),
+            rows);
         if (!f.db->execRaw("DELETE FROM " + data::identifier(t->name, e)) ||
             (!names.isEmpty() && !f.db->execRaw(sql))) {
             f.error += t->name + ": " + f.db->lastError() + "\n" + sql + "\n";

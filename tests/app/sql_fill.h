@@ -23,6 +23,7 @@
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/schema.h"
+#include "tests/support/testdb.h"
 
 namespace vuk::apptest {
 
@@ -60,14 +61,9 @@ class SqlFill {
     // A column's value in every row (engine SQL; "i" is the row's number;
     // "day+N" the day N days after 1 January 2026, N of i).
     void set(const QString& table, const QString& column, const QString& sql) {
-        QString v = sql;
-        if (v.startsWith(QLatin1String("day+"))) {
-            const QString n = v.mid(4);
-            v = e_ == data::Engine::PostgreSQL
-                    ? QStringLiteral("(date '2026-01-01' + (%1))").arg(n)
-                    : QStringLiteral("date('2026-01-01', '+' || (%1) || ' days')").arg(n);
-        }
-        values_[table.toUpper()][column.toLower()] = v;
+        values_[table.toUpper()][column.toLower()] =
+            sql.startsWith(QLatin1String("day+")) ? test::dayAfter(e_, Date(2026, 1, 1), sql.mid(4))
+                                                  : sql;
     }
     // The rows of a table other than those the statement names (a look-up's).
     void also(const QString& table) {
@@ -141,15 +137,11 @@ class SqlFill {
         if (cols.isEmpty())
             return QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
                 .arg(data::identifier(t.name, e_));
-        const QString into =
-            QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
-                .arg(data::identifier(t.name, e_), cols.join(", "), values.join(", "));
-        return pg ? into + QStringLiteral("generate_series(1, %1) AS g(i)").arg(*made)
-                  : QStringLiteral(
-                        "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g "
-                        "WHERE i < %1) ")
-                            .arg(*made) +
-                        into + "g";
+        return test::insertRows(
+            e_,
+            QStringLiteral("INSERT INTO %1 (%2) SELECT %3")
+                .arg(data::identifier(t.name, e_), cols.join(", "), values.join(", ")),
+            *made);
     }
 
     // A value as a literal of the engine for a column of this kind.
@@ -212,12 +204,11 @@ class SqlFill {
                                           : QStringLiteral("substr('000000' || i, -%1)").arg(w);
                 return bound > 0 ? r->literal + QStringLiteral(" || ") + digits : digits;
             }
-            case data::ColType::Date: {
-                const QString from = r ? r->literal : QStringLiteral("'2000-01-01'");
-                const QString step = r && !r->up ? QStringLiteral("-") : QStringLiteral("+");
-                return pg ? QStringLiteral("date %1 %2 (i - 1)").arg(from, step)
-                          : QStringLiteral("date(%1, '%2' || (i - 1) || ' days')").arg(from, step);
-            }
+            case data::ColType::Date:
+                return test::dayAfter(
+                    pg ? data::Engine::PostgreSQL : data::Engine::SQLite,
+                    r ? r->value.date() : Date(2000, 1, 1),
+                    r && !r->up ? QStringLiteral("1 - i") : QStringLiteral("i - 1"));
             default: {
                 // 1..n itself where it passes, so a joined column's 1..n matches.
                 const double b = r ? r->literal.toDouble() : 0;

@@ -20,32 +20,25 @@ class DuesPlanTest : public CollectionsTest {
     void SetUp() override {
         CollectionsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const bool pg = db->engine() == data::Engine::PostgreSQL;
+        const data::Engine e = db->engine();
         // Document i: every fiftieth customer 7's, the others one of a
         // thousand customers'; pesos, issued and due on one of 300 days;
         // 100.00 of its own.
-        const QString series =
-            pg ? QStringLiteral("generate_series(1, %1) AS g(i)").arg(kDues) : QStringLiteral("g");
-        const QString head =
-            pg ? QString()
-               : QStringLiteral(
-                     "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i "
-                     "< %1) ")
-                     .arg(kDues);
-        const QString day = pg ? QStringLiteral("date '2026-01-01' + (i % 300)")
-                               : QStringLiteral("date('2026-01-01', '+' || (i % 300) || ' days')");
-        ASSERT_TRUE(
-            db->execRaw(head + QStringLiteral("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, "
-                                              "DocuMoneda, DocuStatus, DocuFchEmi) SELECT 'FCRED', "
-                                              "i, CASE WHEN i % 50 = 0 THEN 7 ELSE 100 + i % 1000 "
-                                              "END, 1, 1, %1 FROM %2")
-                                   .arg(day, series)))
+        const QString day = vuk::test::dayAfter(e, Date(2026, 1, 1), QStringLiteral("i % 300"));
+        ASSERT_TRUE(db->execRaw(vuk::test::insertRows(
+            e,
+            QStringLiteral("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuMoneda, "
+                           "DocuStatus, DocuFchEmi) SELECT 'FCRED', i, CASE WHEN i % 50 = 0 THEN "
+                           "7 ELSE 100 + i % 1000 END, 1, 1, %1")
+                .arg(day),
+            kDues)))
             << db->lastError().toStdString();
-        ASSERT_TRUE(
-            db->execRaw(head + QStringLiteral("INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, "
-                                              "VencTipo, DocuMonto) SELECT 'FCRED', i, %1, 'CR', "
-                                              "100 FROM %2")
-                                   .arg(day, series)))
+        ASSERT_TRUE(db->execRaw(vuk::test::insertRows(
+            e,
+            QStringLiteral("INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, VencTipo, "
+                           "DocuMonto) SELECT 'FCRED', i, %1, 'CR', 100")
+                .arg(day),
+            kDues)))
             << db->lastError().toStdString();
         ASSERT_TRUE(db->execRaw("ANALYZE")) << db->lastError().toStdString();
     }

@@ -21,14 +21,11 @@ class CursorPlanTest : public DataTest {
         if (IsSkipped() || HasFatalFailure()) return;
         // One row in a thousand has a given amount, and the types' order is
         // not the rows'.
-        const QString values = "i, 'NOMBRE ' || i, i % 1000, (i * 7919) % 97";
-        const QString into = "INSERT INTO DTART (DArCod, DArNom, DArImp, DArTip) SELECT " + values;
-        ASSERT_TRUE(db->execRaw(
-            pg() ? into + QStringLiteral(" FROM generate_series(1, %1) AS g(i)").arg(kRows)
-                 : QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g "
-                                  "WHERE i < %1) ")
-                           .arg(kRows) +
-                       into + " FROM g"))
+        ASSERT_TRUE(db->execRaw(vuk::test::insertRows(
+            db->engine(),
+            "INSERT INTO DTART (DArCod, DArNom, DArImp, DArTip) SELECT i, 'NOMBRE ' || i, "
+            "i % 1000, (i * 7919) % 97",
+            kRows)))
             << db->lastError().toStdString();
         ASSERT_TRUE(db->execRaw("ANALYZE DTART")) << db->lastError().toStdString();
     }
