@@ -1,367 +1,122 @@
-// The collection console reloading a customer's 2,000 open due dates among
-// 1,000,000 due-date rows of 300,000 documents, beside the raw engine
-// running pvcarga's statement on the same data and reading every column of
-// every row: on SQLite always, on PostgreSQL when VUK_TEST_PG names a server.
+// The collection console on a customer's 1,000 open due dates in pesos,
+// with his account's state (the oldest overdue due date).
+//
+// Due date i is number 1 + i % 2 of document i / 2, which is issued on day
+// j % 150 from 2026-06-01 and falls due 30 and 60 days later. Customer 1
+// holds one document in n / 1000 open and one more in n / 1000 paid in
+// full; 3,000 other customers hold the rest, one in seven in dollars.
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
-#include <QTemporaryDir>
-#include <QUrl>
-#include <cstdio>
-#include <functional>
-#include <string>
-#include <utility>
-
-#include "app/register_all.h"
-#include "bench/engines.h"
-#include "bench/fill.h"
-#include "bench/ratio.h"
-#include "bench/session.h"
-#include "collections/dues.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "framework/core/context.h"
-#include "framework/core/registry.h"
-#include "framework/core/services.h"
-#include "framework/frames/driver.h"
+#include "bench/harness.h"
 
 namespace {
 
 using namespace vuk;
-using namespace vuk::data;
+using namespace vuk::bench;
 
-constexpr int kDocuments = 300'000;
-constexpr int kOpenDues = 2'000;
-constexpr int kCustomers = 3'001;
-const QDate kBenchDay(2026, 12, 27);
-const char* kUntil = "2027-01-27";  // the console's second date
-
-// The rows of the data, as text columns: the same for both engines.
-// Customer 1 has 1,000 invoices in pesos of two open due dates each, 100
-// paid in full and 200 in dollars; 3,000 other customers hold the rest,
-// three due dates a document and a third of them partly paid.
-struct Rows {
-    std::function<void(const std::vector<std::string>&)> document, dueDate;
-
-    void make() const {
-        char buf[32];
-        const auto day = [&buf](int offset) {
-            std::snprintf(buf, sizeof buf, "%s",
-                          QDate(2026, 6, 1).addDays(offset).toString(Qt::ISODate).toUtf8().data());
-            return std::string(buf);
-        };
-        for (int nro = 1; nro <= kDocuments; ++nro) {
-            const bool mine = nro <= 1300;
-            const int customer = mine ? 1 : 2 + nro % (kCustomers - 1);
-            const int currency = (mine && nro > 1100) || (!mine && nro % 7 == 0) ? 2 : 1;
-            const int emi = nro % 150;
-            const int dues = mine ? 2 : 3;
-            const std::string n = std::to_string(nro);
-            document({"FC", n, day(emi), std::to_string(customer), std::to_string(currency),
-                      std::to_string(100 * dues), std::to_string(100 * dues), "0", "PEDI", "7",
-                      "ENTREGA EN EL LOCAL", "1"});
-            for (int k = 1; k <= dues; ++k)
-                dueDate({"FC", n, day(emi + 30 * k), "", "0", "  N", "100"});
-            const bool paidInFull = mine && nro > 1000 && nro <= 1100;
-            if (paidInFull)
-                for (int k = 1; k <= dues; ++k)
-                    dueDate({"FC", n, day(emi + 30 * k), "PAGO", n, "APL", "-100"});
-            if (!mine && nro % 1000 < 339)
-                dueDate({"FC", n, day(emi + 30), "PAGO", n, "APL", "-40"});
-        }
-    }
-};
-
-const char* kDocColumns =
-    "DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, DocuPend, DocuStatus, "
-    "DocuAfcTip, DocuAfcNro, DocuComent, SucuCod";
-const char* kDueColumns =
-    "DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto";
-
-void fillSqlite(sqlite3* raw) {
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    auto insert = [raw](const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
-        return st;
-    };
-    sqlite3_stmt* doc = insert(std::string("INSERT INTO DOCUME (") + kDocColumns +
-                               ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-    sqlite3_stmt* due =
-        insert(std::string("INSERT INTO VENCIM (") + kDueColumns + ") VALUES (?,?,?,?,?,?,?)");
-    auto put = [](sqlite3_stmt* st, const std::vector<std::string>& v) {
-        for (size_t i = 0; i < v.size(); ++i)
-            sqlite3_bind_text(st, int(i + 1), v[i].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    };
-    Rows rows{[&](const auto& v) { put(doc, v); }, [&](const auto& v) { put(due, v); }};
-    rows.make();
-    sqlite3_finalize(doc);
-    sqlite3_finalize(due);
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+Fill dues(long n) {
+    const std::string every = num(n / 1000);
+    const std::string mine = "(j % " + every + " < 2)";
+    Fill f;
+    f.add(currencies());
+    f.add(rows("deudor", "c", 1, 3001,
+               {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}, {"plazcod", "1"}}));
+    f.add(rows("docume", "j", 0, n / 2 - 1,
+               {{"docutip", "'FC'"},
+                {"docunro", "j + 1"},
+                {"docufchemi", daysAfter("2026-06-01", "j % 150")},
+                {"nro_deudor", "CASE WHEN " + mine + " THEN 1 ELSE 2 + j % 3000 END"},
+                {"documoneda", "CASE WHEN NOT " + mine + " AND j % 7 = 0 THEN 2 ELSE 1 END"},
+                {"docutotal", "200"},
+                {"docupend", "200"},
+                {"docustatus", "0"},
+                {"docuafctip", "'PEDI'"},
+                {"docuafcnro", "7"},
+                {"docucoment", "'ENTREGA EN EL LOCAL'"},
+                {"sucucod", "1"}}));
+    f.add(rows("vencim", "i", 0, n - 1,
+               {{"docutip", "'FC'"},
+                {"docunro", "i / 2 + 1"},
+                {"docufchvto", daysAfter("2026-06-01", "i / 2 % 150 + 30 * (1 + i % 2)")},
+                {"docuasotip", "''"},
+                {"docuasonro", "0"},
+                {"venctipo", "'  N'"},
+                {"documonto", "100"}}));
+    // Customer 1's paid documents: each due date's payment.
+    f.add(rows("vencim", "t", 0, 999,
+               {{"docutip", "'FC'"},
+                {"docunro", "j + 1"},
+                {"docufchvto", daysAfter("2026-06-01", "j % 150 + 30 * (1 + t % 2)")},
+                {"docuasotip", "'PAGO'"},
+                {"docuasonro", "j + 1"},
+                {"venctipo", "'APL'"},
+                {"documonto", "-100"}},
+               {{"j", "t / 2 * " + every + " + 1"}}));
+    return f;
 }
 
-bool pgCommand(PGconn* c, const std::string& sql) {
-    PGresult* r = PQexec(c, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_COPY_IN;
-    PQclear(r);
-    return ok;
+// A due date's own row, and what the others applied to it.
+const char* kOwn = "(v.docuasotip = '' OR (v.docuasotip = v.docutip AND v.docuasonro = v.docunro))";
+
+std::string owned() {
+    return std::string("sum(CASE WHEN ") + kOwn + " THEN v.documonto ELSE 0 END)";
+}
+std::string applied() {
+    return std::string("sum(CASE WHEN ") + kOwn + " THEN 0 ELSE abs(v.documonto) END)";
 }
 
-void fillPg(PGconn* c) {
-    std::string docs, dues;
-    auto line = [](std::string& out, const std::vector<std::string>& v) {
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (i) out += '\t';
-            out += v[i];
-        }
-        out += '\n';
-    };
-    Rows rows{[&](const auto& v) { line(docs, v); }, [&](const auto& v) { line(dues, v); }};
-    rows.make();
-    for (const auto& [table, columns, data] :
-         {std::tuple{"DOCUME", kDocColumns, &docs}, std::tuple{"VENCIM", kDueColumns, &dues}}) {
-        pgCommand(c, std::string("COPY ") + table + " (" + columns + ") FROM STDIN");
-        PQputCopyData(c, data->data(), int(data->size()));
-        PQputCopyEnd(c, nullptr);
-        PQclear(PQgetResult(c));
-    }
-    pgCommand(c, "ANALYZE");
-}
-
-// One engine's database, filled once, with the console's statement.
-struct Engine {
-    std::unique_ptr<Database> db;
-    QString error;
-    std::string rawSql;
-    sqlite3* lite = nullptr;
-    PGconn* pg = nullptr;
-    bool rawPrepared = false;
-    PGconn* admin = nullptr;
-    QString pgName;
-    QTemporaryDir dir;
-
-    ~Engine() {
-        db.reset();
-        if (lite) sqlite3_close(lite);
-        if (pg) PQfinish(pg);
-        if (admin) {
-            pgCommand(admin, "DROP DATABASE IF EXISTS " + pgName.toStdString() + " WITH (FORCE)");
-            PQfinish(admin);
-        }
-    }
-
-    void open(bool postgres) {
-        QString url;
-        if (!postgres) {
-            url = "sqlite:" + dir.filePath("collections.sqlite");
-        } else {
-            const QByteArray server = qgetenv("VUK_TEST_PG");
-            if (server.isEmpty()) {
-                error = "VUK_TEST_PG is not set";
-                return;
-            }
-            admin = PQconnectdb(server.constData());
-            pgName = QStringLiteral("vuk_bench_collections_%1").arg(getpid());
-            if (PQstatus(admin) != CONNECTION_OK ||
-                !pgCommand(admin, "CREATE DATABASE " + pgName.toStdString() +
-                                      " TEMPLATE template0 ENCODING 'UTF8'")) {
-                error = "PostgreSQL: " + QString::fromUtf8(PQerrorMessage(admin));
-                return;
-            }
-            QUrl u(QString::fromUtf8(server));
-            u.setPath("/" + pgName);
-            url = u.toString();
-        }
-        db = Database::open(url, &error);
-        if (!db) return;
-        error = ensureSchema(*db);
-        if (!error.isEmpty()) return;
-        // The customers go in through the system's connection: a customer's
-        // name sorts in the system's own collation, which a raw SQLite
-        // connection does not have.
-        {
-            Transaction tx(*db);
-            Statement& ins =
-                db->prepare(QStringLiteral("bench_customer"),
-                            QStringLiteral("INSERT INTO [DEUDOR] ([Nro_deudor], "
-                                           "[Nom_deudor], [PlazCod]) VALUES (?, ?, 1)"));
-            for (int c = 1; c <= kCustomers; ++c) {
-                ins.bindAll({Value(c), Value(QStringLiteral("CLIENTE %1").arg(c))});
-                if (ins.execute() == kFailed) {
-                    error = ins.lastError();
-                    return;
-                }
-            }
-            if (!tx.commit()) {
-                error = db->lastError();
-                return;
-            }
-        }
-        if (!postgres) {
-            const QString file = dir.filePath("collections.sqlite");
-            sqlite3_open_v2(file.toUtf8().constData(), &lite, SQLITE_OPEN_READWRITE, nullptr);
-            vuk::bench::withoutIndexes(lite, {"DOCUME", "VENCIM"}, [&] { fillSqlite(lite); });
-            // On the data layer's connection: it knows the indexes' collation.
-            vuk::bench::execOrFail(vuk::bench::sqliteHandle(*db), "ANALYZE");
-        } else {
-            pg = PQconnectdb(QUrl(url).toString().toUtf8().constData());
-            if (PQstatus(pg) != CONNECTION_OK) {
-                error = "PostgreSQL: " + QString::fromUtf8(PQerrorMessage(pg));
-                return;
-            }
-            vuk::bench::withoutIndexes(pg, {"DOCUME", "VENCIM"}, [&] { fillPg(pg); });
-            vuk::bench::execOrFail(pg, "ANALYZE");
-        }
-        Statement& st = db->prepare(QString::fromLatin1(collections::kOpenDuesName),
-                                    collections::openDuesSql());
-        if (!st.ok()) error = st.lastError();
-        rawSql = st.rewritten().sql.toStdString();
-    }
-};
-
-struct Bench {
-    ScriptedServices svc;
-    std::unique_ptr<ui::ScriptedHost> host;
-    Engine sqlite, pg;
-
-    Bench() {
-        setServices(&svc);
-        svc.fixedToday = kBenchDay;
-        app::registerAll();
-        Registry::instance().setLogging(false);  // as the program runs
-        vuk::bench::startSession();
-        host = std::make_unique<ui::ScriptedHost>();
-        sqlite.open(false);
-        pg.open(true);
-    }
-    ~Bench() {
-        host.reset();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
-    }
-};
-
-Bench& bench() {
-    static Bench b;
-    return b;
-}
-
-// The console loaded on customer 1 in pesos; each iteration reloads it (F5).
-void consoleReloads(benchmark::State& state, Engine& e) {
-    if (!e.error.isEmpty()) {
-        state.SkipWithError(e.error.toStdString().c_str());
-        return;
-    }
-    Context::instance().setDb(e.db.get());
-    ui::closeAllScreens();
-    ui::Driver d = ui::Driver::launch("wcobran2");
-    d.type("Cli", "1").tab().type("Mon", "1").tab();
-    if (d.rows() != kOpenDues) {
-        state.SkipWithError(("rows: " + std::to_string(d.rows())).c_str());
-        return;
-    }
-    for (auto _ : state) {
-        d.key(ui::Key::F5);
-        if (d.rows() != kOpenDues) state.SkipWithError("short list");
-    }
-    d.close();
-    state.SetItemsProcessed(state.iterations() * kOpenDues);
-}
-
-void rawSqlite(benchmark::State& state) {
-    Engine& e = bench().sqlite;
-    if (!e.error.isEmpty() || e.rawSql.empty()) {
-        state.SkipWithError("no statement");
-        return;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(e.lite, e.rawSql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(e.lite));
-        return;
-    }
-    const int columns = sqlite3_column_count(st);
-    for (auto _ : state) {
-        sqlite3_bind_int(st, 1, 1);
-        sqlite3_bind_int(st, 2, 1);
-        sqlite3_bind_text(st, 3, kUntil, -1, SQLITE_STATIC);
-        int n = 0;
-        qsizetype chars = 0;
-        double sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    chars += QString::fromUtf8(p, sqlite3_column_bytes(st, c)).size();
-                } else {
-                    sum += sqlite3_column_double(st, c);
-                }
-            }
-            ++n;
-        }
-        sqlite3_reset(st);
-        if (n != kOpenDues) state.SkipWithError("short list");
-        benchmark::DoNotOptimize(chars);
-        benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * kOpenDues);
-}
-
-void rawPg(benchmark::State& state) {
-    Engine& e = bench().pg;
-    if (!e.error.isEmpty() || e.rawSql.empty()) {
-        state.SkipWithError(e.error.isEmpty() ? "no statement" : e.error.toStdString().c_str());
-        return;
-    }
-    // Prepared once: every repetition runs this function again.
-    if (!e.rawPrepared) {
-        PGresult* prep = PQprepare(e.pg, "bench_dues", e.rawSql.c_str(), 3, nullptr);
-        e.rawPrepared = PQresultStatus(prep) == PGRES_COMMAND_OK;
-        if (!e.rawPrepared) state.SkipWithError(PQresultErrorMessage(prep));
-        PQclear(prep);
-        if (!e.rawPrepared) return;
-    }
-    const char* values[] = {"1", "1", kUntil};
-    for (auto _ : state) {
-        PGresult* r = PQexecPrepared(e.pg, "bench_dues", 3, values, nullptr, nullptr, 0);
-        const int rows = PQntuples(r), columns = PQnfields(r);
-        qsizetype chars = 0;
-        for (int i = 0; i < rows; ++i)
-            for (int c = 0; c < columns; ++c)
-                chars += QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c)).size();
-        PQclear(r);
-        if (rows != kOpenDues) state.SkipWithError("short list");
-        benchmark::DoNotOptimize(chars);
-    }
-    state.SetItemsProcessed(state.iterations() * kOpenDues);
-}
-
-void consoleSqlite(benchmark::State& state) {
-    consoleReloads(state, bench().sqlite);
-}
-void consolePg(benchmark::State& state) {
-    consoleReloads(state, bench().pg);
-}
+const bool kDeclared = declare({
+    .name = "collections",
+    .fill = dues,
+    .cases =
+        {{.name = "collection console",
+          .rows = 1000,
+          .open =
+              [] {
+                  ui::Driver d = ui::Driver::launch("wcobran2");
+                  d.type("Cli", "1").tab().type("Mon", "1").tab();
+                  return d;
+              },
+          .statements = {"W10862", "pvcarga_dues", "collections_oldest_open",
+                         "collections_oldest_open_other"},
+          .raw = {{"SELECT c.nro_deudor, c.nom_deudor, c.habicod, h.habides, c.deudwindow FROM "
+                   "deudor c LEFT JOIN habili h ON h.habicod = c.habicod WHERE c.nro_deudor = ?",
+                   {Bound::integer(1)},
+                   {},
+                   1},
+                  {"SELECT d.docutip, d.docunro, d.docufchemi, d.documoneda, m.simbolo_mo, "
+                   "d.docuafctip, d.docuafcnro, d.docucoment, v.docufchvto, max(CASE WHEN " +
+                       std::string(kOwn) + " THEN v.venctipo ELSE '' END), " + owned() + ", " +
+                       applied() +
+                       " FROM docume d JOIN vencim v ON v.docutip = d.docutip AND v.docunro = "
+                       "d.docunro LEFT JOIN moneda m ON m.cod_moneda = d.documoneda WHERE "
+                       "d.nro_deudor = ? AND d.documoneda = ? AND d.docustatus >= 0 AND "
+                       "v.docufchvto <= ? GROUP BY d.docutip, d.docunro, d.docufchemi, "
+                       "d.documoneda, m.simbolo_mo, d.docuafctip, d.docuafcnro, d.docucoment, "
+                       "v.docufchvto HAVING " +
+                       owned() + " - " + applied() +
+                       " > 0 ORDER BY v.docufchvto, d.docutip, d.docunro",
+                   {Bound::integer(1), Bound::integer(1), Bound::text("2027-01-27")},
+                   {},
+                   1000},
+                  // The account's state: its oldest overdue due date, the pesos' read
+                  // above.
+                  {"SELECT min(x.f) FROM (SELECT v.docufchvto AS f FROM docume d JOIN vencim v "
+                   "ON v.docutip = d.docutip AND v.docunro = d.docunro WHERE d.nro_deudor = ? "
+                   "AND (d.documoneda < 1 OR d.documoneda > 1) AND d.docustatus >= 0 AND "
+                   "v.docufchvto < ? GROUP BY v.docutip, v.docunro, "
+                   "v.docufchvto HAVING " +
+                       owned() + " - " + applied() + " > 0) x",
+                   {Bound::integer(1), Bound::text("2026-12-27")},
+                   {},
+                   1}},
+          .busy = true,
+          .over = {{"eight round trips a load: the customer, the account's state and the due dates "
+                    "each their own",
+                    "postgresql", "delay"},
+                   {"the open due dates read through a cursor planned for its first rows",
+                    "postgresql"},
+                   {"a new session's first statements", "sqlite", "first open"}},
+          .latency = true}},
+});
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // A fixed count of reloads a repetition: the two sides' repetitions
-    // interleave and each is paired with the other side's nearest in time.
-    using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> sides[] = {{"consoleSqlite", consoleSqlite},
-                                                {"rawSqlite", rawSqlite},
-                                                {"consolePg", consolePg},
-                                                {"rawPg", rawPg}};
-    for (const auto& [name, fn] : sides)
-        vuk::bench::ratioBenchmark(name, 12, fn)->Unit(benchmark::kMillisecond);
-    return vuk::bench::runWithRatios(
-        argc, argv,
-        {{"collections console/raw sqlite", "consoleSqlite", "rawSqlite"},
-         {"collections console/raw postgresql", "consolePg", "rawPg"}});
-}

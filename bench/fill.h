@@ -1,122 +1,136 @@
 #pragma once
-// Filling a benchmark table straight through the engine, so the setup costs
-// nothing that is measured, and quickly.
+// What a benchmark's database holds, declared as each table's columns beside
+// their values over a series of numbers: each engine is handed it in its
+// own SQL (a recursive series on SQLite, generate_series on PostgreSQL), so
+// a million rows go in within seconds. The harness takes the filled tables'
+// indexes off while they fill and makes each again once after, then
+// gathers the statistics.
 
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <initializer_list>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace vuk::bench {
 
-// Rows (code, name) with codes from `first`; `name(code)` gives a code's
-// name as a std::string.
-template <class NameOf>
-void fillCodeAndNameOf(sqlite3* raw, const char* insert, int rows, int64_t first, NameOf name) {
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(raw, insert, -1, &ins, nullptr);
-    for (int k = 0; k < rows; ++k) {
-        const int64_t code = first + k;
-        const std::string n = name(code);
-        sqlite3_bind_int64(ins, 1, code);
-        sqlite3_bind_text(ins, 2, n.data(), int(n.size()), SQLITE_TRANSIENT);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
+// A value of a fill, in the SQL both engines speak; or a date, `epoch`
+// and `text` days after it, which each engine writes its own way.
+struct Sql {
+    Sql(std::string s) : text(std::move(s)) {}
+    Sql(const char* s) : text(s) {}
+    std::string text;
+    const char* epoch = nullptr;
+
+    std::string of(bool pg) const {
+        if (!epoch) return text;
+        const std::string e(epoch);
+        return pg ? "(DATE '" + e + "' + (" + text + ")::integer)"
+                  : "date('" + e + "', (" + text + ") || ' days')";
     }
-    sqlite3_finalize(ins);
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+};
+
+inline Sql daysAfter(const char* epoch, std::string days) {
+    Sql s(std::move(days));
+    s.epoch = epoch;
+    return s;
 }
 
-// The same with a printf format that takes the code as a long long.
-inline void fillCodeAndName(sqlite3* raw, const char* insert, int rows, int64_t first,
-                            const char* nameFormat) {
-    fillCodeAndNameOf(raw, insert, rows, first, [nameFormat](int64_t code) {
-        char name[64];
-        std::snprintf(name, sizeof name, nameFormat, static_cast<long long>(code));
-        return std::string(name);
-    });
+// Each column beside its value.
+using Columns = std::vector<std::pair<std::string, Sql>>;
+
+inline Columns operator+(Columns a, const Columns& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-// A table's own indexes (not its primary key or constraints): each name
-// with the statement that makes it again.
-using Indexes = std::vector<std::pair<std::string, std::string>>;
+// A table's rows, one for each number `first` to `last`, named `var` in
+// the values; `derived` names further values of it, for the columns'. With
+// `keep`, rows whose key is there already (the schema's own) stay.
+struct Rows {
+    Rows(std::string t, const char* v, long long from, long long to, Columns cs, Columns d = {})
+        : table(std::move(t)),
+          var(v),
+          first(from),
+          last(to),
+          columns(std::move(cs)),
+          derived(std::move(d)) {}
+    std::string table;
+    const char* var;
+    long long first, last;
+    Columns columns;
+    Columns derived;
+    bool keep = false;
 
-inline Indexes indexesOf(sqlite3* raw, const char* table) {
-    Indexes made;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                       "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL",
-                       -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        made.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                          reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    return made;
-}
-
-inline Indexes indexesOf(PGconn* raw, const char* table) {
-    Indexes made;
-    PGresult* r = PQexecParams(raw,
-                               "SELECT indexname, indexdef FROM pg_indexes WHERE tablename = "
-                               "lower($1) AND indexname NOT IN (SELECT conname FROM pg_constraint)",
-                               1, nullptr, &table, nullptr, nullptr, 0);
-    for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
-        made.emplace_back(PQgetvalue(r, i, 0), PQgetvalue(r, i, 1));
-    PQclear(r);
-    return made;
-}
-
-inline std::string dropIndex(const std::string& name) {
-    return "DROP INDEX \"" + name + "\"";
-}
-
-// A fixture that cannot be made ends the benchmark: numbers read without
-// its indexes would mislead.
-[[noreturn]] inline void fixtureFailed(const std::string& what, const char* why) {
-    std::fprintf(stderr, "fixture: %s: %s\n", what.c_str(), why ? why : "failed");
-    std::exit(1);
-}
-
-inline void execOrFail(sqlite3* raw, const std::string& sql) {
-    char* msg = nullptr;
-    if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK)
-        fixtureFailed(sql, msg);
-}
-
-inline void execOrFail(PGconn* raw, const std::string& sql) {
-    PGresult* r = PQexec(raw, sql.c_str());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) fixtureFailed(sql, PQresultErrorMessage(r));
-    PQclear(r);
-}
-
-// The tables' indexes taken off while `fill` writes their rows and made
-// again after: building an index once over a million rows is several times
-// quicker than keeping it up to date row by row. A fill that answers false
-// has failed and leaves the indexes off.
-template <class Raw, class Fill>
-auto withoutIndexes(Raw* raw, std::initializer_list<const char*> tables, Fill fill) {
-    Indexes made;
-    for (const char* t : tables)
-        for (auto& index : indexesOf(raw, t)) made.push_back(std::move(index));
-    for (const auto& [name, sql] : made) execOrFail(raw, dropIndex(name));
-    if constexpr (std::is_same_v<decltype(fill()), bool>) {
-        if (!fill()) return false;
-        for (const auto& [name, sql] : made) execOrFail(raw, sql);
-        return true;
-    } else {
-        fill();
-        for (const auto& [name, sql] : made) execOrFail(raw, sql);
+    Rows& keepingExisting() {
+        keep = true;
+        return *this;
     }
+
+    // INSERT ... SELECT ... FROM the numbers, in the engine's SQL.
+    std::string insert(bool pg) const {
+        const auto list = [pg](const Columns& cs, bool named, bool values) {
+            std::string out;
+            for (const auto& [name, value] : cs) {
+                if (!out.empty()) out += ", ";
+                out += values ? value.of(pg) + (named ? " AS " + name : std::string()) : name;
+            }
+            return out;
+        };
+        const std::string v(var);
+        std::string from =
+            pg ? "generate_series(" + std::to_string(first) + ", " + std::to_string(last) + ") " + v
+               : "n";
+        if (!derived.empty())
+            from = "(SELECT " + v + ", " + list(derived, true, true) + " FROM " + from + ") d";
+        std::string sql = std::string(!pg && keep ? "INSERT OR IGNORE INTO " : "INSERT INTO ") +
+                          table + " (" + list(columns, false, false) + ") SELECT " +
+                          list(columns, false, true) + " FROM " + from;
+        if (pg && keep) sql += " ON CONFLICT DO NOTHING";
+        if (pg) return sql;
+        return "WITH RECURSIVE n(" + v + ") AS (SELECT " + std::to_string(first) +
+               " UNION ALL SELECT " + v + " + 1 FROM n WHERE " + v + " < " + std::to_string(last) +
+               ") " + sql;
+    }
+};
+
+// One statement of a fill in each engine's SQL, and the table it fills.
+struct Step {
+    std::string sqlite, pg, table;
+};
+
+struct Fill {
+    std::vector<Step> steps;
+
+    Fill& add(const Rows& r) {
+        steps.push_back({r.insert(false), r.insert(true), r.table});
+        return *this;
+    }
+    // A statement both engines take (a DELETE of the schema's own rows).
+    Fill& sql(const std::string& both, const std::string& table = {}) {
+        steps.push_back({both, both, table});
+        return *this;
+    }
+    Fill& sql(const std::string& sqlite, const std::string& pg, const std::string& table) {
+        steps.push_back({sqlite, pg, table});
+        return *this;
+    }
+};
+
+// Rows `first` to `last` of `table` with `columns` as SQL of `var`.
+inline Rows rows(std::string table, const char* var, long long first, long long last,
+                 Columns columns, Columns derived = {}) {
+    return Rows(std::move(table), var, first, last, std::move(columns), std::move(derived));
+}
+
+// The currencies 1 ($) and 2 (U$S), beside the schema's own.
+inline Rows currencies() {
+    return Rows("moneda", "c", 1, 2,
+                {{"cod_moneda", "c"}, {"simbolo_mo", "CASE WHEN c = 1 THEN '$' ELSE 'U$S' END"}})
+        .keepingExisting();
+}
+
+// n as text, for the SQL of a fill.
+inline std::string num(long long n) {
+    return std::to_string(n);
 }
 
 }  // namespace vuk::bench

@@ -377,7 +377,7 @@ void collectionOrders(Args& a) {
         const int nro = int(main.integer(3));
         q.push_back({mon, emi, Value(tip), Value(nro), Value(int(main.integer(4))),
                      Value(main.str(5)), Value(main.num(6, 2)), Value(QString()), Value(Date()),
-                     Value()});
+                     Value(QString())});
         auto& apl = db().prepare(
             QStringLiteral("procobc.aplic"),
             QStringLiteral("SELECT [DocuTip], [DocuNro], [DocuFchVto], [DocuMonto] FROM [VENCIM] "
@@ -386,7 +386,8 @@ void collectionOrders(Args& a) {
                            "[DocuAsoTip], [DocuAsoNro] "));
         apl.bindAll({Value(Text(7, tip)), Value(nro)});
         for (int k = apl.fetchFirst(); k == data::kRow; k = apl.fetchNext())
-            q.push_back({mon, emi, Value(QString()), Value(), Value(), Value(QString()), Value(),
+            q.push_back({mon, emi, Value(QString()), Value(QString()), Value(QString()),
+                         Value(QString()), Value(QString()),
                          Value(QStringLiteral("%1 %2").arg(apl.str(0)).arg(apl.integer(1))),
                          Value(apl.date(2)), Value(apl.num(3, 2).abs())});
         apl.close();

@@ -277,7 +277,7 @@ void collectionControl(Args& a, bool typed, TailForm form) {
             for (int k = apl.fetchFirst(); k == data::kRow; k = apl.fetchNext())
                 feed->queue.push_back(
                     {sucu, Value(tip), Value(QString()), Value(QString()), Value(QString()),
-                     Value(QString()), Value(), Value(QString()),
+                     Value(QString()), Value(QString()), Value(QString()),
                      Value(QStringLiteral("Aplicado a %1 %2 vto. %3 %4")
                                .arg(apl.str(0).trimmed())
                                .arg(apl.integer(1))

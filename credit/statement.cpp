@@ -326,8 +326,9 @@ report::Row rowOf(const StatementOptions& o, const CustomerStatement& c, const S
     r[kNro] = doc ? Value(l.nro) : Value(QString());
     r[kFolderType] = Value(doc ? l.folderType : QString());
     r[kFolderNro] = doc && l.folderNro ? Value(l.folderNro) : Value(QString());
-    r[kFirst] = doc ? Value(l.first) : Value();
-    r[kSecond] = doc ? Value(l.second) : Value();
+    // A line with no such amount leaves its cell empty in every output.
+    r[kFirst] = doc ? Value(l.first) : Value(QString());
+    r[kSecond] = doc && l.hasSecond ? Value(l.second) : Value(QString());
     r[kBalance] = l.hasBalance ? Value(l.balance) : Value(QString());
     r[kDetail] = Value(l.detail);
     return r;

@@ -1,15 +1,13 @@
 // The account statement's six programs: five formats to the screen or the
 // printer, and the first format to a text file or by mail.
 
-#include <QFile>
-#include <QStringEncoder>
-
 #include "credit/parts.h"
 #include "credit/statement.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "framework/output/safe_file.h"
 #include "values/mask.h"
 
 namespace vuk::credit {
@@ -98,24 +96,14 @@ bool writeText(StatementReader& reader, const QString& name, QString* path) {
         services().error(error);
         return false;
     }
-    QFile f(*path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        services().error(QStringLiteral("No se pudo escribir %1").arg(name.trimmed()));
+    // Under a name of its own until every line is written: a full disk
+    // leaves no half file and says so.
+    SafeFile f(*path);
+    if (!f.open(&error)) {
+        services().error(error);
         return false;
     }
-    // UTF-8 in blocks: the file holds a line per document of the period.
-    QStringEncoder utf8(QStringConverter::Utf8);
-    QByteArray buf;
-    const auto write = [&](const QString& line) {
-        const qsizetype at = buf.size();
-        buf.resize(at + utf8.requiredSpace(line.size()));
-        char* end = utf8.appendToBuffer(buf.data() + at, line);
-        buf.truncate(end - buf.constData());
-        if (buf.size() >= (1 << 16)) {
-            f.write(buf);
-            buf.clear();
-        }
-    };
+    const auto write = [&f](const QString& line) { f.writeText(line); };
     FixedLine out;
     CustomerStatement c;
     while (reader.next(c)) {
@@ -141,8 +129,10 @@ bool writeText(StatementReader& reader, const QString& name, QString* path) {
                   .amount(c.pending, 14)
                   .end());
     }
-    f.write(buf);
-    f.close();
+    if (!f.commit(&error)) {
+        services().error(error);
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The employees' record screen tperson over PERSON: number, cédula and the
-// four parts of the name; an employee named by a run or by the hours worked
+// four parts of the name, the dates, wage and situation the rules need, his
+// bank account; an employee named by a run or by the hours worked
 // is not deleted.
 
 #include "framework/frames/record.h"
@@ -17,7 +18,10 @@ void registerEmployees() {
         .title(" Funcionarios ")
         .check("LIQMOV", "Cod_per", {"Cod_per"}, " Movimientos de Liquidación ")
         .check("OBRHOR", "Cod_per", {"Cod_per"}, " Horas Trabajadas ")
-        .check("FASON", "Cod_per", {"Cod_per"}, u(" Façon "));
+        .check("FASON", "Cod_per", {"Cod_per"}, u(" Façon "))
+        .check("LIQDIA", "Cod_per", {"Cod_per"}, u(" Días de Liquidación "))
+        .check("LIQADE", "Cod_per", {"Cod_per"}, " Adelantos ")
+        .check("LIQRET", "Cod_per", {"Cod_per"}, " Retenciones ");
     d.key("Cod_per", num(), Mask("999999"), u("Número"));
     d.header();
     d.field("Cedula_per", num(), Mask("9,999,999"), u("Cédula"));
@@ -25,6 +29,11 @@ void registerEmployees() {
     d.field("Segape_per", txt(15), caps(15), "Segundo Apellido").upper();
     d.field("Prinom_per", txt(15), caps(15), "Primer Nombre").upper();
     d.field("Segnom_per", txt(15), caps(15), "Segundo Nombre").upper();
+    d.field("PerHijos", num(), Mask("99"), "Hijos a cargo");
+    d.field("PerConyu", txt(1), caps(1), u("Cónyuge a cargo (S/N)")).upper();
+    d.field("PerSinTope", txt(1), caps(1), "Aporta sin tope (S/N)").upper();
+    d.field("PerBanco", num(), Mask("999"), "Banco");
+    d.field("PerCuenta", txt(20), chars(20), "Cuenta bancaria");
     d.field("PerFchIng", date(), Mask("99/99/9999"), "Fecha de Ingreso");
     d.field("PerFchEgr", date(), Mask("99/99/9999"), "Fecha de Egreso");
     d.field("PerSueldo", num(2), Mask("999,999,999.99"), "Sueldo Base Mensual");

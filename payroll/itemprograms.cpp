@@ -8,11 +8,13 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
+#include "framework/frames/help.h"
 #include "framework/frames/list.h"
 #include "framework/frames/param.h"
 #include "framework/frames/record.h"
 #include "framework/output/report.h"
 #include "payroll/parts.h"
+#include "payroll/rules.h"
 
 namespace vuk::payroll {
 
@@ -275,9 +277,41 @@ void registerCards() {
     registerParamDialog(d);
 }
 
+// The formula view's own help: every formula code with its meaning, and the
+// order and bases the computation keeps.
+constexpr int kFormulaHelp = 262940;
+
+QString formulaHelp() {
+    QString rows;
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 900, 902, 906, 910, 920, 930, 931})
+        rows += u("<tr><td>%1</td><td>%2</td></tr>")
+                    .arg(code)
+                    .arg(formulaMeaning(code).toHtmlEscaped());
+    return u("<h2>Fórmulas de Liquidación</h2>"
+             "<table><tr><th>Fórmula</th><th>Calcula</th></tr>") +
+           rows +
+           u("</table><p>Una fórmula que no figura aquí detiene la liquidación con el código y "
+             "el nombre del concepto, sin grabar nada.</p>"
+             "<p>Bases: la base de un aporte o del IRPF es la suma de los conceptos que lo "
+             "tienen entre sus Aportes Asociados; los haberes suman y los descuentos restan. "
+             "Gravado es lo que tiene asociado el aporte jubilatorio.</p>"
+             "<p>Orden por funcionario: se valorizan las cantidades (horas, días); luego "
+             "licencia, antigüedad y aguinaldo; luego los aportes (jubilatorio con su tope, "
+             "FONASA, FRL); luego el salario vacacional, que usa sus tasas; luego el IRPF, que "
+             "deduce los aportes personales y los hijos a cargo; al final las retenciones sobre "
+             "el líquido y el redondeo. Cada línea se redondea a centésimos una sola vez.</p>"
+             "<p>Valor hora: sueldo mensual / horas del mes de los Parámetros de Liquidación, "
+             "por el factor del Parámetro de Cálculo (100 simple, 200 doble). Valor día: sueldo "
+             "mensual / días del mes.</p>"
+             "<p>Un concepto se calcula en las liquidaciones de su tipo, o en todas si no "
+             "tiene tipo. Una línea ingresada a mano nunca se reemplaza: el concepto calculado "
+             "no se calcula para ese funcionario.</p>");
+}
+
 // wveforl: formula code. The items that formula computes.
 void registerFormulaView() {
-    ListDef d("wveforl", "WVeForL", u("Fórmula de Liquidación"), 262934);
+    ListDef d("wveforl", "WVeForL", u("Fórmula de Liquidación"), kFormulaHelp);
+    registerHelpPage(kFormulaHelp, formulaHelp());
     d.header = Header::None;
     d.pattern(Pattern::Classic);
     d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});

@@ -2,6 +2,7 @@
 // The payroll library's registration, by concern, and what its screens share.
 
 #include <QString>
+#include <vector>
 
 #include "values/values.h"
 
@@ -25,6 +26,16 @@ QString dayText(const Date& d);
 QString fullName(const QString& priape, const QString& segape, const QString& prinom,
                  const QString& segnom);
 QString u(const char* s);
+// The i-th argument a program was handed; 0 when it was handed fewer.
+inline Value arg(const std::vector<Value>& a, size_t i) {
+    return i < a.size() ? a[i] : Value();
+}
+// A run type as a value of its three characters.
+inline Value typeOf(const Value& v) {
+    return Value(Text(3, runType(v)));
+}
+// The workstation's date.
+Date today();
 
 void registerTables();
 void registerPickers();
@@ -38,6 +49,11 @@ void registerWorks();
 void registerEmployees();
 void registerPieceWork();
 void registerLeaveProvision();
+void registerSettings();
+void registerComputation();
+void registerRunInputs();
+void registerPayment();
+void registerPayReports();
 
 // The piece-work lists' name: first surname, second surname, a comma, the
 // given names, every separator written, cut at 50.

@@ -3,6 +3,7 @@
 #include "payroll/payroll.h"
 
 #include "data/schema.h"
+#include "framework/core/services.h"
 #include "payroll/parts.h"
 
 namespace vuk {
@@ -13,6 +14,10 @@ using namespace data;
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
+}
+
+Date today() {
+    return Date(services().today());
 }
 
 QString runType(const Value& v) {
@@ -45,11 +50,19 @@ void registerTables() {
                    text("Segape_per", 15), text("Prinom_per", 15), text("Segnom_per", 15),
                    // The leave provision's: employed from, until (the empty
                    // date while employed) and the monthly base wage.
-                   date("PerFchIng"), date("PerFchEgr"), numeric("PerSueldo", 13, 2)},
+                   date("PerFchIng"), date("PerFchEgr"), numeric("PerSueldo", 13, 2),
+                   // What the rules need of him: children and spouse in
+                   // charge, "S" when no contribution ceiling applies to
+                   // him, his bank and account; each blank keeps the rules'
+                   // plain case.
+                   smallint("PerHijos", 2), text("PerConyu", 1), text("PerSinTope", 1),
+                   smallint("PerBanco", 3), text("PerCuenta", 20)},
                   {"Cod_per"}));
     cat.add(table("LITIFE",
                   {text("Liq_tipo", 3), date("Fech_liq"), date("FechaPago"), text("LiqDetalle", 50),
-                   date("LiTiFeBloq")},
+                   date("LiTiFeBloq"),
+                   // The run's accounting entry, 0 while it has none.
+                   integer("LiqNAsie", 6)},
                   {"Liq_tipo", "Fech_liq"}));
     // Cod_imputa: the account the item is posted to, 0 for none.
     cat.add(table("HABYDE",
@@ -62,14 +75,18 @@ void registerTables() {
     cat.add(table("OBRAS", {integer("ObrCod", 9), text("ObrNomIn", 40, true), text("ObrEstado", 1)},
                   {"ObrCod"}, {Index{"OBRAS_NOMBRE", {"ObrNomIn", "ObrCod"}}}));
     // A run's movements: an employee's quantity and amount of one item. An
-    // employee's history reads them through the second index.
-    cat.add(
-        table("LIQMOV",
-              {text("Liq_tipo", 3), date("Fech_liq"), integer("Cod_per", 6),
-               smallint("Cod_hade", 3), numeric("LiqMovCan", 9, 2), numeric("LiqMovImp", 13, 2)},
-              {"Liq_tipo", "Fech_liq", "Cod_per", "Cod_hade"},
-              {Index{"LIQMOV_PER", {"Cod_per", "Fech_liq"}},
-               Index{"LIQMOV_HADE", {"Cod_hade", "Liq_tipo", "Fech_liq"}}}));
+    // employee's history reads them through the second index. LiqMovCal says
+    // which program wrote the line, so each replaces only its own: blank
+    // typed, "F" the fixed items brought in, "H" hours integrated, "A"
+    // advances integrated, "D" earlier roundings given back, "R"
+    // withholdings generated, "S" computed.
+    cat.add(table(
+        "LIQMOV",
+        {text("Liq_tipo", 3), date("Fech_liq"), integer("Cod_per", 6), smallint("Cod_hade", 3),
+         numeric("LiqMovCan", 9, 2), numeric("LiqMovImp", 13, 2), text("LiqMovCal", 1)},
+        {"Liq_tipo", "Fech_liq", "Cod_per", "Cod_hade"},
+        {Index{"LIQMOV_PER", {"Cod_per", "Fech_liq"}},
+         Index{"LIQMOV_HADE", {"Cod_hade", "Liq_tipo", "Fech_liq"}}}));
     // The hours an employee worked at a work on a day.
     cat.add(table(
         "OBRHOR",
@@ -89,6 +106,7 @@ void registerTables() {
 
 void register_payroll() {
     payroll::registerTables();
+    payroll::registerSettings();
     payroll::registerPickers();
     payroll::registerRunPrograms();
     payroll::registerConsole();
@@ -100,6 +118,10 @@ void register_payroll() {
     payroll::registerEmployees();
     payroll::registerPieceWork();
     payroll::registerLeaveProvision();
+    payroll::registerComputation();
+    payroll::registerRunInputs();
+    payroll::registerPayment();
+    payroll::registerPayReports();
 }
 
 }  // namespace vuk

@@ -10,10 +10,24 @@
 #include "framework/frames/param.h"
 #include "framework/output/report.h"
 #include "payroll/parts.h"
+#include "payroll/reportdialogs.h"
 
 namespace vuk::payroll {
 
 using namespace ui;
+
+// A report dialog over the run it is handed: type and date shown, the
+// destination buttons, the run's key and `more` handed on.
+ParamDef runDialog(const char* program, const char* display, const char* caption,
+                   const char* report, QStringList more) {
+    ParamDef d(program, display, u(caption), 262935);
+    d.arguments(QStringList{"Liq_tipo", "Fech_liq"} + more);
+    d.field("Liq_tipo", txt(3), caps(3), "Tipo").readOnly();
+    d.field("Fech_liq", date(), Mask("99/99/9999"), "Fecha").readOnly();
+    d.check([](DialogScreen& s) { return runType(s["Liq_tipo"]).trimmed().isEmpty(); }, u(kNoRun));
+    d.report(u(report), QStringList{"Liq_tipo", "Fech_liq"} + more);
+    return d;
+}
 
 namespace {
 
@@ -23,10 +37,6 @@ const char* kQuantity = "9,999,999.99";
 // Zero with the cents of an amount.
 Num zero() {
     return Num::fromRaw(0, 2);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
 }
 
 Value typeArg(const Args& a) {
@@ -408,19 +418,6 @@ void historyReport(Args& a) {
 }
 
 // ---------------------------------------------------------------- dialogs
-
-// A report dialog over the run it is handed: type and date shown, the
-// destination buttons, the run's key and `more` handed on.
-ParamDef runDialog(const char* program, const char* display, const char* caption,
-                   const char* report, QStringList more = {}) {
-    ParamDef d(program, display, u(caption), 262935);
-    d.arguments(QStringList{"Liq_tipo", "Fech_liq"} + more);
-    d.field("Liq_tipo", txt(3), caps(3), "Tipo").readOnly();
-    d.field("Fech_liq", date(), Mask("99/99/9999"), "Fecha").readOnly();
-    d.check([](DialogScreen& s) { return runType(s["Liq_tipo"]).trimmed().isEmpty(); }, u(kNoRun));
-    d.report(u(report), QStringList{"Liq_tipo", "Fech_liq"} + more);
-    return d;
-}
 
 void registerDialogs() {
     for (const auto& [p, disp, cap, rep] :

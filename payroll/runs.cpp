@@ -20,14 +20,6 @@ namespace {
 
 const char* kDeleteQuestion = "¿Realmente desea eliminar la liquidación y sus movimientos?";
 
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
-Date today() {
-    return Date(services().today());
-}
-
 // The run types: the seven that carry rules and those in use, each once.
 QString runTypesStatement() {
     static const std::pair<const char*, const char*> named[] = {

@@ -30,9 +30,10 @@ Value type3(const QString& tipo) {
     return Value(Text(3, tipo));
 }
 
-// Runs one write of the open transaction; a fault the tests set fails it.
-bool write(Database& db, const char* name, const char* sql, const std::vector<Value>& values,
-           QString* error) {
+}  // namespace
+
+bool writeStep(Database& db, const char* name, const char* sql, const std::vector<Value>& values,
+               QString* error) {
     Statement& st = db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
     st.bindAll(values);
     if (faultHook() && !faultHook()(QString::fromLatin1(name))) {
@@ -43,9 +44,7 @@ bool write(Database& db, const char* name, const char* sql, const std::vector<Va
     return true;
 }
 
-// Opens the transaction with the run's row under an update lock; refused
-// when the run is gone or held, or (when `guarded`) locked on `today`.
-bool lockRun(Database& db, const QString& tipo, const Date& fecha, const Date& today, bool guarded,
+bool holdRun(Database& db, const QString& tipo, const Date& fecha, const Date& today, bool guarded,
              QString* error) {
     if (!db.begin()) return fail(error, QStringLiteral("no se pudo abrir la transacción"));
     Statement& st = db.prepare(QStringLiteral("payroll_run_lock"),
@@ -69,9 +68,25 @@ bool lockRun(Database& db, const QString& tipo, const Date& fecha, const Date& t
     return true;
 }
 
-bool finish(Database& db, QString* error) {
+bool finishWrite(Database& db, QString* error) {
     if (db.commit()) return true;
     return fail(error, QStringLiteral("no se pudo grabar"));
+}
+
+namespace {
+
+bool write(Database& db, const char* name, const char* sql, const std::vector<Value>& values,
+           QString* error) {
+    return writeStep(db, name, sql, values, error);
+}
+
+bool lockRun(Database& db, const QString& tipo, const Date& fecha, const Date& today, bool guarded,
+             QString* error) {
+    return holdRun(db, tipo, fecha, today, guarded, error);
+}
+
+bool finish(Database& db, QString* error) {
+    return finishWrite(db, error);
 }
 
 }  // namespace
@@ -86,7 +101,10 @@ bool saveMovement(Database& db, const MovementKey& k, const Num& quantity, const
     const std::vector<Value> key{type3(k.tipo), Value(k.fecha), Value(k.per), Value(k.hade)};
     Statement& upd =
         db.prepare(QStringLiteral("payroll_mov_update"),
-                   QStringLiteral("UPDATE [LIQMOV] SET [LiqMovCan] = ?, [LiqMovImp] = ? WHERE "
+                   // A line the clerk changes is his from then on: no
+                   // computation replaces it.
+                   QStringLiteral("UPDATE [LIQMOV] SET [LiqMovCan] = ?, [LiqMovImp] = ?, "
+                                  "[LiqMovCal] = '' WHERE "
                                   "([Liq_tipo] = ?) AND ([Fech_liq] = ?) AND ([Cod_per] = ?) AND "
                                   "([Cod_hade] = ?) "));
     upd.bindAll({Value(quantity), Value(amount), key[0], key[1], key[2], key[3]});
@@ -114,8 +132,25 @@ bool deleteRun(Database& db, const QString& tipo, const Date& fecha, const Date&
                QString* error) {
     if (!lockRun(db, tipo, fecha, today, true, error)) return false;
     const std::vector<Value> key{type3(tipo), Value(fecha)};
+    // Its entry goes with it.
+    Statement& entry = db.prepare(QStringLiteral("payroll_run_entry"),
+                                  QStringLiteral("SELECT [LiqNAsie] FROM [LITIFE] WHERE "
+                                                 "([Liq_tipo] = ?) AND ([Fech_liq] = ?) "));
+    entry.bindAll(key);
+    const int number = entry.fetchFirst() == kRow ? int(entry.integer(0)) : 0;
+    entry.close();
+    if (number > 0 &&
+        (!write(db, "payroll_run_delete_entry_lines",
+                "DELETE FROM [LINAST] WHERE ([Nro_asient] = ?)", {Value(number)}, error) ||
+         !write(db, "payroll_run_delete_entry", "DELETE FROM [CABAST] WHERE ([Nro_asient] = ?)",
+                {Value(number)}, error)))
+        return false;
     if (!write(db, "payroll_run_delete_movements",
-               "DELETE FROM [LIQMOV] WHERE ([Liq_tipo] = ?) AND ([Fech_liq] = ?)", key, error))
+               "DELETE FROM [LIQMOV] WHERE ([Liq_tipo] = ?) AND ([Fech_liq] = ?)", key, error) ||
+        !write(db, "payroll_run_delete_days",
+               "DELETE FROM [LIQDIA] WHERE ([Liq_tipo] = ?) AND ([Fech_liq] = ?)", key, error) ||
+        !write(db, "payroll_run_delete_tax",
+               "DELETE FROM [LIQIRD] WHERE ([Liq_tipo] = ?) AND ([Fech_liq] = ?)", key, error))
         return false;
     if (!write(db, "payroll_run_delete",
                "DELETE FROM [LITIFE] WHERE ([Liq_tipo] = ?) AND ([Fech_liq] = ?)", key, error))

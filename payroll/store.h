@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "values/values.h"
 
@@ -34,6 +35,16 @@ bool deleteRun(data::Database& db, const QString& tipo, const Date& fecha, const
 // The run's lock date, stored as given (the empty date clears it).
 bool setRunLock(data::Database& db, const QString& tipo, const Date& fecha, const Date& lock,
                 QString* error);
+
+// For the run's other writers: opens the transaction with the run's row
+// under an update lock, refused when the run is gone or held, or (when
+// `guarded`) locked on `today`; each step of it rolls the whole back when it
+// fails; the commit.
+bool holdRun(data::Database& db, const QString& tipo, const Date& fecha, const Date& today,
+             bool guarded, QString* error);
+bool writeStep(data::Database& db, const char* name, const char* sql,
+               const std::vector<Value>& values, QString* error);
+bool finishWrite(data::Database& db, QString* error);
 
 // The numbered payroll setting; 0 when there is none.
 int64_t setting(data::Database& db, int number);

@@ -24,6 +24,23 @@ QString financialList() {
     return out.join(QStringLiteral(", "));
 }
 
+// The electronic sales documents by their CFE kind: the e-Ticket, the
+// e-Factura and the export e-Factura with their debit and credit notes and
+// their contingency forms. A type of these kinds counts whatever it begins
+// with: the day's report to the tax authority counts them all.
+const char* const kCfeSales =
+    "101, 102, 103, 111, 112, 113, 121, 122, 123, 201, 202, 203, "
+    "211, 212, 213, 221, 222, 223";
+const char* const kCfeReturns = "102, 112, 122, 202, 212, 222";
+const char* const kCfeInvoices = "101, 111, 121, 201, 211, 221";
+
+QString electronic(const QString& alias, const char* kinds) {
+    return QStringLiteral(
+               "%1 IN (SELECT CFT.[DocuTip] FROM [CFETDO] CFT WITH (NOLOCK) WHERE "
+               "CFT.[CTdoTipo] IN (%2))")
+        .arg(col(alias, "DocuTip"), QLatin1String(kinds));
+}
+
 bool blank(const Date& d) {
     return !d.isValid() || d.isEmpty();
 }
@@ -46,8 +63,9 @@ int sign(const QString& tip, Financial f) {
 
 QString counted(const QString& alias, Financial f) {
     const QString tip = col(alias, "DocuTip");
-    QString c = QStringLiteral("(%1 >= 0 AND (%2 LIKE 'FC%' OR %2 LIKE 'DC%' OR %2 LIKE 'NC%')")
-                    .arg(col(alias, "DocuStatus"), tip);
+    QString c =
+        QStringLiteral("(%1 >= 0 AND (%2 LIKE 'FC%' OR %2 LIKE 'DC%' OR %2 LIKE 'NC%' OR %3)")
+            .arg(col(alias, "DocuStatus"), tip, electronic(alias, kCfeSales));
     if (f == Financial::Without)
         c += QStringLiteral(" AND %1 NOT IN (%2)").arg(tip, financialList());
     return c + QLatin1Char(')');
@@ -58,7 +76,13 @@ QString signOf(const QString& alias) {
 }
 
 QString isReturn(const QString& alias) {
-    return QStringLiteral("%1 LIKE 'NC%'").arg(col(alias, "DocuTip"));
+    return QStringLiteral("(%1 LIKE 'NC%' OR %2)")
+        .arg(col(alias, "DocuTip"), electronic(alias, kCfeReturns));
+}
+
+QString isInvoice(const QString& alias) {
+    return QStringLiteral("(%1 LIKE 'FC%' OR %2)")
+        .arg(col(alias, "DocuTip"), electronic(alias, kCfeInvoices));
 }
 
 std::pair<Date, Date> bounds(const Date& from, const Date& to) {

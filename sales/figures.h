@@ -5,7 +5,10 @@
 // writes its own type test or sign.
 //
 // Confirmed documents only (status 0 or more). Sales, +1: types beginning
-// "FC" and "DC"; returns, -1: types beginning "NC". The financial notes that
+// "FC" and "DC" and the electronic sales types (CFETDO: the e-Ticket, the
+// e-Factura, the export e-Factura and their debit notes, whatever they begin
+// with); returns, -1: types beginning "NC" and the electronic credit notes.
+// sign() knows the types by their beginning alone. The financial notes that
 // collections write ("DCDOT", "DCRE" +1, "NCRF" -1) count only where a
 // report asks for them. Everything else (payments, deposits, cash
 // cancellations, collection orders, orders, quotes, delivery notes,
@@ -33,6 +36,9 @@ QString counted(const QString& alias, Financial f = Financial::Without);
 QString signOf(const QString& alias);
 // A return: the part of counted() whose sign is -1.
 QString isReturn(const QString& alias);
+// An invoice: a type beginning "FC", an e-Ticket or an e-Factura (CFE 101,
+// 111, 121 and their contingency forms).
+QString isInvoice(const QString& alias);
 
 // A blank start reads from the first document, a blank end to the last.
 // The bounds bound to a statement's "DocuFchEmi >= ? AND DocuFchEmi <= ?".

@@ -6,10 +6,12 @@ namespace vuk {
 
 namespace {
 
+// Nines, commas and at most one point, after a "-" that makes it signed.
 bool isNumberPattern(const QString& p) {
     bool nine = false;
     int points = 0;
-    for (QChar c : p) {
+    for (qsizetype i = p.startsWith(QLatin1Char('-')) ? 1 : 0; i < p.size(); ++i) {
+        const QChar c = p[i];
         if (c == QLatin1Char('9'))
             nine = true;
         else if (c == QLatin1Char('.'))
@@ -49,7 +51,7 @@ std::optional<QString> layNumber(const QString& p, int decimals, const Num& n) {
     int k = 0;  // the next whole digit, from the units up
     qsizetype leftmost = point;
     for (qsizetype i = point - 1; i >= 0; --i) {
-        if (k >= wholeDigits) break;
+        if (k >= wholeDigits || pp[i] == QLatin1Char('-')) break;  // the sign's place
         if (pp[i] == QLatin1Char('9'))
             o[i] = QLatin1Char(buf[decimals + k++]);
         else
@@ -91,6 +93,7 @@ Mask::Mask(QString pattern) : p_(std::move(pattern)) {
         form_ = Form::Number;
     else
         form_ = Form::Text;
+    signed_ = form_ == Form::Number && p_.startsWith(QLatin1Char('-'));
     qsizetype point = form_ == Form::Number ? p_.indexOf(QLatin1Char('.')) : -1;
     for (qsizetype i = 0; i < p_.size(); ++i) {
         if (p_[i] != QLatin1Char('9')) continue;
@@ -106,6 +109,9 @@ bool Mask::isDate() const {
 }
 bool Mask::isNumeric() const {
     return form_ == Form::Number;
+}
+bool Mask::isSigned() const {
+    return signed_;
 }
 int Mask::integerDigits() const {
     return int9_;
@@ -255,7 +261,7 @@ std::optional<QString> Mask::typing(const QString& typed, const Value& shape, bo
         const bool commas = p_.contains(QLatin1Char(','));
         const int whole = form_ == Form::Number ? int9_ : -1;
         const int decimals = form_ == Form::Number ? dec9_ : shape.num().decimals();
-        if (!typingNumber(typed, commas, whole, decimals, negative)) return std::nullopt;
+        if (!typingNumber(typed, commas, whole, decimals, negative || signed_)) return std::nullopt;
         return typed;
     }
     if (form_ == Form::Empty) return typed;

@@ -2,11 +2,13 @@
 // Input masks: one place that parses, checks and formats what fields, grid
 // columns and report columns show. Forms in use: "999", "99/99/9999",
 // "99/99/99", "999,999", "9999999.99", "99999,999,999.99", "9,9,99,99,999",
-// "!", "X", "XX", "!!!!!" (capitals). A mask of only "9", "," and "." is a
-// number's; its commas stand where they are written and show only between
-// digits. Any other mask is a text's, one character per position: "9" a
-// digit (or blank), "X" anything, "!" anything with letters turned to
-// capitals, another character only itself.
+// "!", "X", "XX", "!!!!!" (capitals), "-99,999,999.99" (signed). A mask of
+// only "9", "," and "." is a number's; its commas stand where they are
+// written and show only between digits. A "-" before it makes it signed,
+// and nothing else: the "-" is the room of a negative number's sign, and a
+// field under it takes a typed sign. Any other mask is a text's, one
+// character per position: "9" a digit (or blank), "X" anything, "!"
+// anything with letters turned to capitals, another character only itself.
 
 #include <QString>
 #include <optional>
@@ -23,7 +25,8 @@ class Mask {
     const QString& pattern() const { return p_; }
     bool isEmpty() const { return p_.isEmpty(); }
     bool isDate() const;     // "99/99/9999" or "99/99/99"
-    bool isNumeric() const;  // only 9, "," and "."
+    bool isNumeric() const;  // only 9, "," and ".", after a "-" when signed
+    bool isSigned() const;   // a number's mask that begins with "-"
     int length() const { return int(p_.size()); }
     int integerDigits() const;  // count of 9 before the point
     int decimals() const;       // count of 9 after the point
@@ -52,7 +55,7 @@ class Mask {
     // `typed` is being typed into it (letters turned to capitals where the
     // mask says), or nothing when the last keystroke cannot stand. Numbers
     // take digits, the commas of a mask that has them, one point where there
-    // are decimals and, where `negative`, a leading "-", no more digits than
+    // are decimals and, where `negative` or the mask is signed, a leading "-", no more digits than
     // the mask has on either side of its point; dates their digits and two
     // "/" (dd/mm/yyyy, d/m/yy, ddmmyyyy); texts a character per position.
     std::optional<QString> typing(const QString& typed, const Value& shape, bool negative) const;
@@ -68,6 +71,7 @@ class Mask {
     Form form_ = Form::Empty;
     int int9_ = 0;
     int dec9_ = 0;
+    bool signed_ = false;
 };
 
 // Free helpers used by the views and reports.

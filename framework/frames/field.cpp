@@ -77,7 +77,8 @@ bool Field::take(const QString& typed) {
     } else {
         v = mask.parse(typed, value);
     }
-    if (v && value.isNum() && !negative && v->isNum() && v->num().sign() < 0) v.reset();
+    if (v && value.isNum() && !negative && !mask.isSigned() && v->isNum() && v->num().sign() < 0)
+        v.reset();
     if (!v) {
         untaken = typed;
         return false;

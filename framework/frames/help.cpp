@@ -115,13 +115,13 @@ QString describeMask(const QString& p) {
             if (!QString(chars).contains(c)) return false;
         return true;
     };
-    if (only(QLatin1String("9,."))) {
-        const Mask m(p);
+    if (const Mask m(p); m.isNumeric()) {
         QString s = QStringLiteral("número de %1 %2")
                         .arg(m.integerDigits())
                         .arg(m.integerDigits() == 1 ? "dígito" : "dígitos");
         if (m.decimals() > 0) s += QStringLiteral(" y %1 decimales").arg(m.decimals());
         if (p.contains(QLatin1Char(','))) s += QStringLiteral(", con separador de miles");
+        if (m.isSigned()) s += QStringLiteral(", con signo");
         return s;
     }
     const int n = int(p.size());

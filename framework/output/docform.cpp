@@ -12,7 +12,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +19,7 @@
 #include "framework/output/mail.h"
 #include "framework/output/preview.h"
 #include "framework/output/report.h"
+#include "framework/output/safe_file.h"
 
 namespace vuk::docform {
 
@@ -552,9 +552,9 @@ QByteArray pdf(const Form& f, QString* error) {
 
 Outcome writePdf(const Form& f, const QString& path) {
     Outcome o;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(o, QStringLiteral("No se pudo crear el archivo %1").arg(path));
+    SafeFile file(path);
+    QString error;
+    if (!file.open(&error)) return fail(o, error);
     {
         QPdfWriter w(&file);
         w.setTitle(f.docTitle());
@@ -562,10 +562,10 @@ Outcome writePdf(const Form& f, const QString& path) {
         o = render(f, w);
     }
     if (!o.ok) {
-        file.cancelWriting();
+        file.discard();
         return o;
     }
-    if (!file.commit()) return fail(o, QStringLiteral("No se pudo grabar el archivo %1").arg(path));
+    if (!file.commit(&error)) return fail(o, error);
     o.path = path;
     return o;
 }

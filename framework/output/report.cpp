@@ -8,7 +8,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <map>
 
@@ -20,6 +19,8 @@
 #include "framework/output/mail.h"
 #include "framework/output/preview.h"
 #include "framework/output/report_layout.h"
+#include "framework/output/report_rows.h"
+#include "framework/output/safe_file.h"
 #include "framework/output/writer.h"
 
 namespace vuk {
@@ -30,12 +31,13 @@ namespace {
 
 constexpr int kPollEvery = 100;     // rows between two looks at the cancel check
 constexpr int kStatusEvery = 1000;  // rows between two progress lines
-constexpr int kFetchBlock = 500;
-// The most rows a report keeps in memory between its two passes.
-constexpr int kKeptRows = 20000;
-// The most lines of laid-out pages a paginated output keeps between its
-// counting pass and its drawing pass, which then lays out no row again.
-constexpr int kKeptLines = 40000;
+// The most a report keeps in memory between its two passes: the rows a
+// statement gave (which the second pass then reads from memory), and the
+// laid-out pages of a paginated output (which its drawing pass then draws
+// without laying out any row again). Past these a report reads its rows
+// again, so a long one needs no more than a short one.
+constexpr qsizetype kKeptRowBytes = 2 << 20;
+constexpr qsizetype kKeptPageBytes = 2 << 20;
 const char* const kWorking = "Procesando...Por Favor Espere";
 
 std::function<void(Preview&)>& previewHook() {
@@ -125,6 +127,7 @@ Report& Report::rows(std::function<bool(Row&)> next, std::function<void()> rewin
     src_.kind = Source::Kind::Stream;
     src_.next = std::move(next);
     src_.rewind = std::move(rewind);
+    if (!src_.rewind) src_.spool = std::make_shared<Spool>();
     src_.names = std::move(names);
     return *this;
 }
@@ -275,107 +278,27 @@ class ReportEngine {
 
     const Report& r_;
     Layout lay_;
+    const SafeFile* file_ = nullptr;  // the file a paged output draws into
+    bool once_ = false;               // a single pass: nothing is kept for another
     int passes_ = 0;
     int64_t rows_ = 0;
     // The first of two passes over a statement keeps the rows it read, when
     // they are few, so the second reads them from memory.
     enum class Keep { Off, Recording, Kept } keep_ = Keep::Off;
     std::vector<Row> kept_;
+    qsizetype keptBytes_ = 0;
     Report::Source replay_;
 };
 
 namespace {
 
-// The rows of one pass, from wherever the report takes them.
-class RowCursor {
-  public:
-    RowCursor(const Report::Source& s, bool rewind) : s_(s), rewind_(rewind) {}
-    ~RowCursor() { close(); }
-
-    bool start(QString* error) {
-        switch (s_.kind) {
-            case Report::Source::Kind::Query: {
-                if (!Context::instance().hasDb()) {
-                    *error = QStringLiteral("No hay una base de datos abierta");
-                    return false;
-                }
-                st_ = &db().prepare(s_.name, s_.sql);
-                st_->setFetchSize(kFetchBlock).setReadsToEnd();
-                if (!s_.runs.empty()) st_->bindAll(s_.runs.front());
-                return true;
-            }
-            case Report::Source::Kind::Stream:
-                if (rewind_ && s_.rewind) s_.rewind();
-                return true;
-            case Report::Source::Kind::List:
-                return true;
-            case Report::Source::Kind::None:
-                break;
-        }
-        *error = QStringLiteral("El reporte no tiene filas");
-        return false;
-    }
-
-    // 1 a row, 0 the end, -1 a failure (in *error).
-    int next(Row& row, QString* error) {
-        switch (s_.kind) {
-            case Report::Source::Kind::Query: {
-                if (run_ >= s_.runs.size()) return 0;
-                int s = first_ ? st_->fetchFirst() : st_->fetchNext();
-                first_ = false;
-                // The next run, once this one has no more rows.
-                while (s == data::kNoMoreRows && run_ + 1 < s_.runs.size()) {
-                    st_->close();
-                    st_->bindAll(s_.runs[++run_]);
-                    s = st_->fetchFirst();
-                }
-                if (s == data::kRow) {
-                    const int n = st_->columnCount();
-                    row.resize(n);
-                    for (int c = 0; c < n; ++c) row[c] = st_->value(c);
-                    return 1;
-                }
-                if (s == data::kNoMoreRows) return 0;
-                *error = st_->lastError().isEmpty()
-                             ? QStringLiteral("Error al leer %1").arg(s_.name)
-                             : st_->lastError();
-                return -1;
-            }
-            case Report::Source::Kind::List:
-                if (at_ >= s_.list->size()) return 0;
-                row = (*s_.list)[at_++];
-                return 1;
-            case Report::Source::Kind::Stream:
-                return s_.next(row) ? 1 : 0;
-            case Report::Source::Kind::None:
-                break;
-        }
-        return 0;
-    }
-
-    // Whether each next() gives every position of the row anew.
-    bool fillsRows() const { return s_.kind != Report::Source::Kind::Stream; }
-
-    QStringList names() const {
-        if (s_.kind != Report::Source::Kind::Query || !st_) return s_.names;
-        QStringList out;
-        for (int c = 0; c < st_->columnCount(); ++c) out << st_->columnName(c);
-        return out;
-    }
-
-    void close() {
-        if (st_) st_->close();
-        st_ = nullptr;
-    }
-
-  private:
-    const Report::Source& s_;
-    bool rewind_;
-    data::Statement* st_ = nullptr;
-    bool first_ = true;
-    size_t run_ = 0;
-    size_t at_ = 0;
-};
+// What a kept row takes in memory, near enough.
+qsizetype footprint(const Row& row) {
+    qsizetype n = qsizetype(sizeof(Row) + row.size() * sizeof(Value));
+    for (const Value& v : row)
+        if (v.isText()) n += 32 + v.text().padded().size() * qsizetype(sizeof(QChar));
+    return n;
+}
 
 QString keyText(const Layout& lay, const Group& g, const Row& vals) {
     QStringList parts;
@@ -389,9 +312,12 @@ QString keyText(const Layout& lay, const Group& g, const Row& vals) {
 
 ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
     for (const auto& f : r_.onStart_) f();
-    if (passes_ == 0 && wantsTotal() && r_.src_.kind == Report::Source::Kind::Query)
+    if (passes_ == 0 && !once_ && wantsTotal() && r_.src_.kind == Report::Source::Kind::Query) {
         keep_ = Keep::Recording;
-    RowCursor cur(keep_ == Keep::Kept ? replay_ : r_.src_, passes_++ > 0);
+        keptBytes_ = 0;
+    }
+    ++passes_;
+    RowCursor cur(keep_ == Keep::Kept ? replay_ : r_.src_);
     if (!cur.start(error)) return End::Failed;
     for (const Group& g : r_.groups_) {
         for (int c : g.by) {
@@ -458,6 +384,14 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
         }
         if (got == 0) break;
         if (rows_ > 0 && rows_ % kPollEvery == 0) {
+            // A file that can no longer be written ends the pass at once.
+            QString failure = sink.failure();
+            if (failure.isEmpty() && file_) failure = file_->failure();
+            if (!failure.isEmpty()) {
+                *error = failure;
+                end = End::Failed;
+                break;
+            }
             if (services().interruptRequested() && services().cancelCheck()) {
                 end = End::Cancelled;
                 break;
@@ -467,10 +401,10 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
                     QStringLiteral("%1  %2").arg(QString::fromUtf8(kWorking)).arg(rows_));
             }
         }
-        if (keep_ == Keep::Recording && (skipped || kept_.size() >= size_t(kKeptRows)) &&
+        if (keep_ == Keep::Recording && (skipped || keptBytes_ >= kKeptRowBytes) &&
             !(counter && counter->laid())) {
             keep_ = Keep::Off;
-            kept_.clear();
+            std::vector<Row>().swap(kept_);
         }
         if (!resolved) {
             // Statement columns are known by name once the first row is read.
@@ -523,9 +457,10 @@ ReportEngine::End ReportEngine::pass(Sink& sink, QString* error) {
         // replays those and needs no rows; should it stop keeping them, the
         // rows are read again.
         if (keep_ == Keep::Recording) {
-            if (rowKept)
+            if (rowKept) {
+                keptBytes_ += footprint(row);
                 kept_.push_back(std::move(row));
-            else
+            } else
                 skipped = true;
         }
         // The outermost group whose key changed closes with all inside it.
@@ -703,23 +638,22 @@ Outcome ReportEngine::toFile(OutputFormat f, const QString& path) {
     Outcome o;
     QString err;
     if (f == OutputFormat::Pdf) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return fail(o, QStringLiteral("No se pudo crear el archivo %1").arg(path));
-        }
+        SafeFile file(path);
+        if (!file.open(&err)) return fail(o, err);
         {
             QPdfWriter pdf(&file);
             pdf.setTitle(r_.title_);
             pdf.setCreator(QStringLiteral("VUK"));
             preparePage(pdf, lay_);
+            file_ = &file;
             o = paged(pdf);
+            file_ = nullptr;
         }
         if (!o.ok) {
-            file.cancelWriting();
+            file.discard();
             return o;
         }
-        if (!file.commit())
-            return fail(o, QStringLiteral("No se pudo grabar el archivo %1").arg(path));
+        if (!file.commit(&err)) return fail(o, err);
         o.path = path;
         return o;
     }
@@ -749,6 +683,7 @@ int ReportEngine::count(PageCounter& counter, Outcome* o) {
 
 int ReportEngine::countPages(QPagedPaintDevice& dev, Outcome* o) {
     PageCounter counter(lay_, measurePage(dev, lay_).lines);
+    once_ = true;  // no second pass to keep the rows for
     return count(counter, o);
 }
 
@@ -765,7 +700,7 @@ Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
     int total = 0;
     std::unique_ptr<PageCounter> counter;
     if (wantsTotal()) {
-        counter = std::make_unique<PageCounter>(lay_, m.lines, kKeptLines);
+        counter = std::make_unique<PageCounter>(lay_, m.lines, kKeptPageBytes);
         total = count(*counter, &o);
         if (total < 0) {
             if (aborted) *aborted = true;
@@ -846,7 +781,7 @@ std::vector<QStringList> ReportEngine::pageTexts(int lines) {
     QString err;
     std::unique_ptr<PageCounter> counter;
     if (wantsTotal()) {
-        counter = std::make_unique<PageCounter>(lay_, lines, kKeptLines);
+        counter = std::make_unique<PageCounter>(lay_, lines, kKeptPageBytes);
         if (pass(*counter, &err) != End::Done) return {};
         counter->commit(&err);
         total = counter->pages();

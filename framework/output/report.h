@@ -24,6 +24,8 @@
 // Rows are streamed: XLSX, CSV, TXT and RTF hold one row at a time. The
 // paginated outputs (preview, printer, PDF) read the rows twice when the page
 // footer says "Página N de M": once to count the pages, once to draw them.
+// Every pass reads the same rows, whichever output of the preview makes it
+// and however many there are (report_rows.h).
 
 #include <QDateTime>
 #include <QString>
@@ -43,6 +45,8 @@ class QPagedPaintDevice;
 namespace vuk {
 
 namespace report {
+
+class Spool;
 
 // A row as it comes from the statement (or from the caller), by position.
 using Row = std::vector<Value>;
@@ -106,7 +110,9 @@ class Report {
     // Rows: a named statement with its parameters, read in blocks through the
     // session's database; or rows the caller supplies (list-filled reports),
     // named for columns by name; or streamed by a function that answers false
-    // at the end and can be started again by `rewind` when one is given.
+    // at the end, started again by `rewind` before every pass. A stream with
+    // no rewind is read once: what it gives is kept in a temporary file for
+    // the passes after the first.
     Report& query(const QString& name, const QString& sql, std::vector<Value> params = {});
     // The same statement run once per parameter list (none: no rows), its
     // rows in the lists' order: a range read one key at a time through an
@@ -176,6 +182,7 @@ class Report {
         std::shared_ptr<const std::vector<report::Row>> list;
         std::function<bool(report::Row&)> next;
         std::function<void()> rewind;
+        std::shared_ptr<report::Spool> spool;  // a stream without a rewind
         QStringList names;
     };
 

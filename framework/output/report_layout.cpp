@@ -73,9 +73,11 @@ QStringList wrapped(const QString& s, int width) {
 // A total needs room for three more digits than one row. With groups, the
 // digits go to the left of the mask's leftmost group, filling it to three
 // and then starting new groups of three, so "9,999,999.99" becomes
-// "9,999,999,999.99": the groups the mask declares stay as they are.
+// "9,999,999,999.99": the groups the mask declares stay as they are. A
+// signed mask keeps its sign's room before them.
 Mask widened(const Mask& m) {
     if (m.isEmpty() || !m.isNumeric()) return {};
+    if (m.isSigned()) return Mask(QLatin1Char('-') + widened(Mask(m.pattern().mid(1))).pattern());
     QString p = m.pattern();
     if (!p.contains(QLatin1Char(','))) return Mask(QStringLiteral("999") + p);
     qsizetype point = p.indexOf(QLatin1Char('.'));
@@ -143,6 +145,10 @@ QString Layout::totalText(int c, const Num& n) const {
     if (column(c).total == Total::Count) return QString::number(n.toInt());
     if (!totalMasks_[c].isEmpty()) return totalMasks_[c].format(Value(n)).trimmed();
     return inNumberFormat(n.toString());
+}
+
+bool Layout::labelAbove() const {
+    return labelColumn_ >= 0 && column(labelColumn_).total != Total::None;
 }
 
 Num Layout::fileNumber(int c, const Num& n) const {

@@ -55,6 +55,9 @@ class Layout {
     // The printed column that holds a total line's label in spreadsheets:
     // the first that does not total (the first printed one when all do).
     int labelColumn() const { return labelColumn_; }
+    // Whether every printed column totals, so a total line's label goes on a
+    // row of its own above its totals, as the page puts it on a line of its own.
+    bool labelAbove() const;
     // Numbers as files write them: rounded to the mask's decimals.
     Num fileNumber(int c, const Num& n) const;
 

@@ -25,6 +25,9 @@ class Sink {
     virtual bool commit(QString* error) = 0;
     // Drops what was written.
     virtual void discard() = 0;
+    // The message of a write that failed, which ends the pass; empty while
+    // every write went through.
+    virtual QString failure() const { return {}; }
     virtual int pages() const { return 0; }  // paginated writers, after commit
     // Paginated writers: draws the pages a counting pass laid out, in place
     // of a pass over the rows and the commit; false when the writer cannot.
@@ -33,6 +36,9 @@ class Sink {
 
 // XLSX (constant memory), CSV, TXT and RTF files at `path`.
 std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const QString& path);
+// Whether a workbook reads back whole: its package's directory, every part
+// to its size and checksum, each sheet to its end (zip_check.cpp).
+bool workbookWhole(const QString& path);
 
 // The paginated layout on a paged device (PDF writer, printer).
 struct PageMetrics {
@@ -51,13 +57,13 @@ PageMetrics measurePage(QPagedPaintDevice& dev, const Layout& layout);
 // Draws the pages with `painter`, active on `dev`. pageTotal 0 when unknown.
 std::unique_ptr<Sink> makePageWriter(QPagedPaintDevice& dev, QPainter& painter,
                                      const Layout& layout, const PageMetrics& m, int pageTotal);
-// Counts the pages a pass makes. With `keepLines` it also keeps the pages
-// laid out while they hold at most that many lines, so the pass that draws
+// Counts the pages a pass makes. With `keepBytes` it also keeps the pages
+// laid out while they take at most that much memory, so the pass that draws
 // them replays them instead of reading and laying out the rows again; past
 // that it only counts, drawing nothing.
 class PageCounter : public Sink, private Paginator::Target {
   public:
-    PageCounter(const Layout& layout, int linesPerPage, int keepLines = 0);
+    PageCounter(const Layout& layout, int linesPerPage, qsizetype keepBytes = 0);
     bool open(QString*) override { return true; }
     void band(const Band& b) override { pag_.band(b); }
     bool commit(QString*) override;
@@ -72,8 +78,8 @@ class PageCounter : public Sink, private Paginator::Target {
     void line(int row, const TextLine& l) override;
     void endPage(int) override;
     Paginator pag_;
-    int keep_;
-    int kept_ = 0;
+    qsizetype keep_;
+    qsizetype kept_ = 0;
     bool keeping_;
     std::vector<LaidPage> laid_;
     int pages_ = 0;

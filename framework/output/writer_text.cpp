@@ -11,18 +11,18 @@
 // "@", a tab or a carriage return) is written after an apostrophe. The first
 // line holds the headings; group headers and total lines are rows of their
 // own, their text in the first field (totals: in the first column that does
-// not total).
+// not total, or on a row of its own above them when every column totals).
 //
 // TXT is the printed page's text without page breaks: the page header once,
 // then every line as printed, in fixed columns.
 
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "framework/output/safe_file.h"
 #include "framework/output/writer.h"
 #include "values/num_text.h"
 
@@ -44,53 +44,6 @@ QString plainText(const Layout& layout, const TextLine& l) {
 
 namespace {
 
-constexpr qsizetype kFlushAt = 1 << 16;
-
-// A file written under a temporary name and put in place by commit().
-class SavedFile {
-  public:
-    explicit SavedFile(const QString& path) : f_(path) {}
-    bool open(QString* error) {
-        if (f_.open(QIODevice::WriteOnly)) return true;
-        *error = QStringLiteral("No se pudo crear el archivo %1").arg(f_.fileName());
-        return false;
-    }
-    // UTF-8 straight into the buffer, with no string between.
-    void write(QStringView s) {
-        const qsizetype at = buf_.size();
-        buf_.resize(at + utf8_.requiredSpace(s.size()));
-        char* end = utf8_.appendToBuffer(buf_.data() + at, s);
-        buf_.truncate(end - buf_.constData());
-        if (buf_.size() >= kFlushAt) flush();
-    }
-    void writeRaw(const QByteArray& b) { buf_ += b; }
-    // The buffer, for a writer that puts its bytes there itself; written()
-    // after each line.
-    QByteArray& buffer() { return buf_; }
-    void written() {
-        if (buf_.size() >= kFlushAt) flush();
-    }
-    bool commit(QString* error) {
-        flush();
-        if (f_.commit()) return true;
-        *error = QStringLiteral("No se pudo grabar el archivo %1").arg(f_.fileName());
-        return false;
-    }
-    void discard() {
-        buf_.clear();
-        f_.cancelWriting();
-    }
-
-  private:
-    void flush() {
-        if (!buf_.isEmpty()) f_.write(buf_);
-        buf_.truncate(0);  // keeps the buffer for the next block
-    }
-    QSaveFile f_;
-    QByteArray buf_;
-    QStringEncoder utf8_{QStringConverter::Utf8};
-};
-
 // The fields go straight into the file's buffer as UTF-8, a line at a time.
 class CsvWriter : public Sink {
   public:
@@ -98,7 +51,7 @@ class CsvWriter : public Sink {
 
     bool open(QString* error) override {
         if (!f_.open(error)) return false;
-        f_.writeRaw(QByteArray("\xEF\xBB\xBF"));
+        f_.buffer().append("\xEF\xBB\xBF");
         start();
         for (int c : lay_.visible()) {
             field();
@@ -125,6 +78,13 @@ class CsvWriter : public Sink {
                 break;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal:
+                if (lay_.labelAbove()) {
+                    field();
+                    text(b.label);
+                    for (size_t i = 1; i < vis.size(); ++i) field();
+                    end();
+                    start();
+                }
                 for (int c : vis) {
                     field();
                     if (lay_.column(c).total != Total::None)
@@ -139,6 +99,7 @@ class CsvWriter : public Sink {
 
     bool commit(QString* error) override { return f_.commit(error); }
     void discard() override { f_.discard(); }
+    QString failure() const override { return f_.failure(); }
 
   private:
     static constexpr char16_t kSeparator = u';';
@@ -253,7 +214,7 @@ class CsvWriter : public Sink {
         char text[10] = {};
     };
     const Layout& lay_;
-    SavedFile f_;
+    SafeFile f_;
     std::string line_;  // the line being written, as UTF-8
     bool first_ = true;
     std::vector<Day> days_;
@@ -274,11 +235,12 @@ class TxtWriter : public Sink {
     }
     bool commit(QString* error) override { return f_.commit(error); }
     void discard() override { f_.discard(); }
+    QString failure() const override { return f_.failure(); }
 
   private:
-    void put(const TextLine& l) { f_.write(plainText(lay_, l) + QLatin1Char('\n')); }
+    void put(const TextLine& l) { f_.writeText(plainText(lay_, l) + QLatin1Char('\n')); }
     const Layout& lay_;
-    SavedFile f_;
+    SafeFile f_;
 };
 
 // RTF: the header as paragraphs, then one table whose heading row repeats on
@@ -321,7 +283,7 @@ class RtfWriter : public Sink {
             h += QStringLiteral("{\\pard %1\\par}\n").arg(esc(p));
         }
         h += QStringLiteral("\\pard\\par\n");
-        f_.write(h);
+        f_.writeText(h);
         QStringList heads;
         for (int c : lay_.visible()) heads << lay_.column(c).heading;
         row(heads, true, true, {});
@@ -335,7 +297,7 @@ class RtfWriter : public Sink {
         switch (b.kind) {
             case Band::Kind::GroupHeader: {
                 const QString indent = QString(2 * b.level, QLatin1Char(' '));
-                f_.write(
+                f_.writeText(
                     QStringLiteral("\\trowd\\trgaph70\\cellx%1\\pard\\intbl{\\b %2}\\cell\\row\n")
                         .arg(edges_.empty() ? 1000 : edges_.back())
                         .arg(esc(indent + b.label)));
@@ -351,6 +313,12 @@ class RtfWriter : public Sink {
                 return;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal:
+                if (lay_.labelAbove()) {
+                    cells << b.label;
+                    for (size_t i = 1; i < vis.size(); ++i) cells << QString();
+                    row(cells, true, false, {}, b.kind == Band::Kind::GrandTotal);
+                    cells.clear();
+                }
                 for (int c : vis) {
                     const bool total = lay_.column(c).total != Total::None;
                     cells << (total                     ? lay_.totalText(c, (*b.sums)[c])
@@ -358,16 +326,18 @@ class RtfWriter : public Sink {
                                                         : QString());
                     right.push_back(total);
                 }
-                row(cells, true, false, right, b.kind == Band::Kind::GrandTotal);
+                row(cells, true, false, right,
+                    b.kind == Band::Kind::GrandTotal && !lay_.labelAbove());
                 return;
         }
     }
 
     bool commit(QString* error) override {
-        f_.write(QStringLiteral("\\pard\\par\n}\n"));
+        f_.writeText(QStringLiteral("\\pard\\par\n}\n"));
         return f_.commit(error);
     }
     void discard() override { f_.discard(); }
+    QString failure() const override { return f_.failure(); }
 
   private:
     static QString esc(const QString& s) {
@@ -410,11 +380,11 @@ class RtfWriter : public Sink {
             r += QStringLiteral("\\cell");
         }
         r += QStringLiteral("\\row\n");
-        f_.write(r);
+        f_.writeText(r);
     }
 
     const Layout& lay_;
-    SavedFile f_;
+    SafeFile f_;
     std::vector<int> edges_;
 };
 
@@ -436,8 +406,8 @@ std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const
     return nullptr;
 }
 
-PageCounter::PageCounter(const Layout& layout, int linesPerPage, int keepLines)
-    : pag_(layout, linesPerPage, 0, *this), keep_(keepLines), keeping_(keepLines > 0) {}
+PageCounter::PageCounter(const Layout& layout, int linesPerPage, qsizetype keepBytes)
+    : pag_(layout, linesPerPage, 0, *this), keep_(keepBytes), keeping_(keepBytes > 0) {}
 
 bool PageCounter::commit(QString*) {
     pag_.finish();
@@ -451,7 +421,8 @@ void PageCounter::startPage(int) {
 
 void PageCounter::line(int row, const TextLine& l) {
     if (!keeping_) return;
-    if (++kept_ > keep_) {
+    kept_ += qsizetype(sizeof(LaidLine)) + 32 + l.text.size() * qsizetype(sizeof(QChar));
+    if (kept_ > keep_) {
         // Too many to keep: the drawing pass lays the rows out itself.
         keeping_ = false;
         std::vector<LaidPage>().swap(laid_);

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 
+#include "framework/output/safe_file.h"
 #include "framework/output/writer.h"
 
 namespace vuk::report {
@@ -78,7 +80,15 @@ class XlsxWriter : public Sink {
                 break;
             case Band::Kind::GroupFooter:
             case Band::Kind::GrandTotal: {
-                const int style = b.kind == Band::Kind::GrandTotal ? kGrand : kBold;
+                int style = b.kind == Band::Kind::GrandTotal ? kGrand : kBold;
+                if (lay_.labelAbove()) {
+                    string(0, b.label, style == kGrand ? grandLabel_ : bold_);
+                    if (++row_ >= LXW_ROW_MAX) {
+                        QString ignored;
+                        if (!newSheet(&ignored)) return;
+                    }
+                    style = kBold;  // the rule above is the label's
+                }
                 for (size_t p = 0; p < vis.size(); ++p) {
                     const int c = vis[p];
                     const Column& col = lay_.column(c);
@@ -103,18 +113,38 @@ class XlsxWriter : public Sink {
 
     bool commit(QString* error) override {
         if (!wb_) return false;
+        errno = 0;
         const lxw_error e = workbook_close(wb_);
+        const int closed = errno;
         wb_ = nullptr;
         if (e != LXW_NO_ERROR) {
+            const int err = closed;
             QFile::remove(tmp_);
-            *error = QStringLiteral("No se pudo grabar el archivo %1: %2")
-                         .arg(path_, QString::fromUtf8(lxw_strerror(e)));
+            tmp_.clear();
+            *error = notWritten(path_, writeFailure(err, QString::fromUtf8(lxw_strerror(e))));
             return false;
         }
+        // The library does not look at what its writes answer: read back.
+        if (!workbookWhole(tmp_)) {
+            const int err = closed;
+            QFile::remove(tmp_);
+            tmp_.clear();
+            const bool said = err == ENOSPC || err == EFBIG || err == EIO
+#ifdef EDQUOT
+                              || err == EDQUOT
+#endif
+                ;
+            *error = notWritten(
+                path_, said ? writeFailure(err) : QStringLiteral("el archivo quedó incompleto"));
+            return false;
+        }
+        errno = 0;
         if (std::rename(QFile::encodeName(tmp_).constData(),
                         QFile::encodeName(path_).constData()) != 0) {
+            const int err = errno;
             QFile::remove(tmp_);
-            *error = QStringLiteral("No se pudo grabar el archivo %1").arg(path_);
+            tmp_.clear();
+            *error = notWritten(path_, writeFailure(err));
             return false;
         }
         tmp_.clear();
@@ -204,7 +234,9 @@ class XlsxWriter : public Sink {
         const Mask& m = lay_.column(c).mask;
         return !m.isEmpty() && m.isNumeric() ? m.decimals() : n.decimals();
     }
-    bool thousands(int c) const { return lay_.column(c).mask.pattern().contains(QLatin1Char(',')); }
+    bool thousands(int c) const {
+        return lay_.column(c).mask.pattern().contains(QLatin1Char(','));
+    }
 
     lxw_format* number(int decimals, bool thousands, int style) {
         const int key = decimals * 8 + (thousands ? 4 : 0) + style;

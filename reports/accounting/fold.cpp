@@ -2,8 +2,11 @@
 
 #include "documents/lookups.h"
 #include "documents/totals.h"
+#include "sales/figures.h"
 
 namespace vuk::accounting {
+
+namespace fig = vuk::sales::figures;
 
 namespace {
 
@@ -46,7 +49,7 @@ Figures Figures::negated() const {
     return times(Num(-1));
 }
 
-Figures fold(const QString& tip, std::vector<cfe::Line> lines, const Num& dto1, const Num& dto2) {
+Figures fold(int sign, std::vector<cfe::Line> lines, const Num& dto1, const Num& dto2) {
     cfe::Document d;
     // Every kind the VAT reports count takes the document's discounts as an
     // e-Factura does; the CFE type changes nothing else in the totals.
@@ -70,16 +73,18 @@ Figures fold(const QString& tip, std::vector<cfe::Line> lines, const Num& dto1, 
     f.other = t.netOther + t.vatOther + t.perceived + t.suspended;
     f.vatOther = t.vatOther;
     f.total = t.total;
-    return documents::beginsWith(tip, {"NC"}) ? f.negated() : f;
+    return sign < 0 ? f.negated() : f;
 }
 
 namespace {
 
 QString conditions(const Selection& sel) {
+    const QString t1 = QStringLiteral("T1");
     QString c = QStringLiteral(
-        "T1.[DocuFchEmi] BETWEEN ? AND ? AND T1.[DocuStatus] = 0 AND (T1.[DocuTip] LIKE 'FC%' "
-        "OR T1.[DocuTip] LIKE 'NC%' OR T1.[DocuTip] LIKE 'DC%') AND T1.[SucuCod] BETWEEN ? AND ?");
-    if (sel.invoicesOnly) c += QStringLiteral(" AND T1.[DocuTip] LIKE 'FC%'");
+                    "T1.[DocuFchEmi] BETWEEN ? AND ? AND T1.[DocuStatus] = 0 AND %1 AND "
+                    "T1.[SucuCod] BETWEEN ? AND ?")
+                    .arg(fig::counted(t1, fig::Financial::With));
+    if (sel.invoicesOnly) c += QStringLiteral(" AND ") + fig::isInvoice(t1);
     if (sel.which == QLatin1Char('P'))
         c += QStringLiteral(" AND (T1.[CarpTipo] IS NULL OR T1.[CarpTipo] NOT LIKE 'GE%')");
     else if (sel.which == QLatin1Char('D'))
@@ -134,7 +139,8 @@ void DocumentReader::start() {
                 "SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T1.[Nro_deudor], "
                 "T1.[DocuMoneda], T1.[SucuCod], T1.[DocuTotal], T1.[DocuDto1], T1.[DocuDto2], "
                 "T2.[DocuNroLin], T2.[Cod_prod], T2.[DocuCantid], T2.[Precio], T2.[Por_iva], "
-                "T2.[DocuBoniLi], T3.[Pcod_iva], T4.[Nom_deudor]%3 FROM [DOCUME] T1 WITH (NOLOCK) "
+                "T2.[DocuBoniLi], T3.[Pcod_iva], T4.[Nom_deudor], %5%3 FROM [DOCUME] T1 WITH "
+                "(NOLOCK) "
                 "LEFT JOIN [DOCULI] T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND "
                 "T2.[DocuNro] = T1.[DocuNro] LEFT JOIN [PRODPR] T3 WITH (NOLOCK) ON "
                 "T3.[Cod_lista] = 1 AND T3.[Cod_prod] = T2.[Cod_prod] LEFT JOIN [DEUDOR] T4 WITH "
@@ -145,7 +151,8 @@ void DocumentReader::start() {
                                        : QString(),
                      sel_.withFamilies ? QStringLiteral(" LEFT JOIN [PRODUC] T5 WITH (NOLOCK) ON "
                                                         "T5.[Cod_prod] = T2.[Cod_prod]")
-                                       : QString()));
+                                       : QString(),
+                     fig::signOf(QStringLiteral("T1"))));
         st_->setFetchSize(1000).setReadsToEnd();
     }
     st_->bindAll(params(sel_));
@@ -166,6 +173,7 @@ bool DocumentReader::next(Folded& doc) {
     doc.dto1 = st_->num(7, 2);
     doc.dto2 = st_->num(8, 2);
     doc.name = st_->str(16);
+    doc.sign = int(st_->integer(17));
     do {
         if (st_->isNull(9)) continue;  // a document without lines
         cfe::Line l;
@@ -182,7 +190,7 @@ bool DocumentReader::next(Folded& doc) {
         doc.lines.push_back(l);
         doc.vatCodes.push_back(st_->isNull(15) ? -1 : int(st_->integer(15)));
         if (sel_.withFamilies)
-            doc.families.emplace_back(int(st_->integer(17)), int(st_->integer(18)));
+            doc.families.emplace_back(int(st_->integer(18)), int(st_->integer(19)));
     } while ((status_ = st_->fetchNext()) == data::kRow && int(st_->integer(1)) == doc.nro &&
              st_->str(0) == doc.tip);
     if (status_ == data::kFailed) {
@@ -190,7 +198,7 @@ bool DocumentReader::next(Folded& doc) {
         return false;
     }
     if (status_ != data::kRow) st_->close();
-    doc.figures = fold(doc.tip, doc.lines, doc.dto1, doc.dto2);
+    doc.figures = fold(doc.sign, doc.lines, doc.dto1, doc.dto2);
     return true;
 }
 

@@ -31,19 +31,20 @@ struct Figures {
 
 // The lines as the CFE takes them (indicator 0: the line goes by its rate:
 // 0 exempt, 10 minimum, 22 basic, any other rate "other"), with the
-// document's two discounts. A credit note ("NC...") counts negative.
-Figures fold(const QString& tip, std::vector<cfe::Line> lines, const Num& dto1, const Num& dto2);
+// document's two discounts, times `sign` (-1 a credit note).
+Figures fold(int sign, std::vector<cfe::Line> lines, const Num& dto1, const Num& dto2);
 
-// The documents of the VAT reports: confirmed sales documents of types
-// "FC", "NC" and "DC" issued in the period (an empty date is no bound) by
-// a branch of the range.
+// The documents of the VAT reports: confirmed sales documents that carry
+// VAT (types beginning "FC", "NC" and "DC" and the electronic sales types,
+// e-Tickets and their notes included: sales/figures.h) issued in the period
+// (an empty date is no bound) by a branch of the range.
 struct Selection {
     Date from, to;
     int firstBranch = 0, lastBranch = 999;
     QChar which = QLatin1Char('T');  // "T" all, "P" own, "D" on behalf of third parties
     bool byBranch = false;           // in branch order (else by issue date)
     bool byCurrency = false;         // in currency order, then by issue date
-    bool invoicesOnly = false;       // only the types beginning "FC"
+    bool invoicesOnly = false;       // only invoices: "FC..." and the e-Tickets and e-Facturas
     bool withFamilies = false;       // each line's product's family and sub-family
     int currency = 0;                // only this currency (0: every one)
 };
@@ -56,6 +57,7 @@ struct Folded {
     QString name;  // the customer's
     int moneda = 0;
     int sucu = 0;
+    int sign = 1;                    // -1 a credit note
     Num stored{Num::fromRaw(0, 2)};  // DocuTotal
     Num dto1{Num::fromRaw(0, 2)}, dto2{Num::fromRaw(0, 2)};
     Figures figures;  // in the document's currency

@@ -179,7 +179,7 @@ void byRate(Args& a) {
             }
         }
         f[6] = t.total;
-        const Num sign = documents::beginsWith(d.tip, {"NC"}) ? Num(-1) : Num(1);
+        const Num sign(d.sign);
         auto it = days.find({d.sucu, d.emi});
         if (it == days.end()) {
             std::array<Num, 7> zero;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -245,6 +246,122 @@ TEST_F(DailyReport, TwoWorkstationsAtOnceMakeOneReport) {
     EXPECT_EQ(run().code, 2);
     Context::instance().setDb(db.get());
     EXPECT_EQ(files().size(), 1);
+}
+
+// The VAT books hold every sale. A day of an e-Factura and its credit note,
+// an e-Ticket with an exempt line, its credit note and its debit note (types
+// that begin neither "FC", "NC" nor "DC", known by their CFE kind): the VAT
+// reports' totals by rate equal the daily report's totals by kind, the
+// credit notes taken away, and the stored documents'; the journal's too.
+TEST_F(DailyReport, TheVatBooksOfAMixedDayEqualTheDailyReportAndTheDocuments) {
+    const Date day(2026, 11, 5);
+    struct Doc {
+        const char* tip;
+        int nro, kind, number;
+        std::vector<FixtureLine> lines;
+        const char *net, *total;
+    };
+    // By hand: 200 at 22% is 200.00 + 44.00; 20 at 22%, 20.00 + 4.40; 100
+    // at 22% and 5 exempt, 105.00 + 22.00; 50 at 22%, 50.00 + 11.00; 2 x 10
+    // at 10%, 20.00 + 2.00.
+    const Doc docs[] = {
+        {"FCCR", 10, 111, 30, {{101, "1", "200", "22", "0", 3}}, "200.00", "244.00"},
+        {"NCCR", 11, 112, 31, {{101, "1", "20", "22", "0", 3}}, "20.00", "24.40"},
+        {"TCKEF",
+         12,
+         101,
+         40,
+         {{101, "1", "100", "22", "0", 3}, {103, "1", "5", "0", "0", 1}},
+         "105.00",
+         "127.00"},
+        {"TCKNC", 13, 102, 41, {{101, "1", "50", "22", "0", 3}}, "50.00", "61.00"},
+        {"TCKDB", 14, 103, 42, {{102, "2", "10", "10", "0", 2}}, "20.00", "22.00"},
+    };
+    Num stored = Num::fromRaw(0, 2);
+    for (const Doc& d : docs) {
+        const QString tip = QString::fromLatin1(d.tip);
+        exec("INSERT INTO CFETDO (DocuTip, CTdoTipo) VALUES (?, ?)", {Text(7, tip), d.kind});
+        exec(
+            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
+            "DocuNeto, DocuPend, DocuStatus, DocuDto1, DocuDto2, CarpTipo, SucuCod, DocuNAsie) "
+            "VALUES (?, ?, ?, 7, 1, ?, ?, 0, 0, 0, 0, '', 1, 0)",
+            {Text(7, tip), d.nro, day, n(d.total), n(d.net)});
+        int lin = 0;
+        for (const FixtureLine& l : d.lines)
+            exec(
+                "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, DocuCantid, Precio, "
+                "Por_iva, DocuBoniLi, DocuORDEN) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)",
+                {Text(7, tip), d.nro, ++lin, Num(l.prod), n(l.qty), n(l.price), n(l.rate)});
+        exec(
+            "INSERT INTO CFEDOC (DocuTip, DocuNro, CDocTipo, CDocSerie, CDocNro, CAE_ID, "
+            "CCaeDesde, CCaeHasta) VALUES (?, ?, ?, 'A', ?, 90261234567, 1, 1000)",
+            {Text(7, tip), d.nro, d.kind, d.number});
+        const bool credit = d.kind % 10 == 2;
+        stored += credit ? Num(0) - n(d.total) : n(d.total);
+    }
+    EXPECT_EQ(stored, n("307.60"));  // 244.00 - 24.40 + 127.00 - 61.00 + 22.00
+
+    // The daily report to the tax authority, by kind.
+    StandIn dgi;
+    ASSERT_GT(dgi.port(), 0);
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    const Run made = run(day);
+    ASSERT_EQ(made.code, 0) << svc.lastError().toStdString();
+    QFile f(QDir(exchange.path()).filePath(made.file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    const struct {
+        int kind;
+        const char *total, *exempt, *netBasic, *vatBasic, *netMin, *vatMin;
+    } kinds[] = {{111, "244.00", "0.00", "200.00", "44.00", "0.00", "0.00"},
+                 {112, "24.40", "0.00", "20.00", "4.40", "0.00", "0.00"},
+                 {101, "127.00", "5.00", "100.00", "22.00", "0.00", "0.00"},
+                 {102, "61.00", "0.00", "50.00", "11.00", "0.00", "0.00"},
+                 {103, "22.00", "0.00", "0.00", "0.00", "20.00", "2.00"}};
+    // exempt, net basic, VAT basic, net minimum, VAT minimum, total: the
+    // kinds summed, credit notes taken away.
+    std::array<Num, 6> byKinds;
+    byKinds.fill(Num::fromRaw(0, 2));
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const char* const names[] = {"MntNoGrv",         "MntNetoIVATasaBasica",
+                                     "MntIVATasaBasica", "MntNetoIvaTasaMin",
+                                     "MntIVATasaMin",    "MntTotal"};
+        const char* const want[] = {k.exempt, k.netBasic, k.vatBasic, k.netMin, k.vatMin, k.total};
+        EXPECT_EQ(summaryOf(xml, k.kind, "CantDocsUtil"), "1");
+        for (size_t i = 0; i < 6; ++i) {
+            const QString got = summaryOf(xml, k.kind, names[i]);
+            EXPECT_EQ(got, QString::fromLatin1(want[i])) << names[i];
+            byKinds[i] += k.kind % 10 == 2 ? Num(0) - n(want[i]) : n(want[i]);
+        }
+    }
+    const std::array<Num, 6> byHand{n("5.00"),  n("230.00"), n("50.60"),
+                                    n("20.00"), n("2.00"),   n("307.60")};
+    EXPECT_EQ(byKinds, byHand);
+    EXPECT_EQ(byKinds[5], stored);
+
+    // The VAT reports of the day, their Total General by rate.
+    const auto grand = [this](const char* program, std::vector<Arg> args) {
+        QString line =
+            lineWith(previewOf(QString::fromLatin1(program), std::move(args)), "Total General");
+        return line.remove("Total General").split(' ', Qt::SkipEmptyParts);
+    };
+    const Value from(day), to(day), scr(Text(3, u"SCR"));
+    // Exempt, basic net and VAT, minimum net and VAT, other rates, total.
+    EXPECT_EQ(grand("rresume2", {from, to, 0, 99, Value(n("22")), Value(n("10")),
+                                 Value(Text(40, u"")), Value(Text(3, u"")), scr}),
+              QStringList({"5.00", "230.00", "50.60", "20.00", "2.00", "0.00", "307.60"}));
+    // Exempt, exports, minimum net and VAT, basic net and VAT, other, total.
+    EXPECT_EQ(grand("rresum5", {from, to, 0, 99, Value(Text(1, u"T")), Value(Text(40, u"")), scr}),
+              QStringList({"5.00", "0.00", "20.00", "2.00", "230.00", "50.60", "0.00", "307.60"}));
+    // By branch: the five documents, the same total.
+    const QStringList branches = grand("rresume3", {from, to, 0, 99, scr});
+    EXPECT_EQ(branches.value(0), "5");
+    EXPECT_EQ(branches.value(8), "307.60");
+    // The journal: net, VAT and total; the net holds the exempt 5.00.
+    EXPECT_EQ(grand("rdiavent", {from, to, 0, 99, 1, Value(Text(1, u"N")), scr}),
+              QStringList({"255.00", "52.60", "307.60"}));
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
 }  // namespace

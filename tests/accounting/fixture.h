@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "framework/output/report.h"
-#include "values/mask.h"
 #include "sales/cfe.h"
 #include "tests/params/fixture.h"
 #include "tests/support/qtapp.h"
+#include "values/mask.h"
 
 namespace vuk::acctest {
 
@@ -193,8 +193,13 @@ class AccountingTest : public paramtest::ParamTest {
         }
         return sum;
     }
-    // As the report shows an amount.
-    static QString amount(const Num& v) { return v.rounded(2).toString(); }
+    // As the report shows an amount: to the cent, its thousands grouped.
+    static QString amount(const Num& v) {
+        QString s = v.rounded(2).toString();
+        const qsizetype first = s.startsWith('-') ? 1 : 0;
+        for (qsizetype at = s.indexOf('.') - 3; at > first; at -= 3) s.insert(at, ',');
+        return s;
+    }
     // The preview's text of a report program's run.
     QStringList previewOf(const QString& program, std::vector<Arg> args) {
         QStringList lines;

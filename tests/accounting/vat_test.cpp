@@ -4,6 +4,7 @@
 #include "documents/totals.h"
 #include "fixture.h"
 #include "reports/accounting/fold.h"
+#include "tests/framework/output/report/report_fixture.h"
 
 namespace vuk::acctest {
 namespace {
@@ -65,11 +66,10 @@ TEST_F(AccountingTest, LineWithoutIndicatorGoesByItsRate) {
         l.quantity = Num(2);
         l.price = n("50");
         l.vatRate = n(c.rate);
-        const Figures f = accounting::fold(QStringLiteral("FCCR"), {l}, Num(0), Num(0));
+        const Figures f = accounting::fold(1, {l}, Num(0), Num(0));
         // "Other" carries its VAT with it.
         EXPECT_EQ(f.*(c.figure), c.figure == &Figures::other ? n("105.00") : n("100.00")) << c.rate;
-        EXPECT_EQ(accounting::fold(QStringLiteral("NCCR"), {l}, Num(0), Num(0)).total,
-                  Num(0) - f.total)
+        EXPECT_EQ(accounting::fold(-1, {l}, Num(0), Num(0)).total, Num(0) - f.total)
             << "a credit note counts negative";
     }
 }
@@ -119,6 +119,20 @@ TEST_F(AccountingTest, DetailListsEachDocumentByChoiceAndWritesRichText) {
     QFile f(dir.filePath("iva.rtf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << svc.lastError().toStdString();
     EXPECT_TRUE(f.readAll().startsWith("{\\rtf"));
+}
+
+// The VAT detail streams its documents: printed or exported from its
+// preview, once or again, it is the same report.
+TEST_F(AccountingTest, TheVatDetailIsWholeFromEveryActionOfItsPreview) {
+    addDocs();
+    test::expectTheSameFromEveryAction(
+        [&] {
+            Registry::instance().call(
+                "rresum5", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 99,
+                            Value(Text(1, u"T")), Value(Text(40, u"")), Value(Text(3, u"SCR"))});
+        },
+        "CLIENTE SIETE");
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
 TEST_F(AccountingTest, SummaryByRateSplitsByTheTypedPercentages) {

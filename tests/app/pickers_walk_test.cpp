@@ -71,6 +71,8 @@ const std::map<QString, std::vector<Value>>& openedWith() {
         {QStringLiteral("trasieg"),
          {Value(Text(7, u"TING")), Value(1), Value(1), Value(Text(7)), Value(0)}},
         {QStringLiteral("tasigna"), {Value(Text(7, u"TMOV")), Value(1)}},
+        // An employee's withholdings, opened on a stored employee.
+        {QStringLiteral("tliqret"), {Value(1), Value(0)}},
         // A new order, as the order book opens one on the number it drew.
         {QStringLiteral("tfrontp"),
          {Value(1), Value(Date(2026, 12, 28)), Value(1), Value(Text(4)), Value(0)}},
@@ -134,6 +136,7 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
           "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('CI01', 1)",
           "INSERT INTO PRRUBR (CRubCod, CRubDesc) VALUES (1, 'FLETE')",
           "INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (1, 'UNO')",
+          "INSERT INTO PERSON (Cod_per, Priape_per) VALUES (1, 'UNO')",
           "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (2, 'NORTE')",
           "INSERT INTO TRASIE (RasiTip, RasiNro, RasiStatus, RasiMoneda, RasiDepoOr, RasiDepoDe) "
           "VALUES ('TING', 1, -1, 1, 1, 2)",

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "tests/folderreports/fixture.h"
+#include "tests/framework/output/report/report_fixture.h"
 
 namespace vuk::foldertest {
 namespace {
@@ -80,8 +81,8 @@ TEST_F(FolderReports, EachProgramListsItsFoldersAndTotals) {
          "pcaexeb",
          {d(2026, 3, 1), d(2026, 3, 31), ce, N, N, N, N},
          {"CE01 2"},
-         {"Costo 1 12000.00", "Reintegro 1 1000.00",
-          "Resultado ventas - costo + reintegro 1 9000.00"}},
+         {"Costo 1 12,000.00", "Reintegro 1 1,000.00",
+          "Resultado ventas - costo + reintegro 1 9,000.00"}},
         {"shipped with its sales",
          "pcaexeb",
          {d(2026, 3, 1), d(2026, 3, 31), ce, S, N, N, N},
@@ -92,7 +93,7 @@ TEST_F(FolderReports, EachProgramListsItsFoldersAndTotals) {
          "pcaexeb",
          {d(2026, 3, 1), d(2026, 3, 31), ce, N, S, N, N},
          {"CE01 2"},
-         {"Compra FCRE 40 11/03/2026 PROV UNO 1 1000.00", "Total compras 1 1000.00"}},
+         {"Compra FCRE 40 11/03/2026 PROV UNO 1 1,000.00", "Total compras 1 1,000.00"}},
         {"shipped with its cash lines of journal 2 only",
          "pcaexeb",
          {d(2026, 3, 1), d(2026, 3, 31), ce, N, N, S, N},
@@ -112,7 +113,7 @@ TEST_F(FolderReports, EachProgramListsItsFoldersAndTotals) {
          "pcexprein",
          {d(2026, 3, 1), N, num(1)},
          {"CE01 2"},
-         {"CE01 2 Embarcada 10/03/2026 PEDI 21 BETA SRL 20000.00 1000.00"}},
+         {"CE01 2 Embarcada 10/03/2026 PEDI 21 BETA SRL 20,000.00 1,000.00"}},
         {"imported goods: freight and insurance to the cent",
          "pmerimpp",
          {d(2026, 3, 1), d(2026, 4, 30), all, num(4), num(8)},
@@ -120,22 +121,22 @@ TEST_F(FolderReports, EachProgramListsItsFoldersAndTotals) {
          {"7 Producto 7 1.0000 200.00 16.67 16.67 233.34",
           "8 Producto 8 2.0000 800.00 66.66 66.66 933.32",
           "9 Producto 9 1.0000 200.00 16.67 16.67 233.34",
-          "Total carpeta CI01 2 4.0000 1200.00 100.00 100.00 1400.00"}},
+          "Total carpeta CI01 2 4.0000 1,200.00 100.00 100.00 1,400.00"}},
         {"imported goods: item 0 and an item the folder lacks add nothing",
          "pmerimpp",
          {d(2026, 3, 1), d(2026, 4, 30), t(4, "CI01"), num(0), num(5)},
          {"CI01 2"},
-         {"Total General 4.0000 1200.00 0.00 0.00 1200.00"}},
+         {"Total General 4.0000 1,200.00 0.00 0.00 1,200.00"}},
         {"imported goods: the invoice of March alone, at its rate",
          "pmerimpp",
          {d(2026, 3, 1), d(2026, 3, 31), all, num(4), num(0)},
          {"CI01 2"},
-         {"Total carpeta CI01 2 3.0000 1000.00 100.00 0.00 1100.00"}},
+         {"Total carpeta CI01 2 3.0000 1,000.00 100.00 0.00 1,100.00"}},
         {"by type: started in the period, totals per currency",
          "pvrextc",
          {ce, d(2026, 2, 1), d(2026, 2, 28)},
          {"CE01 1", "CE01 2"},
-         {"CE01 2 Embarcada Embarcada 10/02/2026 10/03/2026 PEDI 21 BETA SRL 1 0.00 1000.00",
+         {"CE01 2 Embarcada Embarcada 10/02/2026 10/03/2026 PEDI 21 BETA SRL 1 0.00 1,000.00",
           "CE01 2 Embarcada Embarcada 10/02/2026 10/03/2026 PEDI 21 BETA SRL 2 500.00 0.00"}},
         {"a folder's sales with a running total",
          "pmovvcarpeta",
@@ -169,6 +170,25 @@ TEST_F(FolderReports, EachProgramListsItsFoldersAndTotals) {
             EXPECT_TRUE(lineWith(text, "FC 101").isEmpty());
         }
     }
+}
+
+// The folder reports stream their folders: printed or exported from their
+// preview, once or again, each is the same report.
+TEST_F(FolderReports, ClosedAndShippedAreWholeFromEveryActionOfTheirPreview) {
+    const Value none(Text(40)), nofmt(Text(3));
+    test::expectTheSameFromEveryAction(
+        [&] {
+            issue("pcarcerr",
+                  {d(2026, 3, 1), d(2026, 4, 30), t(4, ""), t(1, "S"), none, nofmt, screenTail()});
+        },
+        "ACME SA");
+    test::expectTheSameFromEveryAction(
+        [&] {
+            issue("pcaexeb", {d(2026, 3, 1), d(2026, 3, 31), t(4, "CE01"), t(1, "S"), t(1, "S"),
+                              t(1, "S"), t(1, "S"), none, nofmt, screenTail()});
+        },
+        "BETA SRL");
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
 TEST_F(FolderReports, RefusalsPrintNothing) {

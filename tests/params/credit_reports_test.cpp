@@ -354,6 +354,26 @@ TEST_F(CreditReports, CollectionControlByStatusAndWithWhatEachPaid) {
     expectLines(run("S", "S", "PAGO", "S"), {"Aplicado a FC 2 vto. 05/12/2026 50.00"}, {});
 }
 
+// The statement streams its customers: printed or exported from its
+// preview, once or again, it is the same statement.
+TEST_F(CreditReports, TheStatementIsWholeFromEveryActionOfItsPreview) {
+    for (const char* detail : {"S", "N"}) {
+        SCOPED_TRACE(detail);
+        test::expectTheSameFromEveryAction(
+            [&] {
+                statement("rctacte", {{"IDDocs", detail}});
+            },
+            "ACME SA");
+    }
+    test::expectTheSameFromEveryAction(
+        [&] {
+            call("rctrlcob", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 1, 99, 1,
+                              t(1, "S"), t(1, "S"), t(1, "S"), t(3, "SCR")});
+        },
+        "PEREZ JUAN");
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+}
+
 TEST_F(CreditReports, OneReportAtEveryDestinationCountsTheSameRowsAndTotals) {
     doc("NC", 10, Date(2026, 11, 26), 1, 1, "12.25", "12.25", 0);
     const auto args = [](const char* file, const char* fmt, const char* dest) {
@@ -502,6 +522,17 @@ TEST_F(CreditReports, EachReportInExcelHoldsTheRowsAsNumbersAndDates) {
                 "Cliente 2 PEREZ JUAN", "2026-11-20|DC|#5.00|#40.00|#40.00",
                 "Total Cliente 2|||#40.00|#40.00"});
 
+    // The balance lines carry no amount in the Total and Pending columns.
+    statement("rctacte", {{"Out", "MSE"}, {"IBSald", "S"}});
+    const QStringList balances = sheet();
+    expectRows(balances, {"Cliente 1 ACME SA", "2026-11-05|FC|#2.00|#200.00|#150.00",
+                          "|||||Débitos del período: 200.00", "|||||Créditos del período: 80.00"});
+    for (const QString& row : balances) {
+        if (row.contains("Saldo") || row.contains("del período")) {
+            EXPECT_TRUE(row.startsWith("|||||")) << row.toStdString();
+        }
+    }
+
     call("pvcredpend", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 0, 9999,
                         Value(Num::fromRaw(0, 2)), Value(Text(40)), t(3, "MSE"), t(3, "FIL")});
     expectRows(sheet(), {"Tipo|Número|Fecha|Total|Pendiente", "Moneda: 1", "  Area: 10",
@@ -525,8 +556,10 @@ TEST_F(CreditReports, EachReportInExcelHoldsTheRowsAsNumbersAndDates) {
 
     call("rctrlcob", {Value(Date(2026, 11, 1)), Value(Date(2026, 11, 30)), 1, 99, 1, t(1, "S"),
                       t(1, "S"), t(1, "S"), t(3, "MSE")});
+    // What a document paid is a row of its detail alone, no amount under Total.
     expectRows(sheet(), {"Fecha|Número|Cliente|Nombre|Total|Estado|Detalle", "Sucursal: 1",
                          "2026-11-10|#3.00|#1.00|ACME SA|#50.00|Confirmado",
+                         "||||||Aplicado a FC 2 vto. 05/12/2026 50.00",
                          "2026-11-21|#6.00|#2.00|PEREZ JUAN|#25.00|No Confirmado",
                          "Total Tipo: PAGO||||#75.00", "Total General||||#75.00"});
     EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();

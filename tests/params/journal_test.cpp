@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include "tests/framework/output/report/report_fixture.h"
 #include "tests/params/sales_fixture.h"
 
 namespace vuk::paramtest {
@@ -216,6 +217,23 @@ TEST_F(Journal, TheJournalListsWhatTheDocumentsChargedPerCurrency) {
     EXPECT_TRUE(csv.contains("22,88")) << csv.toStdString();
     EXPECT_TRUE(csv.contains("12,20"));
     EXPECT_TRUE(csv.contains("8,93"));
+}
+
+// The journal streams its statement: printed or exported from its preview,
+// once or again, with detail and without, it is the same journal.
+TEST_F(Journal, TheJournalIsWholeFromEveryActionOfItsPreview) {
+    fixture();
+    const Value from(Date(2026, 11, 1)), to(Date(2026, 11, 30));
+    for (const char* detail : {"N", "S"}) {
+        SCOPED_TRACE(detail);
+        test::expectTheSameFromEveryAction(
+            [&] {
+                Value scr(Text(3, u"SCR"));
+                call("rdiavent", {from, to, 0, 99, 1, Value(Text(1, u8(detail))), scr});
+            },
+            "DIEZ");
+    }
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
 }
 
 TEST_F(Journal, NetSalesByMonthDialogOpensWithEmptyDates) {

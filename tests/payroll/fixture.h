@@ -14,6 +14,15 @@ inline const Date kToday{2026, 12, 27};
 
 class PayrollTest : public vuk::test::AppTest {
   protected:
+    // The starter catalogue of items and their parameters is taken away
+    // unless the test works with it: most tests name their own items.
+    virtual bool keepsCatalogue() const { return false; }
+    void SetUp() override {
+        AppTest::SetUp();
+        if (!db || keepsCatalogue()) return;
+        for (const char* t : {"HYDAPO", "HABYDE", "LIQAPO", "LIQFON", "LIQIRF", "LIQIRT"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    }
     void addRun(const QString& tipo, const Date& fecha, const Date& lock = Date(),
                 const QString& detail = {}, const Date& pago = Date()) {
         exec(
@@ -26,6 +35,16 @@ class PayrollTest : public vuk::test::AppTest {
             "INSERT INTO PERSON (Cod_per, Cedula_per, Priape_per, Segape_per, Prinom_per, "
             "Segnom_per) VALUES (?, ?, ?, ?, ?, ?)",
             {cod, cod * 10 + 1, Text(16, apellido), Text(15), Text(15, nombre), Text(15)});
+    }
+    // An employee as the rules see him.
+    void addEmployee(int cod, const QString& apellido, const char* wage, const Date& in,
+                     int children = 0, bool spouse = false, const Date& out = Date()) {
+        addPerson(cod, apellido);
+        exec(
+            "UPDATE PERSON SET PerSueldo = ?, PerFchIng = ?, PerFchEgr = ?, PerHijos = ?, "
+            "PerConyu = ? WHERE Cod_per = ?",
+            {*Num::parse(QString::fromLatin1(wage), 2), in, out, children,
+             Text(1, spouse ? u"S" : u""), cod});
     }
     void addItem(int cod, const QString& des, const QString& tmo, const QString& kind = "V",
                  int formula = 0, const QString& tli = "LI", int pcal = 0) {

@@ -148,6 +148,7 @@ TEST(HelpMasks, ReadAsAPersonWould) {
         {"9", "número de 1 dígito"},
         {"9999999.99", "número de 7 dígitos y 2 decimales"},
         {"9,999,999.99", "número de 7 dígitos y 2 decimales, con separador de miles"},
+        {"-99,999,999.99", "número de 8 dígitos y 2 decimales, con separador de miles, con signo"},
         {"!", "1 carácter en mayúsculas"},
         {"!!!!", "4 caracteres en mayúsculas"},
         {"XX", "2 caracteres"},

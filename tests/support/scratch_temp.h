@@ -1,9 +1,12 @@
 #pragma once
 // The system's temporary directory, while a test program runs, a fresh
-// directory of its own below it: the workbooks handed to Excel, the
-// attachments of a report's mail and whatever else the program's tests
-// leave there go with it when the program ends, and two programs running at
-// once never see each other's files. The programs they start inherit it.
+// directory of its own below it, and while each test runs one of the test's
+// own below that: the workbooks handed to Excel, the attachments of a
+// report's mail and whatever else a test leaves there go with it when the
+// test ends, and two programs running at once never see each other's files.
+// The programs they start inherit it. What lives for the whole run (the
+// test databases, their schema's copy) goes in the program's directory,
+// `runTempPath()`.
 
 #include <QByteArray>
 #include <QDir>
@@ -12,13 +15,19 @@
 
 namespace vuk::test {
 
+// The program's directory, for what outlives one test.
+inline QString runTempPath() {
+    const QString run = qEnvironmentVariable("VUK_TEST_RUN_TMP");
+    return run.isEmpty() ? QDir::tempPath() : run;
+}
+
 // Its name is short: some tests type a path of theirs into a field of 40.
 class ScratchTempDir {
   public:
-    ScratchTempDir()
+    explicit ScratchTempDir(const QString& pattern = QStringLiteral("vuk-XXXXXX"))
         : previous_(qgetenv("TMPDIR")),
           had_(qEnvironmentVariableIsSet("TMPDIR")),
-          dir_(QDir(QDir::tempPath()).filePath(QStringLiteral("vuk-XXXXXX"))) {
+          dir_(QDir(QDir::tempPath()).filePath(pattern)) {
         if (dir_.isValid()) qputenv("TMPDIR", QFile::encodeName(dir_.path()));
     }
     ~ScratchTempDir() {

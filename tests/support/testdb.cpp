@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/schema.h"
+#include "tests/support/scratch_temp.h"
 
 namespace vuk::test {
 
@@ -87,7 +88,7 @@ data::Engine engine() {
 std::unique_ptr<data::Database> freshDatabase(QString* urlOut) {
     QString url;
     if (!usingPg()) {
-        static QTemporaryDir dir;
+        static QTemporaryDir dir(runTempPath() + QStringLiteral("/XXXXXX"));
         if (!dir.isValid()) {
             ADD_FAILURE() << "no temporary directory";
             return nullptr;
@@ -191,7 +192,7 @@ QString withSchema(std::unique_ptr<data::Database>& db, const QString& url) {
         bool tried = false;
     };
     static Template kept;
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(runTempPath() + QStringLiteral("/XXXXXX"));
     const bool pg = usingPg();
     const QString name = QUrl(url).path().mid(1);
     if (!kept.tried) {

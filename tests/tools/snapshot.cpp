@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -97,6 +99,10 @@ void addFixtureRows(data::Database& db) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's runtime directory, where none is set, goes with the run.
+    QTemporaryDir runtime;
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication qapp(argc, argv);
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Guarda una pantalla de VUK en un PNG."));
@@ -144,25 +150,37 @@ int main(int argc, char** argv) {
         return 4;
     }
 
-    // The screen's window opens modal; once it has drawn, it is saved and
-    // every screen closed, which ends the call.
+    // The screen's window opens modal, or modeless and the call returns at
+    // once; once it has drawn, it is saved and every screen closed.
     ui::installQtHost();
     installSpanish();
-    bool saved = false;
+    bool saved = false, ran = false;
+    QEventLoop shown;
     QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w)
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && qobject_cast<QDialog*>(top)) w = top;
+        QPointer<QWidget> w = QApplication::activeModalWidget();
+        if (!w) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                const Qt::WindowType type = top->windowType();
+                if (top->isVisible() && (type == Qt::Window || type == Qt::Dialog)) w = top;
+            }
+        }
         if (w) {
-            for (int i = 0; i < 5; ++i) QApplication::processEvents();
-            saved = w->grab().save(out, "PNG");
-            if (!saved) say(QStringLiteral("no se pudo guardar %1").arg(out));
+            for (int i = 0; i < 5 && w; ++i) QApplication::processEvents();
+            if (w) {
+                saved = w->grab().save(out, "PNG");
+                if (!saved) say(QStringLiteral("no se pudo guardar %1").arg(out));
+            } else {
+                say(QStringLiteral("%1 cerró su ventana antes de dibujarla").arg(program));
+            }
         }
         for (auto& s : ui::Screen::openScreens()) s->release();
+        ran = true;
+        shown.quit();
     });
     Value arg = args.isSet(argOpt) ? Value(args.value(argOpt)) : Value();
     call(program, {arg});
+    // A modeless screen is still open: it is drawn before anything closes.
+    if (!ran) shown.exec();
     for (auto& s : ui::Screen::openScreens()) s->release();
     QApplication::processEvents();
     Context::instance().setDb(nullptr);

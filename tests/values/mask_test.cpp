@@ -55,6 +55,21 @@ TEST(MaskFormat, Numbers) {
         {"9,9,99,99,999", 5, "            5"},
         {"9,9,99,99,999", 1234567890, "*************"},
         {"999", true, "  1"},
+        // A "-" before the digits: the room of the sign, with the grouping
+        // and the stars of the unsigned masks.
+        {"-99,999,999.99", num("1234607.89"), "  1,234,607.89"},
+        {"-99,999,999.99", num("-1234607.89"), " -1,234,607.89"},
+        {"-99,999,999.99", num("-99999999.99"), "-99,999,999.99"},
+        {"-99,999,999.99", num("99999999.99"), " 99,999,999.99"},
+        {"-99,999,999.99", num("100000000"), "**************"},
+        {"-99,999,999.99", num("-100000000"), "**************"},
+        {"-99,999,999.99", 0, "          0.00"},
+        {"-999,999,999.99", num("-45678.9"), "     -45,678.90"},
+        {"-999999999.99", num("-1234607.89"), "  -1234607.89"},
+        {"-9", -1, "-1"},
+        {"-9", 3, " 3"},
+        {"-9", 10, "**"},
+        {"-99.99", num("-12.5"), "-12.50"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " " + str(c.value.num().toString()));
@@ -110,6 +125,15 @@ TEST(MaskKinds, Classified) {
     EXPECT_EQ(m.length(), 16);
     EXPECT_EQ(Mask(u"9,9,99,99,999"_s).integerDigits(), 9);
     EXPECT_EQ(Mask(u"9,9,99,99,999"_s).decimals(), 0);
+    Mask s(u"-99,999,999.99"_s);
+    EXPECT_TRUE(s.isNumeric());
+    EXPECT_TRUE(s.isSigned());
+    EXPECT_EQ(s.integerDigits(), 8);
+    EXPECT_EQ(s.decimals(), 2);
+    EXPECT_FALSE(m.isSigned());
+    EXPECT_FALSE(Mask(u"-"_s).isNumeric());
+    EXPECT_FALSE(Mask(u"9-99"_s).isNumeric());  // a "-" among the digits: a text's
+    EXPECT_FALSE(Mask(u"--99"_s).isNumeric());
 }
 
 struct ParseCase {
@@ -161,6 +185,12 @@ TEST(MaskParse, Numbers) {
         {"99.999", "1.2345", milli, num("1.235")},
         {"9,9,99,99,999", "1,2,34,56,789", Num(), Num(123456789)},
         {"9,9,99,99,999", "1234567890", Num(), std::nullopt},
+        {"-99,999,999.99", "-1,234,607.89", cents, num("-1234607.89")},
+        {"-99,999,999.99", "99999999.99", cents, num("99999999.99")},
+        {"-99,999,999.99", "-99999999.99", cents, num("-99999999.99")},
+        {"-99,999,999.99", "100000000", cents, std::nullopt},
+        {"-99.99", "12.5", cents, num("12.50")},
+        {"-99.99", "-7", cents, num("-7.00")},
         // The variable holds fewer decimals than the mask: rounded once, to the variable's.
         {"99.999", "1.045", Num::fromRaw(0, 1), num("1.0")},
         {"", "1.005", cents, num("1.01")},
@@ -194,8 +224,9 @@ TEST(MaskParse, DatesAndTexts) {
 }
 
 TEST(MaskParse, WhatIsShownReadsBack) {
-    const char* masks[] = {"999",           "999,999", "9999999.99",  "99999,999,999.99",
-                           "9,9,99,99,999", "99.999",  "999999999.99"};
+    const char* masks[] = {"999",           "999,999", "9999999.99",   "99999,999,999.99",
+                           "9,9,99,99,999", "99.999",  "999999999.99", "-99,999,999.99",
+                           "-9999.999"};
     const char* values[] = {"0", "1", "-1", "12.34", "-0.05", "999", "1234.5", "99999.999"};
     for (const char* m : masks) {
         Mask mask(QString::fromUtf8(m));
@@ -271,6 +302,13 @@ TEST(MaskTyping, EachKeystrokeStandsOrIsRefused) {
         {"!!!!!", Text(5), false, "abcdef", nullptr},
         {"XXX", Text(3), false, "a%b", "a%b"},
         {"999", Text(3), false, "1a", nullptr},  // a code kept as text takes digits
+        // A signed mask takes a sign whatever the field says, and a
+        // percentage with its point.
+        {"-99.99", Num::fromRaw(0, 2), false, "12.5", "12.5"},
+        {"-99.99", Num::fromRaw(0, 2), false, "-", "-"},
+        {"-99.99", Num::fromRaw(0, 2), false, "-12.55", "-12.55"},
+        {"-99.99", Num::fromRaw(0, 2), false, "123", nullptr},
+        {"-99,999,999.99", Num::fromRaw(0, 2), false, "-1,234,607.8", "-1,234,607.8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " " + c.typed);

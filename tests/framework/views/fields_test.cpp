@@ -56,6 +56,10 @@ TEST_F(WidgetTest, WhatIsTypedIsWhatIsHeld) {
         {"WidImp", "1234.56", "1234.56", "1,234.56", "1234.56"},
         {"WidImp", "1,234.56", "1,234.56", "1,234.56", "1234.56"},
         {"WidSaldo", "-5", "-5", "-5.00", "-5.00"},
+        // A signed mask takes a percentage and a sign, and shows them grouped.
+        {"WidDif", "12.5", "12.5", "12.50", "12.50"},
+        {"WidDif", "-1234.5", "-1234.5", "-1,234.50", "-1234.50"},
+        {"WidDif", "123456", "12345", "12,345.00", "12345.00"},
         // Keystrokes the mask has no room for are refused as they are typed.
         {"WidEnt", "123456", "12345", "12345", "12345"},
         {"WidEnt", "-5", "5", "5", "5"},

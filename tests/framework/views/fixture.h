@@ -32,6 +32,7 @@ void everyKind(D& d) {
     d.field("WidImp", num(2), Mask("9,999,999.99"), "Importe");
     d.field("WidEnt", num(), Mask("99999"), "Unidades").picker("wselwid");
     d.field("WidSaldo", num(2), Mask("999999.99"), "Saldo").negative();
+    d.field("WidDif", num(2), Mask("-99,999.99"), "Diferencia %");
     d.field("WidNom", txt(20), caps(20), "Nombre").upper();
     d.field("WidFch", date(), Mask("99/99/9999"), "Fecha");
     d.field("WidFcc", date(), Mask("99/99/99"), "Día");
@@ -50,9 +51,9 @@ class WidgetTest : public vuk::test::DatabaseTest {
                         {data::smallint("WidCod", 3), data::numeric("WidCant", 9, 4),
                          data::numeric("WidPrec", 12, 5), data::numeric("WidIva", 4, 2),
                          data::numeric("WidImp", 9, 2), data::integer("WidEnt", 5),
-                         data::numeric("WidSaldo", 8, 2), data::text("WidNom", 20),
-                         data::date("WidFch"), data::date("WidFcc"), data::text("WidTipo", 1),
-                         data::text("WidAct", 1), data::memo("WidNota")},
+                         data::numeric("WidSaldo", 8, 2), data::numeric("WidDif", 7, 2),
+                         data::text("WidNom", 20), data::date("WidFch"), data::date("WidFcc"),
+                         data::text("WidTipo", 1), data::text("WidAct", 1), data::memo("WidNota")},
                         {"WidCod"},
                         {}});
         ASSERT_EQ(vuk::test::withSchema(db, url), QString());

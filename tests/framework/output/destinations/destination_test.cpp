@@ -207,8 +207,11 @@ TEST_F(Wexpxls, BrowsingKeepsNamesInsideTheExportDirectoryRelativeAndRefusesLong
     EXPECT_EQ(seen[0], std::make_pair(QStringLiteral("mes/cierre.pdf"), QStringLiteral("PDF")));
     // Too long for the name: refused with a message, the field as it was.
     EXPECT_EQ(seen[1], seen[0]);
-    EXPECT_TRUE(svc.lastError().startsWith(
-        "El nombre /otra/carpeta/muy/larga/de/la/red/de/la/empresa/cierre.csv pasa de 40"));
+    // (The third name may be refused after it where the temporary folder is deep.)
+    ASSERT_GE(svc.errors.size(), 1u);
+    EXPECT_TRUE(svc.errors[0].startsWith(
+        "El nombre /otra/carpeta/muy/larga/de/la/red/de/la/empresa/cierre.csv pasa de 40"))
+        << svc.errors[0].toStdString();
     if (outside.size() <= kExportNameWidth)
         EXPECT_EQ(seen[2], std::make_pair(outside, QStringLiteral("CSV")));
     else

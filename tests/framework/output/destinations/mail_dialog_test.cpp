@@ -10,6 +10,7 @@
 #include "framework/output/mail.h"
 #include "output_fixture.h"
 #include "tests/cfe/smtp_server.h"
+#include "tests/support/scratch_temp.h"
 
 namespace vuk::outtest {
 namespace {
@@ -21,7 +22,7 @@ class MailDialog : public OutputTest {
     void SetUp() override {
         OutputTest::SetUp();
         // The local settings of this test program alone, empty for each test.
-        static QTemporaryDir settings;
+        static QTemporaryDir settings(test::runTempPath() + QStringLiteral("/XXXXXX"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         QSettings(QStringLiteral("VUK"), QStringLiteral("vuk")).remove(QStringLiteral("mail"));
     }

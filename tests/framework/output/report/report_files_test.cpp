@@ -172,6 +172,43 @@ TEST_F(ReportFiles, PdfHasThePagesAndTheirText) {
     EXPECT_TRUE(pages.last().contains(QRegularExpression("Total General +45,150\\.00")));
 }
 
+// A report whose one printed column totals: each file puts the total's
+// label on a row of its own above the figure, as the page puts it on a line
+// of its own, and a signed mask groups its thousands.
+TEST_F(ReportFiles, AOneColumnReportLabelsItsTotals) {
+    const auto report = [] {
+        Report r("Importes");
+        r.rows(std::vector<report::Row>{{Value(Num(1)), Value(test::num("1234.50"))},
+                                        {Value(Num(1)), Value(test::num("-10.25"))},
+                                        {Value(Num(2)), Value(test::num("100000.00"))}})
+            .column("Grupo", 3, "999", 0)
+            .hidden()
+            .column("Importe", 15, "-99,999,999.99", 1)
+            .sum()
+            .group({0}, [](const report::Row& v) { return "Grupo " + v[0].str(); });
+        return r;
+    };
+    // 1,234.50 - 10.25 = 1,224.25; and 100,000.00: 101,224.25 in all.
+    ASSERT_TRUE(report().run(Output::toFile("uno", OutputFormat::Csv)).ok);
+    EXPECT_EQ(test::csvLines(path("uno.csv")),
+              QStringList({"Importe", "Grupo 1", "1234,50", "-10,25", "Total Grupo 1", "1224,25",
+                           "Grupo 2", "100000,00", "Total Grupo 2", "100000,00", "Total General",
+                           "101224,25"}));
+    ASSERT_TRUE(report().run(Output::toFile("uno", OutputFormat::Txt)).ok);
+    const QString txt = test::readAll(path("uno.txt"));
+    EXPECT_TRUE(txt.contains("       1,234.50\n")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains("Total General\n")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains("101,224.25\n")) << txt.toStdString();
+    ASSERT_TRUE(report().run(Output::toFile("uno", OutputFormat::Rtf)).ok);
+    EXPECT_TRUE(test::readAll(path("uno.rtf")).contains("{\\b Total General}"));
+    if (test::pythonWithOpenpyxl().isEmpty()) return;
+    ASSERT_TRUE(report().run(Output::toFile("uno", OutputFormat::Xlsx)).ok);
+    const QStringList rows = test::xlsxRows(path("uno.xlsx"));
+    ASSERT_GE(rows.size(), 4);
+    EXPECT_EQ(rows.mid(rows.size() - 4),
+              QStringList({"Total Grupo 2", "#100000.00", "Total General", "#101224.25"}));
+}
+
 // A cancel in the middle of an export leaves no file, not even a temporary
 // one, and an older file of the same name as it was.
 class ReportCancel : public ReportTest, public ::testing::WithParamInterface<OutputFormat> {};
@@ -179,11 +216,7 @@ class ReportCancel : public ReportTest, public ::testing::WithParamInterface<Out
 TEST_P(ReportCancel, LeavesNoFile) {
     const OutputFormat f = GetParam();
     const QString name = "big." + formatExtension(f);
-    {
-        QFile old(path(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    keepOlder(name);
     int seen = 0;
     Report r("Grande");
     r.rows(

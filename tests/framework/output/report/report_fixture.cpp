@@ -9,6 +9,7 @@
 
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
+#include "tests/support/pdf_printer.h"
 
 namespace vuk::test {
 
@@ -104,6 +105,12 @@ QStringList ReportTest::files() const {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+void ReportTest::keepOlder(const QString& name) const {
+    QFile old(path(name));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+}
+
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -193,6 +200,59 @@ QString pdfText(const QString& path) {
     const Run r = runProgram(QStringLiteral("pdftotext"), {"-layout", path, "-"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     return r.out;
+}
+
+QString previewAction(const std::function<void()>& show, PreviewAction action,
+                      const std::vector<PreviewAction>& before) {
+    QTemporaryDir dir;
+    PdfPrinter printer;
+    QString read;
+    int files = 0;
+    const auto act = [&](vuk::Preview& p, PreviewAction a) {
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(++files));
+        switch (a) {
+            case PreviewAction::Print:
+                EXPECT_TRUE(p.print().ok);
+                return pdfText(
+                    printer.dir.filePath(QStringLiteral("p%1.pdf").arg(printer.printed)));
+            case PreviewAction::Xlsx:
+                EXPECT_TRUE(p.exportTo(Output::toFile(name + ".xlsx", OutputFormat::Xlsx)).ok);
+                return xlsxRows(name + ".xlsx").join('\n');
+            case PreviewAction::Csv:
+                break;
+        }
+        EXPECT_TRUE(p.exportTo(Output::toFile(name + ".csv", OutputFormat::Csv)).ok);
+        return csvLines(name + ".csv").join('\n');
+    };
+    bool shown = false;
+    setPreviewHook([&](vuk::Preview& p) {
+        shown = true;
+        EXPECT_GT(p.pageCount(), 0);
+        p.pageCount();  // painted
+        for (PreviewAction b : before) act(p, b);
+        read = act(p, action);
+    });
+    show();
+    setPreviewHook({});
+    EXPECT_TRUE(shown) << "the report went to the screen";
+    return read;
+}
+
+void expectTheSameFromEveryAction(const std::function<void()>& show, const QString& shown) {
+    const std::vector<PreviewAction> all{PreviewAction::Print, PreviewAction::Xlsx,
+                                         PreviewAction::Csv};
+    for (PreviewAction a : all) {
+        if (a == PreviewAction::Print && !havePdftotext()) continue;
+        if (a == PreviewAction::Xlsx && pythonWithOpenpyxl().isEmpty()) continue;
+        SCOPED_TRACE(a == PreviewAction::Print  ? "print"
+                     : a == PreviewAction::Xlsx ? "xlsx"
+                                                : "csv");
+        const QString first = previewAction(show, a);
+        EXPECT_TRUE(first.contains(shown)) << first.toStdString();
+        std::vector<PreviewAction> before = all;
+        before.push_back(a);
+        EXPECT_EQ(previewAction(show, a, before), first);
+    }
 }
 
 }  // namespace vuk::test

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 #include "framework/core/services.h"
 #include "framework/output/output.h"
@@ -38,6 +40,9 @@ class ReportTest : public ::testing::Test {
     QString path(const QString& name) const { return dir.filePath(name); }
     // The files left in the export directory.
     QStringList files() const;
+    // An older file of that name in the export directory ("old"), which a
+    // failed or cancelled export must leave as it was.
+    void keepOlder(const QString& name) const;
 
     ScriptedServices svc;
     QTemporaryDir dir;
@@ -65,5 +70,17 @@ QStringList xlsxRows(const QString& path);
 // pdftotext -layout of the file, pages ending in form feeds; empty when missing.
 bool havePdftotext();
 QString pdfText(const QString& path);
+
+// What one action of a report's preview writes, read back as a reader reads
+// it: the print (pdftotext), an XLSX (xlsxRows) or a CSV (its lines). `show`
+// runs the report to the screen; the preview counts and paints its pages,
+// does `before`, then the action.
+enum class PreviewAction { Print, Xlsx, Csv };
+QString previewAction(const std::function<void()>& show, PreviewAction action,
+                      const std::vector<PreviewAction>& before = {});
+// Each action after the others (and after itself: an export again) reads
+// back as it does first in a fresh preview, and holds `shown` (a text the
+// report lists). Printing goes to PDF files of its own meanwhile.
+void expectTheSameFromEveryAction(const std::function<void()>& show, const QString& shown);
 
 }  // namespace vuk::test
