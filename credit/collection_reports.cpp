@@ -339,11 +339,12 @@ void collectionOrders(Args& a) {
     if (!Context::instance().hasDb()) return;
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
     // The orders of a few days among every series: through the day's
-    // index, in its order, one pass per currency.
+    // index, in its order, one pass per currency, a page of orders at a
+    // time with what each applied.
     struct State {
         std::vector<int> monedas;
         size_t pass = 0;
-        bool started = false;
+        data::PagedRows pages{kPageRows};
         data::Statement* main = nullptr;
     };
     auto st = std::make_shared<State>();
@@ -364,39 +365,52 @@ void collectionOrders(Args& a) {
         if (st->pass >= st->monedas.size()) return false;
         std::vector<Value> p = params;
         p.emplace_back(st->monedas[st->pass]);
-        const int r = step(main, st->started, p);
-        if (r != data::kRow) {
+        data::RowsPage& page = st->pages.page;
+        if (!st->pages.next(main, p)) {
+            const bool failed = st->pages.failed();
+            if (failed) services().error(main.lastError());
             main.close();
-            st->started = false;
             ++st->pass;
-            return st->pass < st->monedas.size();
+            return !failed && st->pass < st->monedas.size();
         }
-        const Value mon(int(main.integer(0)));
-        const Value emi(main.date(1));
-        const QString tip = main.str(2);
-        const int nro = int(main.integer(3));
-        q.push_back({mon, emi, Value(tip), Value(nro), Value(int(main.integer(4))),
-                     Value(main.str(5)), Value(main.num(6, 2)), Value(QString()), Value(Date()),
-                     Value(QString())});
-        auto& apl = db().prepare(
+        // What another document applied to an order: its due dates paid.
+        static data::KeyRead applied(
             QStringLiteral("procobc.aplic"),
-            QStringLiteral("SELECT [DocuTip], [DocuNro], [DocuFchVto], [DocuMonto] FROM [VENCIM] "
-                           "WITH (NOLOCK) WHERE [DocuAsoTip] = ? AND [DocuAsoNro] = ? AND NOT "
-                           "([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = [DocuNro]) ORDER BY "
-                           "[DocuAsoTip], [DocuAsoNro] "));
-        apl.bindAll({Value(Text(7, tip)), Value(nro)});
-        for (int k = apl.fetchFirst(); k == data::kRow; k = apl.fetchNext())
-            q.push_back({mon, emi, Value(QString()), Value(QString()), Value(QString()),
-                         Value(QString()), Value(QString()),
-                         Value(QStringLiteral("%1 %2").arg(apl.str(0)).arg(apl.integer(1))),
-                         Value(apl.date(2)), Value(apl.num(3, 2).abs())});
-        apl.close();
+            {QStringLiteral("[VENCIM] WITH (NOLOCK)"),
+             {QStringLiteral("[DocuAsoTip]"), QStringLiteral("[DocuAsoNro]")},
+             {QStringLiteral("[DocuTip]"), QStringLiteral("[DocuNro]"),
+              QStringLiteral("[DocuFchVto]"), QStringLiteral("[DocuMonto]")},
+             QStringLiteral("NOT ([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = [DocuNro])"),
+             QStringLiteral("[DocuAsoTip], [DocuAsoNro], [DocuTip], [DocuNro], [DocuFchVto]")},
+            data::KeyRead::Rows::All);
+        const data::ServingPage serving(db(), page);
+        for (; page.current < page.rows.size(); ++page.current) {
+            const data::Row& m = page.rows[page.current];
+            const Value mon(int(m[0].toInt()));
+            const Value emi(m[1].date());
+            const QString tip = m[2].str();
+            const int nro = int(m[3].toInt());
+            q.push_back({mon, emi, Value(tip), Value(nro), Value(int(m[4].toInt())),
+                         Value(m[5].str()), Value(m[6].num().rounded(2)), Value(QString()),
+                         Value(Date()), Value(QString())});
+            for (const data::Row& ap : applied.findAll(db(), {Value(Text(7, tip)), Value(nro)}))
+                q.push_back({mon, emi, Value(QString()), Value(QString()), Value(QString()),
+                             Value(QString()), Value(QString()),
+                             Value(QStringLiteral("%1 %2").arg(ap[0].str()).arg(ap[1].toInt())),
+                             Value(ap[2].date()), Value(ap[3].num().rounded(2).abs())});
+            if (!applied.error().isEmpty()) {
+                services().error(applied.error());
+                main.close();
+                st->pass = st->monedas.size();
+                return false;
+            }
+        }
         return true;
     };
     const auto reset = [st] {
         if (st->main) st->main->close();
         st->pass = 0;
-        st->started = false;
+        st->pages.restart();
     };
     Report r(u("Reporte de Ordenes de Cobranza"));
     r.param(u("Período"), periodText(from, to));
@@ -543,8 +557,7 @@ void instalmentSales(Args& a) {
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
     const bool withFolders = arg(a, 3).str().trimmed() != QLatin1String("1");
     struct State {
-        bool started = false;
-        int status = data::kNoMoreRows;  // of the row after the last page
+        data::PagedRows pages{kPageRows};
         data::Statement* main = nullptr;
     };
     auto st = std::make_shared<State>();
@@ -571,14 +584,9 @@ void instalmentSales(Args& a) {
         auto& main = db().prepare(name, sql);
         main.setFetchSize(200).setReadsToEnd();
         st->main = &main;
-        if (!st->started) {
-            st->started = true;
-            st->status = main.bindAll(params).fetchFirst();
-        }
-        data::RowsPage page;
-        st->status = data::readPage(main, st->status, &page, kPageRows);
-        if (st->status == data::kFailed) services().error(main.lastError());
-        if (page.rows.empty()) {
+        data::RowsPage& page = st->pages.page;
+        if (!st->pages.next(main, params)) {
+            if (st->pages.failed()) services().error(main.lastError());
             main.close();
             return false;
         }
@@ -609,7 +617,7 @@ void instalmentSales(Args& a) {
     };
     const auto reset = [st] {
         if (st->main) st->main->close();
-        st->started = false;
+        st->pages.restart();
     };
     Report r(u("Ventas Crédito por Cuotas"));
     r.param(u("Período"), periodText(from, to))

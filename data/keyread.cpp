@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "data/schema.h"
@@ -25,8 +26,8 @@ QString numberKey(const Num& n) {
 }
 
 // A value as the key of its column's kind (of its own kind when unknown).
-QString keyText(const Value& v, const Column* as) {
-    const ColType t = as           ? as->type
+QString keyText(const Value& v, std::optional<ColType> as) {
+    const ColType t = as           ? *as
                       : v.isNum()  ? ColType::Numeric
                       : v.isDate() ? ColType::Date
                                    : ColType::Text;
@@ -47,11 +48,12 @@ QString keyText(const Value& v, const Column* as) {
     return u't' + v.str();
 }
 
-// "T2.[CarpNro]" -> the catalogue's CarpNro.
-const Column* columnOf(const QString& expression) {
+// "T2.[CarpNro]" -> the kind of the catalogue's CarpNro.
+std::optional<ColType> kindOf(const QString& expression) {
     QString c = expression.mid(expression.lastIndexOf(u'.') + 1);
     c.remove(u'[').remove(u']');
-    return Catalogue::instance().anyColumn(c.trimmed());
+    const Column* col = Catalogue::instance().anyColumn(c.trimmed());
+    return col ? std::optional<ColType>(col->type) : std::nullopt;
 }
 
 QString marks(size_t n) {
@@ -155,13 +157,19 @@ KeyRead::KeyRead(QString name, KeySql sql, Rows rows)
 KeyRead::~KeyRead() = default;
 
 QString KeyRead::keyOf(const Row& key, const Row& values) const {
+    // The key's kinds, found in the catalogue once: a key is made for
+    // every row a page asks about.
+    if (keyKinds_.size() != size_t(sql_.keys.size())) {
+        keyKinds_.clear();
+        for (const QString& k : sql_.keys) keyKinds_.push_back(kindOf(k));
+    }
     QString out;
+    out.reserve(24);
     for (size_t p = 0; p < key.size(); ++p) {
         if (p) out += QChar(0x1f);
-        out += keyText(key[p],
-                       p < size_t(sql_.keys.size()) ? columnOf(sql_.keys[qsizetype(p)]) : nullptr);
+        out += keyText(key[p], p < keyKinds_.size() ? keyKinds_[p] : std::nullopt);
     }
-    for (const Value& v : values) out += QChar(0x1e) + keyText(v, nullptr);
+    for (const Value& v : values) out += QChar(0x1e) + keyText(v, std::nullopt);
     return out;
 }
 
@@ -269,14 +277,14 @@ bool KeyRead::serve(Database& db, const std::vector<Row>& keys, const Row& value
     size_t varying = 0, most = 0;
     for (size_t p = 0; p < parts && parts > 1; ++p) {
         std::set<QString> seen;
-        for (const Row* k : wanted) seen.insert(keyText((*k)[p], nullptr));
+        for (const Row* k : wanted) seen.insert(keyText((*k)[p], std::nullopt));
         if (seen.size() > most) most = seen.size(), varying = p;
     }
     std::map<QString, std::vector<size_t>> groups;
     for (size_t w = 0; w < wanted.size(); ++w) {
         QString rest;
         for (size_t p = 0; p < parts; ++p)
-            if (p != varying) rest += keyText((*wanted[w])[p], nullptr) + QChar(0x1f);
+            if (p != varying) rest += keyText((*wanted[w])[p], std::nullopt) + QChar(0x1f);
         groups[rest].push_back(w);
     }
     std::vector<Value> params;
@@ -334,6 +342,19 @@ int readPage(Statement& st, int status, RowsPage* page, size_t rows) {
         status = st.fetchNext();
     }
     return status;
+}
+
+bool PagedRows::next(Statement& st, const std::vector<Value>& params) {
+    if (!started_) {
+        started_ = true;
+        failed_ = false;
+        status_ = st.bindAll(params).fetchFirst();
+    }
+    status_ = readPage(st, status_, &page, rows_);
+    failed_ = status_ == kFailed;
+    if (!page.rows.empty()) return true;
+    started_ = false;
+    return false;
 }
 
 }  // namespace vuk::data

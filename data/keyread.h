@@ -24,10 +24,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "data/database.h"
+#include "data/schema.h"
 
 namespace vuk::data {
 
@@ -120,6 +122,7 @@ class KeyRead {
     int whereParams_ = 0;
     std::unique_ptr<Prepared> one_;
     std::unordered_map<QString, std::unique_ptr<Prepared>> blocks_;
+    mutable std::vector<std::optional<ColType>> keyKinds_;
     // What the page's reads found, by key: an index in rows_ (empty for none).
     std::unordered_map<QString, size_t> known_;
     std::vector<std::vector<Row>> rows_;
@@ -134,5 +137,25 @@ class KeyRead {
 // Returns the status of that fetch: a loop over a statement's rows that runs
 // look-ups reads it a page at a time and serves each page to them.
 int readPage(Statement& st, int status, RowsPage* page, size_t rows);
+
+// A pass over a statement's rows a page at a time, for a loop that runs
+// look-ups for each row and gives back what it made between pages (a
+// report's fill): it serves `page` (ServingPage) while it walks its rows.
+class PagedRows {
+  public:
+    explicit PagedRows(size_t rows) : rows_(rows) {}
+    // The next page of `st`, run with `params` at the first: false when no
+    // row is left or the read failed (failed(), the error in `st`); the
+    // next call then runs it again.
+    bool next(Statement& st, const std::vector<Value>& params);
+    bool failed() const { return failed_; }
+    void restart() { started_ = false; }
+    RowsPage page;
+
+  private:
+    size_t rows_;
+    bool started_ = false, failed_ = false;
+    int status_ = kNoMoreRows;
+};
 
 }  // namespace vuk::data

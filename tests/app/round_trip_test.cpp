@@ -91,6 +91,19 @@ const std::vector<Stated> kStatedReports = {
       {"VENCIM", "DocuFchVto", "day+i % 2"},
       {"VENCIM", "DocuMonto", "100"}},
      4},
+    // Collection orders of the last three days: what each order applied,
+    // one paid due date each; a pass for each of the 99 currencies the
+    // fill makes.
+    {"wrocob",
+     {{"DOCUME", "DocuTip", "'OCOB 01'"},
+      {"DOCUME", "DocuFchEmi", "day+71"},
+      {"DOCUME", "DocuStatus", "0"},
+      {"DOCUME", "DocuMoneda", "1"},
+      {"VENCIM", "DocuTip", "'FC'"},
+      {"VENCIM", "DocuAsoTip", "'OCOB 01'"},
+      {"VENCIM", "DocuAsoNro", "i"},
+      {"VENCIM", "DocuMonto", "-100"}},
+     110},
 };
 
 const Stated* statedOf(const QString& program, const std::vector<Stated>& table = kStated) {

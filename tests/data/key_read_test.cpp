@@ -161,5 +161,40 @@ TEST_F(KeyReadTest, TheSameTestsOfEveryKeyTakeTheirValuesAtEachFind) {
     EXPECT_NE(upTo.error(), "");
 }
 
+TEST_F(KeyReadTest, AStatementWalkedAPageAtATimeServesEachPageToItsLookUps) {
+    // Codes 1..1200 as a report's main read walks them, in pages of 500,
+    // each code's name looked up for its row.
+    Statement& codes = db->prepare("kr.codes",
+                                   "SELECT [DArCod] FROM [DTART] WITH (NOLOCK) WHERE [DArCod] >= ? "
+                                   "ORDER BY [DArCod]");
+    codes.setFetchSize(200).setReadsToEnd();
+    PagedRows pages(500);
+    std::vector<size_t> sizes;
+    int found = 0, rows = 0;
+    db->resetRoundTrips();
+    while (pages.next(codes, {Value(Num(1))})) {
+        sizes.push_back(pages.page.rows.size());
+        const ServingPage serving(*db, pages.page);
+        for (; pages.page.current < pages.page.rows.size(); ++pages.page.current) {
+            const Value& code = pages.page.rows[pages.page.current].front();
+            found +=
+                nameOf(byCode.find(*db, code)) == QStringLiteral("NOMBRE %1").arg(code.toInt());
+            ++rows;
+        }
+    }
+    EXPECT_FALSE(pages.failed());
+    EXPECT_EQ(sizes, (std::vector<size_t>{500, 500, 200}));
+    EXPECT_EQ(rows, kRows);
+    EXPECT_EQ(found, kRows);
+    // A page's 500 keys take a block of 512; its last, one of 512 as well.
+    const int64_t lookUps = db->roundTrips() - (db->engine() == Engine::PostgreSQL ? 8 : 1);
+    EXPECT_LE(lookUps, 3 * 2);
+    codes.close();
+    // Run again once the walk ended: from its first row.
+    ASSERT_TRUE(pages.next(codes, {Value(Num(1101))}));
+    EXPECT_EQ(pages.page.rows.size(), 100u);
+    EXPECT_EQ(pages.page.rows.front().front().toInt(), 1101);
+}
+
 }  // namespace
 }  // namespace vuk::data::testing
