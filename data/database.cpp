@@ -217,7 +217,6 @@ int Statement::failed(const QString& error) {
 }
 
 int Statement::run() {
-    readings_.clear();
     hasResult_ = false;
     readToEnd_ = false;
     fetched_ = 0;

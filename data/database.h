@@ -161,7 +161,8 @@ class Statement {
     QString error_;
     std::unique_ptr<Cursor> cursor_;
     // value()'s reading of each result column, looked up in the catalogue
-    // once a run rather than once a row.
+    // once for the statement (its text and so its columns never change),
+    // not at every run: a key read runs once for every row of a grid.
     struct Reading {
         bool known = false, declared = false;
         ColType type = ColType::Text;

@@ -235,6 +235,7 @@ bool KeyRead::single(Database& db, const Row& key, const Row& values) {
         Row row(size_t(st.columnCount()));
         for (int c = 0; c < st.columnCount(); ++c) row[size_t(c)] = st.value(c);
         last_.push_back(std::move(row));
+        if (mode_ == Rows::First) break;  // its one row: nothing is stepped past it
     }
     if (r == kFailed) {
         error_ = st.lastError();
