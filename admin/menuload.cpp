@@ -392,7 +392,7 @@ void registerMenuLoader() {
         QString filter = description;
         if (!name.isEmpty())
             filter += QStringLiteral(" (%1 *.%2)").arg(name, QFileInfo(name).suffix());
-        const QString path = services().openFile(description, QString(), filter);
+        const QString path = services().openFile({description, QString(), filter, {}, {}});
         a[a.size() > 1 ? 1 : 0] = Value(Text::of(path));
     });
 

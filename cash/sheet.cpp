@@ -231,9 +231,10 @@ void dialog() {
     d.field("FE", txt(1), Mask(), u("Formato de Emisión"))
         .help("Fe")
         .choices({{"S", "Una Columna"}, {"I", "Dos Columnas"}});
-    d.field("IncCaj", txt(1), Mask(), u("Incluye Renglones de Caja (Sólo Exportación)"))
+    d.field("IncCaj", txt(1), Mask(), u("Incluye Renglones de Caja"))
         .help("Inccaj")
-        .checkBox();
+        .checkBox()
+        .note(u("(Sólo Exportación)"));
     if (Field* f = d.findField("DFe")) f->help = u("Dfe");
     if (Field* f = d.findField("HFe")) f->help = u("Hfe");
     d.tooltip("Confirmar", "Confirmar");

@@ -51,6 +51,7 @@ ListDef enquiry() {
     ListDef d("wwprod7", "WWProd7", "Consulta de productos", kHelp);
     d.header = Header::None;
     d.bannerPicture("bansupg");
+    d.labelsOverFilters();
     d.filter("Codprod", num(), Mask("999999999999999"), QString::fromUtf8("Código >="))
         .help("Cod_prod");
     d.filter("Altcod", txt(15), caps(15), "Alternativo ::").upper().help("Prodcodalt");

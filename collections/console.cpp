@@ -223,6 +223,7 @@ ListDef consoleDef() {
     d.field("AcMora", num(2), Mask(q(kMoneyMask))).readOnly().belowGrid().line(1);
 
     d.fillFromList();
+    d.loadOnDemand();
     d.noEnter();
     d.column(q(" Tipo "), "Tip", txt(7), Mask(q("XXXXXXX"))).upper();
     d.column(q(" Nro "), "Nro", num(), Mask(q("9999999")));

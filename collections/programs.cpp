@@ -180,12 +180,12 @@ void pcargar2(Args& a) {
     a[0].array().set(21, 10, Value(rate));
 }
 
-// psitcli: customer, status text (25, back), flag (back). "AL DIA" and "S"
+// psitcli: customer, status text (25, back), flag (back). "AL DÍA" and "S"
 // while no open due date is overdue; otherwise the days of the oldest and
 // "N".
 void psitcli(Args& a) {
     if (a.size() < 2) return;
-    QString status = QStringLiteral("AL DIA");
+    QString status = QString::fromUtf8("AL DÍA");
     bool upToDate = true;
     if (haveDb()) {
         const QDate today = services().today();
@@ -194,7 +194,7 @@ void psitcli(Args& a) {
             oldestOpenDueBefore(db(), int(arg(a, 0).toInt()), Date(today), &error);
         if (!error.isEmpty()) services().error(error);
         if (oldest) {
-            status = QStringLiteral("ATRASO DE %1 DIAS").arg(oldest->qdate().daysTo(today));
+            status = QString::fromUtf8("ATRASO DE %1 DÍAS").arg(oldest->qdate().daysTo(today));
             upToDate = false;
         }
     }

@@ -25,9 +25,7 @@ void wplacobr() {
     d.field("HFch", date(), Mask("99/99/9999"), "Planilla de Cobros al")
         .tooltip("Fecha Final")
         .line(0);
-    d.field("Rangos", txt(1), Mask(), "Rangos").labelOnly().line(1);
-    d.field("TDesde", txt(1), Mask(), "Desde").labelOnly().line(1);
-    d.field("THasta", txt(1), Mask(), "Hasta").labelOnly().line(1);
+    d.rangeColumns("Desde", "Hasta", "Rangos");
     struct Range {
         const char* from;
         const char* to;
@@ -114,13 +112,6 @@ void wpautne() {
     d.checkPeriod("dfch", "hfch", u("Verificar Período"));
     d.report("pcobrpn", {"dfch", "hfch"});
     d.on("ELEGIR", [](DialogScreen&) {});
-    // The frame hides Elegir where no field picks; this one shows it off.
-    d.onStart([](DialogScreen& s) {
-        if (Button* b = s.button(QStringLiteral("Elegir"))) {
-            b->shown = true;
-            b->enabled = false;
-        }
-    });
     registerParamDialog(d);
 }
 

@@ -24,7 +24,7 @@ void registerPickers() {
 
     // No table names the areas: the picker lists the areas customers carry,
     // each with how many customers carry it.
-    PickerDef area("wselarea", "WSelArea", "Seleccionar Area");
+    PickerDef area("wselarea", "WSelArea", QString::fromUtf8("Seleccionar Área"));
     area.code("DeudArea", num(), Mask("9999")).name("AreaCli", 10, " Clientes ");
     registerPicker(
         area,

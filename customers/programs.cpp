@@ -123,8 +123,9 @@ QStringList splitCsv(const QString& line) {
 // is written in one transaction.
 void importComments(Args& a) {
     if (!Context::instance().hasDb()) return;
-    const QString path = services().openFile(QStringLiteral("Importar Comentarios del Cliente"),
-                                             QString(), QStringLiteral("CSV (*.csv *.txt)"));
+    const QString path =
+        services().openFile({QStringLiteral("Importar Comentarios del Cliente"), QString(),
+                             QStringLiteral("CSV (*.csv *.txt)"), QString(), QString()});
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {

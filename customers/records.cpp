@@ -111,7 +111,7 @@ void customerFields(RecordDef& d, const QString& caption) {
     d.prompt("ZonaCod");
     d.readout("ZonaDesc", txt(20), chars(20));
     coded("Cod_ramo", "wselramo", "Ramo de Actividad", "Des_ramo", 30, "Ramo");
-    d.field("DeudArea", num(), Mask("9999"), QStringLiteral("Area"))
+    d.field("DeudArea", num(), Mask("9999"), QString::fromUtf8("Área"))
         .picker("wselarea")
         .handCurrent();
     d.field("DeudSusp", txt(1), caps(1), QStringLiteral("Estado de la Cuenta"))

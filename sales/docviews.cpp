@@ -40,7 +40,8 @@ void registerHeaderViewer() {
         .var(q("DocuORDEN"), num());
     d.section(53011, q("DOCUME"))
         .title(q(" Comprobante "))
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"));
+        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+        .loaded(showTaxState);
     d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
     d.header();
     d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
@@ -56,6 +57,7 @@ void registerHeaderViewer() {
     d.field(q("DocuPend"), num(2), Mask(q("999999999.99")), q("Pendiente"));
     d.field(q("DocuStatus"), num(), Mask(q("-9")), q("Estado"));
     d.field(q("DocuNAsie"), num(), Mask(q("999999")), q("Asiento"));
+    taxStateReadout(d);
     d.confirmField();
     d.section(53012, q("DOCULI")).title(q(" Líneas ")).heading(q("Líneas del Comprobante"));
     lineFields(d);

@@ -118,14 +118,15 @@ void pexagcl(Args& a) {
 
 void winfagde() {
     ParamDef d("winfagde", "WInfagde", "Agenda de Clientes", 262351);
+    d.rangeColumns();
     d.field("Desdec", num(), Mask("999,999"), "Clientes").help("Desdecli").picker("wseldeud");
-    d.field("Hastac", num(), Mask("999,999"), "").help("Hastacli").picker("wseldeud");
+    d.field("Hastac", num(), Mask("999,999"), "-").help("Hastacli").picker("wseldeud");
     d.field("DRamo", num(), Mask("999"), "Ramos").help("Dramo").picker("wselramo");
-    d.field("HRamo", num(), Mask("999"), "").help("Hramo").picker("wselramo");
+    d.field("HRamo", num(), Mask("999"), "-").help("Hramo").picker("wselramo");
     d.field("DDepto", num(), Mask("999"), "Departamentos").help("Ddepto").picker("wseldpto");
-    d.field("HDepto", num(), Mask("999"), "").help("Hdepto").picker("wseldpto");
+    d.field("HDepto", num(), Mask("999"), "-").help("Hdepto").picker("wseldpto");
     d.field("DCor", num(), Mask("999"), "Corredores").help("Dcor").picker("wselcorr");
-    d.field("HCor", num(), Mask("999"), "").help("Hcor").picker("wselcorr");
+    d.field("HCor", num(), Mask("999"), "-").help("Hcor").picker("wselcorr");
     d.field("Op", txt(1), Mask(), u("Opción"))
         .help("Op")
         .choices({{"N", u("Numérica")}, {"A", u("Alfabética")}})

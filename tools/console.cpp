@@ -54,8 +54,13 @@ bool isSupervisor() {
     return session().user == 1;
 }
 
-void serverMessage(const QString& text) {
-    if (console().messages && !text.isEmpty()) services().error(text);
+const char* kQueryRefused = "La base de datos no ejecutó la consulta:";
+const char* kChangeRefused = "La base de datos no ejecutó la sentencia:";
+const char* kChangeNotKept = "La base de datos no confirmó la sentencia; no se modificó nada:";
+
+// The server's own text, after a line that says what failed.
+void serverMessage(const char* what, const QString& text) {
+    if (console().messages && !text.isEmpty()) services().error(u(what) + u'\n' + text);
 }
 
 void answer(Args& a, size_t at, const Value& v) {
@@ -84,13 +89,13 @@ bool runChange(const QString& text) {
         if (o == data::FreeOutcome::Several)
             services().error(st.error());
         else
-            serverMessage(st.error());
+            serverMessage(kChangeRefused, st.error());
         return false;
     }
     Value user(session().user);
     call(QStringLiteral("paudit"), {user, Value(QStringLiteral("SQL->") + text.left(kAuditChars))});
     if (!tx.commit()) {
-        serverMessage(d.lastError());
+        serverMessage(kChangeNotKept, d.lastError());
         return false;
     }
     return true;
@@ -123,7 +128,7 @@ void execsql(Args& a) {
                 services().messageBox(u(kOnlyAdministrator), u(kTitle), kMsgInfo);
                 return;
             default:
-                serverMessage(c.reader->error());
+                serverMessage(kQueryRefused, c.reader->error());
                 return;
         }
     }
@@ -141,7 +146,7 @@ void execsql(Args& a) {
                 services().error(st.error());
                 return;
             default:
-                serverMessage(st.error());
+                serverMessage(kQueryRefused, st.error());
                 return;
         }
     }
@@ -325,9 +330,11 @@ void declareConsole() {
     d.on("EXCEL", run("MSE"));
     d.on("EJECUTAR", run("SCR"));
     d.on("ELEGIR", [](DialogScreen& s) {
+        // The name chosen last is offered again.
         const QString chosen =
-            services().openFile(u("Seleccionar consulta SQL"), QStringLiteral("."),
-                                u("Seleccionar consulta SQL (*.sql)"));
+            services().openFile({u("Seleccionar consulta SQL"), QStringLiteral("."),
+                                 u("Seleccionar consulta SQL (*.sql)"),
+                                 s.str(QStringLiteral("Archiv")).trimmed(), u("Seleccionar")});
         s["Archiv"] = Value(Text(std::max(40, int(chosen.size())), chosen));
         if (chosen.isEmpty()) return;
         QFile f(chosen);

@@ -200,8 +200,14 @@ bool QtServices::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QString QtServices::openFile(const QString& title, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+QString QtServices::openFile(const OpenFileRequest& ask) {
+    QFileDialog d(parentWindow(), ask.title, ask.dir, ask.filter);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    if (!ask.accept.isEmpty()) d.setLabelText(QFileDialog::Accept, ask.accept);
+    if (!ask.current.trimmed().isEmpty()) d.selectFile(ask.current.trimmed());
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().constFirst();
 }
 
 QString QtServices::saveFile(const QString& title, const QString& suggested,

@@ -30,7 +30,7 @@ class QtServices : public QObject, public Services {
     int messageBox(const QString& text, const QString& title, int style) override;
     bool cancelCheck() override;
     bool interruptRequested() override;
-    QString openFile(const QString& title, const QString& dir, const QString& filter) override;
+    QString openFile(const OpenFileRequest& ask) override;
     QString saveFile(const QString& title, const QString& suggested,
                      const QString& filter) override;
     QStringList printers() override;

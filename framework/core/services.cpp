@@ -83,6 +83,7 @@ void ScriptedServices::clear() {
     boxAnswers.clear();
     cancelAnswers.clear();
     fileAnswers.clear();
+    fileOpens.clear();
     printerAnswers.clear();
     pauses.clear();
     interrupt = false;

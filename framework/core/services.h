@@ -33,6 +33,17 @@ inline constexpr const char* kCancelled = "Programa cancelado por el usuario";
 std::vector<int> messageBoxButtons(int style);
 int messageBoxDefault(int style);
 
+// What a file-open dialog is asked: its title, the folder and filter it
+// starts with, the name chosen last (offered again; blank: none) and the
+// caption of its accept button (blank: the platform's own).
+struct OpenFileRequest {
+    QString title;
+    QString dir;
+    QString filter;
+    QString current;
+    QString accept;
+};
+
 class Services {
   public:
     virtual ~Services() = default;
@@ -49,7 +60,7 @@ class Services {
     // long loops poll it and then call cancelCheck().
     virtual bool interruptRequested() { return false; }
     // File dialogs: empty when cancelled.
-    virtual QString openFile(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString openFile(const OpenFileRequest& ask) = 0;
     virtual QString saveFile(const QString& title, const QString& suggested,
                              const QString& filter) = 0;
     // The printers the system knows, and the choice of one (empty: cancelled).
@@ -98,9 +109,7 @@ class HeldErrors : public Services {
     }
     bool cancelCheck() override { return inner_.cancelCheck(); }
     bool interruptRequested() override { return inner_.interruptRequested(); }
-    QString openFile(const QString& title, const QString& dir, const QString& filter) override {
-        return inner_.openFile(title, dir, filter);
-    }
+    QString openFile(const OpenFileRequest& ask) override { return inner_.openFile(ask); }
     QString saveFile(const QString& title, const QString& suggested,
                      const QString& filter) override {
         return inner_.saveFile(title, suggested, filter);
@@ -138,10 +147,11 @@ class ScriptedServices : public Services {
     };
     std::vector<Box> boxes;
     std::vector<QString> helps;
-    std::vector<QString> opened;      // openWithDesktop
-    std::deque<int> boxAnswers;       // default: the box's default button
-    std::deque<bool> cancelAnswers;   // default: false (go on)
-    std::deque<QString> fileAnswers;  // open and save; default: "" (cancel)
+    std::vector<QString> opened;             // openWithDesktop
+    std::deque<int> boxAnswers;              // default: the box's default button
+    std::deque<bool> cancelAnswers;          // default: false (go on)
+    std::deque<QString> fileAnswers;         // open and save; default: "" (cancel)
+    std::vector<OpenFileRequest> fileOpens;  // what each file-open dialog was asked
     std::deque<QString> printerAnswers;
     QStringList printerList{"PDF"};
     bool interrupt = false;
@@ -159,7 +169,8 @@ class ScriptedServices : public Services {
     int messageBox(const QString& text, const QString& title, int style) override;
     bool cancelCheck() override;
     bool interruptRequested() override { return interrupt; }
-    QString openFile(const QString&, const QString&, const QString&) override {
+    QString openFile(const OpenFileRequest& ask) override {
+        fileOpens.push_back(ask);
         return next(fileAnswers);
     }
     QString saveFile(const QString&, const QString&, const QString&) override {

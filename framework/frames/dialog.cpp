@@ -246,7 +246,7 @@ void DialogScreen::unload() {
 }
 
 void registerDialog(std::shared_ptr<const DialogDef> def) {
-    notePickers(*def);
+    noteScreen(*def);
     Registry::instance().add(
         def->program,
         [def](Args& args) {

@@ -13,7 +13,9 @@
 //   registerDialog(d);
 //
 // Fields stand one to a line, the end of a period or of a range (labelled
-// "-") beside its start: Field::row says which line.
+// "-") beside its start: Field::row says which line. Where the dialog says
+// so, the ranges stand in two columns under the headings "Desde" and
+// "Hasta".
 //
 // Enter moves to the next field; Tab or Enter out of the last field runs
 // ENTER, as do Confirmar, Alt+C and the menu's entry "Confirmar". Each of
@@ -46,6 +48,9 @@ struct DialogDef : ScreenDef {
     std::vector<Ev> events;
     std::function<bool(DialogScreen&)> leaveCheck;  // false keeps the dialog open on closing
     QString confirmField;  // the one field whose Tab or Enter confirms (empty: the last)
+    // Headings over the columns of the lines with two fields (a range's
+    // first and last), and over their row labels; none: no columns.
+    QString fromHeading, toHeading, rowsHeading;
 
     // The launcher's arguments by position, each into the variable named.
     DialogDef& arguments(QStringList names) { return argVars = std::move(names), *this; }
@@ -57,6 +62,13 @@ struct DialogDef : ScreenDef {
     // Only this field confirms when left with Tab or Enter, also while a
     // field after it is shown or it is itself hidden or disabled.
     DialogDef& confirmsFrom(const QString& field) { return confirmField = field, *this; }
+    // The first and last fields of each range (and period) stand in two
+    // columns headed `from` and `to`, one range a line; the "-" before a
+    // last field goes. `rows` heads the ranges' labels.
+    DialogDef& rangeColumns(const QString& from = QStringLiteral("Desde"),
+                            const QString& to = QStringLiteral("Hasta"), const QString& rows = {}) {
+        return fromHeading = from, toHeading = to, rowsHeading = rows, *this;
+    }
 };
 
 class DialogScreen : public Screen {

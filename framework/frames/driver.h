@@ -81,6 +81,8 @@ class Driver {
     }
     const Field& field(const QString& name) const;
     const Button& button(const QString& name) const;
+    // Where Tab goes, in order, from the screen's state now.
+    std::vector<Focus> tabChain() const { return s_->focusChain(); }
 
   private:
     std::shared_ptr<Screen> s_;

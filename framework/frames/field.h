@@ -98,6 +98,7 @@ struct Field {
     // screen (empty: always); one that does not is checked in passing.
     std::function<bool(Screen&)> enterable;
     QString title;  // the field's name in messages ("Campo %1 fuera de rango")
+    QString note;   // a text beside the field's editor ("(Sólo Exportación)")
     // What was typed last and could not be taken (a date that does not
     // exist, a number too wide): the field keeps it, and the focus, until
     // it is mended.
@@ -152,6 +153,7 @@ class FieldDef {
     // and "N" typed still tick and untick it.
     FieldDef& checkBox(const QString& checked, const QString& unchecked);
     FieldDef& labelOnly();  // shows its label alone
+    FieldDef& note(const QString& text) { return f_.note = text, *this; }
     Field& field() { return f_; }
 
   private:

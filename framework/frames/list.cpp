@@ -562,7 +562,7 @@ std::vector<RegisteredList> registeredLists() {
 
 void registerList(std::shared_ptr<const ListDef> def, const QString& dayVar) {
     noteRegisteredList(def, dayVar);
-    notePickers(*def);
+    noteScreen(*def);
     const QString program = def->program;
     Registry::instance().add(
         program,

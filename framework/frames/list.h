@@ -186,7 +186,8 @@ struct ListDef : ScreenDef {
     // Every cell in the window's colours and every header in the buttons':
     // no colour or font says anything about a row.
     bool systemColours = false;
-    int background = -1;  // the window's colour, 0xRRGGBB; -1 the frame's
+    int background = -1;       // the window's colour, 0xRRGGBB; -1 the frame's
+    bool labelsAbove = false;  // each filter's label over it, not before it
     // The row hint: a text built from a row's values, shown as the row's tip.
     std::function<QString(const ListScreen&, int row)> rowHint;
     // The row description: a text built from the current row's values,
@@ -283,6 +284,8 @@ struct ListDef : ScreenDef {
     ListDef& onQuiet(const QString& event, ListFn body);
     ListDef& link(const QString& caption, const QString& tooltip, const QString& event);
     ListDef& bannerPicture(const QString& picture) { return banner = picture, *this; }
+    // The filters stand side by side, each under its label.
+    ListDef& labelsOverFilters() { return labelsAbove = true, *this; }
 };
 
 class ListScreen : public Screen {

@@ -162,11 +162,13 @@ ParamDef::ParamDef(QString prog, QString disp, QString cap, int help, ParamKind 
         }
         if (sp->kind == ParamKind::OldForm) s[kPoi] = Value(Text(1, QString::fromLatin1("P")));
         if (sp->kind == ParamKind::Report) s[kOut] = Value(Text(3, QString::fromLatin1("SCR")));
-        // Elegir serves only where a field has a picker.
+        // Elegir serves only where a field has a picker; one the dialog
+        // declares disabled stays in sight, off.
         bool picks = false;
         for (const Field& f : s.fields())
             if (!f.picker.program.isEmpty()) picks = true;
-        if (Button* b = s.button(QStringLiteral("Elegir")); b && !picks) b->shown = false;
+        if (Button* b = s.button(QStringLiteral("Elegir")); b && !picks && b->enabled)
+            b->shown = false;
         for (const QString& ev : kAllOutputs) {
             if (sp->outputs.contains(ev)) continue;
             for (Button& b : s.buttons())

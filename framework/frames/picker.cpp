@@ -190,6 +190,7 @@ void registerPicker(const PickerDef& def) {
     auto pick = std::make_shared<const PickerDef>(def);
     auto list = pick->listDef();
     noteRegisteredList(list);
+    noteScreen(*list);
     Registry::instance().add(
         pick->program,
         [pick, list](Args& args) {
@@ -206,6 +207,7 @@ void registerPicker(const PickerDef& def, const QString& statement) {
                    {Param::field(QString::fromLatin1(kPickCodeFilter)),
                     Param::prefix(QString::fromLatin1(kPickNameFilter), pick->nameWidth)});
     std::shared_ptr<const ListDef> list = own;
+    noteScreen(*list);
     Registry::instance().add(
         pick->program,
         [pick, list](Args& args) {

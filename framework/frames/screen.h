@@ -212,8 +212,12 @@ struct PickerUse {
     QString picker;
 };
 const std::vector<PickerUse>& declaredPickers();
-// Called by each frame's registration with the screen's declaration.
-void notePickers(const ScreenDef& def);
+// Every screen program registered, in the order of registration, so that a
+// walk over all of them sees those added later too.
+const QStringList& declaredScreens();
+// Called by each frame's registration with the screen's declaration: notes
+// the screen and its pickers.
+void noteScreen(const ScreenDef& def);
 
 // Caption of an event's menu entry: "PANEL ID ON/OFF" -> "Panel Id On/Off".
 QString menuCaption(const QString& eventName);

@@ -100,13 +100,22 @@ std::vector<PickerUse>& pickerUses() {
     static std::vector<PickerUse> uses;
     return uses;
 }
+QStringList& screenPrograms() {
+    static QStringList programs;
+    return programs;
+}
 }  // namespace
 
 const std::vector<PickerUse>& declaredPickers() {
     return pickerUses();
 }
 
-void notePickers(const ScreenDef& def) {
+const QStringList& declaredScreens() {
+    return screenPrograms();
+}
+
+void noteScreen(const ScreenDef& def) {
+    if (!screenPrograms().contains(def.program)) screenPrograms() << def.program;
     auto& uses = pickerUses();
     std::erase_if(uses, [&](const PickerUse& u) { return u.screen == def.program; });
     for (const Field& f : def.fields)

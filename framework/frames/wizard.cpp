@@ -271,6 +271,10 @@ void WizardScreen::firstActivation() {
     runEvent(QStringLiteral("START"));
     if (closed_) return;
     loadObj();
+    if (closed_) return;
+    // The cursor starts in the first field of the page shown.
+    if (focus_.kind == Focus::None)
+        if (const std::vector<Focus> chain = focusChain(); !chain.empty()) setFocus(chain.front());
     notify(Repaint | FocusMoved);
 }
 
@@ -349,7 +353,7 @@ void WizardScreen::unload() {
 // ---------------------------------------------------------------- registration
 
 void registerWizard(std::shared_ptr<const WizardDef> def) {
-    notePickers(*def);
+    noteScreen(*def);
     Registry::instance().add(
         def->program,
         [def](Args& args) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/core/services.h"
 #include "framework/views/view.h"
@@ -64,37 +65,74 @@ void DialogView::build() {
     g->setContentsMargins(14, 10, 14, 10);
     g->setHorizontalSpacing(10);
     g->setVerticalSpacing(8);
-    // One line a row: a field that shares its row (the end of a period or a
-    // range) stands beside the one before it, behind its own label.
-    std::vector<QHBoxLayout*> lines;
-    int lastRow = 0;
+    // The fields line by line, as Field::row groups them.
+    std::vector<std::vector<size_t>> lines;
     for (size_t i = 0; i < s_->fields().size(); ++i) {
         const Field& f = s_->fields()[i];
         if (f.header) continue;
-        auto* label = new QLabel(f.label);
-        // A note ("(0=Todos)") is its label alone, beside the field before it.
-        QWidget* editor = nullptr;
-        if (f.kind == FieldKind::Label) {
-            label->setObjectName(f.name);
-            editors_[i] = label;
-        } else {
-            editor = fieldEditor(i, 48);
-            label->setBuddy(editor);
-            labels_[i] = label;
-        }
-        if (lines.empty() || f.row != lastRow) {
-            lastRow = f.row;
-            lines.push_back(new QHBoxLayout);
-            lines.back()->setSpacing(8);
-            g->addWidget(label, int(lines.size()) - 1, 0);
-            g->addLayout(lines.back(), int(lines.size()) - 1, 1);
-        } else {
-            lines.back()->addWidget(label);
-        }
-        if (editor) lines.back()->addWidget(editor);
+        if (lines.empty() || s_->fields()[lines.back().front()].row != f.row) lines.emplace_back();
+        lines.back().push_back(i);
     }
-    for (QHBoxLayout* line : lines) line->addStretch(1);
-    g->setColumnStretch(1, 1);
+    const DialogDef& def = s_->def();
+    const bool columns = !def.fromHeading.isEmpty();
+    bool headed = false;
+    int row = 0;
+    for (const std::vector<size_t>& line : lines) {
+        const auto editors = std::count_if(line.begin(), line.end(), [&](size_t i) {
+            return s_->fields()[i].kind != FieldKind::Label;
+        });
+        // A range: its last field in the second column, under its heading.
+        const bool range = columns && editors >= 2;
+        if (range && !headed) {
+            headed = true;
+            g->addWidget(new QLabel(def.rowsHeading), row, 0);
+            g->addWidget(new QLabel(def.fromHeading), row, 1);
+            g->addWidget(new QLabel(def.toHeading), row, 2);
+            ++row;
+        }
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(8);
+        g->addLayout(cell, row, 1, 1, range || !columns ? 1 : 2);
+        int placed = 0;
+        for (size_t k = 0; k < line.size(); ++k) {
+            const size_t i = line[k];
+            const Field& f = s_->fields()[i];
+            // A note ("(0=Todos)") is its label alone, where it stands.
+            if (f.kind == FieldKind::Label) {
+                auto* note = new QLabel(f.label);
+                note->setObjectName(f.name);
+                editors_[i] = note;
+                if (k == 0)
+                    g->addWidget(note, row, 0);
+                else
+                    cell->addWidget(note);
+                continue;
+            }
+            QWidget* editor = fieldEditor(i, 48);
+            if (range && placed == 1) {
+                cell->addStretch(1);
+                cell = new QHBoxLayout;
+                cell->setSpacing(8);
+                g->addLayout(cell, row, 2);
+            }
+            const QString label = f.label.trimmed();
+            if (k == 0 || !(label.isEmpty() || (range && label == QLatin1String("-")))) {
+                auto* l = new QLabel(f.label);
+                l->setBuddy(editor);
+                labels_[i] = l;
+                if (k == 0)
+                    g->addWidget(l, row, 0);
+                else
+                    cell->addWidget(l);
+            }
+            cell->addWidget(editor);
+            if (!f.note.isEmpty()) cell->addWidget(new QLabel(f.note));
+            ++placed;
+        }
+        cell->addStretch(1);
+        ++row;
+    }
+    g->setColumnStretch(columns ? 2 : 1, 1);
     box->setVisible(!lines.empty());
     top->addWidget(box);
 
@@ -125,7 +163,7 @@ void DialogView::build() {
 void DialogView::sync() {
     if (s_->isClosed()) return;
     syncing_ = true;
-    setWindowTitle(s_->caption());
+    showCaption(s_->caption());
     caption_->setText(s_->caption());
     drawProgramName(program_);
     for (size_t i = 0; i < s_->fields().size(); ++i) drawField(i);

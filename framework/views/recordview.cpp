@@ -72,8 +72,7 @@ void RecordView::build() {
     for (const QString& name : kBannerFields) {
         const int i = s_->fieldIndex(name);
         if (i < 0) continue;
-        const Field& f = fields[size_t(i)];
-        headerValue(g, at++, size_t(i), charsWidth(fm, fieldChars(f), true, true) + 10);
+        headerValue(g, at++, size_t(i));
     }
     bh->addLayout(g);
     mode_ = new QLabel;
@@ -113,11 +112,7 @@ void RecordView::build() {
             } else if (!f.label.isEmpty()) {
                 line->addWidget(new QLabel(f.label + ':'));
             }
-            QWidget* editor = fieldEditor(size_t(i), 40);
-            if (auto* e = qobject_cast<QLineEdit*>(editor))
-                e->setFixedWidth(
-                    charsWidth(fm, std::min(fieldChars(f), 40), f.value.isText(), true) + 14);
-            line->addWidget(editor);
+            line->addWidget(fieldEditor(size_t(i), 40));
             if (s_->def().prompts.contains(f.name)) {
                 auto* p = new QToolButton;
                 p->setObjectName(QStringLiteral("prompt"));
@@ -191,7 +186,7 @@ void RecordView::build() {
 void RecordView::sync() {
     if (s_->isClosed()) return;
     syncing_ = true;
-    setWindowTitle(s_->caption());
+    showCaption(s_->caption());
     const auto& fields = s_->fields();
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field& f = fields[i];

@@ -49,6 +49,24 @@ QLabel#status { color: #8a3b12; }
 
 }  // namespace
 
+// The window's column, which never lays the window out narrower than its
+// caption needs: a title bar cuts a caption it has no room for.
+class FrameLayout : public QVBoxLayout {
+  public:
+    using QVBoxLayout::QVBoxLayout;
+    void setLeast(int width) {
+        if (width == least_) return;
+        least_ = width;
+        invalidate();
+    }
+    QSize sizeHint() const override { return wider(QVBoxLayout::sizeHint()); }
+    QSize minimumSize() const override { return wider(QVBoxLayout::minimumSize()); }
+
+  private:
+    QSize wider(QSize s) const { return {std::max(s.width(), least_), s.height()}; }
+    int least_ = 0;
+};
+
 ScreenView::ScreenView(std::shared_ptr<Screen> s, QWidget* parent)
     : QDialog(parent), engine_(std::move(s)) {}
 
@@ -85,11 +103,22 @@ void ScreenView::drawColours(size_t i) {
 }
 
 QVBoxLayout* ScreenView::frameLayout() {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(10, 10, 10, 8);
-    top->setSpacing(8);
-    top->setSizeConstraint(QLayout::SetFixedSize);
-    return top;
+    frame_ = new FrameLayout(this);
+    frame_->setContentsMargins(10, 10, 10, 8);
+    frame_->setSpacing(8);
+    frame_->setSizeConstraint(QLayout::SetFixedSize);
+    return frame_;
+}
+
+void ScreenView::showCaption(const QString& caption) {
+    setWindowTitle(caption);
+    if (!frame_) return;
+    // The title bar's own font is the desktop's; a bold one of the window's
+    // size is no narrower. Its icon and buttons take the rest.
+    QFont bold = font();
+    bold.setBold(true);
+    constexpr int kTitleBar = 150;
+    frame_->setLeast(QFontMetrics(bold).horizontalAdvance(caption) + kTitleBar);
 }
 
 void ScreenView::addMenuBar(QVBoxLayout* top, const std::vector<MenuPad>& pads) {
@@ -121,12 +150,12 @@ QGridLayout* ScreenView::headerGrid() {
     return g;
 }
 
-void ScreenView::headerValue(QGridLayout* grid, int at, size_t i, int width) {
+void ScreenView::headerValue(QGridLayout* grid, int at, size_t i) {
     auto* label = new QLabel(engine_->fields()[i].label);
     auto* value = new QLineEdit;
     value->setReadOnly(true);
     value->setFocusPolicy(Qt::NoFocus);
-    value->setFixedWidth(width);
+    room_[i] = widestText(fontMetrics(), engine_->fields()[i], 60);
     grid->addWidget(label, at / 2, (at % 2) * 2);
     grid->addWidget(value, at / 2, (at % 2) * 2 + 1);
     editors_[i] = value;
@@ -141,7 +170,17 @@ ScreenView::~ScreenView() {
 void ScreenView::attach() {
     engine_->setListener([this](unsigned what) { changed(what); });
     qApp->installEventFilter(this);
+    fitLines();
     sync();
+}
+
+void ScreenView::fitLines() {
+    for (size_t i = 0; i < editors_.size() && i < room_.size(); ++i) {
+        auto* e = qobject_cast<QLineEdit*>(editors_[i]);
+        if (!e || room_[i] <= 0) continue;
+        e->ensurePolished();
+        e->setFixedWidth(room_[i] + lineFrame(e));
+    }
 }
 
 void ScreenView::showEvent(QShowEvent* e) {
@@ -261,6 +300,7 @@ void ScreenView::makeRoom() {
     editors_.assign(engine_->fields().size(), nullptr);
     labels_.assign(engine_->fields().size(), nullptr);
     drawn_.assign(engine_->fields().size(), Value());
+    room_.assign(engine_->fields().size(), 0);
     buttons_.assign(engine_->buttons().size(), nullptr);
 }
 
@@ -312,8 +352,10 @@ QWidget* ScreenView::fieldEditor(size_t i, int widest) {
         editor = m;
     } else {
         QLineEdit* e = lineEditor(i);
-        const int chars = std::max(4, fieldChars(f));
-        e->setFixedWidth(fontMetrics().averageCharWidth() * (std::min(chars, widest) + 2) + 14);
+        // A password shows dots, never read back: a name's room is enough.
+        if (secret(f.name)) widest = std::min(widest, 20);
+        room_[i] = std::max(widestText(fontMetrics(), f, widest),
+                            charsWidth(fontMetrics(), 4, false, false));
         editor = e;
     }
     editor->setToolTip(f.tooltip);
@@ -507,6 +549,37 @@ QString plainTip(const QString& tip) {
 int fieldChars(const Field& f) {
     if (!f.mask.isEmpty()) return f.mask.length();
     return f.value.isText() ? f.value.text().width() : 10;
+}
+
+int widestText(const QFontMetrics& fm, const Field& f, int widest) {
+    if (f.mask.isEmpty() && !f.value.isText()) {
+        QString sample = f.value.isDate() ? QStringLiteral("00/00/0000") : QString(10, u'0');
+        if (f.negative && f.value.isNum()) sample.prepend(u'-');
+        return fm.horizontalAdvance(sample);
+    }
+    if (f.mask.isEmpty())
+        return charsWidth(fm, std::min(f.value.text().width(), widest), true, true);
+    // A text's line holds no more than its width, however long its mask.
+    int n = f.mask.length();
+    if (f.value.isText()) n = std::min({n, f.value.text().width(), widest});
+    QString fixed;
+    int letters = 0;
+    for (QChar c : f.mask.pattern().left(n)) {
+        if (c == u'9')
+            fixed += u'0';
+        else if (c == u'X' || c == u'!')
+            ++letters;
+        else
+            fixed += c;
+    }
+    if (f.negative && f.value.isNum()) fixed.prepend(u'-');
+    return fm.horizontalAdvance(fixed) + charsWidth(fm, letters, true, true);
+}
+
+int lineFrame(QLineEdit* e) {
+    // A line's size hint is room for 17 "x" and what it draws round them;
+    // two pixels more keep the cursor and a letter's overhang inside.
+    return e->sizeHint().width() - 17 * e->fontMetrics().horizontalAdvance(u'x') + 2;
 }
 
 int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals) {

@@ -35,17 +35,19 @@ class ScreenView : public QDialog {
     // Names the window and gives it the frames' common look with its own
     // rules after it.
     void dress(const QString& name, const QString& ownStyle);
-    // The window's column: its margins and a size that follows its content.
+    // The window's column: its margins and a size that follows its content,
+    // never narrower than its caption needs in the title bar.
     QVBoxLayout* frameLayout();
+    // The window's caption, in its title bar whole.
+    void showCaption(const QString& caption);
     // A menu bar of `pads` over the window's column.
     void addMenuBar(QVBoxLayout* top, const std::vector<MenuPad>& pads);
     // The banner across the top, and the line its contents go in.
     std::pair<QFrame*, QHBoxLayout*> makeBanner();
     // The banner's grid of session header values, two to a row.
     static QGridLayout* headerGrid();
-    // Field i's label and read-only value at place `at` of a header grid,
-    // the value `width` pixels wide.
-    void headerValue(QGridLayout* grid, int at, size_t i, int width);
+    // Field i's label and read-only value at place `at` of a header grid.
+    void headerValue(QGridLayout* grid, int at, size_t i);
     // Listens to the engine, filters keys and draws; the frame calls it
     // once its widgets are built.
     void attach();
@@ -78,7 +80,7 @@ class ScreenView : public QDialog {
     void makeRoom();
     // The editor of field i by its kind (a list to choose in, a box to
     // check, a memo, a line no wider than `widest` characters), whose changes
-    // go to the engine.
+    // go to the engine. A line is as wide as the widest text its field shows.
     QWidget* fieldEditor(size_t i, int widest);
     // The line of field i: its mask filters each keystroke, and the text, the
     // clerk's while he types, goes to the engine as it stands.
@@ -116,6 +118,7 @@ class ScreenView : public QDialog {
     std::vector<QLabel*> labels_;        // by field index; null where none
     std::vector<Value> drawn_;           // each editor's value when last drawn
     std::vector<QToolButton*> buttons_;  // by button index
+    std::vector<int> room_;              // by field index: pixels of text its line shows
     bool syncing_ = false;
     int typingInto_ = -1;      // the field whose line hands its text to the engine now
     bool keyHandled_ = false;  // a screen key ran: the focused line shows its value again
@@ -124,7 +127,12 @@ class ScreenView : public QDialog {
     bool disableReadOnly_ = false;
 
   private:
+    // Each line as wide as its text and the frame its style draws round it,
+    // once the window's style has reached it.
+    void fitLines();
+
     std::shared_ptr<Screen> engine_;
+    class FrameLayout* frame_ = nullptr;
 };
 
 // The maker the Qt host uses for a frame: view V draws engines of kind S.
@@ -145,6 +153,12 @@ QString plainTip(const QString& tip);
 int fieldChars(const Field& f);
 // Room for n characters: digits, capitals or text.
 int charsWidth(const QFontMetrics& fm, int n, bool text, bool capitals);
+// Pixels of the widest text a field's line shows: its mask's digits and
+// signs (a "-" where it may be negative), a date's, or capitals for a text,
+// no more than `widest` characters of them.
+int widestText(const QFontMetrics& fm, const Field& f, int widest);
+// What a line draws round its text (frame, padding, margins) in its style.
+int lineFrame(QLineEdit* e);
 // What a field's line shows for its value: as its mask shows it, without
 // the padding.
 QString lineText(const Field& f);

@@ -234,9 +234,7 @@ QWidget* ListView::buildHeader() {
     for (size_t i = 0; i < s_->fields().size(); ++i) {
         const Field& f = s_->fields()[i];
         if (!f.header || f.label.isEmpty()) continue;
-        // Room for the widest value: header texts are mostly capitals.
-        headerValue(g, row++, i,
-                    charsWidth(fontMetrics(), f.mask.length(), f.value.isText(), true) + 12);
+        headerValue(g, row++, i);
     }
     h->addLayout(g);
     const int tit = s_->fieldIndex(QStringLiteral("Tit"));
@@ -298,17 +296,20 @@ QWidget* ListView::buildFilters(bool below) {
             continue;
         }
         QWidget* editor = fieldEditor(i, 40);
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-            const int chars = std::max(4, fieldChars(f));
-            e->setFixedWidth(charsWidth(fontMetrics(), chars, f.value.isText(),
-                                        f.upper || f.mask.pattern().startsWith('!')) +
-                             14);
-        }
         auto* label = new QLabel(f.label);
         label->setBuddy(editor);
-        line->addWidget(label);
-        line->addWidget(editor);
         labels_[i] = label;
+        if (s_->def().labelsAbove) {
+            auto* pair = new QVBoxLayout;
+            pair->setSpacing(2);
+            pair->addWidget(label);
+            pair->addWidget(editor);
+            line->addLayout(pair);
+        } else {
+            line->addWidget(label);
+            line->addWidget(editor);
+        }
+        if (!f.note.isEmpty()) line->addWidget(new QLabel(f.note));
     }
     for (auto& [n, line] : lines) line->addStretch(1);
     if (!any) box->setVisible(false);
@@ -367,9 +368,11 @@ void ListView::build() {
     if (widest >= 0) grid_->horizontalHeader()->setSectionResizeMode(widest, QHeaderView::Stretch);
     const int rows = s_->pageRows();
     grid_->setMinimumWidth(width + grid_->verticalScrollBar()->sizeHint().width() + 4);
-    grid_->setFixedHeight(rowH * rows + grid_->horizontalHeader()->sizeHint().height() + 4);
-    grid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    left->addWidget(grid_);
+    // The grid starts right under the filters and takes the height the
+    // column of buttons beside it leaves: no empty band above or below it.
+    grid_->setMinimumHeight(rowH * rows + grid_->horizontalHeader()->sizeHint().height() + 4);
+    grid_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    left->addWidget(grid_, 1);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (!syncing_ && i.isValid()) s_->dblClick(i.row());
         sync();
@@ -472,7 +475,7 @@ void ListView::changed(unsigned what) {
 void ListView::sync() {
     if (s_->isClosed()) return;
     syncing_ = true;
-    setWindowTitle(s_->caption());
+    showCaption(s_->caption());
     for (size_t i = 0; i < s_->fields().size(); ++i) {
         const Field& f = s_->fields()[i];
         if (f.name == QLatin1String("Tit")) {

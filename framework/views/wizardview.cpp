@@ -161,7 +161,7 @@ void WizardView::build() {
 void WizardView::sync() {
     if (s_->isClosed()) return;
     syncing_ = true;
-    setWindowTitle(s_->caption());
+    showCaption(s_->caption());
     company_->setText(s_->str(QStringLiteral("Tit")));
     user_->setText(s_->str(QStringLiteral("Usuanom")));
     workstation_->setText(s_->str(QStringLiteral("Puesto")));

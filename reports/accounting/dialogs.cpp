@@ -130,6 +130,7 @@ void dailyReportPost(DialogScreen& s) {
 
 void wrepdiar() {
     ParamDef d("wrepdiar", "WRepDiar", u(kDailyTitle), 262400);
+    d.field("Titulo", txt(1), Mask(), u("Reporte Diario para DGI")).labelOnly();
     d.field("HFch", date(), Mask("99/99/9999"), u("del Día"))
         .help("Hfch")
         .tooltip(u("Fecha del Reporte"));

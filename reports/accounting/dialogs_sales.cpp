@@ -67,6 +67,7 @@ bool unknownCurrency(DialogScreen& s) {
 
 void wresuvmo() {
     ParamDef d("wresuvmo", "WResuVMO", u("Resumen de Ventas Moneda Orig."), 262404);
+    d.rangeColumns();
     d.period("DesdeF", "HastaF");
     if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
     if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");

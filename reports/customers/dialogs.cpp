@@ -188,6 +188,7 @@ void createdDialog() {
     d.confirmsFrom("incprov");
     commonTooltips(d, "Desplegar por Pantalla");
     d.tooltip("Elegir", "Seleccionar");
+    d.disable({"Elegir"});
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
     d.check(
         [](DialogScreen& s) {
@@ -199,11 +200,6 @@ void createdDialog() {
     d.report("prepaltas", {"DFch", "HFch", "incclie", "incprod", "incprov"});
     d.onStart([](DialogScreen& s) {
         for (const QString& k : kKinds) s[k] = flag("S");
-        // No field picks: Elegir shows, disabled.
-        if (Button* b = s.button(QStringLiteral("Elegir"))) {
-            b->shown = true;
-            b->enabled = false;
-        }
     });
     registerParamDialog(d);
 }

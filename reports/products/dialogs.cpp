@@ -2,8 +2,8 @@
 // declaration of its fields, checks in order and the call of its program.
 
 #include "framework/frames/param.h"
-#include "values/number_format.h"
 #include "reports/products/parts.h"
+#include "values/number_format.h"
 
 namespace vuk::reports::products {
 
@@ -184,6 +184,7 @@ void wvtsxhyc() {
 
 void wclivent() {
     ParamDef d("wclivent", "WCliVent", "Emite Ventas por Cliente", 262268);
+    d.rangeColumns();
     d.period("DesdeF", "HastaF");
     d.field("DesdeC", num(), Mask("999,999"), "Cliente").help("Desdecli").picker("wseldeud");
     d.field("HastaC", num(), Mask("999,999"), "-").help("Hastacli").picker("wseldeud");

@@ -112,15 +112,16 @@ void pevglbde(Args& a) {
 
 void wvglbdep() {
     ParamDef d("wvglbdep", "WvGlbDep", "Venta Global por Departamentos", 262485);
+    d.rangeColumns();
     d.period("DesdeF", "HastaF");
     if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
     if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
     d.field("DDepto", num(), Mask("999"), "Departamentos").help("Ddepto").picker("wseldpto");
-    d.field("HDepto", num(), Mask("999"), "").help("Hdepto").picker("wseldpto");
+    d.field("HDepto", num(), Mask("999"), "-").help("Hdepto").picker("wseldpto");
     d.field("DLoc", num(), Mask("999"), "Localidades").help("Dloc").picker("wselloc");
-    d.field("HLoc", num(), Mask("999"), "").help("Hloc").picker("wselloc");
+    d.field("HLoc", num(), Mask("999"), "-").help("Hloc").picker("wselloc");
     d.field("DRamo", num(), Mask("999"), "Ramos").help("Dramo").picker("wselramo");
-    d.field("HRamo", num(), Mask("999"), "").help("Hramo").picker("wselramo");
+    d.field("HRamo", num(), Mask("999"), "-").help("Hramo").picker("wselramo");
     d.field("Mon", num(), Mask(), "Moneda")
         .help("Mon")
         .choices({{"1", "Pesos"}, {"2", u("Dólares")}})

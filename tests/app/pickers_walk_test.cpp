@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "framework/frames/driver.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/screen_walk.h"
 #include "tests/support/widgets.h"
 
 namespace vuk::apptest {
@@ -49,39 +49,6 @@ bool reach(Driver& d, View& view, const QString& field) {
     return at(d, field);
 }
 
-// Screens that open on a document, as their callers open them, rather than
-// blank as from the menu.
-const std::map<QString, std::vector<Value>>& openedWith() {
-    static const std::map<QString, std::vector<Value>> m{
-        {QStringLiteral("tvlines"), {Value(Text(7, u"PEDIDO")), Value(1)}},
-        {QStringLiteral("tgesmodcg"), {Value(Text(7, u"PEDIDO")), Value(1)}},
-        // A new import folder, as the import console opens one.
-        {QStringLiteral("tcimp"), {Value(Text(4)), Value(0)}},
-        {QStringLiteral("tcexp"), {Value(Text(1)), Value(0)}},
-        {QStringLiteral("tcarprub"), {Value(Text(4, u"CI01")), Value(1), Value(Text(3, u"CEX"))}},
-        // A collector's accounts, opened on a stored collector.
-        {QStringLiteral("tauxruco"), {Value(1)}},
-        // A new folder with its type still to ask, as the cost-centre list
-        // adds one.
-        {QStringLiteral("pnuevacarpeta"), {Value(Text(4))}},
-        // A new purchase document, as pcafecta opens one.
-        {QStringLiteral("tcfactu"),
-         {Value(Text(7)), Value(0), Value(0), Value(Text(7)), Value(0), Value(Text(4)), Value(0)}},
-        // Transfers waiting for their lines.
-        {QStringLiteral("trasieg"),
-         {Value(Text(7, u"TING")), Value(1), Value(1), Value(Text(7)), Value(0)}},
-        {QStringLiteral("tasigna"), {Value(Text(7, u"TMOV")), Value(1)}},
-        // An employee's withholdings, opened on a stored employee.
-        {QStringLiteral("tliqret"), {Value(1), Value(0)}},
-        // A new order, as the order book opens one on the number it drew.
-        {QStringLiteral("tfrontp"),
-         {Value(1), Value(Date(2026, 12, 28)), Value(1), Value(Text(4)), Value(0)}},
-        {QStringLiteral("tpedabr"),
-         {Value(1), Value(Date(2026, 12, 28)), Value(1), Value(Text(4)), Value(0)}},
-    };
-    return m;
-}
-
 // Screens whose picker a field offers only in a state the clerk sets first.
 const std::map<QString, std::function<void(Driver&)>>& preparedFor() {
     static const std::map<QString, std::function<void(Driver&)>> m{
@@ -97,57 +64,10 @@ const std::map<QString, std::function<void(Driver&)>>& preparedFor() {
     return m;
 }
 
-Driver launch(const QString& program) {
-    auto with = openedWith().find(program);
-    if (with != openedWith().end()) {
-        std::vector<Value> values = with->second;
-        std::vector<Arg> args;
-        for (Value& v : values) args.emplace_back(v);
-        vuk::call(program, std::move(args));
-        return Driver::of(program);
-    }
-    // Opened as from the menu, or, by a screen that needs one, on the
-    // fixture's first row.
-    Driver d = Driver::launch(program);
-    if (!d.open()) d = Driver::launch(program, Value(1));
-    return d;
-}
-
 TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
     test::widgetApp();
     ScriptedHost host;
-    Session s;
-    s.user = 1;
-    s.userName = QStringLiteral("SUPERVISOR");
-    s.workstation = QStringLiteral("CAJA1");
-    s.branch = 1;
-    s.branchName = QStringLiteral("CENTRO");
-    Context::instance().setSession(s);
-    for (const char* sql :
-         {"INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1, 'UNO')",
-          "INSERT INTO COBRAD (CodCobrad, NomCobrad) VALUES (1, 'UNO')",
-          "INSERT INTO SUCU (SucuCod, SucuNom) VALUES (1, 'CENTRO')",
-          "INSERT INTO IMPRES (ImprCod, ImprNombre, ImprComCap) VALUES (1, 'UNA', 'PDF')",
-          "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (1, 'CENTRAL')",
-          "INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (1, 'UNA')",
-          "INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDes) VALUES (1, 1, 'UNA')",
-          "INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('CI01', 'IMPORTACION')",
-          "INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES ('CE01', 'EXPORTACION')",
-          "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('CI01', 1)",
-          "INSERT INTO PRRUBR (CRubCod, CRubDesc) VALUES (1, 'FLETE')",
-          "INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (1, 'UNO')",
-          "INSERT INTO PERSON (Cod_per, Priape_per) VALUES (1, 'UNO')",
-          "INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (2, 'NORTE')",
-          "INSERT INTO TRASIE (RasiTip, RasiNro, RasiStatus, RasiMoneda, RasiDepoOr, RasiDepoDe) "
-          "VALUES ('TING', 1, -1, 1, 1, 2)",
-          "INSERT INTO TRASIE (RasiTip, RasiNro, RasiStatus, RasiMoneda, RasiDepoOr, RasiDepoDe) "
-          "VALUES ('TMOV', 1, -1, 1, 1, 2)"})
-        ASSERT_LE(exec(*db, QString::fromLatin1(sql)), 1) << sql;  // 1: a starter row
-    ASSERT_EQ(exec(*db,
-                   QStringLiteral("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuStatus, "
-                                  "DocuFchEmi, DocuMoneda) VALUES (?, 1, 1, -1, ?, 1)"),
-                   {Value(Text(7, u"PEDIDO")), Value(Date(2026, 12, 27))}),
-              data::kRow);
+    prepareWalk(*db);
     // Among them those a new user missed.
     QStringList walked;
     for (const PickerUse& u : declaredPickers()) walked << u.screen + ' ' + u.field;
@@ -159,7 +79,7 @@ TEST_F(AppTest, F4OpensEveryDeclaredPickerFromTheRealView) {
         closeAllScreens();
         Registry::instance().clearLog();
         svc.errors.clear();
-        Driver d = launch(u.screen);
+        Driver d = launchForWalk(u.screen);
         ASSERT_TRUE(d.open()) << Driver::scripted()->lastError().toStdString();
         if (auto p = preparedFor().find(u.screen); p != preparedFor().end()) p->second(d);
         const Field& f = d.field(u.field);

@@ -46,10 +46,16 @@ class ConsoleTest : public CollectionsTest {
     }
 };
 
-TEST_F(ConsoleTest, OpensAtOnceOnCustomerZeroWithItsHeaderButtonsAndKeys) {
+TEST_F(ConsoleTest, OpensOnCustomerZeroWithItsHeaderButtonsAndKeysAndLoadsOnLeavingCliente) {
     VUK_SKIP_WITHOUT_ENGINE();
     Driver d = Driver::launch("wcobran2");
     ASSERT_TRUE(d.open());
+    // It loads on demand: the cursor waits in Cliente and nothing is asked
+    // until the clerk leaves it.
+    EXPECT_EQ(d.screen().focus(), (Focus{Focus::Field, d.screen().fieldIndex("Cli")}));
+    EXPECT_TRUE(d.calls("pvcarga").empty());
+    EXPECT_EQ(svc.statusLine(), "");
+    d.tab();
     EXPECT_EQ(d.screen().caption(), "Cobranza por Vencimientos");
     EXPECT_EQ(d.text("Pgmname"), "WCobran2");
     EXPECT_FALSE(d.screen().programNameShown());
@@ -59,7 +65,8 @@ TEST_F(ConsoleTest, OpensAtOnceOnCustomerZeroWithItsHeaderButtonsAndKeys) {
     EXPECT_EQ(d.text("Crit"), "");
     EXPECT_EQ(d.shown("Crit"), "Todo");
     EXPECT_EQ(d.text("Puesto"), "CAJA1");
-    // The first load ran with customer 0: pvcarga was asked, nothing listed.
+    // Leaving Cliente as it stands loaded customer 0: pvcarga was asked,
+    // nothing listed.
     const auto asked = d.calls("pvcarga");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].in[0].str(), "0");
@@ -159,7 +166,7 @@ TEST_F(ConsoleTest, TheListOfACustomerByCriterionCurrencyAndSecondDate) {
     EXPECT_EQ(d.text("habicod"), "3");
     EXPECT_EQ(d.text("Habides"), "Buen pagador");
     EXPECT_EQ(d.text("deudwindow"), "5000.00");
-    EXPECT_EQ(d.text("statcli"), "ATRASO DE 100 DIAS");
+    EXPECT_EQ(d.text("statcli"), "ATRASO DE 100 DÍAS");
 
     struct Case {
         const char* crit;

@@ -90,13 +90,13 @@ TEST_F(ProgramsTest, TheCustomersStatusAndWarnings) {
         const char* foreign;
     };
     const std::vector<Case> cases = {
-        {"nothing owed", [] {}, "AL DIA", "S", "0", "0"},
+        {"nothing owed", [] {}, "AL DÍA", "S", "0", "0"},
         {"due today only",
          [this] {
              doc("FC", 1, 10, 1, "10.00");
              due("FC", 1, kToday, "10.00");
          },
-         "AL DIA", "S", "0", "0"},
+         "AL DÍA", "S", "0", "0"},
         {"the oldest late one counts, in any currency",
          [this] {
              doc("FC", 2, 10, 2, "10.00");
@@ -104,14 +104,14 @@ TEST_F(ProgramsTest, TheCustomersStatusAndWarnings) {
              doc("FC", 3, 10, 1, "10.00");
              due("FC", 3, Date(2026, 12, 20), "10.00");
          },
-         "ATRASO DE 10 DIAS", "N", "0", "1"},
+         "ATRASO DE 10 DÍAS", "N", "0", "1"},
         {"a late one paid in full does not",
          [this] {
              doc("FC", 4, 10, 1, "10.00");
              due("FC", 4, Date(2026, 11, 1), "10.00");
              paid("FC", 4, Date(2026, 11, 1), "PAGO", 9, "10.00");
          },
-         "ATRASO DE 10 DIAS", "N", "0", "1"},
+         "ATRASO DE 10 DÍAS", "N", "0", "1"},
         {"credits with something pending",
          [this] {
              doc("PAGO", 9, 10, 1, "15.00");
@@ -120,7 +120,7 @@ TEST_F(ProgramsTest, TheCustomersStatusAndWarnings) {
              doc("NC", 7, 10, 1, "0.00");
              doc("PAGO", 8, 20, 1, "5.00");
          },
-         "ATRASO DE 10 DIAS", "N", "3", "1"},
+         "ATRASO DE 10 DÍAS", "N", "3", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -202,6 +202,22 @@ TEST_F(Journal, TheJournalListsWhatTheDocumentsChargedPerCurrency) {
     EXPECT_TRUE(detail.contains("8.93")) << detail.toStdString();
     EXPECT_TRUE(detail.contains("13.90"));
     EXPECT_TRUE(detail.contains("18.98"));
+    // A line's price and net stand right-aligned under their headings, apart.
+    const QStringList lines = detail.split(u'\n');
+    const auto head = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(u8("Neto Línea")) && l.contains(u8("Precio"));
+    });
+    ASSERT_NE(head, lines.end()) << detail.toStdString();
+    const qsizetype netEnd = head->indexOf(u8("Neto Línea")) + u8("Neto Línea").size() - 1;
+    const qsizetype priceEnd = head->indexOf(u8("Precio")) + u8("Precio").size() - 1;
+    int priced = 0;
+    for (const QString& l : lines) {
+        if (l.size() <= netEnd || !l[netEnd].isDigit() || l[netEnd - 2] != u'.') continue;
+        EXPECT_TRUE(l[priceEnd].isDigit()) << l.toStdString();
+        EXPECT_EQ(l[priceEnd + 1], u' ') << l.toStdString();
+        ++priced;
+    }
+    EXPECT_GT(priced, 0) << detail.toStdString();
 
     const QString dollars = previewed("pdiavecl", {from, to, 0, 99, 2, "N", 1, 99, "", "", scr});
     EXPECT_TRUE(dollars.contains("10.00")) << dollars.toStdString();

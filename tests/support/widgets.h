@@ -39,6 +39,17 @@ inline QApplication& widgetApp() {
     return *a;
 }
 
+// The pixels a line leaves its text: its width less what its style draws
+// round the text (a line's size hint is room for 17 "x" and that) and the
+// cursor after it.
+inline int textRoom(const QLineEdit* e) {
+    return e->width() - (e->sizeHint().width() - 17 * e->fontMetrics().horizontalAdvance(u'x')) - 1;
+}
+// Whether the line shows `text` whole, not scrolled or cut.
+inline bool showsWhole(const QLineEdit* e, const QString& text) {
+    return e->fontMetrics().horizontalAdvance(text) <= textRoom(e);
+}
+
 class View {
   public:
     // The view the Qt host would open for the screen, shown and active.

@@ -1,4 +1,4 @@
-// vuk_snapshot <program> <out.png> [--db URL] [--arg VALUE]
+// vuk_snapshot <program> <out.png> [--db URL] [--arg VALUE]...
 //
 // Opens a registered screen offscreen and saves what its window shows, so a
 // person can look at a screen without a desktop. Without --db the screen
@@ -59,6 +59,11 @@ bool run(data::Database& db, const QString& sql, const std::vector<Value>& param
 void addFixtureRows(data::Database& db) {
     run(db, "UPDATE VUKINS SET InsEmpNom = ? WHERE [Global] = 0",
         {Text(40, u"Comercial del Sur S.A.")});
+    // This workstation, at the first branch.
+    run(db, "INSERT INTO LOGIN (LogiWkSt, WkStDesc, WkstUsua) VALUES (?, ?, 1)",
+        {Text(10, localWorkstationName()), Text(30, u"Puesto principal")});
+    run(db, "INSERT INTO PUESUC (LogiWkSt, SucuCod) VALUES (?, 1)",
+        {Text(10, localWorkstationName())});
     const std::pair<int, const char*> countries[] = {
         {32, "ARGENTINA"}, {68, "BOLIVIA"}, {76, "BRASIL"},          {152, "CHILE"},
         {170, "COLOMBIA"}, {724, "ESPAÑA"}, {380, "ITALIA"},         {484, "MEXICO"},
@@ -177,8 +182,12 @@ int main(int argc, char** argv) {
         ran = true;
         shown.quit();
     });
-    Value arg = args.isSet(argOpt) ? Value(args.value(argOpt)) : Value();
-    call(program, {arg});
+    // Each --arg one argument, in order.
+    std::vector<Value> values;
+    for (const QString& a : args.values(argOpt)) values.emplace_back(a);
+    if (values.empty()) values.emplace_back();
+    std::vector<Arg> handed(values.begin(), values.end());
+    call(program, handed);
     // A modeless screen is still open: it is drawn before anything closes.
     if (!ran) shown.exec();
     for (auto& s : ui::Screen::openScreens()) s->release();

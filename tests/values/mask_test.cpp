@@ -70,6 +70,15 @@ TEST(MaskFormat, Numbers) {
         {"-9", 3, " 3"},
         {"-9", 10, "**"},
         {"-99.99", num("-12.5"), "-12.50"},
+        // A leading "-" keeps the sign's place: the digits all show with it.
+        {"-99,999,999.99", num("1806"), "      1,806.00"},
+        {"-99,999,999.99", num("-1806"), "     -1,806.00"},
+        {"-99,999,999.99", num("-99999999.99"), "-99,999,999.99"},
+        {"-99,999,999.99", num("99999999.99"), " 99,999,999.99"},
+        {"-99,999,999.99", num("100000000"), "**************"},
+        {"-9", -1, "-1"},
+        {"-9", 5, " 5"},
+        {"-9999,999,999.99", 0, "            0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " " + str(c.value.num().toString()));
@@ -119,6 +128,10 @@ TEST(MaskKinds, Classified) {
     EXPECT_FALSE(Mask(u"XX"_s).isNumeric());
     EXPECT_FALSE(Mask(u"."_s).isNumeric());
     EXPECT_FALSE(Mask(u"99.99.99"_s).isNumeric());
+    EXPECT_TRUE(Mask(u"-999,999.99"_s).isNumeric());
+    EXPECT_FALSE(Mask(u"9-9"_s).isNumeric());
+    EXPECT_FALSE(Mask(u"-"_s).isNumeric());
+    EXPECT_EQ(Mask(u"-999,999.99"_s).integerDigits(), 6);
     Mask m(u"99999,999,999.99"_s);
     EXPECT_EQ(m.integerDigits(), 11);
     EXPECT_EQ(m.decimals(), 2);
@@ -193,6 +206,8 @@ TEST(MaskParse, Numbers) {
         {"-99.99", "-7", cents, num("-7.00")},
         // The variable holds fewer decimals than the mask: rounded once, to the variable's.
         {"99.999", "1.045", Num::fromRaw(0, 1), num("1.0")},
+        {"-9999.99", "-1234.5", cents, num("-1234.50")},
+        {"-9999.99", "12345", cents, std::nullopt},
         {"", "1.005", cents, num("1.01")},
         {"", "x", cents, std::nullopt},
     };
@@ -283,7 +298,8 @@ TEST(MaskTyping, EachKeystrokeStandsOrIsRefused) {
         {"99999", Num(), false, "-", nullptr},
         {"99999", Num(), true, "-5", "-5"},
         {"99999", Num(), true, "5-", nullptr},
-        {"99999", Num(), false, "5.", nullptr},  // no decimals: no point
+        {"99999", Num(), false, "5.", nullptr},                     // no decimals: no point
+        {"-9999.99", Num::fromRaw(0, 2), false, "-12.5", "-12.5"},  // the mask's own sign
         {"9,999,999.99", Num::fromRaw(0, 2), false, "1,234.5", "1,234.5"},
         {"9999999.99", Num::fromRaw(0, 2), false, "1,234", nullptr},  // no commas in the mask
         {"", Num::fromRaw(0, 2), false, "123456789.12", "123456789.12"},

@@ -68,7 +68,7 @@ TEST(ScriptedServices, RecordsWhatIsShownAndClearForgetsIt) {
     EXPECT_EQ(s.statusLine(), "Procesando...Por Favor Espere");
     s.fileAnswers = {"a.xlsx"};
     EXPECT_EQ(s.saveFile("Exportar", "", ""), "a.xlsx");
-    EXPECT_EQ(s.openFile("Abrir", "", ""), "");
+    EXPECT_EQ(s.openFile({"Abrir", "", "", "", ""}), "");
     s.error("Uno");
     s.boxAnswers = {7};
     s.clear();

@@ -197,7 +197,12 @@ TEST_F(ConsoleTest, AClerksHostileTextsAreRefusedByTheDatabase) {
             EXPECT_TRUE(errors().isEmpty());
         } else {
             EXPECT_TRUE(boxes().isEmpty());
-            EXPECT_EQ(errors().size(), 1) << errors().join("; ").toStdString();
+            ASSERT_EQ(errors().size(), 1) << errors().join("; ").toStdString();
+            // What failed in Spanish, then the engine's own text.
+            const QStringList said = errors().front().split(u'\n');
+            EXPECT_EQ(said.front(), QString::fromUtf8("La base de datos no ejecutó la consulta:"));
+            EXPECT_GT(said.size(), 1);
+            EXPECT_FALSE(said.back().trimmed().isEmpty());
         }
         d.close();
         EXPECT_EQ(state(), before);
@@ -229,7 +234,12 @@ TEST_F(ConsoleTest, TheSupervisorsChangesAreAuditedInFull) {
     // One the server rejects: its message and no line.
     const int lines = count("AUDITO");
     Driver bad = run("UPDATE NOSUCH SET a = 1");
-    EXPECT_EQ(errors().size(), 1);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().front().startsWith(
+        QString::fromUtf8("La base de datos no ejecutó la sentencia:\n")))
+        << errors().front().toStdString();
+    EXPECT_TRUE(errors().front().contains(QStringLiteral("nosuch"), Qt::CaseInsensitive))
+        << "the engine's text follows";
     EXPECT_EQ(count("AUDITO"), lines);
     bad.close();
     // A text beginning with a query that holds a second statement is refused:
@@ -358,6 +368,15 @@ TEST_F(ConsoleTest, TheOutputs) {
     EXPECT_EQ(d.text("Senten"), longText);
     d.act("Elegir");
     EXPECT_EQ(d.text("Senten"), longText);
+    // The file-open dialog is offered the name chosen last, and its accept
+    // button says "Seleccionar".
+    ASSERT_EQ(svc.fileOpens.size(), 2u);
+    EXPECT_EQ(svc.fileOpens[0].title, "Seleccionar consulta SQL");
+    EXPECT_EQ(svc.fileOpens[0].dir, ".");
+    EXPECT_EQ(svc.fileOpens[0].current, "");
+    EXPECT_EQ(svc.fileOpens[0].accept, "Seleccionar");
+    EXPECT_EQ(svc.fileOpens[1].current, dir.filePath("larga.sql"));
+    EXPECT_EQ(svc.fileOpens[1].accept, "Seleccionar");
     // Closing turns the server's messages off.
     d.close();
     EXPECT_FALSE(d.open());
