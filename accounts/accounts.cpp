@@ -58,6 +58,72 @@ int drawEntryNumber(Database& d) {
     return data::draw(d, s, &error);
 }
 
+// The chart a new installation starts with: the accounts the starter
+// document types post to (sales and their VAT, purchases and theirs), each
+// under a group of its own. A chart already set up is left as it is.
+void seedStarterChart(Database& d) {
+    std::vector<QStringList> rows;
+    if (!d.queryRaw(QStringLiteral("SELECT count(*) FROM IMPUTA"), &rows) || rows.empty() ||
+        rows[0].value(0).toInt() != 0)
+        return;
+    struct Group {
+        int code;
+        const char* name;
+        std::vector<const char*> accounts;
+    };
+    const Group groups[] = {
+        {112100000, "DEUDORES POR VENTAS", {"1121.00"}},
+        {114100000, "IVA COMPRAS", {"1141.00"}},
+        {211100000, "PROVEEDORES", {"2111.00"}},
+        {213100000, "IVA VENTAS", {"2131.00", "2131.01", "2131.02"}},
+        {411100000, "VENTAS", {"4111.00"}},
+        {511100000, "COMPRAS", {"5111.00"}},
+    };
+    auto& group =
+        d.prepare(QStringLiteral("accounts_seed_rubros"),
+                  QStringLiteral("INSERT INTO [RUBROS] ([Cod_rubro], [Nom_rubro], [Cod_moneda], "
+                                 "[CarpTip], [RubrCarpAb], [RubCeCoEs]) VALUES (?, ?, 1, '', '', "
+                                 "'')"));
+    auto& account =
+        d.prepare(QStringLiteral("accounts_seed_imputa"),
+                  QStringLiteral("INSERT INTO [IMPUTA] ([Cod_imputa], [Cod_rubro]) VALUES (?, ?)"));
+    for (const Group& g : groups) {
+        group.bindAll({Value(g.code), Value(Text(30, QString::fromUtf8(g.name)))}).execute();
+        for (const char* a : g.accounts)
+            account.bindAll({Value(*Num::parse(QString::fromLatin1(a), 2)), Value(g.code)})
+                .execute();
+    }
+}
+
+// pchkcta: every account of an entry about to be written (an array of one
+// column), the document the entry is of, and back the reason it may not be
+// written, blank when every account is in the chart.
+void checkAccounts(Args& a) {
+    if (a.size() < 3 || !Context::instance().hasDb()) return;
+    const Array accounts = a[0].isArray() ? a[0].array() : Array();
+    const QString document = a[1].str().trimmed();
+    auto& st = db().prepare(
+        QStringLiteral("pchkcta_imputa"),
+        QStringLiteral(
+            "SELECT [Cod_imputa] FROM [IMPUTA] WITH (NOLOCK) WHERE ([Cod_imputa] = ?) "));
+    QString why;
+    for (int r = 1; r <= accounts.rows() && why.isEmpty(); ++r) {
+        const Num code = accounts.at(r, 1).num().rounded(2);
+        st.bind(0, Value(code));
+        const int found = st.fetchFirst();
+        st.close();
+        if (found == kRow) continue;
+        why = found == kNoMoreRows
+                  ? QStringLiteral(
+                        "La cuenta %1 no existe en el plan de cuentas: no se graba "
+                        "el asiento de %2")
+                        .arg(Mask(QString::fromLatin1(accounts::kAccountMask)).format(Value(code)),
+                             document)
+                  : st.lastError();
+    }
+    a[2] = Value(Text::of(why));
+}
+
 }  // namespace
 
 void register_accounts() {
@@ -70,6 +136,7 @@ void register_accounts() {
                   {"Cod_rubro"}));
     cat.add(table("IMPUTA", {numeric("Cod_imputa", 7, 2), integer("Cod_rubro", 9)}, {"Cod_imputa"},
                   {Index{"IMPUTA_RUBRO", {"Cod_rubro", "Cod_imputa"}}}));
+    cat.addSeed(QStringLiteral("accounts_starter_chart"), seedStarterChart);
 
     // Tax codes and their items, each item tied to its account. The sales
     // subsystem may have declared them already for its invoicing indicator.
@@ -121,6 +188,7 @@ void register_accounts() {
         if (a.empty()) return;
         a[0] = Value(Context::instance().hasDb() ? drawEntryNumber(db()) : 0);
     });
+    Registry::instance().add(QStringLiteral("pchkcta"), checkAccounts, QStringLiteral("PChkCta"));
 
     accounts::registerChart();
     accounts::registerEnquiry();

@@ -82,6 +82,8 @@ std::shared_ptr<const ListDef> rightsDef(bool editable) {
                   {QStringLiteral("N"), QStringLiteral("No")}});
     d.keep(QStringLiteral("UsuaCod"), num());
     d.keep(kWas, txt(1));
+    // Letters typed into the grid seek the next option by its name.
+    d.typeAheadOnwards(QStringLiteral("MenuOptNom"));
     d.onLoad([](ListScreen& s) {
         const bool holds =
             s[QStringLiteral("UsuaCod")].toInt() != 0 || s.argument().toInt() == kSupervisor;
@@ -175,6 +177,7 @@ std::shared_ptr<const ListDef> favouritesDef() {
                   {QStringLiteral("N"), QStringLiteral("No")}});
     d.keep(QStringLiteral("UsuaCod"), num());
     d.keep(kWas, txt(1));
+    d.typeAheadOnwards(QStringLiteral("MenuOptNom"));
     // Only the options the user may start.
     d.filterRows([](ListScreen& s) {
         return holdsRight(db(), int(s.argument().toInt()),

@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -91,12 +93,24 @@ QString MainWindow::placeKey() const {
 void MainWindow::place() {
     const QSettings settings;
     if (restoreGeometry(settings.value(placeKey()).toByteArray())) return;
-    int rows = 0;
-    for (QTreeWidgetItemIterator it(tree_); *it; ++it) ++rows;
+    // Wide enough for the longest entry of each column, over every line:
+    // the view's own hints measure only the lines it would show.
+    int rows = 0, names = 0, programs = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        ++rows;
+        int depth = 1;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+        names = std::max(names, QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0)) +
+                                    depth * tree_->indentation());
+        programs =
+            std::max(programs, QFontMetrics((*it)->font(1)).horizontalAdvance((*it)->text(1)));
+    }
     const QAbstractItemView* view = tree_;
     const int rowHeight = std::max(view->sizeHintForRow(0), fontMetrics().height() + 6);
-    const int width =
-        view->sizeHintForColumn(0) + view->sizeHintForColumn(1) + tree_->indentation() * 2 + 60;
+    // Each cell's padding and margins, the frame and a scroll bar.
+    const int cell = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    const int width = names + programs + 2 * cell + tree_->verticalScrollBar()->sizeHint().width() +
+                      2 * tree_->frameWidth() + 40;
     const int height = rows * rowHeight + tree_->header()->sizeHint().height() +
                        menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 40;
     QSize size(std::max(width, 640), std::max(height, 480));

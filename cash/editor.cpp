@@ -55,6 +55,16 @@ bool accountKnown(RecordScreen& s) {
     return s.missing(u("Cuenta"));
 }
 
+// The line's account as every journal checks its accounts before writing.
+bool inChart(RecordScreen& s) {
+    Value refused = Value(Text(200));
+    call(u("pchkcta"), {Value(Array(1, {s[u("Cod_imputa")]})),
+                        QStringLiteral("caja %1").arg(s.integer(u("Nro_asient"))), refused});
+    if (refused.str().isEmpty()) return true;
+    s.error(refused.str());
+    return false;
+}
+
 // A line's cost centre: a folder the folders' table holds, or none.
 bool folderKnown(RecordScreen& s) {
     const QString type = s.str(u("CarpTipo"));
@@ -81,7 +91,7 @@ bool folderKnown(RecordScreen& s) {
 bool lineRule(RecordScreen& s) {
     if (!dayOpen(s)) return false;
     if (s.sectionMode(s.currentSection()) == QLatin1String("DLT")) return true;
-    if (!accountKnown(s)) return false;
+    if (!inChart(s) || !accountKnown(s)) return false;
     const Num debit = s[u("LAsiDebe")].num(), credit = s[u("LAsiHaber")].num();
     if (debit.sign() < 0 || credit.sign() < 0 || (debit.sign() > 0) == (credit.sign() > 0)) {
         s.error(u("Indique el importe en el Debe o en el Haber, en uno solo de ellos"));

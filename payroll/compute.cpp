@@ -506,6 +506,16 @@ bool Computation::writeEntry(RunTotals* totals, QString* error) {
             n.second = n.second + net;
         else
             n.first = n.first - net;
+        const QString memo =
+            u("Liquidación ") + tipo_.trimmed() + QLatin1Char(' ') + dayText(fecha_);
+        std::vector<Value> used;
+        for (const auto& [account, dc] : accounts) used.push_back(Value(account));
+        Value refused(Text(200));
+        call(QStringLiteral("pchkcta"), {Value(Array(1, std::move(used))), memo, refused});
+        if (!refused.str().isEmpty()) {
+            db_.rollback();
+            return fail(error, refused.str());
+        }
         Value number(0);
         call(QStringLiteral("pgenras"), {number});
         if (number.toInt() <= 0) {
@@ -514,8 +524,6 @@ bool Computation::writeEntry(RunTotals* totals, QString* error) {
         }
         entry = int(number.toInt());
         const Num total = std::max(totals->earnings, totals->deductions);
-        const QString memo =
-            u("Liquidación ") + tipo_.trimmed() + QLatin1Char(' ') + dayText(fecha_);
         if (!writeStep(
                 db_, "wliqui_entry_head",
                 "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "

@@ -376,13 +376,18 @@ bool post(Database& db, const Key& k, QString* error) {
         vatSum += vats.back();
     }
     const Num net = (total - vatSum).rounded(2);
+    const QString memo = QStringLiteral("%1 %2 Prov. %3").arg(k.tip).arg(k.nro).arg(k.acreed);
+    Value refused = Value(Text(200));
+    call(QStringLiteral("pchkcta"),
+         {Value(Array(1, {Value(type.purchases), Value(type.vat), Value(type.payable)})), memo,
+          refused});
+    if (!refused.str().isEmpty()) return fail(error, refused.str());
 
     Value number = Value(0);
     call(QStringLiteral("pgenras"), {number});
     if (number.toInt() <= 0 || !allowed("number"))
         return fail(error, u("No se pudo obtener el número de asiento"));
     const int entry = int(number.toInt());
-    const QString memo = QStringLiteral("%1 %2 Prov. %3").arg(k.tip).arg(k.nro).arg(k.acreed);
     const Session& who = session();
     auto& head = prep(db, "cdocs_post_head",
                       "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "

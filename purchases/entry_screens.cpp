@@ -295,6 +295,7 @@ void registerDocumentScreen() {
 
     d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar Comprobante"),
                 q("CONFIRMAR COMPROBANTE"));
+    d.accessKey(q("Confirmar Comprobante"), u'P');
     d.on(q("START"), [](RecordScreen& s) {
         s.call(q("pfecbloq"), {s[q("FPiso")]});
         // An invoice of a folder, when the folder console names no type.
@@ -314,10 +315,7 @@ void registerDocumentScreen() {
             s.error(q("Debe seleccionar un comprobante"));
             return;
         }
-        if (db().inTransaction() && !db().commit()) {
-            s.error(db().lastError());
-            return;
-        }
+        if (!s.commitWrites()) return;
         QString error;
         if (!docs::confirm(db(), k, &error)) {
             s.error(error);

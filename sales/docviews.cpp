@@ -120,6 +120,9 @@ void lineFields(RecordDef& d, std::function<bool(Screen&)> productCheck) {
         .picker(q("wselprod"), {PickArg::self(), PickArg::lit(Value(Text(3, u"VEN")))})
         .check(std::move(productCheck));
     d.prompt(q("Cod_prod"));
+    d.readout(q("Des_prod"), txt(40), chars(40));
+    SectionBuilder(d.sections.back())
+        .lookup(q("PRODUC"), q("Cod_prod"), q("Cod_prod"), q("Des_prod"), q("Des_prod"));
     d.field(q("DocuCantid"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
     d.field(q("Precio"), num(5), Mask(q("9999999999.99999")), q("Precio"));
     d.field(q("Por_iva"), num(2), Mask(q("99.99")), q("IVA %"));

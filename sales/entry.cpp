@@ -548,6 +548,12 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
         vat += r.vat;
     }
     credits.insert(credits.begin(), Entry{sales, (s.total - vat).rounded(2)});
+    const QString memo = QStringLiteral("%1 %2").arg(tip.trimmed()).arg(nro);
+    std::vector<Value> accounts{Value(receivable)};
+    for (const Entry& c : credits) accounts.push_back(Value(c.account));
+    Value refused = Value(Text(200));
+    call(QStringLiteral("pchkcta"), {Value(Array(1, std::move(accounts))), memo, refused});
+    if (!refused.str().isEmpty()) return fail(error, refused.str());
 
     Value number = Value(0);
     call(QStringLiteral("pgenras"), {number});
@@ -555,7 +561,6 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
         return fail(error, u("No se pudo obtener el número de asiento"));
     const int entry = int(number.toInt());
     const bool credit = t7.startsWith(QLatin1String("NC"));
-    const QString memo = QStringLiteral("%1 %2").arg(tip.trimmed()).arg(nro);
 
     auto& head = prep(db, "docs_post_head",
                       "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "

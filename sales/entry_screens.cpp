@@ -441,6 +441,8 @@ void linesSection(RecordDef& d, int number, bool noVat) {
 void confirmButton(RecordDef& d, ConfirmAlso also) {
     d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar el Comprobante"),
                 q("CONFIRMAR COMPROBANTE"));
+    // Alt+C is Confirmar's, and A, V, Y the menu pads'.
+    d.accessKey(q("Confirmar Comprobante"), u'P');
     // What is on screen is committed first, so the stored document is the
     // one confirmed.
     d.on(q("CONFIRMAR COMPROBANTE"), [also](RecordScreen& s) {
@@ -450,10 +452,7 @@ void confirmButton(RecordDef& d, ConfirmAlso also) {
             services().error(q("Debe seleccionar un comprobante"));
             return;
         }
-        if (db().inTransaction() && !db().commit()) {
-            services().error(db().lastError());
-            return;
-        }
+        if (!s.commitWrites()) return;
         if (docs::storedLines(db(), tip, nro).empty()) {
             services().error(q(kNoLines));
             return;
@@ -465,6 +464,8 @@ void confirmButton(RecordDef& d, ConfirmAlso also) {
             return;
         }
         s[q("DocuStatus")] = Value(0);
+        // A confirmed document no longer changes: one Esc closes it.
+        s.setDisplayOnly();
         services().status(q("Comprobante confirmado"));
     });
 }

@@ -380,12 +380,17 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
         amount = (amount * rate).rounded(2);
     }
 
+    const QString memo = QStringLiteral("%1 %2").arg(t.tip.trimmed()).arg(t.nro);
+    Value refused = Value(Text(200));
+    call(QStringLiteral("pchkcta"),
+         {Value(Array(1, {Value(debit), Value(credit)})), memo, refused});
+    if (!refused.str().isEmpty()) return fail(error, refused.str());
+
     Value number = Value(0);
     call(QStringLiteral("pgenras"), {number});
     if (number.toInt() <= 0 || !ask("number"))
         return fail(error, u("No se pudo obtener el número de asiento"));
     const int entry = int(number.toInt());
-    const QString memo = QStringLiteral("%1 %2").arg(t.tip.trimmed()).arg(t.nro);
     auto& head = prep(db, "stock_post_head",
                       "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "
                       "[CSucuCod], [Tmn_debe], [Tmn_haber], [UsuaCod], [AsieConcep]) VALUES (?, "

@@ -216,7 +216,7 @@ QString QtServices::saveFile(const QString& title, const QString& suggested,
 }
 
 QStringList QtServices::printers() {
-    return QPrinterInfo::availablePrinterNames();
+    return QPrinterInfo::availablePrinterNames() << QString::fromUtf8(kPdfFilePrinter);
 }
 
 QString QtServices::choosePrinter(const QString& current) {

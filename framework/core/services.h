@@ -15,6 +15,10 @@ class QAbstractItemModel;
 
 namespace vuk {
 
+// The printer Qt's print support offers on every desktop: a document sent
+// to it is written to a PDF file the clerk names.
+inline constexpr const char* kPdfFilePrinter = "Imprimir en archivo (PDF)";
+
 // Message-box styles and answers.
 enum : int {
     kMsgInfo = 64,         // information, one button
@@ -64,6 +68,7 @@ class Services {
     virtual QString saveFile(const QString& title, const QString& suggested,
                              const QString& filter) = 0;
     // The printers the system knows, and the choice of one (empty: cancelled).
+    // The desktop's list ends with kPdfFilePrinter, which prints to a file.
     virtual QStringList printers() = 0;
     virtual QString choosePrinter(const QString& current) = 0;
     virtual void help(int context, const QString& topic, const QString& page) = 0;

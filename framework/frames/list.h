@@ -198,6 +198,8 @@ struct ListDef : ScreenDef {
     std::function<bool(ListScreen&)> walkGuard;
     // Typing in a read-only grid seeks the row whose value begins so.
     QString typeAheadVar;
+    // It seeks from the row after the current one, as the desktop's lists do.
+    bool seeksOnwards = false;
     // A fixed text beside the buttons ("R/D=Afectar").
     QString buttonsNote;
     // Fields that take the launcher's arguments, by position, at START.
@@ -236,6 +238,13 @@ struct ListDef : ScreenDef {
     // Characters typed in the grid where no cell takes them seek the first
     // row whose `var` begins with what was typed so far.
     ListDef& typeAhead(const QString& var) { return typeAheadVar = var, *this; }
+    // The same as the desktop's lists seek: a new search from the row after
+    // the current one, letters typed soon after on from the current row, one
+    // letter typed again the next row beginning with it.
+    ListDef& typeAheadOnwards(const QString& var) {
+        seeksOnwards = true;
+        return typeAhead(var);
+    }
     ListDef& noteBesideButtons(const QString& text) { return buttonsNote = text, *this; }
     // A display list (a document's lines, its due dates): no option column,
     // no buttons but Salir, Renovar and Ayuda, nothing on F3, F4 and F6, no

@@ -82,7 +82,24 @@ void ListScreen::typeCell(const QString& text) {
     tmp.value = vars_[size_t(v)];
     tmp.mask = c.mask;
     tmp.upper = c.upper;
-    if (c.displayWidth() <= 1) {
+    if (!c.choices.empty() && text != QLatin1String("\b")) {
+        // A cell of choices takes one of its values; Space turns one of two
+        // into the other, and any other key seeks the row as in a cell that
+        // takes no typing.
+        QString chosen;
+        for (const auto& [value, shown] : c.choices)
+            if (value.trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0 &&
+                !text.trimmed().isEmpty())
+                chosen = value;
+        if (text == QLatin1String(" ") && c.choices.size() == 2)
+            chosen = c.choices[0].first.trimmed() == vars_[size_t(v)].str() ? c.choices[1].first
+                                                                            : c.choices[0].first;
+        if (chosen.isEmpty()) {
+            if (!def_->typeAheadVar.isEmpty()) typeAhead(text);
+            return;
+        }
+        if (!tmp.take(chosen)) return;
+    } else if (c.displayWidth() <= 1) {
         if (!tmp.take(text)) return;  // an option code: each key replaces it
     } else {
         // What was typed since the cell was entered, one key at a time ("\b"
@@ -115,20 +132,31 @@ void ListScreen::typeCell(const QString& text) {
 bool ListScreen::typeAhead(const QString& text) {
     const int v = rowVarIndex(def_->typeAheadVar);
     if (busy() || v < 0 || rows_ == 0 || text.isEmpty()) return false;
-    // A number is sought by its digits, a text by its beginning, in any case.
-    const auto find = [&](const QString& typed) {
-        for (int r = 0; r < rows_; ++r) {
+    // A number is sought by its digits, a text by its beginning, in any case,
+    // from a row on and round past the last.
+    const auto find = [&](const QString& typed, int from) {
+        for (int i = 0; i < rows_; ++i) {
+            const int r = (from + i) % rows_;
             const Value& x = cell(r, v);
             const QString s = x.isText() ? x.text().padded() : x.str().trimmed();
             if (s.startsWith(typed, Qt::CaseInsensitive)) return r;
         }
         return -1;
     };
-    int row = find(typed_ + text);
+    // Onwards, as the desktop's lists seek: a new search starts at the row
+    // after the current one, letters typed soon after go on from the current
+    // row, one letter typed again goes on to the next row beginning with it.
+    // Otherwise from the first row.
+    const QString search = typed_ + text;
+    const bool onwards = def_->seeksOnwards;
+    const int next = onwards && cursor_ >= 0 ? cursor_ + 1 : 0;
+    const bool sameKey = onwards && search.count(search.back()) == search.size();
+    const bool fresh = typed_.isEmpty() || sameKey;
+    int row = find(sameKey ? text : search, fresh ? next : (onwards ? std::max(cursor_, 0) : 0));
     if (row >= 0) {
-        typed_ += text;
+        typed_ = search;
     } else {
-        row = find(text);
+        row = find(text, next);
         typed_ = row >= 0 ? text : QString();
     }
     if (row < 0) return false;

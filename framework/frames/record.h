@@ -271,6 +271,10 @@ class RecordScreen : public Screen {
     // no longer change (a confirmed document) does, whatever mode it was
     // handed.
     void setDisplayOnly();
+    // What the screen wrote is committed now, as at a commit point, for an
+    // event that goes on to work on the stored record. False when the commit
+    // failed (said, and the written sections left to be confirmed again).
+    bool commitWrites();
     // Shows "Campo <title> fuera de rango" and fails.
     bool outOfRange(const QString& field);
     // Runs a look-up of the section by its display variable; false when the
@@ -284,6 +288,7 @@ class RecordScreen : public Screen {
     bool focusField(const QString& name, Leave how = Leave::Mouse) override;
     bool focusButton(const QString& name) override;
     bool menu(const QString& command) override;
+    bool accessKey(QChar letter) override;
     void pick() override { prompt(); }
 
   protected:
@@ -326,6 +331,7 @@ class RecordScreen : public Screen {
         int keyStatus = 101, navStatus = 101;
         std::vector<Value> saved;  // dataVars as last loaded or saved
         Value savedKey;
+        bool typed = false;     // the clerk typed or chose into it since its row was loaded
         bool lockLost = false;  // its row's lock went with a lost connection
     };
 
@@ -352,8 +358,18 @@ class RecordScreen : public Screen {
     void clearLevel(Sec& s);
     bool discardOk(Sec& s);
     void takeSaved(Sec& s);
-    // The display fields; only those of the parent's key parts when clearing.
-    void runLookups(Sec& s, bool parentKeysOnly = false);
+    // The sections above one whose row was just written or deleted take
+    // what its rows wrote into them (a header's totals) as saved: they hold
+    // nothing the clerk typed and did not write while he works below them.
+    void ancestorsSaved(Sec& s);
+    // Whether a data column differs from the row as last loaded or saved.
+    bool changed(Sec& s);
+    // A new row the clerk gave neither a key nor a value: the focus only
+    // passed through it, and it is never written.
+    bool blankRow(Sec& s);
+    // The display fields; only those of the parent's key parts when clearing,
+    // only those of one code variable when it is named.
+    void runLookups(Sec& s, bool parentKeysOnly = false, const QString& codeVar = {});
 
     // Checks, writing and commit.
     bool validate(int pos);

@@ -109,6 +109,7 @@ void RecordScreen::formDelete(Sec& s) {
     }
     tx.commit();
     takeSaved(s);
+    ancestorsSaved(s);
     s.entered = isTop(s);
     written_.emplace_back(int(&s - secs_.data()), QStringLiteral("DLT"));
     pending_ = true;

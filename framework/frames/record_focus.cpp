@@ -160,6 +160,7 @@ bool RecordScreen::type(const QString& name, const QString& text) {
     Field& f = fields_[size_t(i)];
     const Value was = f.value;
     const bool ok = f.take(text);
+    s.typed = true;
     if (pos == s.keyPos) {
         s.entered = true;
         if (ok && f.kind == FieldKind::Choice) {
@@ -267,6 +268,20 @@ bool RecordScreen::menu(const QString& command) {
     return Screen::menu(command);
 }
 
+bool RecordScreen::accessKey(QChar letter) {
+    const Button* b = accessKeyButton(letter);
+    if (!b) return false;
+    if (busy() || !keysRunning_.empty() || !settleTyping()) return true;
+    const QString name = b->name;
+    // As the button reached from the keyboard: the section the clerk is in
+    // is checked and written first.
+    if (focusPos() >= 0 && !sweep(cur().confirmPos + 1)) return true;
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].name == name) focusButtonIndex(int(i));
+    click(name);
+    return true;
+}
+
 void RecordScreen::confirm(bool byKey) {
     if (dsp_ || closed_) return;
     Sec& s = cur();
@@ -338,7 +353,11 @@ void RecordScreen::prompt() {
     if (!f || f->picker.program.isEmpty()) return;
     const int fi = fieldIndex(f->name);
     if (posOf_[size_t(fi)] < 0 || posSection_[size_t(posOf_[size_t(fi)])] != current_) return;
+    const QString name = f->name;
     callPicker(*f);
+    // What the picker chose shows its name at once; the field's checks wait
+    // until it is left.
+    if (!closed_ && Context::instance().hasDb()) runLookups(cur(), false, name);
 }
 
 void RecordScreen::promptFor(const QString& name) {
@@ -369,7 +388,9 @@ void RecordScreen::back() {
     const Sec& p = secs_[size_t(cur().parent)];
     const int at = firstEnterable(p.keyPos);
     if (at < 0) {
-        release();
+        // Nowhere to go back to (display-only): the screen closes as from
+        // its top section, committing, so no lock outlives it.
+        closeSequence();
         return;
     }
     moveTo(at, false);

@@ -155,6 +155,7 @@ void RecordScreen::setMode(Sec& s) {
 }
 
 void RecordScreen::clearLevel(Sec& s) {
+    s.typed = false;
     var(s.ownKey) = initialValue(s.ownKey);
     for (int pos : s.positions) {
         Field& f = fields_[size_t(tab_[size_t(pos)])];
@@ -170,24 +171,39 @@ void RecordScreen::takeSaved(Sec& s) {
     s.savedKey = var(s.ownKey);
 }
 
-bool RecordScreen::discardOk(Sec& s) {
-    bool changed = s.saved.size() != size_t(s.dataVars.size());
-    for (int i = 0; !changed && i < s.dataVars.size(); ++i) {
+void RecordScreen::ancestorsSaved(Sec& s) {
+    for (int p = s.parent; p >= 0; p = secs_[size_t(p)].parent) takeSaved(secs_[size_t(p)]);
+}
+
+bool RecordScreen::changed(Sec& s) {
+    if (s.saved.size() != size_t(s.dataVars.size())) return true;
+    for (int i = 0; i < s.dataVars.size(); ++i) {
         if (s.def->keptByRows.contains(s.dataVars[i], Qt::CaseInsensitive) ||
             s.dataVars[i].compare(s.def->createdOn, Qt::CaseInsensitive) == 0)
             continue;
         const Value& now = var(s.dataVars[i]);
         const Value& was = s.saved[size_t(i)];
-        changed = now.isText() ? now.text().padded() != was.text().padded() : !(now == was);
+        if (now.isText() ? now.text().padded() != was.text().padded() : !(now == was)) return true;
     }
-    if (!changed) return true;
+    return false;
+}
+
+bool RecordScreen::blankRow(Sec& s) {
+    if (s.mode != QLatin1String("INS") || s.typed || s.def->fixedRow) return false;
+    return same(var(s.ownKey), initialValue(s.ownKey)) && !changed(s);
+}
+
+bool RecordScreen::discardOk(Sec& s) {
+    if (!changed(s)) return true;
     return services().messageBox(QString::fromUtf8(kDiscard), caption_, kMsgYesNo) == kAnswerYes;
 }
 
-void RecordScreen::runLookups(Sec& s, bool parentKeysOnly) {
+void RecordScreen::runLookups(Sec& s, bool parentKeysOnly, const QString& codeVar) {
     const QStringList parents = s.keyParts.mid(0, s.keyParts.size() - 1);
     for (const Stmt& l : s.lookups) {
         if (parentKeysOnly && !parents.contains(l.params.front(), Qt::CaseInsensitive)) continue;
+        if (!codeVar.isEmpty() && l.params.front().compare(codeVar, Qt::CaseInsensitive) != 0)
+            continue;
         std::vector<Value> row;
         const int r = runRead(l, &row);
         const QString display = [&] {
@@ -288,6 +304,8 @@ void RecordScreen::loadObj(Sec& s, int type, bool asStored) {
         if (s.def->loaded && !asStored) s.def->loaded(*this);
     }
     takeSaved(s);
+    // A new row for a typed key keeps that key as the clerk's.
+    if (type != 1) s.typed = false;
     for (int pos : s.positions) {
         Field& f = fields_[size_t(tab_[size_t(pos)])];
         f.old = f.value;

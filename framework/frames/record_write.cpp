@@ -28,18 +28,24 @@ bool RecordScreen::validate(int pos) {
         return fieldRules(pos) && validKey(s);
     }
     if (pos == s.confirmPos) return confirmValid(s);
-    return fieldRules(pos);
+    if (!fieldRules(pos)) return false;
+    // A code the clerk left shows what it names, as a picker's answer does.
+    if (!dsp_ && s.entered && Context::instance().hasDb())
+        runLookups(s, false, fields_[size_t(tab_[size_t(pos)])].name);
+    return true;
 }
 
 bool RecordScreen::fieldRules(int pos) {
     Sec& s = secAt(pos);
-    if (dsp_ || !s.entered) return true;
+    // A line passed through without a key or a value is no line: its checks
+    // do not run. A top section's do, for the record the screen is about.
+    if (dsp_ || !s.entered || (!isTop(s) && blankRow(s))) return true;
     Field& f = fields_[size_t(tab_[size_t(pos)])];
     return !f.check || f.check(*this);
 }
 
 bool RecordScreen::confirmValid(Sec& s) {
-    if (dsp_ || !s.entered) return true;
+    if (dsp_ || !s.entered || blankRow(s)) return true;
     Field& f = fields_[size_t(tab_[size_t(s.confirmPos)])];
     if (!f.header && f.check && !f.check(*this)) return false;
     if (s.mode == QLatin1String("DLT")) {
@@ -69,6 +75,8 @@ bool RecordScreen::confirmValid(Sec& s) {
     }
     written_.emplace_back(int(&s - secs_.data()), s.mode);
     takeSaved(s);
+    ancestorsSaved(s);
+    s.typed = false;
     notify(Repaint);
     return true;
 }
@@ -178,6 +186,12 @@ bool RecordScreen::commitNow(bool closing, bool afterDelete) {
     return true;
 }
 
+bool RecordScreen::commitWrites() {
+    if (!Context::instance().hasDb() || (!pending_ && !locksHeld_ && !db().inTransaction()))
+        return true;
+    return commitNow(false) && !closed_;
+}
+
 void RecordScreen::writesLost(const QString& why) {
     // Nothing was kept: say so, and leave what was written on screen to be
     // confirmed again.
@@ -200,6 +214,7 @@ void RecordScreen::writesLost(const QString& why) {
 
 void RecordScreen::continuousEntry(Sec& s) {
     s.inserted = false;
+    s.typed = false;
     setCurrent(s);
     if (!s.def->fixedRow) clearLevel(s);
     s.mode = QStringLiteral("INS");

@@ -109,6 +109,8 @@ struct Button {
     // as the day buttons beside the day.
     QString beside;
     bool before = false;
+    // Alt and this letter press the button from the keyboard (none: null).
+    QChar accessKey;
 };
 
 // Session header variants.
@@ -186,6 +188,8 @@ struct ScreenDef {
     // A button that shows a caption instead of a picture.
     ScreenDef& captionButton(const QString& name, const QString& caption, const QString& tooltip,
                              const QString& event, bool below = false);
+    // Alt and `letter` press the button, wherever the focus stands.
+    ScreenDef& accessKey(const QString& button, QChar letter);
     // The named buttons in the row under the grid, left to right in this
     // order, before the other buttons.
     ScreenDef& row(const QStringList& buttons);
@@ -307,6 +311,12 @@ class Screen : public std::enable_shared_from_this<Screen> {
     void key(Key k);
     // Clicks a button by name (hidden or disabled buttons do nothing).
     void click(const QString& button);
+    // Alt and a letter: the shown, enabled button with that access key is
+    // pressed, as reaching it from the keyboard presses it. False when no
+    // button has it.
+    virtual bool accessKey(QChar letter);
+    // The button Alt and the letter press, null when none.
+    const Button* accessKeyButton(QChar letter) const;
     // A menu entry's caption or a standard command ("close", "refresh",
     // "confirm", "help", "first", ...). True when handled.
     virtual bool menu(const QString& command);

@@ -228,6 +228,11 @@ ScreenDef& ScreenDef::addButton(const QString& name, const QString& pic, const Q
     return *this;
 }
 
+ScreenDef& ScreenDef::accessKey(const QString& name, QChar letter) {
+    if (Button* b = button(name)) b->accessKey = letter.toUpper();
+    return *this;
+}
+
 ScreenDef& ScreenDef::captionButton(const QString& name, const QString& caption, const QString& tip,
                                     const QString& event, bool below) {
     addButton(name, QString(), tip, event, below);

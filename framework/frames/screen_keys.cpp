@@ -131,6 +131,20 @@ void Screen::click(const QString& name) {
     press(*b);
 }
 
+const Button* Screen::accessKeyButton(QChar letter) const {
+    for (const Button& b : buttons_)
+        if (!b.accessKey.isNull() && b.accessKey == letter.toUpper() && b.shown && b.enabled)
+            return &b;
+    return nullptr;
+}
+
+bool Screen::accessKey(QChar letter) {
+    const Button* b = accessKeyButton(letter);
+    if (!b) return false;
+    click(b->name);
+    return true;
+}
+
 void Screen::press(const Button& button) {
     const Button b = button;  // the event may change the buttons
     if (pressOwn(b)) return;

@@ -1,5 +1,7 @@
 #include "framework/frames/wizard.h"
 
+#include <algorithm>
+
 #include "framework/core/services.h"
 
 namespace vuk::ui {
@@ -317,6 +319,23 @@ std::vector<Focus> WizardScreen::focusChain() const {
         }
     }
     return chain;
+}
+
+void WizardScreen::navigate(Key k) {
+    if (k != Key::Enter || focus_.kind != Focus::Field) {
+        Screen::navigate(k);
+        return;
+    }
+    const std::vector<Focus> chain = focusChain();
+    const auto at = std::find(chain.begin(), chain.end(), focus_);
+    if (at != chain.end() && at + 1 != chain.end() && (at + 1)->kind == Focus::Field) {
+        Screen::navigate(k);
+        return;
+    }
+    // The page's last field is left as Enter leaves it (its check, and on
+    // the last page LOAD), and keeps the focus.
+    leaveField(Leave::Enter);
+    notify(Repaint);
 }
 
 void WizardScreen::gotFocus(const Focus& f) {

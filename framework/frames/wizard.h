@@ -111,6 +111,9 @@ class WizardScreen : public Screen {
     void firstActivation() override;
     void reloadNow(bool keep) override;  // LoadObj: LOAD, then the repaint
     std::vector<Focus> focusChain() const override;
+    // Enter goes to the next field of the page; at the page's last one it
+    // stays, so it never reaches a button.
+    void navigate(Key k) override;
     void gotFocus(const Focus& f) override;
     bool canLeave() override;  // EXIT: the cancel question while Ok is "N"
     void unload() override;

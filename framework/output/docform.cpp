@@ -576,25 +576,11 @@ namespace {
 
 Outcome toPrinter(const Form& f, const QString& name) {
     Outcome o;
-    const QStringList known = services().printers();
-    QString use;
-    for (const QString& p : known) {
-        if (!name.trimmed().isEmpty() && p.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            use = p;
-    }
-    if (use.isEmpty()) {
-        QString def = QPrinterInfo::defaultPrinterName();
-        if (def.isEmpty() && !known.isEmpty()) def = known.first();
-        if (def.isEmpty())
-            return fail(o, QStringLiteral("No hay impresoras instaladas en este equipo"));
-        if (!name.trimmed().isEmpty()) {
-            services().messageBox(
-                QStringLiteral("No se encuentra la impresora %1. Se imprime en %2")
-                    .arg(name.trimmed(), def),
-                f.docTitle(), kMsgInfo);
-        }
-        use = def;
-    }
+    QString why;
+    const QString use = printerToUse(name, f.docTitle(), &why);
+    if (use.isEmpty()) return why.isEmpty() ? o : fail(o, why);
+    if (use == QString::fromUtf8(kPdfFilePrinter))
+        return issue(f, Output(Output::Kind::AskFile, OutputFormat::Pdf));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(use);
     printer.setDocName(f.docTitle());

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QRegularExpression>
+
+#include "framework/core/services.h"
 
 namespace vuk {
 
@@ -259,6 +262,31 @@ QString resolveExportPath(const QString& name, OutputFormat f, QString* error) {
         path += QLatin1Char('x');
     }
     return path;
+}
+
+QString printerToUse(const QString& name, const QString& title, QString* why) {
+    why->clear();
+    const QString wanted = name.trimmed();
+    const QStringList known = services().printers();
+    for (const QString& p : known)
+        if (!wanted.isEmpty() && p.compare(wanted, Qt::CaseInsensitive) == 0) return p;
+    QStringList installed = known;
+    installed.removeAll(QString::fromUtf8(kPdfFilePrinter));
+    QString use = QPrinterInfo::defaultPrinterName();
+    if (use.isEmpty() && !installed.isEmpty()) use = installed.first();
+    if (use.isEmpty()) {
+        // No printer of its own: the clerk chooses what the desktop offers.
+        if (known.isEmpty()) {
+            *why = QStringLiteral("No hay impresoras instaladas en este equipo");
+            return {};
+        }
+        return services().choosePrinter(wanted).trimmed();
+    }
+    if (!wanted.isEmpty())
+        services().messageBox(
+            QStringLiteral("No se encuentra la impresora %1. Se imprime en %2").arg(wanted, use),
+            title, kMsgInfo);
+    return use;
 }
 
 }  // namespace vuk

@@ -104,4 +104,11 @@ QString exportedLine(const QString& path);
 // name is refused.
 QString resolveExportPath(const QString& name, OutputFormat f, QString* error);
 
+// The printer a document sent to `name` goes to: that one when the
+// workstation knows it, else its default printer (saying so when a name was
+// given), else the one the clerk chooses among those offered, the PDF-file
+// printer among them. Blank when there is none (`why` says so) or the clerk
+// chose none (`why` blank).
+QString printerToUse(const QString& name, const QString& title, QString* why);
+
 }  // namespace vuk

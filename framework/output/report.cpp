@@ -728,22 +728,13 @@ Outcome ReportEngine::paged(QPagedPaintDevice& dev, bool* aborted) {
 
 Outcome ReportEngine::toPrinter(const QString& name) {
     Outcome o;
-    const QStringList known = services().printers();
-    QString use;
-    for (const QString& p : known) {
-        if (!name.isEmpty() && p.compare(name, Qt::CaseInsensitive) == 0) use = p;
-    }
-    if (use.isEmpty()) {
-        QString def = QPrinterInfo::defaultPrinterName();
-        if (def.isEmpty() && !known.isEmpty()) def = known.first();
-        if (def.isEmpty())
-            return fail(o, QStringLiteral("No hay impresoras instaladas en este equipo"));
-        if (!name.isEmpty()) {
-            services().messageBox(
-                QStringLiteral("No se encuentra la impresora %1. Se imprime en %2").arg(name, def),
-                r_.title_, kMsgInfo);
-        }
-        use = def;
+    QString why;
+    const QString use = printerToUse(name, r_.title_, &why);
+    if (use.isEmpty()) return why.isEmpty() ? o : fail(o, why);
+    if (use == QString::fromUtf8(kPdfFilePrinter)) {
+        Output file(Output::Kind::AskFile, OutputFormat::Pdf);
+        file.formatFixed = true;
+        return run(file);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(use);

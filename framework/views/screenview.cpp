@@ -470,7 +470,10 @@ void ScreenView::drawButtons(bool pictures) {
         if (!buttons_[i]) continue;
         const Button& b = engine_->buttons()[i];
         if (pictures) buttons_[i]->setIcon(pictureIcon(b.picture));
-        buttons_[i]->setToolTip(plainTip(b.tooltip));
+        buttons_[i]->setToolTip(
+            b.accessKey.isNull()
+                ? plainTip(b.tooltip)
+                : QStringLiteral("%1 (Alt+%2)").arg(plainTip(b.tooltip), QString(b.accessKey)));
         buttons_[i]->setVisible(b.shown);
         buttons_[i]->setEnabled(b.enabled);
     }
@@ -493,6 +496,15 @@ bool ScreenView::eventFilter(QObject* o, QEvent* e) {
     switch (e->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (const QChar letter = accessLetter(k);
+                !letter.isNull() && engine_->accessKey(letter)) {
+                if (!engine_->isClosed()) {
+                    keyHandled_ = true;
+                    sync();
+                    keyHandled_ = false;
+                }
+                return true;
+            }
             const auto key = screenKey(k);
             if (!key) return otherKey(o, k);
             if (keepsKey(o, *key)) return false;
@@ -509,10 +521,14 @@ bool ScreenView::eventFilter(QObject* o, QEvent* e) {
             }
             return true;
         }
-        case QEvent::ShortcutOverride:
-            // Function keys and Enter belong to the screen, not to shortcuts.
-            if (screenKey(static_cast<QKeyEvent*>(e))) e->accept();
+        case QEvent::ShortcutOverride: {
+            // Function keys, Enter and the buttons' access keys belong to the
+            // screen, not to shortcuts.
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QChar letter = accessLetter(k);
+            if (screenKey(k) || (!letter.isNull() && engine_->accessKeyButton(letter))) e->accept();
             return false;
+        }
         case QEvent::FocusIn:
             focusedByPerson(o);
             return false;
@@ -538,6 +554,13 @@ void ScreenView::reject() {
     // closeEvent. A reject from elsewhere asks the screen to close.
     if (!engine_->isClosed()) askClose();
     if (engine_->isClosed()) QDialog::reject();
+}
+
+QChar accessLetter(const QKeyEvent* k) {
+    const Qt::KeyboardModifiers mods =
+        k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (mods != Qt::AltModifier || k->key() < Qt::Key_A || k->key() > Qt::Key_Z) return {};
+    return QChar(u'A' + (k->key() - Qt::Key_A));
 }
 
 QString plainTip(const QString& tip) {

@@ -147,6 +147,9 @@ constexpr int kFrameColour = 0xeef1f5;
 // "#rrggbb" of 0xRRGGBB.
 QString colourName(int rgb);
 
+// The letter of Alt and a letter, as a button's access key; null for any
+// other key.
+QChar accessLetter(const QKeyEvent* k);
 // A tooltip without the access-key marks ("\<Agregar").
 QString plainTip(const QString& tip);
 // Characters a field holds: its mask's, else its text's width, else 10.

@@ -1,7 +1,10 @@
 // The workstations and menus lists, the rights of one user, favourites,
 // audit views and the option menus of the consoles.
 
+#include <QTableView>
+
 #include "tests/admin/admin_fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::admintest {
 namespace {
@@ -173,6 +176,56 @@ TEST_F(RightsTest, TheSupervisorGrantsAndRemovesARight) {
     actAs(5);
     EXPECT_EQ(ptienepermiso(100, 2), 0);
     EXPECT_EQ(count(QStringLiteral("AUDITO"), "UsuaCod = 1"), 2);
+}
+
+// The supervisor's hands on the rights grid of a user, over the whole
+// starter menu: letters seek the next option whose name begins with them,
+// and Space turns the right of the current option on and off.
+TEST_F(RightsTest, TheGridIsWorkedFromTheKeyboard) {
+    vuk::test::widgetApp();
+    Driver d = Driver::launch(QStringLiteral("wrights"), Value(5));
+    ASSERT_TRUE(d.open());
+    vuk::test::View view = vuk::test::View::of(d.ptr());
+    auto* grid = view.window()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    // The options in the grid's order, and those that begin with "T".
+    const QStringList names =
+        column(QStringLiteral("SELECT MenuOptNom FROM OPCION ORDER BY MenuCod, MenuOpt"));
+    ASSERT_GT(names.size(), 100);
+    std::vector<int> withT;
+    for (int r = 0; r < names.size(); ++r)
+        if (names[r].startsWith(QLatin1Char('T'), Qt::CaseInsensitive)) withT.push_back(r);
+    ASSERT_GE(withT.size(), 3u);
+    const int option = int(d.list().columns().size()) - 3;  // " Opción "
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, option)).center());
+    vuk::test::View::settle();
+    ASSERT_EQ(d.cursor(), 0);
+    // "t" goes to the first option with it after the current row, "t" again
+    // to the next one; more letters go on from the row reached.
+    const int first = withT[0] == 0 ? withT[1] : withT[0];
+    view.keys("t");
+    EXPECT_EQ(d.cursor(), first);
+    view.keys("t");
+    const int second = *std::find_if(withT.begin(), withT.end(), [&](int r) { return r > first; });
+    EXPECT_EQ(d.cursor(), second);
+    // Space on the Permiso cell gives the right; again, takes it back; once
+    // more, and Confirmar writes it.
+    const int mark = int(d.list().columns().size()) - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(second, mark)).center());
+    vuk::test::View::settle();
+    const int menu = int(d.cell(second, "MenuCod").toInt());
+    const int opt = int(d.cell(second, "MenuOpt").toInt());
+    EXPECT_EQ(d.cell(second, "Marca"), QStringLiteral("N"));
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(d.cell(second, "Marca"), QStringLiteral("S"));
+    view.key(Qt::Key_Space);
+    EXPECT_EQ(d.cell(second, "Marca"), QStringLiteral("N"));
+    view.key(Qt::Key_Space);
+    view.press("Confirmar");
+    EXPECT_TRUE(holds(5, menu, opt));
+    EXPECT_EQ(count(QStringLiteral("RIGHTS"), "UsuaCod = 5"), 1);
 }
 
 TEST_F(RightsTest, AnyoneElseOnlySeesThem) {

@@ -2,6 +2,7 @@
 // workstation look-up; and the user programs it calls.
 
 #include "tests/admin/admin_fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::admintest {
 namespace {
@@ -377,6 +378,43 @@ TEST_F(UserProgramsTest, WnewusuaAddsAUserWhoMustChangeHisPassword) {
               LoginResult::Ok);
     EXPECT_TRUE(mustChangePassword(*db, 9));
     EXPECT_EQ(count(QStringLiteral("RIGHTS"), "UsuaCod = 9"), 0);
+}
+
+// The supervisor adds a user from the users list's window, F6, and types
+// into the wizard's: Enter goes from field to field and, at a page's last
+// field, stays there; it never reaches Cerrar, so nothing typed is lost.
+TEST_F(AdminTest, AUserIsAddedFromTheKeyboard) {
+    vuk::test::widgetApp();
+    addUser(5, QStringLiteral("ANA"));
+    QStringList focus;
+    bool openAfterEnters = false;
+    host->script(QStringLiteral("wnewusua"), [&](Driver& d) {
+        vuk::test::View view = vuk::test::View::of(d.ptr());
+        // Typed into the focused field, then Enter; where the focus went.
+        const auto enter = [&](const char* keys) {
+            view.keys(QString::fromLatin1(keys));
+            view.key(Qt::Key_Return);
+            focus << (view.focused() ? view.focused()->objectName() : "-");
+        };
+        view.click("Codigo");
+        view.retype("9");
+        for (const char* keys : {"", "marta", ""}) enter(keys);
+        openAfterEnters = !d.screen().isClosed();
+        view.press("Siguiente");
+        view.click("Clave1");
+        for (const char* keys : {"primera", "primera"}) enter(keys);
+        view.press("Siguiente");
+    });
+    Driver list = Driver::launch(QStringLiteral("wusuarios"));
+    ASSERT_TRUE(list.open());
+    vuk::test::View view = vuk::test::View::of(list.ptr());
+    view.key(Qt::Key_F6);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_TRUE(openAfterEnters);
+    EXPECT_TRUE(svc.boxes.empty());  // never asked to cancel
+    EXPECT_EQ(focus, (QStringList{"Nombre", "Nombre", "Nombre", "Clave2", "Clave2"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT UsuaNom FROM USUARI WHERE UsuaCod = 9")),
+              QStringList{"MARTA"});
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
+#include "admin/menuload.h"
 #include "framework/core/qtservices.h"
 #include "framework/frames/driver.h"
 #include "tests/app/app_fixture.h"
@@ -145,6 +148,49 @@ TEST_F(MainWindowTest, KeyboardMovesAndStarts) {
     EXPECT_EQ(svc.errors,
               std::vector<QString>{QStringLiteral("Programa no disponible todavía: wconven")});
     EXPECT_EQ(paises, 1);
+}
+
+// The supervisor's whole starter menu: letters typed into the tree find
+// the next entry that begins with them, and the window opens wide enough
+// for every entry's name and program.
+TEST_F(MainWindowTest, TheStarterMenuIsSearchedByTypingAndShownWhole) {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("ventanas"));
+    for (const char* table : {"RIGHTS", "OPCION", "VUKMEN"})
+        ASSERT_EQ(exec(*db, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table))),
+                  data::kRow);
+    const admin::LoadResult loaded =
+        admin::loadMenuText(*db, admin::starterMenu(), admin::LoadMode::Merge);
+    ASSERT_TRUE(loaded.errors.isEmpty()) << loaded.errors.join('\n').toStdString();
+    app::MainWindow w(*db, as(1));
+    w.show();
+    QApplication::processEvents();
+    QTreeWidget* t = w.tree();
+    t->setFocus();
+    QApplication::processEvents();
+    for (QChar c : QStringLiteral("diario de v")) QTest::keyClick(t, c.toLatin1());
+    EXPECT_EQ(currentText(w), QStringLiteral("Diario de Ventas"));
+    // A letter again, after a pause, goes on to the next entry with it.
+    const QString before = currentText(w);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClick(t, 'd');
+    EXPECT_NE(currentText(w), before);
+    EXPECT_TRUE(currentText(w).startsWith(QLatin1Char('D'), Qt::CaseInsensitive))
+        << currentText(w).toStdString();
+
+    // Every entry's name and program fit their columns.
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        for (int column : {0, 1}) {
+            const int text =
+                QFontMetrics((*it)->font(column)).horizontalAdvance((*it)->text(column));
+            int indent = 0;
+            if (column == 0)
+                for (const QTreeWidgetItem* p = *it; p; p = p->parent()) indent += t->indentation();
+            EXPECT_LE(text + indent, t->columnWidth(column)) << (*it)->text(column).toStdString();
+        }
+    }
+    EXPECT_LE(t->columnWidth(0) + t->columnWidth(1), t->viewport()->width() + 1);
+    QSettings().remove(QStringLiteral("ventanas"));
 }
 
 TEST_F(MainWindowTest, DoubleClickStartsAndRightsAreCheckedAgain) {

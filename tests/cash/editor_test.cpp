@@ -146,6 +146,46 @@ TEST_F(EditorTest, ALineTypedIntoTheEditorsView) {
     EXPECT_EQ(column("SELECT LAsiConcep FROM LINAST WHERE Nro_asient = 1"), QStringList{"Cobros"});
 }
 
+// A line confirmed with Alt+C, then Tab through the next, empty line to
+// Confirmar and Space: only the line typed is stored, and the empty one is
+// neither written nor refused for its account.
+TEST_F(EditorTest, OnlyTheLinesTypedAreStored) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    bool reached = false;
+    host.script("tasicaj", [&](Driver& d) {
+        vuk::test::View view = vuk::test::View::of(d.ptr());
+        view.fill("AsieConcep", "Caja");
+        view.tabThrough({"1", "1111.01", "150"});
+        reached = view.confirmThenPress("Confirmar");
+        d.record().back();
+    });
+    call("wcaja", {Value(1)});
+    EXPECT_TRUE(reached);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_EQ(lines(1), QStringList{"1 1111.01 150.00 0.00"});
+    EXPECT_EQ(totals(1), "150.00 0.00");
+}
+
+// A line to an account the chart no longer holds is refused before it is
+// written, naming the account and the entry.
+TEST_F(EditorTest, ALineToAnAccountOutOfTheChartIsRefused) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    host.script("tasicaj", [&](Driver& d) {
+        d.type("AsieConcep", "Caja").tab();
+        d.type("LAsiLin", "1").tab();
+        d.type("Cod_imputa", "1111.01").tab();
+        d.type("LAsiDebe", "10").tab();
+        exec("DELETE FROM IMPUTA WHERE Cod_imputa = ?", {Value(*Num::parse(u"1111.01", 2))});
+        d.record().confirm();
+        d.record().back();
+    });
+    call("wcaja", {Value(1)});
+    EXPECT_EQ(svc.errors.front(),
+              "La cuenta 1111.01 no existe en el plan de cuentas: no se graba el asiento de "
+              "caja 1");
+    EXPECT_EQ(lines(1), QStringList{});
+}
+
 TEST_F(EditorTest, ALineWhoseTotalsCannotBeKeptIsNotWrittenEither) {
     VUK_SKIP_WITHOUT_ENGINE();
     QString shown;

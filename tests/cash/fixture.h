@@ -20,8 +20,8 @@
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
-#include "values/mask.h"
 #include "tests/support/testdb.h"
+#include "values/mask.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -52,6 +52,12 @@ inline Num n2(const char* s) {
 // The accounts the cash tests post to, each under a group of its own: cash
 // in pesos and in dollars, the customers', sales and expenses.
 inline void addAccounts(data::Database& d) {
+    // In place of the starter chart a new database gets.
+    for (const char* table : {"IMPUTA", "RUBROS"}) {
+        auto& clear = d.prepare(QStringLiteral("cash_test_clear_%1").arg(table),
+                                QStringLiteral("DELETE FROM %1").arg(table));
+        EXPECT_EQ(clear.execute(), 0) << clear.lastError().toStdString();
+    }
     struct Account {
         int group;
         const char* name;
@@ -66,6 +72,8 @@ inline void addAccounts(data::Database& d) {
     for (const Account& a : {Account{110101001, "CAJA MONEDA NACIONAL", 1, "1111.01"},
                              Account{110101002, "CAJA DOLARES", 2, "1111.02"},
                              Account{110201001, "DEUDORES POR VENTAS", 1, "1121.00"},
+                             Account{210301001, "IVA VENTAS TASA MINIMA", 1, "2131.01"},
+                             Account{210301002, "IVA VENTAS TASA BASICA", 1, "2131.02"},
                              Account{410101001, "VENTAS", 1, "4111.00"},
                              Account{510101001, "GASTOS GENERALES", 1, "5111.00"}}) {
         group.bindAll(

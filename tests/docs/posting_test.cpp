@@ -104,6 +104,34 @@ TEST_F(PostingTest, AFaultHalfwayLeavesNoEntryAndNoNumber) {
     EXPECT_EQ(entryOf("FC", nro), 1);
 }
 
+// The starter database holds every account its own document types post
+// to; a posting to one the chart no longer holds is refused, naming the
+// account and the document, and writes nothing, not even its number.
+TEST_F(PostingTest, APostingToAnAccountOutOfTheChartWritesNothing) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    EXPECT_EQ(count("SELECT count(*) FROM [VTASIE] v WHERE NOT EXISTS (SELECT i.[Cod_imputa] "
+                    "FROM [IMPUTA] i WHERE i.[Cod_imputa] = v.[AsieCtaDeu]) OR NOT EXISTS "
+                    "(SELECT i.[Cod_imputa] FROM [IMPUTA] i WHERE i.[Cod_imputa] = "
+                    "v.[AsieCtaVta])"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM [IVAS2] t WHERE NOT EXISTS (SELECT i.[Cod_imputa] "
+                    "FROM [IMPUTA] i WHERE i.[Cod_imputa] = t.[Cod_imputa])"),
+              0);
+    const int nro = invoice({line("4", "25", "22"), line("2", "25", "10")});
+    auto& drop = db->prepare("drop_account", "DELETE FROM [IMPUTA] WHERE [Cod_imputa] = ?");
+    ASSERT_EQ(drop.bind(0, Value(n("2131.01", 2))).execute(), 0) << drop.lastError().toStdString();
+    QString error;
+    EXPECT_FALSE(sales::docs::post(*db, "FC", nro, &error));
+    EXPECT_EQ(error, QStringLiteral("La cuenta 2131.01 no existe en el plan de cuentas: no se "
+                                    "graba el asiento de FC %1")
+                         .arg(nro));
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count("SELECT count(*) FROM [CABAST]"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM [LINAST]"), 0);
+    EXPECT_EQ(entryOf("FC", nro), 0);
+    EXPECT_EQ(count("SELECT [NAsiUlt] FROM [NUMASI]"), 0);
+}
+
 TEST_F(PostingTest, TwoWorkstationsPostADocumentOnce) {
     VUK_SKIP_WITHOUT_ENGINE();
     const int nro = invoice({line("1", "10", "22")});

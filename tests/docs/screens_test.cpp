@@ -4,6 +4,12 @@
 // console's.
 
 #include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include "framework/frames/driver.h"
 #include "framework/frames/record.h"
@@ -188,6 +194,12 @@ class EntryViewTest : public EntryScreenTest {
         return view.focused() ? view.focused()->objectName() : QString();
     }
     int headers() { return count("SELECT count(*) FROM [DOCUME] WHERE [DocuTip] = 'FC'"); }
+    // A new invoice's header, dated and of customer 10, typed and tabbed
+    // through to its lines.
+    void typeHeader() {
+        view.tabThrough({"", "27/12/2026", "10"});
+        while (focusedField() != "DocuNroLin" && svc.errors.empty()) tab("");
+    }
 
     Driver d{nullptr};
     View view;
@@ -244,6 +256,57 @@ TEST_F(EntryViewTest, ARealisticInvoiceFromTheKeyboard) {
     view.press("Confirmar Comprobante");
     EXPECT_EQ(svc.errors, std::vector<QString>{});
     EXPECT_EQ(d.text("DocuStatus"), "0");
+}
+
+// The clerk's two paths to a confirmed invoice with one line: Alt+C on the
+// line, then Tab through the next, empty line to "Confirmar Comprobante" and
+// Space; or Alt+C on the lines' code as soon as the header is written, then
+// the line, Tab to the button and Space. Either way the document holds the
+// one line typed, never an empty one.
+TEST_F(EntryViewTest, OnlyTheLinesTypedAreStored) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    for (const bool confirmOnTheCode : {false, true}) {
+        SCOPED_TRACE(confirmOnTheCode ? "Alt+C on the lines' code first" : "Alt+C on the line");
+        open();
+        typeHeader();
+        ASSERT_EQ(focusedField(), "DocuNroLin");
+        const int nro = int(d.value("DocuNro").toInt());
+        ASSERT_GT(nro, 0);  // the header is written
+        if (confirmOnTheCode) {
+            view.key(Qt::Key_C, Qt::AltModifier);
+            EXPECT_EQ(focusedField(), "DocuNroLin");
+        }
+        view.tabThrough({"1", "7", "12", "150.50"});
+        if (!confirmOnTheCode) {
+            view.key(Qt::Key_C, Qt::AltModifier);
+            EXPECT_EQ(focusedField(), "DocuNroLin");
+            EXPECT_EQ(view.text("DocuNroLin"), "0");
+        }
+        ASSERT_TRUE(view.tabTo("Confirmar Comprobante"));
+        view.key(Qt::Key_Space);
+        for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+        EXPECT_EQ(count("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FC' AND "
+                        "[DocuNro] = ?",
+                        {Value(nro)}),
+                  0);
+        std::vector<QStringList> rows;
+        ASSERT_TRUE(db->queryRaw(QStringLiteral("SELECT DocuNroLin, Cod_prod, DocuCantid FROM "
+                                                "DOCULI WHERE DocuTip = 'FC' AND DocuNro = %1")
+                                     .arg(nro),
+                                 &rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value(0).toInt(), 1);
+        EXPECT_EQ(rows[0].value(1).toInt(), 7);
+        EXPECT_EQ(amount("SELECT [DocuCantid] FROM [DOCULI] WHERE [DocuTip] = 'FC' AND [DocuNro] "
+                         "= ?",
+                         {Value(nro)}, 4),
+                  "12.0000");
+        // One Esc closes the confirmed document.
+        view.key(Qt::Key_Escape);
+        EXPECT_TRUE(d.screen().isClosed());
+        view = View();
+        closeAllScreens();
+    }
 }
 
 TEST_F(EntryViewTest, TheEntryRefusesWhatNoInvoiceCanHold) {
@@ -313,6 +376,173 @@ TEST_F(EntryViewTest, TheDayIsTypedOverAndLoads) {
     EXPECT_EQ(svc.errors, std::vector<QString>{"Fecha inválida: 32/12/2026"});
     EXPECT_EQ(view.focused(), view.editor("Fecha"));
     EXPECT_EQ(d.rows(), 1);
+}
+
+// A workstation without a printer prints a paper invoice from the console,
+// option 7: the printer chooser offers the PDF-file printer, and the
+// document is written to the file the clerk names.
+TEST_F(EntryViewTest, APaperDocumentIsPrintedToAFileWithoutAPrinter) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this workstation has a printer of its own";
+    const int nro = invoice({L1()});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("factura.pdf"));
+    svc.printerList = {QString::fromUtf8(kPdfFilePrinter)};
+    svc.printerAnswers = {QString::fromUtf8(kPdfFilePrinter)};
+    svc.fileAnswers = {file};
+    Registry::instance().intercept("ptienepermiso", [](Args& a) { a.back() = 1; });
+    Driver d = Driver::launch("wvconsol");
+    ASSERT_TRUE(d.open());
+    View view = View::of(d.ptr());
+    view.retype("27/12/2026");
+    view.key(Qt::Key_Tab);
+    ASSERT_EQ(d.rows(), 1);
+    auto* grid = view.window()->findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    View::settle();
+    view.keys("7");
+    view.key(Qt::Key_Return);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_TRUE(svc.printerAnswers.empty());  // the chooser was offered
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_EQ(d.cell(0, "DocuNro").toInt(), nro);
+}
+
+// "Confirmar Comprobante" from the keyboard at once: Alt+P, shown in its
+// tooltip, writes the line being typed as Tab would and confirms; the menu
+// bar keeps the common form's pads.
+TEST_F(EntryViewTest, TheDocumentIsConfirmedWithItsAccessKey) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    open();
+    QToolButton* button = view.button("Confirmar Comprobante");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "Confirmar el Comprobante (Alt+P)");
+    QStringList pads;
+    for (QAction* a : view.window()->findChild<QMenuBar*>()->actions()) pads << a->text();
+    EXPECT_EQ(pads, (QStringList{"&Acciones", "&Ver", "A&yuda"}));
+    typeHeader();
+    view.tabThrough({"1", "7"});
+    view.retype("3");
+    view.key(Qt::Key_P, Qt::AltModifier);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    const int nro = int(d.value("DocuNro").toInt());
+    EXPECT_EQ(d.text("DocuStatus"), "0");
+    EXPECT_EQ(amount("SELECT [DocuCantid] FROM [DOCULI] WHERE [DocuTip] = 'FC' AND [DocuNro] = ?",
+                     {Value(nro)}, 4),
+              "3.0000");
+    EXPECT_EQ(count("SELECT [DocuStatus] FROM [DOCUME] WHERE [DocuTip] = 'FC' AND [DocuNro] = ?",
+                    {Value(nro)}),
+              0);
+}
+
+// A line's product shows its description as soon as F4 brings it, and
+// when a product is typed and left; the customer's name likewise.
+TEST_F(EntryViewTest, TheLineShowsItsProductsDescription) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    Registry::instance().intercept("wseldeud", [](Args& a) { a.back() = Value(20); });
+    Registry::instance().intercept("wselprod", [](Args& a) { a.front() = Value(7); });
+    open();
+    tab("");
+    tab("27/12/2026");
+    ASSERT_EQ(focusedField(), "Nro_deudor");
+    view.key(Qt::Key_F4);
+    EXPECT_EQ(view.text("Nom_deudor"), "VEINTE");
+    tab("");
+    while (focusedField() != "DocuNroLin" && svc.errors.empty()) tab("");
+    tab("1");
+    ASSERT_EQ(focusedField(), "Cod_prod");
+    view.key(Qt::Key_F4);
+    EXPECT_EQ(view.text("Cod_prod"), "7");
+    EXPECT_EQ(view.text("Des_prod"), "SIETE");
+    tab("");
+    EXPECT_EQ(view.text("Des_prod"), "SIETE");
+    view.click("Cod_prod");
+    tab("8");
+    EXPECT_EQ(view.text("Des_prod"), "OCHO");
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+}
+
+// Back in the header after a line, by a click and Tab, and closed: nothing
+// typed, so nothing is asked, and the closed screen leaves the database to
+// the other workstations at once.
+TEST_F(EntryViewTest, ClosingAsksNothingAndKeepsNoLock) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    open();
+    typeHeader();
+    view.tabThrough({"1", "7", "12", "150.50"});
+    view.key(Qt::Key_C, Qt::AltModifier);
+    view.click("DocuFchEmi");
+    tab("");
+    EXPECT_EQ(focusedField(), "Nro_deudor");
+    view.key(Qt::Key_Escape);
+    EXPECT_TRUE(d.screen().isClosed());
+    EXPECT_TRUE(svc.boxes.empty()) << svc.boxes.front().text.toStdString();
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'FC'"), 1);
+    // Another workstation writes at once.
+    auto other = vuk::test::openAgain(url);
+    auto& st = other->prepare("other_write",
+                              "UPDATE DEUDOR SET Nom_deudor = 'VEINTE' WHERE Nro_deudor = 20");
+    EXPECT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
+}
+
+// The ways a clerk closes the invoice entry after confirming with no Esc:
+// the window's close box or Salir clicked, after Alt+C on a line or after
+// "Confirmar Comprobante". The screen
+// closes at once, asking nothing, its writes committed, and another
+// workstation writes to the database at once.
+TEST_F(EntryViewTest, ClosedAfterConfirmingAnyWayItLeavesNoLock) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    enum class Close { Box, SalirClicked };
+    struct Case {
+        const char* name;
+        bool confirmed;  // "Confirmar Comprobante" first
+        Close how;
+    };
+    const Case cases[] = {{"Alt+C, close box", false, Close::Box},
+                          {"Alt+C, Salir clicked", false, Close::SalirClicked},
+                          {"Confirmar Comprobante, close box", true, Close::Box},
+                          {"Confirmar Comprobante, Salir clicked", true, Close::SalirClicked}};
+    int lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        typeHeader();
+        view.tabThrough({"1", "7", "12", "150.50"});
+        view.key(Qt::Key_C, Qt::AltModifier);
+        if (c.confirmed) view.key(Qt::Key_P, Qt::AltModifier);
+        ++lines;
+        switch (c.how) {
+            case Close::Box:
+                view.window()->close();
+                View::settle();
+                break;
+            case Close::SalirClicked:
+                view.press("Salir");
+                if (!d.screen().isClosed()) view.press("Salir");
+                break;
+        }
+        EXPECT_TRUE(d.screen().isClosed());
+        for (const auto& b : svc.boxes) ADD_FAILURE() << b.text.toStdString();
+        for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+        svc.boxes.clear();
+        svc.errors.clear();
+        EXPECT_FALSE(db->inTransaction());
+        auto other = vuk::test::openAgain(url);
+        EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'FC'"), lines);
+        auto& st = other->prepare("other_write",
+                                  "UPDATE DEUDOR SET Nom_deudor = 'VEINTE' WHERE Nro_deudor = 20");
+        EXPECT_EQ(st.execute(), data::kRow) << st.lastError().toStdString();
+        view = View();
+        closeAllScreens();
+    }
 }
 
 }  // namespace vuk::docs::test

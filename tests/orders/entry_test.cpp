@@ -5,6 +5,7 @@
 #include "framework/frames/record.h"
 #include "sales/entry_kinds.h"
 #include "tests/orders/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::orders::test {
 namespace {
@@ -97,6 +98,35 @@ TEST_F(OrderEntryTest, ANewOrderIsSavedWithItsDeliveryRowAndLinesThenConfirmed) 
     EXPECT_EQ(seen, QStringList({"UPD", "1", "RIVERA 1234"}));
     EXPECT_EQ(errors().value(0), "No se puede modificar un Comprobante Confirmado");
     EXPECT_EQ(delivery("EntrDir"), "RIVERA 1234");
+}
+
+// The clerk's path through the real window: the header, a line confirmed
+// with Alt+C, Tab through the next, empty line to "Confirmar Comprobante"
+// and Space; the order holds the one line typed.
+TEST_F(OrderEntryTest, OnlyTheLinesTypedAreStored) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    vuk::test::widgetApp();
+    bool reached = false;
+    host.script("tpedabr", [&](Driver& d) {
+        vuk::test::View view = vuk::test::View::of(d.ptr());
+        view.fill("Nro_deudor", "42");
+        view.fill("EntrFamiNo", "FAMILIA PEREZ");
+        view.fill("EntrDir", "RIVERA 1234");
+        view.fill("CamiCod", "3");
+        ASSERT_TRUE(view.tabToField("DocuNroLin"));
+        view.tabThrough({"1", "7", "2", "10"});
+        reached = view.confirmThenPress("Confirmar Comprobante");
+        view.key(Qt::Key_Escape);
+        EXPECT_TRUE(d.screen().isClosed());
+    });
+    ASSERT_TRUE(callEntry("tpedabr"));
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+    EXPECT_EQ(order("DocuStatus"), "0");
+    EXPECT_EQ(count("SELECT count(*) FROM [DOCULI] WHERE [DocuTip] = 'PEDI' AND [DocuNro] = 1"), 1);
+    EXPECT_EQ(count("SELECT [DocuNroLin] FROM [DOCULI] WHERE [DocuTip] = 'PEDI' AND [DocuNro] = 1"),
+              1);
+    EXPECT_FALSE(db->inTransaction());
 }
 
 TEST_F(OrderEntryTest, AnOrderWhoseDeliveryRowFailsLeavesNothing) {

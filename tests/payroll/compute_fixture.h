@@ -69,6 +69,15 @@ class ComputeTest : public PayrollTest {
         for (int per = 1; per <= 9; ++per) out << lines(tipo, fecha, per, true);
         return out;
     }
+    // Accounts the run's entry may post to, in the chart of accounts (the
+    // starter chart may hold some already).
+    void inChart(std::initializer_list<const char*> accounts) {
+        for (const char* a : accounts) {
+            const Num code = *Num::parse(QString::fromLatin1(a), 2);
+            exec("DELETE FROM IMPUTA WHERE Cod_imputa = ?", {code});
+            exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (?, 0)", {code});
+        }
+    }
     void monthOfFour() {
         addRun("ME", kJanuary);
         addEmployee(1, "BAJO", "15000", Date(2025, 3, 1));

@@ -211,6 +211,7 @@ TEST_F(ComputeTest, TheEntryBalancesAndIsTakenAway) {
     VUK_SKIP_WITHOUT_ENGINE();
     monthOfFour();
     exec("UPDATE LIQPARF SET ParCtaLiq = 2101");
+    inChart({"2101", "5101", "2111", "2112", "2120"});
     for (const auto& [item, account] :
          {std::pair{101, "5101"}, std::pair{151, "2111"}, std::pair{152, "2112"},
           std::pair{153, "2111"}, std::pair{160, "2120"}})
@@ -259,6 +260,14 @@ TEST_F(ComputeTest, TheEntryBalancesAndIsTakenAway) {
     svc.boxAnswers = {kAnswerYes};
     call("pdesastliq", {t, f});
     EXPECT_EQ(errors(), QStringList{"La liquidación no tiene asiento"});
+    // An account out of the chart stops it too, naming the account and the
+    // run, and no entry is written.
+    exec("DELETE FROM IMPUTA WHERE Cod_imputa = ?", {*Num::parse(u"2112", 2)});
+    EXPECT_EQ(liquidar("ME", kJanuary),
+              QStringList{"La cuenta 2112.00 no existe en el plan de cuentas: no se graba el "
+                          "asiento de Liquidación ME 31/01/2026"});
+    EXPECT_EQ(count("CABAST"), 0);
+    EXPECT_EQ(scalar("SELECT LiqNAsie FROM LITIFE WHERE Liq_tipo = 'ME'"), "0");
     // An item without its account stops the computation.
     exec("UPDATE HABYDE SET Cod_imputa = 0 WHERE Cod_hade = 152");
     EXPECT_EQ(liquidar("ME", kJanuary),

@@ -38,6 +38,7 @@ class MonthTest : public ComputeTest {
             exec("UPDATE PERSON SET PerBanco = 1, PerCuenta = ? WHERE Cod_per = ?",
                  {Text(20, QString("987-%1").arg(per)), per});
         exec("UPDATE LIQPARF SET ParCtaLiq = 2101");
+        inChart({"2101", "5101", "2111"});
         exec("UPDATE HABYDE SET Cod_imputa = 5101 WHERE Tmo_hade = 'HAB'");
         exec("UPDATE HABYDE SET Cod_imputa = 2111 WHERE Tmo_hade = 'DES'");
     }

@@ -6,6 +6,7 @@
 
 #include "framework/frames/record.h"
 #include "tests/purchases/fixture.h"
+#include "tests/support/widgets.h"
 
 namespace vuk::purchases::test {
 namespace {
@@ -101,6 +102,36 @@ TEST_F(EntryTest, AnOrderAnInvoiceAgainstItAndAPaymentAgainstTheInvoice) {
     EXPECT_EQ(status({"PAGO", 1, 7}), 0);
     EXPECT_EQ(amount("SELECT CDocuTotal FROM CDOCUM WHERE CDocuTip = 'PAGO'"), "10.00");
     EXPECT_EQ(pending(fc), "20.12");
+}
+
+// The clerk's path through the real window: the header, Tab through it,
+// a line confirmed with Alt+C, Tab through the next, empty line to
+// "Confirmar Comprobante" and Space: the invoice holds the one line typed.
+TEST_F(EntryTest, OnlyTheLinesTypedAreStored) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    vuk::test::widgetApp();
+    bool reached = false;
+    host.script("tcfactu", [&](Driver& d) {
+        vuk::test::View view = vuk::test::View::of(d.ptr());
+        view.click("CDocuTip");
+        view.tabThrough({"FCRE", "4567", "7"});
+        ASSERT_TRUE(view.tabToField("CLinNro"));
+        view.tabThrough({"1", "7", "2"});
+        reached = view.confirmThenPress("Confirmar Comprobante");
+        EXPECT_EQ(d.text("CDocuStatu"), "0");
+        view.key(Qt::Key_Escape);
+        EXPECT_TRUE(d.screen().isClosed());
+    });
+    ASSERT_TRUE(run("pcafecta", {Value(Text(7)), 0, 0, Value("A"), 3, Value("ANA")}));
+    EXPECT_TRUE(reached);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    const Key fc{"FCRE", 4567, 7};
+    EXPECT_EQ(status(fc), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM CDOCLI WHERE CDocuTip = 'FCRE' AND CDocuNro = 4567"),
+              "1");
+    EXPECT_EQ(scalar("SELECT CLinNro FROM CDOCLI WHERE CDocuTip = 'FCRE' AND CDocuNro = 4567"),
+              "1");
+    EXPECT_FALSE(db->inTransaction());
 }
 
 TEST_F(EntryTest, AFoldersInvoiceCarriesItsFolderWhileTheFolderIsOpen) {

@@ -261,6 +261,31 @@ TEST_F(WritersTest, APostingIsRefusedWithItsOwnMessageAndWritesNothing) {
     EXPECT_EQ(count("SELECT NAsiUlt FROM NUMASI"), 0);
 }
 
+// The starter types post to accounts of the starter chart; a posting to
+// an account the chart no longer holds is refused, naming it and the
+// document, and writes nothing.
+TEST_F(WritersTest, APostingToAnAccountOutOfTheChartWritesNothing) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    EXPECT_EQ(scalar("SELECT count(*) FROM CTIPDO t WHERE (t.CTipCtaPro <> 0 OR t.CTipCtaCom <> "
+                     "0 OR t.CTipCtaIva <> 0) AND (NOT EXISTS (SELECT i.Cod_imputa FROM IMPUTA i "
+                     "WHERE i.Cod_imputa = t.CTipCtaPro) OR NOT EXISTS (SELECT i.Cod_imputa FROM "
+                     "IMPUTA i WHERE i.Cod_imputa = t.CTipCtaCom) OR NOT EXISTS (SELECT "
+                     "i.Cod_imputa FROM IMPUTA i WHERE i.Cod_imputa = t.CTipCtaIva))"),
+              "0");
+    const Key fc = enter("FCRE", 7, {line("4", "25", "22")});
+    exec("DELETE FROM IMPUTA WHERE Cod_imputa = ?", {n("5111.00", 2)});
+    QString error;
+    EXPECT_FALSE(docs::post(*db, fc, &error));
+    EXPECT_EQ(error, QStringLiteral("La cuenta 5111.00 no existe en el plan de cuentas: no se "
+                                    "graba el asiento de FCRE %1 Prov. 7")
+                         .arg(fc.nro));
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count("SELECT count(*) FROM CABAST"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM LINAST"), 0);
+    EXPECT_EQ(entryOf(fc), 0);
+    EXPECT_EQ(count("SELECT NAsiUlt FROM NUMASI"), 0);
+}
+
 TEST_F(WritersTest, AFaultHalfwayLeavesNoEntryAndNoNumber) {
     VUK_SKIP_WITHOUT_ENGINE();
     const Key fc = enter("FCRE", 7, {line("4", "25", "22"), line("2", "25", "10")});

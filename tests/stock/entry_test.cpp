@@ -118,6 +118,35 @@ TEST_F(EntryTest, TheConsoleEntersConfirmsPostsAndDeletesTransfers) {
     EXPECT_EQ(value("SELECT AudiTexto FROM AUDITO"), "Elimina: TMOV        7 no Confirmado");
 }
 
+// The clerk's path through the real window: the header, a line confirmed
+// with Alt+C, Tab through the next, empty line to Confirmar and Space; the
+// transfer holds the one line typed.
+TEST_F(EntryTest, OnlyTheLinesTypedAreStored) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    vuk::test::widgetApp();
+    bool reached = false;
+    host.script("trasieg", [&](Driver& d) {
+        vuk::test::View view = vuk::test::View::of(d.ptr());
+        view.fill("RasiTip", "TEGR");
+        view.fill("RasiDepoOr", "2");
+        view.fill("RasiDepoDe", "1");
+        view.fill("RasiComent", "PARA LA VENTA");
+        ASSERT_TRUE(view.tabToField("TraLin"));
+        view.tabThrough({"1", "100", "2.5", "10"});
+        reached = view.confirmThenPress("Confirmar");
+        d.record().back();
+        d.close();
+    });
+    Driver c = openLoaded();
+    ASSERT_TRUE(c.open());
+    c.key(Key::F7);
+    EXPECT_TRUE(reached);
+    for (const auto& e : svc.errors) ADD_FAILURE() << e.toStdString();
+    EXPECT_EQ(value("SELECT count(*) FROM TRALIN WHERE RasiTip = 'TEGR'"), "1");
+    EXPECT_EQ(value("SELECT TraLin FROM TRALIN WHERE RasiTip = 'TEGR'"), "1");
+    EXPECT_FALSE(db->inTransaction());
+}
+
 TEST_F(EntryTest, AnAssignmentLeavesADepotOfTheSessionsBranch) {
     VUK_SKIP_WITHOUT_ENGINE();
     host.script("tasigna", [this](Driver& d) {

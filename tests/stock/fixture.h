@@ -78,12 +78,13 @@ class StockTest : public vuk::test::DatabaseTest {
             "'U$S')");
         exec("INSERT INTO COTIZA (Cod_moneda, CotFecha, CotValor) VALUES (2, ?, ?)",
              {kToday, n("40.1234", 4)});
-        for (int depot : {1, 2, 3})
-            exec("INSERT INTO STKCTA (Cod_deposi, Cod_imputa) VALUES (?, ?)",
-                 {depot, n(depot == 1   ? "1301.01"
-                           : depot == 2 ? "1301.02"
-                                        : "1301.03",
-                           2)});
+        // Each depot's stock account, in the chart of accounts.
+        exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (130100000, 'MERCADERIA')");
+        for (int depot : {1, 2, 3}) {
+            const Num account = n(depot == 1 ? "1301.01" : depot == 2 ? "1301.02" : "1301.03", 2);
+            exec("INSERT INTO STKCTA (Cod_deposi, Cod_imputa) VALUES (?, ?)", {depot, account});
+            exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (?, 130100000)", {account});
+        }
     }
     // The session and lock date the screens ask for at START; every other
     // program runs as built.

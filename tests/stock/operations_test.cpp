@@ -152,6 +152,8 @@ TEST_F(StockTest, APostingIsRefusedWithOneLineNamingWhatIsMissing) {
         const char* message;
     };
     exec("DELETE FROM STKCTA WHERE Cod_deposi = 3");
+    // Depot 4's account is none of the chart's.
+    exec("INSERT INTO STKCTA (Cod_deposi, Cod_imputa) VALUES (4, ?)", {n("1301.09", 2)});
     const std::vector<Case> cases = {
         {{.tip = "TING", .nro = 1, .status = -1}, "El Trasiego no ha sido confirmado"},
         // The lock date is tested before the entry number.
@@ -163,6 +165,8 @@ TEST_F(StockTest, APostingIsRefusedWithOneLineNamingWhatIsMissing) {
          "No hay cuenta de stock para el depósito 3"},
         {{.tip = "TING", .nro = 5, .status = 0, .fch = Date(2026, 12, 26), .moneda = 2},
          "No hay cotización de la moneda 2 para el 26/12/2026"},
+        {{.tip = "TING", .nro = 7, .status = 0, .depoOr = 4},
+         "La cuenta 1301.09 no existe en el plan de cuentas: no se graba el asiento de TING 7"},
         {{.tip = "TING", .nro = 6, .status = 3}, nullptr},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <initializer_list>
 #include <memory>
 
 #include "framework/frames/screen.h"
@@ -100,11 +101,9 @@ class View {
         settle();
     }
     // A click on a command button, by the button's name.
-    void press(const QString& button) {
-        QToolButton* b = nullptr;
-        for (auto* t : window_->findChildren<QToolButton*>())
-            if (t->accessibleName() == button && t->isVisible()) b = t;
-        ASSERT_NE(b, nullptr) << button.toStdString();
+    void press(const QString& name) {
+        QToolButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
         QTest::mouseClick(b, Qt::LeftButton);
         settle();
     }
@@ -125,6 +124,35 @@ class View {
         ASSERT_NE(focused(), nullptr);
         QTest::keyClick(focused(), k, mods);
         settle();
+    }
+    // The command button of that name, null when the window has none shown.
+    QToolButton* button(const QString& name) const {
+        for (auto* t : window_->findChildren<QToolButton*>())
+            if (t->accessibleName() == name && t->isVisible()) return t;
+        return nullptr;
+    }
+    // Tab pressed until the focus stands on the command button `name`, as
+    // a clerk tabs through what is left of the screen; false when it never
+    // comes (a field refused to be left, or the button is not in the way).
+    bool tabTo(const QString& name, int most = 60) { return tabUntil(button(name), most); }
+    // Tab pressed until the focus stands on the field's editor; false when
+    // it never comes.
+    bool tabToField(const QString& field, int most = 40) { return tabUntil(editor(field), most); }
+    // Each text typed over the focused field and the field left with Tab,
+    // one field after the other ("": left as it stands).
+    void tabThrough(std::initializer_list<const char*> texts) {
+        for (const char* t : texts) {
+            if (*t) retype(QString::fromUtf8(t));
+            key(Qt::Key_Tab);
+        }
+    }
+    // A line confirmed with Alt+C, then Tab through what is left to the
+    // button `name` and Space on it: the clerk's way to a command button.
+    bool confirmThenPress(const QString& name) {
+        key(Qt::Key_C, Qt::AltModifier);
+        if (!tabTo(name)) return false;
+        key(Qt::Key_Space);
+        return true;
     }
     // Select-all, then the text typed over it.
     void retype(const QString& text) {
@@ -171,6 +199,15 @@ class View {
     View& operator=(View&&) = default;
 
   private:
+    bool tabUntil(const QWidget* target, int most) {
+        for (int i = 0; target && focused() && i < most && focused() != target; ++i) {
+            const QWidget* was = focused();
+            key(Qt::Key_Tab);
+            if (focused() == was) return false;
+        }
+        return target && focused() == target;
+    }
+
     std::shared_ptr<ui::Screen> screen_;
     std::unique_ptr<QDialog> window_;
 };

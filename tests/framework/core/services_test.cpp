@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,26 @@ TEST(QtServices, EscDuringAPollIsNotedAndOtherInputSwallowed) {
         &edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
     QCoreApplication::processEvents();
     EXPECT_EQ(edit.text(), "b");
+}
+
+// Qt's PDF-file printer is offered on every desktop, a workstation without
+// a printer of its own too, last in the chooser's list.
+TEST(QtServices, ThePrinterChooserOffersThePdfFilePrinter) {
+    qtApp();
+    QtServices qs;
+    const QStringList printers = qs.printers();
+    ASSERT_FALSE(printers.isEmpty());
+    EXPECT_EQ(printers.back(), QString::fromUtf8(kPdfFilePrinter));
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        offered = dialog->comboBoxItems();
+        dialog->setTextValue(QString::fromUtf8(kPdfFilePrinter));
+        dialog->accept();
+    });
+    EXPECT_EQ(qs.choosePrinter(QString()), QString::fromUtf8(kPdfFilePrinter));
+    EXPECT_EQ(offered, printers);
 }
 
 TEST(QtServices, StatusLineShowsInTheInstalledLabel) {

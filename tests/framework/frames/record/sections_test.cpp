@@ -1,7 +1,8 @@
 // Section parts of the record frame on tables of the test's own: the rows
 // that go with a section's row, written in its transaction or not at all,
-// a delete check that matches the whole key, and the lines' key read (and
-// checked) after a confirm that left the cursor on it.
+// a delete check that matches the whole key, the lines' key read (and
+// checked) after a confirm that left the cursor on it, and the line the
+// cursor only passed through, never checked nor written.
 
 #include "tests/framework/frames/record/fixture.h"
 
@@ -174,6 +175,45 @@ TEST_F(SectionsTest, TheLinesKeyIsReadAfterAConfirmThatFoundTheCursorOnIt) {
     EXPECT_EQ(seen("SELECT CabDes FROM TSTCAB", other.get()), QStringList{"UNO"});
     EXPECT_EQ(seen("SELECT SubDes FROM TSTSUB ORDER BY SubCod", other.get()),
               (QStringList{"CINCO", "SEIS"}));
+}
+
+TEST_F(SectionsTest, ALineGivenNothingIsNeitherCheckedNorWritten) {
+    // A line's name is required; its code 0 is the blank one.
+    RecordDef d("tstblank", "TstBlank", "Cabezales y Líneas", 9904);
+    d.section(1, "TSTCAB");
+    d.key("CabCod", num(), Mask("999"), "Código");
+    d.field("CabDes", txt(20), caps(20), "Cabezal");
+    d.confirmField();
+    d.section(2, "TSTSUB");
+    d.key("SubCod", num(), Mask("999"), "Línea");
+    d.field("SubDes", txt(20), caps(20), "Nombre").check([](Screen& s) {
+        if (!s.str("SubDes").isEmpty()) return true;
+        s.error("Debe indicar el nombre");
+        return false;
+    });
+    d.confirmField();
+    registerRecord(d);
+    Driver t = Driver::launch("tstblank");
+    ASSERT_TRUE(t.open());
+    t.type("CabCod", "1").tab().type("CabDes", "uno").tab();
+    t.record().confirm();
+    // Passed through, Confirmar on it: nothing said, nothing written.
+    t.tab().tab();
+    t.record().confirm();
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+    // A line given its code alone is one, and checked.
+    t.type("SubCod", "5").tab().tab();
+    EXPECT_EQ(svc.lastError(), "Debe indicar el nombre");
+    svc.errors.clear();
+    t.type("SubDes", "cinco").tab();
+    t.record().confirm();
+    // One given a name alone too.
+    t.tab().type("SubDes", "sin código").tab();
+    t.record().confirm();
+    EXPECT_TRUE(svc.errors.empty()) << svc.lastError().toStdString();
+    t.close();
+    EXPECT_EQ(seen("SELECT SubCod FROM TSTSUB ORDER BY SubCod", other.get()),
+              (QStringList{"0", "5"}));
 }
 
 }  // namespace
