@@ -52,7 +52,6 @@ void wtrageco() {
                 {Param::of([](ListScreen& s) {
                     return Value(int(s.field(QStringLiteral("CarpCor"))->value.toInt()));
                 })});
-    d.fetchSize(12);
     d.optionColumn(" Op ").upper();
     d.column(" Corredor ", "Corredor", num(), Mask("999")).helpContext(330577);
     d.column(" Nombre ", "NomCorr", txt(30), chars(30)).upper().helpContext(330578);

@@ -3,6 +3,7 @@
 
 #include "agency/parts.h"
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/frames/picker.h"
@@ -18,33 +19,31 @@ QString q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// (code, name): the name of the code, 30 blanks when there is none. The
-// key is unique: the read stops at its row.
-void nameOf(Args& a, data::Prepared& read) {
+// (code, name): the name of the code, 30 blanks when there is none. Asked
+// for every row of the agency lists: a page of rows reads its codes at once.
+void nameOf(Args& a, data::KeyRead& read) {
     if (a.size() < 2) return;
     Text name(30);
     if (Context::instance().hasDb() && a[0].toInt() != 0) {
-        auto& st = read.in(db());
-        st.setRowLimit(1).bind(0, Value(Num(a[0].toInt())));
-        // Read at its width: one string a row of the lists.
-        if (st.fetchFirst() == data::kRow) name = st.text(0, 30);
-        st.close();
+        if (const data::Row* row = read.find(db(), Value(Num(a[0].toInt()))))
+            name = Text(30, row->front().str());
     }
     a[1] = Value(std::move(name));
 }
 
 void customerName(Args& a) {
-    static data::Prepared read(
+    static data::KeyRead read(
         QStringLiteral("pgetclin_read"),
-        QStringLiteral(
-            "SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
+        data::KeySql::table(QStringLiteral("DEUDOR"), {QStringLiteral("Nro_deudor")},
+                            {QStringLiteral("Nom_deudor")}));
     nameOf(a, read);
 }
 
 void brokerName(Args& a) {
-    static data::Prepared read(
+    static data::KeyRead read(
         QStringLiteral("pgetcorn_read"),
-        QStringLiteral("SELECT [CorrNom] FROM [CORRED] WITH (NOLOCK) WHERE ([CorrCod] = ?) "));
+        data::KeySql::table(QStringLiteral("CORRED"), {QStringLiteral("CorrCod")},
+                            {QStringLiteral("CorrNom")}));
     nameOf(a, read);
 }
 

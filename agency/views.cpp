@@ -7,6 +7,7 @@
 
 #include "agency/parts.h"
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -270,29 +271,27 @@ struct MarkList {
 };
 
 // Every valid payment invoiced and no invoice of the folder left to pay.
+// Asked for every folder the list loads: a page of folders is read at once.
 bool settled(data::Database& db, const QString& tipo, int nro) {
-    Statement& st = db.prepare(
-        QStringLiteral("agency_folder_settled"),
-        QStringLiteral("SELECT [GPagLin] FROM [GESPAG] WITH (NOLOCK) WHERE ([CarpTipo] = ?) AND "
-                       "([CarpNro] = ?) AND ([GPagStat] = 0) AND ([DocuNro] = 0) "));
-    st.setRowLimit(1);
-    st.bindAll({type4(tipo), Value(nro)});
-    const bool open = st.fetchFirst() == data::kRow;
-    st.close();
-    if (open) return false;
+    static data::KeyRead openPayment(QStringLiteral("agency_folder_settled"),
+                                     {QStringLiteral("[GESPAG] WITH (NOLOCK)"),
+                                      {QStringLiteral("[CarpTipo]"), QStringLiteral("[CarpNro]")},
+                                      {QStringLiteral("[GPagLin]")},
+                                      QStringLiteral("([GPagStat] = 0) AND ([DocuNro] = 0)"),
+                                      {}});
+    if (openPayment.find(db, {type4(tipo), Value(nro)})) return false;
     TypeSettings t;
     if (!readSettings(db, tipo, &t)) return true;
-    Statement& due = db.prepare(
+    static data::KeyRead unpaid(
         QStringLiteral("agency_folder_unpaid"),
-        QStringLiteral("SELECT T1.[DocuNro] FROM [DOCUME] T1 WITH (NOLOCK) JOIN [DOCCAR] T2 WITH "
-                       "(NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND T2.[DocuNro] = T1.[DocuNro] "
-                       "WHERE (T2.[CarpTipo] = ?) AND (T2.[CarpNro] = ?) AND (T1.[DocuTip] = ?) "
-                       "AND (T1.[DocuStatus] < 0 OR T1.[DocuPend] <> 0) "));
-    due.setRowLimit(1);
-    due.bindAll({type4(tipo), Value(nro), Value(Text(7, t.invoice))});
-    const bool unpaid = due.fetchFirst() == data::kRow;
-    due.close();
-    return !unpaid;
+        {QStringLiteral("[DOCUME] T1 WITH (NOLOCK) JOIN [DOCCAR] T2 WITH (NOLOCK) ON "
+                        "T2.[DocuTip] = T1.[DocuTip] AND T2.[DocuNro] = T1.[DocuNro]"),
+         {QStringLiteral("T2.[CarpTipo]"), QStringLiteral("T2.[CarpNro]"),
+          QStringLiteral("T1.[DocuTip]")},
+         {QStringLiteral("T1.[DocuNro]")},
+         QStringLiteral("T1.[DocuStatus] < 0 OR T1.[DocuPend] <> 0"),
+         {}});
+    return !unpaid.find(db, {type4(tipo), Value(nro), Value(Text(7, t.invoice))});
 }
 
 void registerMarkList(const MarkList& m) {

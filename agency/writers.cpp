@@ -5,6 +5,7 @@
 
 #include "agency/parts.h"
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -71,18 +72,18 @@ int readFolder(Database& db, const QString& tipo, int nro, bool lock, Folder* f)
 }
 
 bool readSettings(Database& db, const QString& tipo, TypeSettings* t) {
-    Statement& st = db.prepare(QStringLiteral("agency_type_settings"),
-                               QStringLiteral("SELECT [GTipFact], [GTipNC], [Cod_prod] FROM "
-                                              "[GESTIP] WITH (NOLOCK) WHERE ([CarpTipo] = ?) "));
-    st.bindAll({type4(tipo)});
-    const bool found = st.fetchFirst() == data::kRow;
-    if (found) {
-        t->invoice = st.str(0);
-        t->credit = st.str(1);
-        t->product = st.num(2, 0);
-    }
-    st.close();
-    return found;
+    // Asked for every folder some lists load: kept while a page loads.
+    static data::KeyRead read(
+        QStringLiteral("agency_type_settings"),
+        data::KeySql::table(
+            QStringLiteral("GESTIP"), {QStringLiteral("CarpTipo")},
+            {QStringLiteral("GTipFact"), QStringLiteral("GTipNC"), QStringLiteral("Cod_prod")}));
+    const data::Row* row = read.find(db, type4(tipo));
+    if (!row) return false;
+    t->invoice = (*row)[0].str();
+    t->credit = (*row)[1].str();
+    t->product = (*row)[2].num().rounded(0);
+    return true;
 }
 
 bool confirmFolder(Database& db, const QString& tipo, int nro, QString* error) {

@@ -66,7 +66,8 @@ const bool kDeclared = declare({
              .statements = {"wwprod7", "pgetprecio_read", "pgetiva_read"},
              .raw = {{enquiry(""), kDays}},
              .busy = true,
-             .over = {{"a product's price and its VAT read once a row"}},
+             .over = {{"every row's price and VAT asked through the registry in the program, each "
+                       "answered from the page's one read"}},
              .latency = true},
             {.name = "product enquiry by description",
              .rows = 1000,
@@ -77,8 +78,10 @@ const bool kDeclared = declare({
              .raw = {{enquiry("AND p.des_prod COLLATE VUKCI >= 'PRODUCTO' AND p.des_prod COLLATE "
                               "VUKCI < 'PRODUCTP'"),
                       kDays, dollarsOf(enquiry("AND upper(p.des_prod) LIKE 'PRODUCTO%'"))}},
-             .over = {{"a product's price and its VAT read once a row", "", "first open"},
-                      {"a product's price and its VAT read once a row", "postgresql"}}},
+             .over = {{"a new session's first statements, the page statements among them", "",
+                       "first open"},
+                      {"every row's price and VAT asked through the registry in the program",
+                       "postgresql"}}},
         },
     .session = [] { Registry::instance().intercept("ptienepermiso", [](Args& a) { a[2] = 1; }); },
 });

@@ -94,7 +94,8 @@ const bool kDeclared = declare({
                       "subcli s ON s.scliced = h.hclipaci WHERE h.hclipaci = ? AND h.hclifech >= "
                       "? ORDER BY h.hclipaci, h.hclifech",
                       {Bound::integer(1000999), Bound::text("1753-01-01")}}},
-             .over = {{"the patient's name read once a row"}}},
+             .over = {{"every row's LOAD run in the program; the patient's name comes from the "
+                       "page's one read"}}},
             {.name = "doctor's day",
              .kind = Kind::Report,
              .rows = 60,

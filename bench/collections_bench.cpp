@@ -110,12 +110,7 @@ const bool kDeclared = declare({
                    {},
                    1}},
           .busy = true,
-          .over = {{"eight round trips a load: the customer, the account's state and the due dates "
-                    "each their own",
-                    "postgresql", "delay"},
-                   {"the open due dates read through a cursor planned for its first rows",
-                    "postgresql"},
-                   {"a new session's first statements", "sqlite", "first open"}},
+          .over = {{"a new session's first statements", "", "first open"}},
           .latency = true}},
 });
 

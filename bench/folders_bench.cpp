@@ -118,13 +118,15 @@ const bool kAgency = declare({
              .open = opens("wtragecl", {{"Cliente", "7"}}),
              .statements = {"wtragecl", "pgetclin_read", "pgetacrnom_read", "pgetcorn_read"},
              .raw = {{agencyList("carpcli")}},
-             .over = {{"three names read once a row"}}},
+             .over = {{"every row's three names asked in the program, each name from the "
+                       "page's one read"}}},
             {.name = "broker's agency folders",
              .rows = 1000,
              .open = opens("wtrageco", {{"CarpCor", "7"}}),
              .statements = {"wtrageco", "pgetclin_read", "pgetacrnom_read", "pgetcorn_read"},
              .raw = {{agencyList("carpcor")}},
-             .over = {{"three names read once a row"}}},
+             .over = {{"every row's three names asked in the program, each name from the "
+                       "page's one read"}}},
         },
 });
 

@@ -556,16 +556,26 @@ void latency(const Case& c, long n, System& sys, double plain) {
 }
 
 void printPlans(const Case& c, System& sys, Raw& raw) {
-    for (const std::string& name : c.statements) {
-        data::Statement* st = sys.session().find(QString::fromStdString(name));
-        std::printf("  plan ours %s:\n", name.c_str());
-        if (!st) {
-            std::printf("    (not prepared)\n");
+    data::Database& db = sys.session();
+    for (const std::string& wanted : c.statements) {
+        // A look-up served a page at a time runs as its page statements
+        // (data/keyread.h): each of those is planned in its place.
+        const QString base = QString::fromStdString(wanted);
+        QStringList names;
+        if (db.find(base)) names << base;
+        for (const QString& n : db.statementNames())
+            if (n.startsWith(base + QStringLiteral(".page"))) names << n;
+        if (names.isEmpty()) {
+            std::printf("  plan ours %s:\n    (not prepared)\n", wanted.c_str());
             continue;
         }
-        const QStringList lines = st->plan();
-        if (lines.isEmpty()) std::printf("    (%s)\n", st->lastError().toUtf8().constData());
-        for (const QString& l : lines) std::printf("    %s\n", l.toUtf8().constData());
+        for (const QString& name : names) {
+            data::Statement* st = db.find(name);
+            std::printf("  plan ours %s:\n", name.toUtf8().constData());
+            const QStringList lines = st->plan();
+            if (lines.isEmpty()) std::printf("    (%s)\n", st->lastError().toUtf8().constData());
+            for (const QString& l : lines) std::printf("    %s\n", l.toUtf8().constData());
+        }
     }
     std::printf("  plan raw:\n");
     for (const std::string& l : raw.plans())

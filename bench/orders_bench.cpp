@@ -90,7 +90,8 @@ const bool kDeclared = declare({
                       "folder f LEFT JOIN docume d ON d.docutip = 'PRESUP' AND d.docunro = "
                       "f.carpnro AND d.carptipo = f.carptipo LEFT JOIN deudor c ON c.nro_deudor = "
                       "d.nro_deudor WHERE f.carptipo = 'PRES' ORDER BY f.carptipo, f.carpnro"}},
-             .over = {{"a quote's document read once a row"}}},
+             .over = {{"every row's LOAD run in the program; its document comes from the page's "
+                       "one read"}}},
         },
 });
 

@@ -81,7 +81,8 @@ const bool kDeclared = declare({
                        if (n != 1000) rawFailed(c, "updated " + std::to_string(n));
                        return n == 1000 ? n : -1;
                    },
-               .over = {{"a product's cost read and its price written once a product"}}}},
+               .over = {{"a product's price written once a product (the costs are read a page at a "
+                         "time)"}}}},
 });
 
 }  // namespace

@@ -64,7 +64,12 @@ const bool kDeclared = declare({
                           "t.rasifch, t.rasitip, t.rasinro",
                       {Bound::text("2026-06-30")}}},
              .busy = true,
-             .over = {{"a depot's branch read once a row", "postgresql"}},
+             .over =
+                 {{"every row's LOAD run in the program; its depot's branch comes from the page's "
+                   "one read"},
+                  {"a page's depots gathered in the program cost more than an embedded "
+                   "engine's read of each",
+                   "sqlite"}},
              .latency = true},
             {.name = "unconfirmed transfers",
              .rows = 1000,
@@ -73,7 +78,6 @@ const bool kDeclared = declare({
              .raw = {{std::string(kColumns) +
                       "WHERE t.rasistatus = -1 AND t.rasitip IN ('TING', 'TEGR', 'TMOV') ORDER BY "
                       "t.rasifch"}},
-             .over = {{"a depot's branch read once a row", "postgresql"}},
              .latency = true},
         },
     .today = kToday,

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "data/database.h"
+#include "data/keyread.h"
 #include "data/schema.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -29,22 +30,22 @@ QString saleableSelect(const QString& columns, const QString& conditions) {
 PriceInForce priceInForce(int list, const Num& product, const Date& day) {
     PriceInForce p;
     if (!Context::instance().hasDb()) return p;
-    auto& st = db().prepare(
+    // Asked for every product a list prices: a page of products is read at
+    // once, the latest price on or before the day first.
+    static KeyRead read(
         QStringLiteral("pgetprecio_read"),
-        QStringLiteral("SELECT T1.[Precio_lis], T2.[Pcod_iva] FROM [FECHAP] T1 WITH (NOLOCK) "
-                       "INNER JOIN [PRODPR] T2 WITH (NOLOCK) ON T2.[Cod_lista] = "
-                       "T1.[Cod_lista] AND T2.[Cod_prod] = T1.[Cod_prod] WHERE "
-                       "(T1.[Cod_lista] = ?) AND (T1.[Cod_prod] = ?) AND (T1.[Fecha_prec] <= "
-                       "?) ORDER BY T1.[Cod_lista], T1.[Cod_prod], T1.[Fecha_prec] DESC "));
-    st.setRowLimit(1);
-    st.bind(0, Value(Num(list))).bind(1, Value(product.rounded(0))).bind(2, Value(day));
-    if (st.fetchFirst() == kRow) {
+        {QStringLiteral("[FECHAP] T1 WITH (NOLOCK) INNER JOIN [PRODPR] T2 WITH (NOLOCK) ON "
+                        "T2.[Cod_lista] = T1.[Cod_lista] AND T2.[Cod_prod] = T1.[Cod_prod]"),
+         {QStringLiteral("T1.[Cod_prod]")},
+         {QStringLiteral("T1.[Precio_lis]"), QStringLiteral("T2.[Pcod_iva]")},
+         QStringLiteral("(T1.[Cod_lista] = ?) AND (T1.[Fecha_prec] <= ?)"),
+         QStringLiteral("T1.[Cod_lista], T1.[Cod_prod], T1.[Fecha_prec] DESC")});
+    if (const Row* row =
+            read.find(db(), {Value(product.rounded(0))}, {Value(Num(list)), Value(day)})) {
         p.found = true;
-        p.price = st.num(0, 4);
-        p.vatCode = int(st.integer(1));
+        p.price = (*row)[0].num().rounded(4);
+        p.vatCode = int((*row)[1].toInt());
     }
-    // Only the first row counts; the cursor goes before the next product.
-    st.close();
     return p;
 }
 
@@ -82,14 +83,16 @@ void vatRate(Args& a) {
     if (a.size() < 4) return;
     Num pct(0);
     if (Context::instance().hasDb()) {
-        auto& st = db().prepare(
-            QStringLiteral("pgetiva_read"),
-            QStringLiteral("SELECT [IvaPorc] FROM [IVAPOR] WITH (NOLOCK) WHERE ([Cod_iva] = ?) "
-                           "AND ([IvaFchDes] <= ?) ORDER BY [Cod_iva], [IvaFchDes] DESC "));
-        st.setRowLimit(1);
-        st.bind(0, Value(Num(arg(a, 0).toInt()))).bind(1, Value(arg(a, 1).date()));
-        if (st.fetchFirst() == kRow) pct = st.num(0, 2);
-        st.close();
+        // Asked for every product a list prices: kept while a page loads.
+        static KeyRead read(QStringLiteral("pgetiva_read"),
+                            {QStringLiteral("[IVAPOR] WITH (NOLOCK)"),
+                             {QStringLiteral("[Cod_iva]")},
+                             {QStringLiteral("[IvaPorc]")},
+                             QStringLiteral("[IvaFchDes] <= ?"),
+                             QStringLiteral("[Cod_iva], [IvaFchDes] DESC")});
+        if (const Row* row =
+                read.find(db(), {Value(Num(arg(a, 0).toInt()))}, {Value(arg(a, 1).date())}))
+            pct = row->front().num().rounded(2);
     }
     a[3] = Value(pct);
 }

@@ -5,6 +5,7 @@
 
 #include "clinic/parts.h"
 #include "data/database.h"
+#include "data/keyread.h"
 #include "data/schema.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -23,14 +24,16 @@ QString dayText(const Date& d) {
 }
 
 QString patientName(int64_t patient) {
-    auto& st = db().prepare(
+    // Asked for every row of the clinic's lists: a page of rows reads its
+    // patients at once. A patient under several accounts is named by the
+    // one in force.
+    static data::KeyRead read(
         u("pgetnopa"),
-        u("SELECT [SCliNom] FROM [SUBCLI] WITH (NOLOCK) WHERE ([SCliCed] = ?) ORDER BY CASE "
-          "WHEN [SCliStatus] IN (2, -2) THEN 0 ELSE 1 END, [Nro_deudor], [SCliNro] "));
-    st.bind(0, Value(Num(patient)));
-    const QString name = st.fetchFirst() == data::kRow ? st.str(0) : QString();
-    st.close();
-    return name;
+        data::KeySql::table(
+            u("SUBCLI"), {u("SCliCed")}, {u("SCliNom")},
+            u("CASE WHEN [SCliStatus] IN (2, -2) THEN 0 ELSE 1 END, [Nro_deudor], [SCliNro]")));
+    const data::Row* row = read.find(db(), Value(Num(patient)));
+    return row ? row->front().str() : QString();
 }
 
 void registerTables() {

@@ -108,9 +108,9 @@ SharedRead& shared() {
     return s;
 }
 
-// Block reads of an account: PostgreSQL plans a cursor without workers, and
-// a plan made for a busy customer's values would otherwise scan every
-// document in parallel instead of reading his through the index.
+// Block reads of an account, read to their end: planned for all their rows,
+// not for the first (which walks every customer's due dates in the order of
+// the due dates' index to find one customer's).
 constexpr int kAccountBlock = 5000;
 
 }  // namespace
@@ -131,7 +131,7 @@ std::vector<OpenDue> openDueDates(data::Database& db, int deudor, int moneda, co
         st.bindAll({Value(deudor), Value(moneda), Value(until)});
     else
         st.bindAll({Value(deudor), Value(until)});
-    st.setFetchSize(kAccountBlock);
+    st.setFetchSize(kAccountBlock).setReadsToEnd();
     int r = st.fetchFirst();
     for (; r == kRow; r = st.fetchNext()) {
         OpenDue d;

@@ -12,7 +12,9 @@
 
 #include "credit/parts.h"
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
+#include "framework/core/services.h"
 #include "framework/output/report.h"
 
 namespace vuk::credit {
@@ -42,6 +44,9 @@ std::vector<int> currencies() {
     return out;
 }
 
+// The documents a report reads ahead of their due dates.
+constexpr size_t kPageRows = 500;
+
 // One own due date of a document with what was applied to it.
 struct Due {
     Date vto;
@@ -59,30 +64,35 @@ struct Due {
 // An own row has no associated document or the document itself;
 // applications are the negative rows of another document.
 std::vector<Due> dueDates(const QString& tip, int nro) {
-    auto& st = db().prepare(
+    // Asked for every document a report lists: a page of documents reads
+    // its due dates at once.
+    static data::KeyRead read(
         QStringLiteral("credit.vencim"),
-        QStringLiteral("SELECT [DocuFchVto], [DocuAsoTip], [DocuAsoNro], [VencTipo], [DocuMonto] "
-                       "FROM [VENCIM] WITH (NOLOCK) WHERE [DocuTip] = ? AND [DocuNro] = ? ORDER "
-                       "BY [DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], [DocuAsoNro] "));
-    st.bindAll({Value(Text(7, tip)), Value(nro)});
+        {QStringLiteral("[VENCIM] WITH (NOLOCK)"),
+         {QStringLiteral("[DocuTip]"), QStringLiteral("[DocuNro]")},
+         {QStringLiteral("[DocuFchVto]"), QStringLiteral("[DocuAsoTip]"),
+          QStringLiteral("[DocuAsoNro]"), QStringLiteral("[VencTipo]"),
+          QStringLiteral("[DocuMonto]")},
+         {},
+         QStringLiteral("[DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], [DocuAsoNro]")},
+        data::KeyRead::Rows::All);
     std::vector<Due> out;
     const QString self = tip.trimmed();
-    for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-        const Date vto = st.date(0);
+    for (const data::Row& r : read.findAll(db(), {Value(Text(7, tip)), Value(nro)})) {
+        const Date vto = r[0].date();
         if (out.empty() || out.back().vto != vto) out.push_back(Due{vto, QChar(' ')});
         Due& d = out.back();
-        const QString aso = st.str(1);
-        const Num amount = st.num(4, 2);
-        if (aso.isEmpty() || (aso == self && st.integer(2) == nro)) {
+        const QString aso = r[1].str();
+        const Num amount = r[4].num().rounded(2);
+        if (aso.isEmpty() || (aso == self && r[2].toInt() == nro)) {
             d.own = d.own + amount;
             d.hasOwn = true;
-            const QString type = st.str(3);
+            const QString type = r[3].str();
             d.cls = type.size() > 2 ? type.at(2) : QChar(' ');
         } else if (amount < Num::fromRaw(0, 2)) {
             d.paid = d.paid - amount;
         }
     }
-    st.close();
     std::erase_if(out, [](const Due& d) { return !d.hasOwn; });
     return out;
 }
@@ -329,11 +339,12 @@ void collectionOrders(Args& a) {
     if (!Context::instance().hasDb()) return;
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
     // The orders of a few days among every series: through the day's
-    // index, in its order, one pass per currency.
+    // index, in its order, one pass per currency, a page of orders at a
+    // time with what each applied.
     struct State {
         std::vector<int> monedas;
         size_t pass = 0;
-        bool started = false;
+        data::PagedRows pages{kPageRows};
         data::Statement* main = nullptr;
     };
     auto st = std::make_shared<State>();
@@ -354,39 +365,52 @@ void collectionOrders(Args& a) {
         if (st->pass >= st->monedas.size()) return false;
         std::vector<Value> p = params;
         p.emplace_back(st->monedas[st->pass]);
-        const int r = step(main, st->started, p);
-        if (r != data::kRow) {
+        data::RowsPage& page = st->pages.page;
+        if (!st->pages.next(main, p)) {
+            const bool failed = st->pages.failed();
+            if (failed) services().error(main.lastError());
             main.close();
-            st->started = false;
             ++st->pass;
-            return st->pass < st->monedas.size();
+            return !failed && st->pass < st->monedas.size();
         }
-        const Value mon(int(main.integer(0)));
-        const Value emi(main.date(1));
-        const QString tip = main.str(2);
-        const int nro = int(main.integer(3));
-        q.push_back({mon, emi, Value(tip), Value(nro), Value(int(main.integer(4))),
-                     Value(main.str(5)), Value(main.num(6, 2)), Value(QString()), Value(Date()),
-                     Value(QString())});
-        auto& apl = db().prepare(
+        // What another document applied to an order: its due dates paid.
+        static data::KeyRead applied(
             QStringLiteral("procobc.aplic"),
-            QStringLiteral("SELECT [DocuTip], [DocuNro], [DocuFchVto], [DocuMonto] FROM [VENCIM] "
-                           "WITH (NOLOCK) WHERE [DocuAsoTip] = ? AND [DocuAsoNro] = ? AND NOT "
-                           "([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = [DocuNro]) ORDER BY "
-                           "[DocuAsoTip], [DocuAsoNro] "));
-        apl.bindAll({Value(Text(7, tip)), Value(nro)});
-        for (int k = apl.fetchFirst(); k == data::kRow; k = apl.fetchNext())
-            q.push_back({mon, emi, Value(QString()), Value(QString()), Value(QString()),
-                         Value(QString()), Value(QString()),
-                         Value(QStringLiteral("%1 %2").arg(apl.str(0)).arg(apl.integer(1))),
-                         Value(apl.date(2)), Value(apl.num(3, 2).abs())});
-        apl.close();
+            {QStringLiteral("[VENCIM] WITH (NOLOCK)"),
+             {QStringLiteral("[DocuAsoTip]"), QStringLiteral("[DocuAsoNro]")},
+             {QStringLiteral("[DocuTip]"), QStringLiteral("[DocuNro]"),
+              QStringLiteral("[DocuFchVto]"), QStringLiteral("[DocuMonto]")},
+             QStringLiteral("NOT ([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = [DocuNro])"),
+             QStringLiteral("[DocuAsoTip], [DocuAsoNro], [DocuTip], [DocuNro], [DocuFchVto]")},
+            data::KeyRead::Rows::All);
+        const data::ServingPage serving(db(), page);
+        for (; page.current < page.rows.size(); ++page.current) {
+            const data::Row& m = page.rows[page.current];
+            const Value mon(int(m[0].toInt()));
+            const Value emi(m[1].date());
+            const QString tip = m[2].str();
+            const int nro = int(m[3].toInt());
+            q.push_back({mon, emi, Value(tip), Value(nro), Value(int(m[4].toInt())),
+                         Value(m[5].str()), Value(m[6].num().rounded(2)), Value(QString()),
+                         Value(Date()), Value(QString())});
+            for (const data::Row& ap : applied.findAll(db(), {Value(Text(7, tip)), Value(nro)}))
+                q.push_back({mon, emi, Value(QString()), Value(QString()), Value(QString()),
+                             Value(QString()), Value(QString()),
+                             Value(QStringLiteral("%1 %2").arg(ap[0].str()).arg(ap[1].toInt())),
+                             Value(ap[2].date()), Value(ap[3].num().rounded(2).abs())});
+            if (!applied.error().isEmpty()) {
+                services().error(applied.error());
+                main.close();
+                st->pass = st->monedas.size();
+                return false;
+            }
+        }
         return true;
     };
     const auto reset = [st] {
         if (st->main) st->main->close();
         st->pass = 0;
-        st->started = false;
+        st->pages.restart();
     };
     Report r(u("Reporte de Ordenes de Cobranza"));
     r.param(u("Período"), periodText(from, to));
@@ -533,7 +557,7 @@ void instalmentSales(Args& a) {
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
     const bool withFolders = arg(a, 3).str().trimmed() != QLatin1String("1");
     struct State {
-        bool started = false;
+        data::PagedRows pages{kPageRows};
         data::Statement* main = nullptr;
     };
     auto st = std::make_shared<State>();
@@ -555,39 +579,45 @@ void instalmentSales(Args& a) {
             "d.[DocuTip], d.[DocuNro] ")
             .arg(withFolders ? QString() : QStringLiteral(" AND d.[CarpTipo] = ''"));
     const QString name = withFolders ? QStringLiteral("pvtscuot") : QStringLiteral("pvtscuot.1");
+    // A page of sales at a time, their due dates read with them.
     const auto fill = [st, params, sql, name](std::deque<report::Row>& q) {
         auto& main = db().prepare(name, sql);
         main.setFetchSize(200).setReadsToEnd();
         st->main = &main;
-        const int r = step(main, st->started, params);
-        if (r != data::kRow) {
+        data::RowsPage& page = st->pages.page;
+        if (!st->pages.next(main, params)) {
+            if (st->pages.failed()) services().error(main.lastError());
             main.close();
             return false;
         }
-        const QString tip = main.str(0);
-        const int nro = int(main.integer(1));
-        const std::vector<Due> dues = dueDates(tip, nro);
-        if (dues.size() < 2) return true;
-        const report::Row head{Value(tip),
-                               Value(nro),
-                               Value(main.date(2)),
-                               Value(int(main.integer(3))),
-                               Value(main.str(4)),
-                               Value(int(main.integer(5))),
-                               Value(main.num(6, 2)),
-                               Value(int(dues.size()))};
-        int n = 0;
-        for (const Due& d : dues) {
-            report::Row row = head;
-            row.insert(row.end(), {Value(++n), Value(d.vto), Value(d.own), Value(d.open()),
-                                   Value(main.str(7))});
-            q.push_back(std::move(row));
+        const data::ServingPage serving(db(), page);
+        for (; page.current < page.rows.size(); ++page.current) {
+            const data::Row& m = page.rows[page.current];
+            const QString tip = m[0].str();
+            const int nro = int(m[1].toInt());
+            const std::vector<Due> dues = dueDates(tip, nro);
+            if (dues.size() < 2) continue;
+            const report::Row head{Value(tip),
+                                   Value(nro),
+                                   Value(m[2].date()),
+                                   Value(int(m[3].toInt())),
+                                   Value(m[4].str()),
+                                   Value(int(m[5].toInt())),
+                                   Value(m[6].num().rounded(2)),
+                                   Value(int(dues.size()))};
+            int n = 0;
+            for (const Due& d : dues) {
+                report::Row row = head;
+                row.insert(row.end(), {Value(++n), Value(d.vto), Value(d.own), Value(d.open()),
+                                       Value(m[7].str())});
+                q.push_back(std::move(row));
+            }
         }
         return true;
     };
     const auto reset = [st] {
         if (st->main) st->main->close();
-        st->started = false;
+        st->pages.restart();
     };
     Report r(u("Ventas Crédito por Cuotas"));
     r.param(u("Período"), periodText(from, to))

@@ -67,9 +67,11 @@ class Cursor {
     // both kFailed with error() set.
     virtual int run(const std::vector<const Value*>& params, int fetchSize) = 0;
     virtual int next() = 0;  // kRow, kNoMoreRows or kFailed
-    // The engine's plan for a run with these values, one line a step; false
-    // with error() set.
-    virtual bool plan(const std::vector<const Value*>& params, QStringList* lines) = 0;
+    // The engine's plan for a run with these values and this fetch size, as
+    // the run would be made (a block read's cursor, a whole read's plain
+    // statement), one line a step; false with error() set.
+    virtual bool plan(const std::vector<const Value*>& params, int fetchSize,
+                      QStringList* lines) = 0;
     // The engine's text of the last run.
     virtual QString ranText() const { return rw_.sql; }
     // At most this many rows will be read of a run (0: all of them).

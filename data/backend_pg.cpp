@@ -124,6 +124,9 @@ class PgBackend final : public Backend {
         return true;
     }
 
+    // Whether a whole read would stream now, as far as can be told without
+    // opening the second connection.
+    bool mayStream() const { return !streamer_ && !noStream_; }
     // The second connection, for `c` to stream a whole read on; null when
     // another read streams on it or it cannot be had (the read then takes
     // a cursor).
@@ -341,15 +344,29 @@ class PgCursor final : public Cursor {
         return kRow;
     }
 
-    // EXECUTE of the named statement, so the plan is the one its runs get
-    // (a generic plan once the server has chosen one). EXPLAIN takes no
-    // parameters: the values go in as literals, quoted by libpq.
-    bool plan(const std::vector<const Value*>& params, QStringList* lines) override {
+    // The plan of what a run with these values runs. A block read runs as
+    // a cursor: EXPLAIN of its DECLARE, planned for its first rows or, read
+    // to its end, as a whole (the server's cursor_tuple_fraction, set as the
+    // run sets it); read to its end outside a transaction, it streams as the
+    // plain statement, planned for its values. Any other run is the named
+    // statement's EXECUTE, so the plan is the one its runs get (a generic
+    // plan once the server has chosen one); EXECUTE takes no parameters:
+    // the values go in as literals, quoted by libpq.
+    bool plan(const std::vector<const Value*>& params, int fetchSize, QStringList* lines) override {
         if (!prepared_ && !prepare()) return false;
         setParams(params);
+        const bool block = fetchSize > 0 && rw_.isSelect && !rw_.lockRead;
+        const bool streamed = block && readsToEnd_ && !inTx() && be_.mayStream();
+        const bool withValues = name_.isEmpty() || block;
         QByteArray sql = "EXPLAIN ";
-        if (name_.isEmpty()) {
+        if (streamed || name_.isEmpty()) {
             sql += sql_;
+        } else if (block) {
+            if (!be_.wholeCursors(readsToEnd_)) {
+                error_ = be_.error();
+                return false;
+            }
+            sql += "DECLARE vuk_plan NO SCROLL CURSOR FOR " + sql_;
         } else {
             sql += "EXECUTE " + stmtName_;
             for (size_t k = 0; k < values_.size(); ++k) {
@@ -363,17 +380,17 @@ class PgCursor final : public Cursor {
                 PQfreemem(lit);
             }
             if (!values_.empty()) sql += ')';
+            be_.planFor(planMode());
         }
-        if (!name_.isEmpty()) be_.planFor(planMode());
         const bool guard = inTx() || be_.inRead();
         if (guard && !be_.command("SAVEPOINT vuk_sp")) {
             error_ = be_.error();
             return false;
         }
         be_.roundTrip();
-        Result r(name_.isEmpty() ? PQexecParams(be_.conn(), sql.constData(), int(ptrs_.size()),
-                                                nullptr, ptrs_.data(), nullptr, nullptr, 0)
-                                 : PQexec(be_.conn(), sql.constData()));
+        Result r(withValues ? PQexecParams(be_.conn(), sql.constData(), int(ptrs_.size()), nullptr,
+                                           ptrs_.data(), nullptr, nullptr, 0)
+                            : PQexec(be_.conn(), sql.constData()));
         const bool ok = r.ok();
         if (!ok) error_ = message(be_.conn(), r);
         for (int k = 0; ok && k < PQntuples(r.r); ++k)

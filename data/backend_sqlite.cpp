@@ -582,7 +582,8 @@ class SqliteCursor final : public Cursor {
         sqlite3_reset(stmt_);
     }
 
-    bool plan(const std::vector<const Value*>& params, QStringList* lines) override {
+    bool plan(const std::vector<const Value*>& params, int /*fetchSize*/,
+              QStringList* lines) override {
         if (!prepared_ && !prepare()) return false;
         be_.roundTrip();
         const unsigned seek = rw_.prefixes.empty() ? 0 : chooseForm(params);

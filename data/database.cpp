@@ -269,8 +269,8 @@ int Statement::failed(const QString& error) {
 }
 
 int Statement::run() {
-    readings_.clear();
     hasResult_ = false;
+    readToEnd_ = false;
     fetched_ = 0;
     rowsAffected_ = 0;
     if (broken_ || !cursor_) return status_ = kFailed;
@@ -285,6 +285,8 @@ int Statement::run() {
             return failed(QString::fromUtf8(kNulInText));
     QString why;
     if (!db_->ready(&why)) return failed(why);
+    // What a page's look-ups read may be what this changes.
+    if (rw_.isWrite) ++db_->pageGen_;
     for (int attempt = 0;; ++attempt) {
         const bool inTx = db_->inTx_;
         cursor_->setReadsToEnd(readsToEnd_);
@@ -308,6 +310,7 @@ int Statement::run() {
         if (s == kFailed && cursor_->error() == busyMessage()) return failed(heldMessage());
         if (s == kFailed) return failed(name_ + QStringLiteral(": ") + cursor_->error());
         error_.clear();
+        readToEnd_ = s == kNoMoreRows && rw_.isSelect;
         return status_ = s;
     }
 }
@@ -343,7 +346,9 @@ QStringList Statement::plan() {
     QStringList lines;
     std::vector<const Value*> mapped;
     if (broken_ || !cursor_ || !mapParams(&mapped)) return lines;
-    if (!cursor_->plan(mapped, &lines)) error_ = name_ + QStringLiteral(": ") + cursor_->error();
+    cursor_->setReadsToEnd(readsToEnd_);
+    if (!cursor_->plan(mapped, fetchSize_, &lines))
+        error_ = name_ + QStringLiteral(": ") + cursor_->error();
     return lines;
 }
 
@@ -365,6 +370,7 @@ int Statement::fetchNext() {
     }
     const int s = cursor_->next();
     if (s == kRow) ++fetched_;
+    if (s == kNoMoreRows) readToEnd_ = true;
     hasResult_ = cursor_->hasRow();
     if (s == kFailed) {
         if (db_->backend_->lost()) {
@@ -748,6 +754,14 @@ Statement& Database::prepare(const QString& name, const QString& text) {
 
 bool Database::isPrepared(const QString& name) const {
     return stmts_.count(name) != 0;
+}
+
+QStringList Database::statementNames() const {
+    QStringList out;
+    out.reserve(qsizetype(stmts_.size()));
+    for (const auto& [name, st] : stmts_) out << name;
+    out.sort();
+    return out;
 }
 
 Statement* Database::find(const QString& name) {

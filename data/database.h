@@ -53,6 +53,7 @@ inline constexpr int kLockWaitMs = 2000;
 class Database;
 class Backend;
 class Cursor;
+class Page;
 
 class Statement {
   public:
@@ -69,6 +70,9 @@ class Statement {
     // bound right-trimmed; a number exactly; a date as a date.
     Statement& bind(int index, const Value& v);
     Statement& bindAll(const std::vector<Value>& values);
+    // The values bound now, in the order of the "?"s (tests make rows the
+    // statement returns from them).
+    const std::vector<Value>& bound() const { return params_; }
     // Rows read per round trip. 0 (the default) reads the whole result at once,
     // for statements whose rows are bounded (a key read, a grid's 10,001);
     // a positive size reads through a server-side cursor in blocks.
@@ -78,6 +82,10 @@ class Statement {
     // plans it as a whole read instead of for its first rows, and may send
     // its rows as they are made instead of in blocks asked for.
     Statement& setReadsToEnd(bool b = true) { return readsToEnd_ = b, *this; }
+    bool readsToEnd() const { return readsToEnd_; }
+    // The last run was read to its end (its last fetch answered 101), not
+    // closed before: a block read that is should be marked setReadsToEnd.
+    bool wasReadToEnd() const { return readToEnd_; }
     // At most n rows per run (0: no limit). PostgreSQL gets the limit in the
     // text, so a read of the whole result brings only those rows over; other
     // engines step lazily and simply stop.
@@ -149,6 +157,7 @@ class Statement {
     std::vector<Value> params_;
     int fetchSize_ = 0;
     bool readsToEnd_ = false;
+    bool readToEnd_ = false;
     int rowLimit_ = 0;
     int fetched_ = 0;  // rows given in this run, for the row limit
     QString baseSql_;  // the engine's text before a row limit
@@ -157,7 +166,8 @@ class Statement {
     QString error_;
     std::unique_ptr<Cursor> cursor_;
     // value()'s reading of each result column, looked up in the catalogue
-    // once a run rather than once a row.
+    // once for the statement (its text and so its columns never change),
+    // not at every run: a key read runs once for every row of a grid.
     struct Reading {
         bool known = false, declared = false;
         ColType type = ColType::Text;
@@ -189,6 +199,9 @@ class Database {
     Statement& prepare(const QString& name, const QString& text);
     bool isPrepared(const QString& name) const;
     Statement* find(const QString& name);
+    // Every name prepared so far: for tests that look at each statement a
+    // program ran (its plan with the values of its last run).
+    QStringList statementNames() const;
     // Tells this Database from every other of the process, also from one
     // opened later at the same address.
     uint64_t serial() const { return serial_; }
@@ -261,11 +274,19 @@ class Database {
     void setRoundTripDelay(std::chrono::microseconds delay) { tripDelay_ = delay; }
     std::chrono::microseconds roundTripDelay() const { return tripDelay_; }
 
+    // The page of rows a grid or a report is loading now, for the look-ups
+    // run once per row of it (data/keyread.h); null while none is.
+    const Page* page() const { return page_; }
+    // Changes with every page begun or ended and every write: what a
+    // page's look-ups read for it holds while it stays the same.
+    uint64_t pageGeneration() const { return pageGen_; }
+
   private:
     friend class Statement;
     friend class Cursor;
     friend class Backend;
     friend class Transaction;
+    friend class ServingPage;
     Database() = default;
     // Before each round trip: counted, and the test delay waited.
     void roundTrip();
@@ -303,6 +324,8 @@ class Database {
     QString downWhy_;
     int64_t roundTrips_ = 0;
     std::chrono::microseconds tripDelay_{0};
+    const Page* page_ = nullptr;
+    uint64_t pageGen_ = 0;
     // PostgreSQL: the connection short transactions run on while this one
     // holds a transaction for a person; opened at the first need.
     std::unique_ptr<Database> aside_;

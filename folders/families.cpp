@@ -120,7 +120,8 @@ QString firstTypeOfFamily(data::Database& db, const QString& statement, const QS
     data::Statement& st = db.prepare(
         statement,
         QStringLiteral("SELECT [CarpTipo] FROM [CARPTI] WITH (NOLOCK) ORDER BY [CarpTipo]"));
-    st.setFetchSize(12);
+    // The folder types are few: read whole, in one round trip, up to the
+    // family's first.
     QString found;
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         const QString type = st.text(0, 4).padded();

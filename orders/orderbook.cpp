@@ -113,7 +113,7 @@ void toPointOfSale(ListScreen& s) {
                        "[Por_iva], [Precio], [DocuCantid], [Cod_prod] FROM [DOCULI] WITH "
                        "(NOLOCK) WHERE [DocuTip] = ? AND [DocuNro] = ? ORDER BY [DocuTip], "
                        "[DocuNro] "));
-    st.setFetchSize(12);
+    // An order's lines are few: read whole, in one round trip.
     st.bind(0, v(s, "DocuTip")).bind(1, v(s, "DocuNro"));
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         Value prod = Value(st.num(8, 0)), qty = Value(st.num(7, 4)), price = Value(st.num(6, 5)),

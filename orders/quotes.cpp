@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
 #include "framework/frames/list.h"
 #include "orders/parts.h"
@@ -78,18 +79,20 @@ std::vector<std::pair<QString, QString>> statusTexts() {
 int load(ListScreen& s) {
     Text name(30);
     if (Context::instance().hasDb()) {
-        auto& st = db().prepare(
+        // A page of quotes reads its documents at once.
+        static data::KeyRead read(
             QStringLiteral("W26302"),
-            QStringLiteral("SELECT T1.[DocuTip], T1.[DocuNro], T2.[Nom_deudor] FROM [DOCUME] T1 "
-                           "WITH (NOLOCK) LEFT JOIN [DEUDOR] T2 WITH (NOLOCK) ON T2.[Nro_deudor] "
-                           "= T1.[Nro_deudor] WHERE (T1.[DocuTip] = 'PRESUP') AND (T1.[DocuNro] "
-                           "= ?) AND (T1.[CarpTipo] = ?) ORDER BY T1.[DocuTip], T1.[DocuNro] "));
-        st.setRowLimit(1);
-        st.bind(0, v(s, "CarpNro")).bind(1, v(s, "CarpTipo"));
-        const bool found = st.fetchFirst() == data::kRow;
-        if (found) name = st.text(2, 30);
-        st.close();
-        if (found) offerCancel();
+            {QStringLiteral("[DOCUME] T1 WITH (NOLOCK) LEFT JOIN [DEUDOR] T2 WITH (NOLOCK) ON "
+                            "T2.[Nro_deudor] = T1.[Nro_deudor]"),
+             {QStringLiteral("T1.[DocuNro]"), QStringLiteral("T1.[CarpTipo]")},
+             {QStringLiteral("T2.[Nom_deudor]")},
+             QStringLiteral("T1.[DocuTip] = 'PRESUP'"),
+             {}});
+        const data::Row* row = read.find(db(), {v(s, "CarpNro"), v(s, "CarpTipo")});
+        if (row) {
+            name = Text(30, row->front().str());
+            offerCancel();
+        }
     }
     v(s, "Nom_deudor") = Value(name);
     return s.append();

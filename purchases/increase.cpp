@@ -3,7 +3,10 @@
 // margin over cost) or from list 1 itself (pcincre2, a change of the sales
 // price), and the clearing of a list's superseded prices (pmanpre).
 
+#include <optional>
+
 #include "data/database.h"
+#include "data/keyread.h"
 #include "documents/lookups.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -118,10 +121,9 @@ void apply(const Increase& in) {
           "(NOLOCK) ON T2.[Cod_lista] = 1 AND T2.[Cod_prod] = T1.[Cod_prod] WHERE "
           "(T1.[Cod_lista] = ?) ORDER BY T1.[Cod_prod] "));
     products.bindAll({Value(in.list)});
-    std::vector<Value> codes;
-    for (int st = products.fetchFirst(); st == data::kRow; st = products.fetchNext())
-        codes.push_back(Value(products.num(0, 0)));
-    const bool readOk = products.status() != data::kFailed;
+    data::RowsPage codes;
+    const bool readOk =
+        data::readPage(products, products.fetchFirst(), &codes, SIZE_MAX) != data::kFailed;
     const QString readError = products.lastError();
     products.close();
     if (!readOk) {
@@ -136,13 +138,26 @@ void apply(const Increase& in) {
                              q("INSERT INTO [FECHAP] ([Cod_lista], [Cod_prod], [Fecha_prec], "
                                "[Precio_lis]) VALUES (1, ?, ?, ?)"));
     data::Transaction tx(d);
+    // Every product's price is read before any is written, the products
+    // served as one page: their prices come in a statement for hundreds.
+    std::vector<std::optional<Num>> bases(codes.rows.size());
+    {
+        const data::ServingPage serving(d, codes);
+        for (; codes.current < codes.rows.size(); ++codes.current) {
+            Num base;
+            if (priceOf(in.fromCost ? in.list : kSalesList, codes.rows[codes.current].front(),
+                        in.day, &base))
+                bases[codes.current] = base;
+        }
+    }
     int written = 0, skipped = 0;
-    for (const Value& code : codes) {
-        Num base;
-        if (!priceOf(in.fromCost ? in.list : kSalesList, code, in.day, &base)) {
+    for (size_t k = 0; k < bases.size(); ++k) {
+        const Value& code = codes.rows[k].front();
+        if (!bases[k]) {
             ++skipped;
             continue;
         }
+        Num base = *bases[k];
         if (in.fromCost && !(factorNum == factorDen))
             base = Num::divide(base * factorNum, factorDen, 6);
         const Num price = Num::multiply(base, factor, 4);

@@ -3,6 +3,7 @@
 // its buttons hand the current list to. The screen only reads.
 
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -23,10 +24,6 @@ const char* kSuppliersSql =
     "SELECT [ProvLst2], [ProvLst1], [ProvApLst], [Nom_acreed], [Nro_acreed] FROM [ACREED] WITH "
     "(NOLOCK) WHERE ([Nro_acreed] >= ?) AND ([ProvApLst] = 'S') AND ([Nro_acreed] <= ?) ORDER BY "
     "[Nro_acreed] ";
-
-const char* kListSql =
-    "SELECT [Cod_lista], [Cod_moneda], [Des_lista] FROM [LISTA] WITH (NOLOCK) WHERE "
-    "([Cod_lista] = ?) AND ([Cod_moneda] <> -8) ORDER BY [Cod_lista] ";
 
 // The screen's own colour, on which the supplier choice and field show
 // their value in white while they cannot be changed.
@@ -61,17 +58,19 @@ int loadSupplier(ListScreen& s) {
     const int currencyAt = s.rowVarIndex(q("Cod_moneda"));
     const int nameAt = s.rowVarIndex(q("Des_lista"));
     bool added = false, full = false;
+    // A page of suppliers reads its lists at once.
+    static data::KeyRead read(q("wctrbprc_lista"),
+                              {q("[LISTA] WITH (NOLOCK)"),
+                               {q("[Cod_lista]")},
+                               {q("[Cod_lista]"), q("[Cod_moneda]"), q("[Des_lista]")},
+                               q("[Cod_moneda] <> -8"),
+                               {}});
     for (const QString& slot : slotNames) {
-        auto& st = db().prepare(q("wctrbprc_lista"), q(kListSql));
-        st.bindAll({Value(Num(s[slot].toInt()))});
-        const bool hit = st.fetchFirst() == data::kRow;
-        if (hit) {
-            s.rowVarAt(codeAt) = Value(Num(st.integer(0)));
-            s.rowVarAt(currencyAt) = Value(Num(st.integer(1)));
-            s.rowVarAt(nameAt) = Value(st.text(2, 10));
-        }
-        st.close();
-        if (!hit) continue;
+        const data::Row* row = read.find(db(), Value(Num(s[slot].toInt())));
+        if (!row) continue;
+        s.rowVarAt(codeAt) = Value(Num((*row)[0].toInt()));
+        s.rowVarAt(currencyAt) = Value(Num((*row)[1].toInt()));
+        s.rowVarAt(nameAt) = Value(Text(10, (*row)[2].str()));
         if (s.append() == 2)
             full = true;
         else

@@ -4,6 +4,7 @@
 // tclista for price lists.
 
 #include "data/database.h"
+#include "data/keyread.h"
 #include "data/schema.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -119,15 +120,14 @@ void supplierName(Args& a) {
     if (a.size() < 2) return;
     Text name(30);
     if (Context::instance().hasDb()) {
-        // Read for every row of some lists: the texts made once, the read
-        // stopping at the key's one row.
-        static data::Prepared read(QStringLiteral("pgetacrnom_read"),
-                                   QStringLiteral("SELECT [Nro_acreed], [Nom_acreed] FROM [ACREED] "
-                                                  "WITH (NOLOCK) WHERE ([Nro_acreed] = ?) "));
-        auto& st = read.in(db());
-        st.setRowLimit(1).bind(0, Value(Num(a[0].toInt())));
-        if (st.fetchFirst() == data::kRow) name = st.text(1, 30);
-        st.close();
+        // Read for every row of some lists: a page of rows reads its
+        // suppliers at once.
+        static data::KeyRead read(
+            QStringLiteral("pgetacrnom_read"),
+            data::KeySql::table(QStringLiteral("ACREED"), {QStringLiteral("Nro_acreed")},
+                                {QStringLiteral("Nom_acreed")}));
+        if (const data::Row* row = read.find(db(), Value(Num(a[0].toInt()))))
+            name = Text(30, row->front().str());
     }
     a[1] = Value(std::move(name));
 }

@@ -167,8 +167,8 @@ void toPointOfSale(ListScreen& s) {
     Value& line = v(s, "NLin");
     line = Value(0);
     if (!Context::instance().hasDb()) return;
+    // A document's lines are few: read whole, in one round trip.
     data::Statement& st = db().prepare(q(kLinesName), q(kLinesSql));
-    st.setFetchSize(12);
     st.bind(0, Value(Text(7, typeOf(s).trimmed()))).bind(1, v(s, "DocuNro"));
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         v(s, "Cod_prod") = Value(st.num(8, 0));

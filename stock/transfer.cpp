@@ -2,6 +2,7 @@
 
 #include "stock/transfer.h"
 
+#include "data/keyread.h"
 #include "data/series.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -242,20 +243,17 @@ Num value(const std::vector<Line>& ls) {
 }
 
 int branchOf(Database& db, const Value& depot) {
-    // Asked for every row a transfer list loads: the texts are made once,
-    // and one row at most is read, so nothing is stepped past the key's.
-    static data::Prepared read(
+    // Asked for every row a transfer list loads: a page of rows reads its
+    // depots at once.
+    static data::KeyRead read(
         QStringLiteral("pgetsude_read"),
-        QStringLiteral("SELECT [SucuCod] FROM [DEPOSI] WITH (NOLOCK) WHERE ([Cod_deposi] = ?) "));
-    auto& st = read.in(db).setRowLimit(1);
-    // A whole number is bound as it came; anything else as its whole number.
-    if (depot.isNum() && depot.num().decimals() == 0)
-        st.bind(0, depot);
-    else
-        st.bind(0, Value(int(depot.toInt())));
-    const int branch = st.fetchFirst() == kRow ? int(st.integer(0)) : 0;
-    st.close();
-    return branch;
+        data::KeySql::table(QStringLiteral("DEPOSI"), {QStringLiteral("Cod_deposi")},
+                            {QStringLiteral("SucuCod")}));
+    // A whole number is looked up as it came; anything else as its whole number.
+    const data::Row* row = depot.isNum() && depot.num().decimals() == 0
+                               ? read.find(db, depot)
+                               : read.find(db, Value(int(depot.toInt())));
+    return row ? int(row->front().toInt()) : 0;
 }
 
 int branchOf(Database& db, int depot) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
@@ -9,6 +10,9 @@
 namespace vuk::ui {
 
 namespace {
+
+// The rows read ahead of their LOAD: what a page's look-ups read at once.
+constexpr size_t kPageRows = 1000;
 
 // How a row variable is read from a fetched row, decided once per variable.
 enum class Read : unsigned char { Text, Num, Date, Bool };
@@ -189,21 +193,35 @@ void ListScreen::loadFromStatement() {
             status = st.fetchNext();
         }
     } else {
-        while (status != data::kNoMoreRows) {
-            if (status == data::kFailed) {
-                error(st.lastError());
-                break;
+        // Rows are read a page ahead of their LOAD: a look-up that runs for
+        // every row (a program the LOAD calls) reads the keys of the whole
+        // page in one statement (data/keyread.h).
+        data::RowsPage page;
+        const data::ServingPage serving(db(), page);
+        bool stop = false;
+        while (!stop && status == data::kRow) {
+            page.rows.clear();
+            page.current = 0;
+            while (status == data::kRow && page.rows.size() < kPageRows) {
+                data::Row row;
+                row.reserve(fills.size());
+                for (const Slot& s : fills) row.push_back(read(s));
+                page.rows.push_back(std::move(row));
+                status = st.fetchNext();
             }
-            if (opVar_ >= 0) vars_[size_t(opVar_)] = blankOp;
-            for (const Slot& s : fills) vars_[size_t(s.var)] = read(s);
-            if (filter && !filter(*this)) {
-                status = st.fetchNext();  // passed over, without the cancel test
-                continue;
+            for (; page.current < page.rows.size(); ++page.current) {
+                if (opVar_ >= 0) vars_[size_t(opVar_)] = blankOp;
+                const data::Row& row = page.rows[page.current];
+                for (size_t k = 0; k < fills.size(); ++k) vars_[size_t(fills[k].var)] = row[k];
+                if (filter && !filter(*this)) continue;  // passed over, without the cancel test
+                const int handshake = load ? load(*this) : append();
+                if (handshake == 2 || userCancelled()) {
+                    stop = true;
+                    break;
+                }
             }
-            const int handshake = load ? load(*this) : append();
-            if (handshake == 2 || userCancelled()) break;
-            status = st.fetchNext();
         }
+        if (!stop && status == data::kFailed) error(st.lastError());
     }
     current_ = prev;
     inLoad_ = false;

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "data/keyread.h"
+#include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/output/destination.h"
 #include "values/number_format.h"
@@ -70,6 +72,11 @@ bool checksPass(DialogScreen& s, const ParamParts& p) {
 void dispatch(DialogScreen& s, const ParamParts& p) {
     std::optional<NumberFormatScope> numbers;
     if (p.numbers) numbers.emplace(*p.numbers);
+    // A run is one page for its look-ups: a name a report asks for every
+    // group is read once while the run lasts (data/keyread.h).
+    const data::RowsPage run;
+    std::optional<data::ServingPage> serving;
+    if (Context::instance().hasDb()) serving.emplace(Context::instance().db(), run);
     const ParamRun chosen =
         p.choose ? p.choose(s, code(s[kOut])) : ParamRun{QString(), p.values, p.form};
     std::vector<Arg> args;
@@ -363,13 +370,30 @@ ParamDef& ParamDef::onStart(DialogFn fn) {
     return *this;
 }
 
+namespace {
+
+std::map<QString, std::shared_ptr<const ParamDef>>& dialogsByProgram() {
+    static std::map<QString, std::shared_ptr<const ParamDef>> m;
+    return m;
+}
+
+}  // namespace
+
 void registerParamDialog(const ParamDef& def) {
     auto d = std::make_shared<ParamDef>(def);
     // A tool with no picker has no Elegir to offer: its pad ends at Panel Id.
     const bool picks = std::any_of(d->fields.begin(), d->fields.end(),
                                    [](const Field& f) { return !f.picker.program.isEmpty(); });
     if (d->kind() == ParamKind::Tool && !picks) d->menuOrder.removeAll(QStringLiteral("ELEGIR"));
-    registerDialog(std::shared_ptr<const ParamDef>(std::move(d)));
+    std::shared_ptr<const ParamDef> kept(std::move(d));
+    dialogsByProgram()[kept->program] = kept;
+    registerDialog(std::move(kept));
+}
+
+std::vector<std::shared_ptr<const ParamDef>> registeredParamDialogs() {
+    std::vector<std::shared_ptr<const ParamDef>> out;
+    for (const auto& [program, d] : dialogsByProgram()) out.push_back(d);
+    return out;
 }
 
 }  // namespace vuk::ui

@@ -126,5 +126,8 @@ bool paramChecksPass(DialogScreen& s, const ParamDef& d);
 void paramDispatch(DialogScreen& s, const ParamDef& d);
 
 void registerParamDialog(const ParamDef& def);
+// Every parameter dialog registered, by program name: for checks that must
+// cover each report a clerk can run, also those added later.
+std::vector<std::shared_ptr<const ParamDef>> registeredParamDialogs();
 
 }  // namespace vuk::ui

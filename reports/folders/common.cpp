@@ -405,7 +405,7 @@ void eachRow(const QString& name, const QString& sql, const Runs& runs,
     auto& st = db().prepare(name, sql);
     report::Row read;
     for (const std::vector<Value>& params : runs) {
-        st.bindAll(params).setFetchSize(100);
+        st.bindAll(params).setFetchSize(100).setReadsToEnd();
         int r = st.fetchFirst();
         for (; r == data::kRow; r = st.fetchNext()) {
             read.resize(size_t(st.columnCount()));

@@ -186,11 +186,12 @@ void refundsDialog() {
 // cancel check and stops once the clerk cancelled, in either walk.
 void importDefaults(DialogScreen& s) {
     if (!Context::instance().hasDb()) return;
+    // The folder types and the items are few: each read whole, in one
+    // round trip, up to what it looks for.
     data::Database& d = db();
     auto& types = d.prepare(QStringLiteral("wmerimpp_types"),
                             QStringLiteral("SELECT [CarpTipo] FROM [CARPTI] WITH (NOLOCK) "
                                            "ORDER BY [CarpTipo]"));
-    types.setFetchSize(100);
     QString found;
     for (int r = userCancelled() ? data::kNoMoreRows : types.fetchFirst(); r == data::kRow;
          r = types.fetchNext()) {
@@ -208,7 +209,6 @@ void importDefaults(DialogScreen& s) {
     auto& items = d.prepare(QStringLiteral("wmerimpp_items"),
                             QStringLiteral("SELECT [CRubDesc], [CRubCod] FROM [PRRUBR] WITH "
                                            "(NOLOCK) ORDER BY [CRubCod]"));
-    items.setFetchSize(100);
     for (int r = userCancelled() ? data::kNoMoreRows : items.fetchFirst(); r == data::kRow;
          r = items.fetchNext()) {
         // Read padded: the leading blanks are part of the description.

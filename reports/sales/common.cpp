@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/keyread.h"
 #include "framework/core/context.h"
 #include "reports/sales/parts.h"
 
@@ -12,17 +13,16 @@ QString periodText(const Date& from, const Date& to) {
     return QStringLiteral("%1 a %2").arg(shown(from, "el inicio"), shown(to, "el final"));
 }
 
+// Asked for every group of a report: kept while the report runs.
 QString currencyName(int moneda) {
     if (!Context::instance().hasDb()) return QString::number(moneda);
-    auto& st = db().prepare(QStringLiteral("sales_reports_moneda"),
-                            QStringLiteral("SELECT [Nom_moneda] FROM [MONEDA] WITH (NOLOCK) WHERE "
-                                           "([Cod_moneda] = ?) "));
-    st.bind(0, Value(moneda));
-    QString name = QString::number(moneda);
-    if (st.fetchFirst() == data::kRow)
-        name = QStringLiteral("%1 %2").arg(moneda).arg(st.str(0).trimmed());
-    st.close();
-    return name;
+    static data::KeyRead read(
+        QStringLiteral("sales_reports_moneda"),
+        data::KeySql::table(QStringLiteral("MONEDA"), {QStringLiteral("Cod_moneda")},
+                            {QStringLiteral("Nom_moneda")}));
+    const data::Row* row = read.find(db(), Value(moneda));
+    return row ? QStringLiteral("%1 %2").arg(moneda).arg(row->front().str())
+               : QString::number(moneda);
 }
 
 QString rangeText(int first, int last) {
@@ -39,15 +39,32 @@ QString nameOf(const char* statement, const char* sql, int code) {
     return name;
 }
 
+namespace {
+
+// A name by its code, asked for every group of a report: kept while the
+// report runs.
+QString named(data::KeyRead& read, int code) {
+    if (!Context::instance().hasDb()) return QString();
+    const data::Row* row = read.find(db(), Value(code));
+    return row ? row->front().str() : QString();
+}
+
+}  // namespace
+
 QString branchName(int code) {
-    return nameOf("sales_reports_sucu",
-                  "SELECT [SucuNom] FROM [SUCU] WITH (NOLOCK) WHERE ([SucuCod] = ?) ", code);
+    static data::KeyRead read(
+        QStringLiteral("sales_reports_sucu"),
+        data::KeySql::table(QStringLiteral("SUCU"), {QStringLiteral("SucuCod")},
+                            {QStringLiteral("SucuNom")}));
+    return named(read, code);
 }
 
 QString depotName(int code) {
-    return nameOf("sales_reports_depo",
-                  "SELECT [Des_deposi] FROM [DEPOSI] WITH (NOLOCK) WHERE ([Cod_deposi] = ?) ",
-                  code);
+    static data::KeyRead read(
+        QStringLiteral("sales_reports_depo"),
+        data::KeySql::table(QStringLiteral("DEPOSI"), {QStringLiteral("Cod_deposi")},
+                            {QStringLiteral("Des_deposi")}));
+    return named(read, code);
 }
 
 void groupByCurrency(Report& r, int column) {

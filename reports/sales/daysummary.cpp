@@ -44,7 +44,6 @@ std::map<int, QString> symbols(bool withCancelCheck) {
         db().prepare(QStringLiteral("wvresdia_moneda"),
                      u("SELECT [Cod_moneda], [Simbolo_mo] FROM [MONEDA] WITH (NOLOCK) WHERE "
                        "([Cod_moneda] >= 1) AND ([Cod_moneda] <= 2) ORDER BY [Cod_moneda] "));
-    st.setFetchSize(10);
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         out[int(st.integer(0))] = st.text(1, 5).padded();
         if (withCancelCheck && services().interruptRequested() && services().cancelCheck()) break;

@@ -96,6 +96,19 @@ inline void addSampleMenu(data::Database& db) {
         grant(db, 5, m, o);
 }
 
+// The supervisor at the head office's first workstation, the session the
+// tests that walk every program work in.
+inline void supervisorSession() {
+    Session s;
+    s.user = 1;
+    s.userName = "SUPERVISOR";
+    s.workstation = "CAJA1";
+    s.branch = 1;
+    s.branchName = "CENTRO";
+    s.company = "EMPRESA";
+    Context::instance().setSession(s);
+}
+
 // A fresh database of the engine under test with the schema and starter
 // rows, in the context; scripted services.
 class AppTest : public ::testing::Test {

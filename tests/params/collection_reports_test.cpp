@@ -325,7 +325,6 @@ TEST_F(CollectionReports, EachStatementReadsThroughItsIndex) {
         {"rplacob2.docume", {"1", "1"}, "docume_climon"},
         {"credit.vencim", {"'FC'", "10"}, vencimKey},
         {"procobc", {from, to, "'OCOB'", "'OCOC'", "1"}, "docume_dia"},
-        {"procobc.aplic", {"'OCOB 01'", "1"}, "vencim_aso"},
         {"pcobrpn", {from, to}, "docume_dia"},
         {"pcobrpn.aplic", {"'OCOB 01'", "1"}, "vencim_aso"},
         {"pcobrpn.clase", {"'FC'", "10", "'2026-12-05'"}, vencimKey},
@@ -342,6 +341,15 @@ TEST_F(CollectionReports, EachStatementReadsThroughItsIndex) {
             found = found || text.contains(index, Qt::CaseInsensitive);
         EXPECT_TRUE(found) << text.toStdString();
     }
+    // What the orders applied is read for a page of orders at once.
+    int pages = 0;
+    for (const QString& name : db->statementNames()) {
+        if (!name.startsWith(u("procobc.aplic."))) continue;
+        SCOPED_TRACE(name.toStdString());
+        ++pages;
+        EXPECT_TRUE(vuk::test::planOfLastRun(*db, name).contains(u("vencim_aso")));
+    }
+    EXPECT_GT(pages, 0);
 }
 
 }  // namespace

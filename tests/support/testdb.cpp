@@ -325,4 +325,21 @@ QString amountOf(data::Database& db, const QString& sql, const std::vector<Value
     return out;
 }
 
+QString insertRows(data::Engine e, const QString& insertSelect, int n) {
+    if (e == data::Engine::PostgreSQL)
+        return insertSelect + QStringLiteral(" FROM generate_series(1, %1) AS g(i)").arg(n);
+    return QStringLiteral(
+               "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i "
+               "< %1) ")
+               .arg(n) +
+           insertSelect + QStringLiteral(" FROM g");
+}
+
+QString dayAfter(data::Engine e, const Date& from, const QString& days) {
+    const QString day = from.qdate().toString(Qt::ISODate);
+    return e == data::Engine::PostgreSQL
+               ? QStringLiteral("(date '%1' + (%2))").arg(day, days)
+               : QStringLiteral("date('%1', (%2) || ' days')").arg(day, days);
+}
+
 }  // namespace vuk::test

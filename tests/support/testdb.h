@@ -91,6 +91,12 @@ QString scalarOf(data::Database& db, const QString& sql, const std::vector<Value
 QString amountOf(data::Database& db, const QString& sql, const std::vector<Value>& params = {},
                  int decimals = 2);
 
+// Fast fills in one statement, in the engine's SQL. `insertSelect` is
+// "INSERT INTO T (a, b) SELECT <values of i>": it is given the rows i = 1..n.
+QString insertRows(data::Engine e, const QString& insertSelect, int n);
+// The day `days` (SQL of i) days after `from`, as a value of a date column.
+QString dayAfter(data::Engine e, const Date& from, const QString& days);
+
 class DatabaseTest : public ::testing::Test {
   protected:
     ~DatabaseTest() override;

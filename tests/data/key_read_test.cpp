@@ -1,0 +1,200 @@
+// A look-up run once per row of a page being loaded reads the keys of the
+// whole page in one statement and answers the page's other rows from it,
+// exactly as its own statement would have: missing keys, keys written in
+// another form, keys several rows hold, keys of two columns. Outside a page,
+// and for a key the page does not hold, it runs its own statement; a write
+// drops what a page read.
+
+#include <gtest/gtest.h>
+
+#include "data/keyread.h"
+#include "tests/data/datatest.h"
+
+namespace vuk::data::testing {
+namespace {
+
+constexpr int kRows = 1'200;
+
+class KeyReadTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(db->begin());
+        // Codes 1..1200; a type for every ten codes.
+        Statement& s = db->prepare("kr.ins",
+                                   "INSERT INTO [DTART] ([DArCod], [DArNom], [DArTip]) VALUES "
+                                   "(?, ?, ?)");
+        for (int k = 1; k <= kRows; ++k)
+            ASSERT_EQ(
+                s.bindAll({k, Text(30, QStringLiteral("NOMBRE %1").arg(k)), k / 10}).execute(),
+                kRow);
+        ASSERT_TRUE(db->commit());
+    }
+
+    // A page of rows (code, a text, a number) whose codes run from `from` by `step`.
+    static RowsPage pageOf(int from, int count, int step = 1) {
+        RowsPage p;
+        for (int k = 0; k < count; ++k)
+            p.rows.push_back({Value(Text(5, u"X")), Value(Num(from + k * step)), Value(Num(0))});
+        return p;
+    }
+    static QString nameOf(const Row* row) { return row ? row->front().str() : QStringLiteral("-"); }
+
+    KeyRead byCode{"kr.name", KeySql::table("DTART", {"DArCod"}, {"DArNom"})};
+};
+
+TEST_F(KeyReadTest, OutsideAPageEachFindIsItsOwnStatement) {
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(7)))), "NOMBRE 7");
+    db->resetRoundTrips();
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(8)))), "NOMBRE 8");
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(99'999)))), "-");
+    EXPECT_EQ(db->roundTrips(), 2);
+    EXPECT_EQ(byCode.error(), "");
+}
+
+TEST_F(KeyReadTest, APagesKeysAreReadInOneStatementAndServedRowByRow) {
+    // Codes 5, 10, ... 1500: the last sixty have no row.
+    RowsPage page = pageOf(5, 300, 5);
+    const ServingPage serving(*db, page);
+    db->resetRoundTrips();
+    for (page.current = 0; page.current < page.rows.size(); ++page.current) {
+        const int code = int(page.rows[page.current][1].toInt());
+        const Row* row = byCode.find(*db, page.rows[page.current][1]);
+        if (code <= kRows)
+            ASSERT_EQ(nameOf(row), QStringLiteral("NOMBRE %1").arg(code));
+        else
+            ASSERT_EQ(row, nullptr) << code;
+    }
+    // The statement of 512 keys: prepared on the server, then run once.
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 2 : 1);
+}
+
+TEST_F(KeyReadTest, MoreKeysThanABlockTakeAStatementABlock) {
+    RowsPage page = pageOf(1, kRows);
+    const ServingPage serving(*db, page);
+    db->resetRoundTrips();
+    int found = 0;
+    for (page.current = 0; page.current < page.rows.size(); ++page.current)
+        found += byCode.find(*db, page.rows[page.current][1]) != nullptr;
+    EXPECT_EQ(found, kRows);
+    // 512 + 512 + the last 176 in a block of 512, prepared once on the server.
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 4 : 3);
+}
+
+TEST_F(KeyReadTest, AKeyInAnotherFormIsTheSameKey) {
+    RowsPage page = pageOf(1, 50);
+    const ServingPage serving(*db, page);
+    page.current = 2;
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(3)))), "NOMBRE 3");
+    db->resetRoundTrips();
+    // 4.00 is the code 4 of the next row; served.
+    page.current = 3;
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num::fromRaw(400, 2)))), "NOMBRE 4");
+    EXPECT_EQ(db->roundTrips(), 0);
+    // A key the current row does not hold is read alone (its statement
+    // prepared on the server first), and kept while the page lasts.
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(900)))), "NOMBRE 900");
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 2 : 1);
+    page.current = 4;
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(900)))), "NOMBRE 900");
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 2 : 1);
+}
+
+TEST_F(KeyReadTest, AWriteDropsWhatThePageRead) {
+    RowsPage page = pageOf(1, 20);
+    const ServingPage serving(*db, page);
+    EXPECT_EQ(nameOf(byCode.find(*db, page.rows[0][1])), "NOMBRE 1");
+    Statement& up = db->prepare("kr.up", "UPDATE [DTART] SET [DArNom] = ? WHERE [DArCod] = ?");
+    ASSERT_EQ(up.bindAll({Text(30, u"OTRO"), 2}).execute(), kRow);
+    page.current = 1;
+    EXPECT_EQ(nameOf(byCode.find(*db, page.rows[1][1])), "OTRO");
+}
+
+TEST_F(KeyReadTest, AKeySeveralRowsHoldGivesTheFirstInItsOrder) {
+    // The highest code of each type.
+    KeyRead byType{"kr.type", KeySql::table("DTART", {"DArTip"}, {"DArCod"}, "[DArCod] DESC")};
+    const auto highest = [&](int type) {
+        const Row* r = byType.find(*db, Value(Num(type)));
+        return r ? int(r->front().toInt()) : -1;
+    };
+    EXPECT_EQ(highest(3), 39);
+    RowsPage page;
+    for (int t = 0; t <= 130; ++t) page.rows.push_back({Value(Num(t))});
+    const ServingPage serving(*db, page);
+    for (page.current = 0; page.current < page.rows.size(); ++page.current) {
+        const int t = int(page.current);
+        ASSERT_EQ(highest(t), t < 120 ? t * 10 + 9 : t == 120 ? 1200 : -1) << t;
+    }
+}
+
+TEST_F(KeyReadTest, AKeyOfTwoColumnsIsServedToo) {
+    KeyRead byBoth{"kr.both", KeySql::table("DTART", {"DArTip", "DArCod"}, {"DArNom"})};
+    RowsPage page;
+    for (int k = 1; k <= 40; ++k) page.rows.push_back({Value(Num(k / 10)), Value(Num(k))});
+    page.rows.push_back({Value(Num(9)), Value(Num(5))});  // no such pair
+    const ServingPage serving(*db, page);
+    db->resetRoundTrips();
+    for (page.current = 0; page.current < page.rows.size(); ++page.current) {
+        const Row& r = page.rows[page.current];
+        const Row* got = byBoth.find(*db, r);
+        if (page.current < 40)
+            ASSERT_EQ(nameOf(got), QStringLiteral("NOMBRE %1").arg(r[1].toInt()));
+        else
+            EXPECT_EQ(got, nullptr);
+    }
+    // The codes vary most: one statement for each type, its codes listed.
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 7 : 6);
+}
+
+TEST_F(KeyReadTest, TheSameTestsOfEveryKeyTakeTheirValuesAtEachFind) {
+    // The name of a code at most a bound: the bound is no key of the page.
+    KeyRead upTo{"kr.upto",
+                 {"[DTART] WITH (NOLOCK)", {"[DArCod]"}, {"[DArNom]"}, "[DArCod] <= ?", {}}};
+    RowsPage page = pageOf(1, 30);
+    const ServingPage serving(*db, page);
+    EXPECT_EQ(nameOf(upTo.find(*db, {page.rows[0][1]}, {Value(Num(10))})), "NOMBRE 1");
+    page.current = 12;
+    EXPECT_EQ(upTo.find(*db, {page.rows[12][1]}, {Value(Num(10))}), nullptr);
+    EXPECT_EQ(nameOf(upTo.find(*db, {page.rows[12][1]}, {Value(Num(20))})), "NOMBRE 13");
+    EXPECT_EQ(upTo.find(*db, {page.rows[12][1]}), nullptr);
+    EXPECT_NE(upTo.error(), "");
+}
+
+TEST_F(KeyReadTest, AStatementWalkedAPageAtATimeServesEachPageToItsLookUps) {
+    // Codes 1..1200 as a report's main read walks them, in pages of 500,
+    // each code's name looked up for its row.
+    Statement& codes = db->prepare("kr.codes",
+                                   "SELECT [DArCod] FROM [DTART] WITH (NOLOCK) WHERE [DArCod] >= ? "
+                                   "ORDER BY [DArCod]");
+    codes.setFetchSize(200).setReadsToEnd();
+    PagedRows pages(500);
+    std::vector<size_t> sizes;
+    int found = 0, rows = 0;
+    db->resetRoundTrips();
+    while (pages.next(codes, {Value(Num(1))})) {
+        sizes.push_back(pages.page.rows.size());
+        const ServingPage serving(*db, pages.page);
+        for (; pages.page.current < pages.page.rows.size(); ++pages.page.current) {
+            const Value& code = pages.page.rows[pages.page.current].front();
+            found +=
+                nameOf(byCode.find(*db, code)) == QStringLiteral("NOMBRE %1").arg(code.toInt());
+            ++rows;
+        }
+    }
+    EXPECT_FALSE(pages.failed());
+    EXPECT_EQ(sizes, (std::vector<size_t>{500, 500, 200}));
+    EXPECT_EQ(rows, kRows);
+    EXPECT_EQ(found, kRows);
+    // A page's 500 keys take a block of 512; its last, one of 512 as well.
+    const int64_t lookUps = db->roundTrips() - (db->engine() == Engine::PostgreSQL ? 8 : 1);
+    EXPECT_LE(lookUps, 3 * 2);
+    codes.close();
+    // Run again once the walk ended: from its first row.
+    ASSERT_TRUE(pages.next(codes, {Value(Num(1101))}));
+    EXPECT_EQ(pages.page.rows.size(), 100u);
+    EXPECT_EQ(pages.page.rows.front().front().toInt(), 1101);
+}
+
+}  // namespace
+}  // namespace vuk::data::testing
