@@ -163,14 +163,8 @@ class PlanTest : public AppTest {
     void SetUp() override {
         AppTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Session s;
-        s.user = 1;
-        s.userName = "SUPERVISOR";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "EMPRESA";
-        Context::instance().setSession(s);
+        Context::instance().setSession(
+            vuk::test::seat(1, "SUPERVISOR", "CAJA1", 1, "CENTRO", "EMPRESA"));
         svc.fixedToday = kDay.qdate();
     }
 
