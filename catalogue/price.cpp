@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 
@@ -71,10 +72,6 @@ Num priceWithVat(int list, const Num& product, const Date& day) {
 }  // namespace catalogue
 
 namespace {
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 // pgetiva: VAT code, day, day, percentage. The percentage in force on the
 // day comes back in the fourth; the first three are left as they came.
