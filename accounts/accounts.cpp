@@ -5,6 +5,7 @@
 #include "accounts/parts.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/series.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 
@@ -43,29 +44,18 @@ void seedJournals(Database& d) {
     }
 }
 
-// Read under lock, so two workstations never draw the same number; never
-// below an entry already written (entries loaded from elsewhere).
+// Never below an entry already written (entries loaded from elsewhere).
 int drawEntryNumber(Database& d) {
-    auto& read = d.prepare(QStringLiteral("pgenras_read"),
-                           QStringLiteral("SELECT [NAsiUlt] FROM [NUMASI] WITH (UPDLOCK) WHERE "
-                                          "([NAsiSer] = 1) "))
-                     .waitForLock();
-    if (read.fetchFirst() != kRow) {
-        read.close();
-        return 0;
-    }
-    int64_t last = read.integer(0);
-    read.close();
-    auto& top = d.prepare(QStringLiteral("pgenras_top"),
-                          QStringLiteral("SELECT max([Nro_asient]) FROM [CABAST] WITH (NOLOCK) "));
-    if (top.fetchFirst() == kRow && !top.isNull(0)) last = std::max(last, top.integer(0));
-    top.close();
-    auto& upd =
-        d.prepare(QStringLiteral("pgenras_write"),
-                  QStringLiteral("UPDATE [NUMASI] SET [NAsiUlt] = ? WHERE ([NAsiSer] = 1) "));
-    upd.bind(0, Value(Num(last + 1)));
-    if (upd.execute() != kRow || upd.rowsAffected() != 1) return 0;
-    return int(last + 1);
+    data::Series s;
+    s.name = QStringLiteral("pgenras");
+    s.table = QStringLiteral("NUMASI");
+    s.last = QStringLiteral("NAsiUlt");
+    s.key = {{QStringLiteral("NAsiSer"), Value(1)}};
+    s.documents = QStringLiteral("CABAST");
+    s.number = QStringLiteral("Nro_asient");
+    s.aboveHighest = true;
+    QString error;
+    return data::draw(d, s, &error);
 }
 
 }  // namespace
@@ -124,8 +114,9 @@ void register_accounts() {
     cat.add(table("NUMASI", {smallint("NAsiSer", 2), integer("NAsiUlt", 6)}, {"NAsiSer"}));
     cat.addSeed(QStringLiteral("accounts_numasi"), seedEntrySeries);
 
-    // pgenras: the next entry number of the shared series, drawn in the open
-    // transaction of the caller (0 when the series is held or missing).
+    // pgenras: the next entry number of the shared series: part of the
+    // caller's business operation, or committed at once (0 when the series
+    // stayed held).
     Registry::instance().add(QStringLiteral("pgenras"), [](Args& a) {
         if (a.empty()) return;
         a[0] = Value(Context::instance().hasDb() ? drawEntryNumber(db()) : 0);

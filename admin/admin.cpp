@@ -4,7 +4,6 @@
 #include "admin/reports.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "framework/core/session.h"
 
 namespace vuk {
 
@@ -12,6 +11,8 @@ using namespace data;
 
 namespace {
 
+// The supervisor alone: the workstations and their branches are the
+// company's own (README, LOGIN and PUESUC).
 void seedAdmin(Database& db) {
     // The supervisor starts without a password: the first start asks for one.
     db.prepare("seed_usuari",
@@ -22,16 +23,6 @@ void seedAdmin(Database& db) {
         .bind(2, Value(Date::empty()))
         .bind(3, Value(Date::empty()))
         .bind(4, Value(Text(1)))
-        .execute();
-    const Text workstation(10, localWorkstationName());
-    db.prepare("seed_login", "INSERT INTO LOGIN (LogiWkSt, WkStDesc, WkstUsua) VALUES (?, ?, ?)")
-        .bind(0, Value(workstation))
-        .bind(1, Value(Text(30, u"Puesto principal")))
-        .bind(2, Value(1))
-        .execute();
-    db.prepare("seed_puesuc", "INSERT INTO PUESUC (LogiWkSt, SucuCod) VALUES (?, ?)")
-        .bind(0, Value(workstation))
-        .bind(1, Value(1))
         .execute();
 }
 

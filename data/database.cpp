@@ -653,6 +653,7 @@ bool Database::ready(QString* error) {
 
 bool Database::setLockWait(int ms) {
     lockWaitMs_ = ms;
+    if (aside_) aside_->setLockWait(ms);
     if (backend_->setLockWait(ms)) return true;
     error_ = backend_->error();
     return false;
@@ -803,6 +804,10 @@ bool Database::commit() {
         }
     }
     transactionEnded();
+    if (ok)
+        undos_.clear();
+    else
+        undoDraws();
     return ok;
 }
 
@@ -814,10 +819,57 @@ void Database::rollback() {
         if (backend_->lost()) connectionLost();
     }
     transactionEnded();
+    undoDraws();
+}
+
+void Database::undoDraws() {
+    std::vector<std::function<void(Database&)>> undos;
+    undos.swap(undos_);
+    const QString error = error_;  // the caller's failure stays the one said
+    for (auto& undo : undos)
+        ownTransaction([&undo](Database& on) {
+            undo(on);
+            return true;
+        });
+    error_ = error;
+}
+
+bool Database::ownTransaction(const std::function<bool(Database&)>& body,
+                              std::function<void(Database&)> undo) {
+    if (!inTx_) {
+        // The body's first lock read opens the transaction, waiting for its
+        // row as such a read does and naming it when it stays held.
+        const bool ok = body(*this);
+        if (!inTx_) return ok;
+        if (ok && commit()) return true;
+        rollback();
+        return false;
+    }
+    if (opTx_ || engine_ == Engine::SQLite) {
+        Transaction tx(*this);
+        return body(*this) && tx.commit();
+    }
+    if (!aside_) {
+        QString why;
+        aside_ = open(url_, &why);
+        if (!aside_) {
+            error_ = QString::fromUtf8(kConnectionLost) + QStringLiteral(": ") + why;
+            return false;
+        }
+        if (lockWaitMs_ != kLockWaitMs) aside_->setLockWait(lockWaitMs_);
+    }
+    Transaction tx(*aside_);
+    if (!body(*aside_) || !tx.commit()) {
+        error_ = aside_->lastError();
+        return false;
+    }
+    if (undo) undos_.push_back(std::move(undo));
+    return true;
 }
 
 void Database::transactionEnded() {
     inTx_ = false;
+    opTx_ = false;
     txLost_ = false;
     txDepth_ = 0;
     for (auto& [name, st] : stmts_)
@@ -846,6 +898,7 @@ Transaction::Transaction(Database& db) : db_(db) {
             db.error_ = db.backend_->error();
     } else {
         ok_ = db.begin();
+        db.opTx_ = ok_;
     }
     gen_ = db.txGen_;
 }

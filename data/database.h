@@ -204,6 +204,23 @@ class Database {
 
     Backend& backend() { return *backend_; }
 
+    // A short transaction of its own, never held for a person: a number
+    // drawn from a series, a guard read under lock. `body` runs on the
+    // connection it is handed, its first statement a lock read, and what it
+    // did is committed when it answers true. With no transaction open, or
+    // inside a business operation (a Transaction this connection began), it
+    // runs here: committed at once, or as part of that operation, all or
+    // nothing. Inside any other transaction (a record screen's, open
+    // while the clerk types) it runs, on PostgreSQL, on a second connection
+    // of the same database and commits at once, so nobody waits for the
+    // clerk; `undo`, when given, then runs in a short transaction of its own
+    // if that open transaction is rolled back, to give back what was drawn
+    // for it. SQLite's open transaction already holds the whole file: there
+    // it runs inside it. False when the body answered false (nothing of it
+    // kept) or its commit failed (lastError()).
+    bool ownTransaction(const std::function<bool(Database&)>& body,
+                        std::function<void(Database&)> undo = {});
+
     // How long a waiting lock read (and a plain write) waits for a row
     // another workstation holds; kLockWaitMs unless changed.
     bool setLockWait(int ms);
@@ -250,6 +267,9 @@ class Database {
     // The open transaction ended: results that lived in it are gone.
     void transactionEnded();
     void rolledBackTo(int depth);
+    // The open transaction is gone without its commit: what was drawn for
+    // it on the second connection is given back.
+    void undoDraws();
     // Before a statement: false with *error when it must not run (a lost
     // transaction, no connection).
     bool ready(QString* error);
@@ -265,6 +285,7 @@ class Database {
     std::unique_ptr<Backend> backend_;
     std::unordered_map<QString, std::unique_ptr<Statement>> stmts_;
     bool inTx_ = false;
+    bool opTx_ = false;  // the open transaction is a Transaction's (a business operation)
     int savepointSeq_ = 0;
     int txDepth_ = 0;  // nested Transactions open, each a savepoint
     int txGen_ = 0;    // counts transactions, so a Transaction knows its own
@@ -277,6 +298,10 @@ class Database {
     QString downWhy_;
     int64_t roundTrips_ = 0;
     std::chrono::microseconds tripDelay_{0};
+    // PostgreSQL: the connection short transactions run on while this one
+    // holds a transaction for a person; opened at the first need.
+    std::unique_ptr<Database> aside_;
+    std::vector<std::function<void(Database&)>> undos_;
 };
 
 // A named statement its caller keeps, for the reads that run once for every

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/series.h"
 #include "data/writer.h"
 #include "documents/applications.h"
 #include "documents/lookups.h"
@@ -174,47 +175,29 @@ bool folderOpen(Database& db, const QString& carpTipo, int carpNro, QString* err
 
 int drawNumber(Database& db, const QString& tip, QString* error) {
     const QString t = tip.trimmed();
-    auto& lock = prep(db, "cdocs_series_lock",
-                      "SELECT [CTipUlt] FROM [CTIPDO] WITH (UPDLOCK) WHERE ([CDocuTip] = ?) ")
-                     .waitForLock();
-    lock.bind(0, typeValue(t));
-    int r = lock.fetchFirst();
-    int64_t last = r == kRow ? lock.integer(0) : 0;
-    const QString why = lock.lastError();
-    lock.close();
-    if (r == kHeld) return fail(error, u(data::kHeldMessage)), 0;
-    if (r == kNoMoreRows) {
-        // A type of a kind (a series "FCRE A" of "FCRE") gets its own row,
-        // with the accounts of its kind's.
+    data::Series s;
+    s.name = QStringLiteral("cdocs_series");
+    s.table = QStringLiteral("CTIPDO");
+    s.last = QStringLiteral("CTipUlt");
+    s.key = {{QStringLiteral("CDocuTip"), typeValue(t)}};
+    s.documents = QStringLiteral("CDOCUM");
+    s.number = QStringLiteral("CDocuNro");
+    s.documentKey = {{QStringLiteral("CDocuTip"), typeValue(t)}};
+    // A type of a kind (a series "FCRE A" of "FCRE") gets its own row, with
+    // the accounts of its kind's.
+    s.make = [t](Database& on, int64_t start, QString* why) -> int {
         TypeRow kind;
-        if (!typeRow(db, t, &kind)) return knownType(db, t, error), 0;
-        auto& add = prep(db, "cdocs_series_add",
+        if (!typeRow(on, t, &kind)) return knownType(on, t, why), kFailed;
+        auto& add = prep(on, "cdocs_series_add",
                          "INSERT INTO [CTIPDO] ([CDocuTip], [CTipDes], [CTipCtaPro], [CTipCtaCom], "
-                         "[CTipCtaIva], [CTipUlt]) VALUES (?, ?, ?, ?, ?, 0)");
+                         "[CTipCtaIva], [CTipUlt]) VALUES (?, ?, ?, ?, ?, ?)");
         add.bindAll({typeValue(t), Value(Text(20, kind.des)), Value(kind.payable),
-                     Value(kind.purchases), Value(kind.vat)});
-        r = add.execute();
-        // Another workstation started the series at the same moment.
-        if (r == kDuplicate) return fail(error, u(data::kHeldMessage)), 0;
-        if (r != kRow) return fail(error, add.lastError()), 0;
-    } else if (r != kRow) {
-        return fail(error, why), 0;
-    }
-    auto& taken = prep(db, "cdocs_number_taken",
-                       "SELECT count(*) FROM [CDOCUM] WITH (NOLOCK) WHERE ([CDocuTip] = ?) AND "
-                       "([CDocuNro] = ?) ");
-    bool used = true;
-    while (used) {
-        ++last;
-        taken.bind(0, typeValue(t)).bind(1, Value(Num(last)));
-        used = taken.fetchFirst() == kRow && taken.integer(0) > 0;
-        taken.close();
-    }
-    auto& set =
-        prep(db, "cdocs_series_set", "UPDATE [CTIPDO] SET [CTipUlt] = ? WHERE ([CDocuTip] = ?) ");
-    set.bindAll({Value(Num(last)), typeValue(t)});
-    if (set.execute() != kRow || !faults.ask("series")) return fail(error, set.lastError()), 0;
-    return int(last);
+                     Value(kind.purchases), Value(kind.vat), Value(Num(start))});
+        const int r = add.execute();
+        if (r == kFailed) fail(why, add.lastError());
+        return r;
+    };
+    return data::draw(db, s, error);
 }
 
 bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* error) {

@@ -133,9 +133,10 @@ bool affectedKnown(Screen& scr) {
     return false;
 }
 
-// The header is written as typed, unconfirmed; a new one first takes its
-// number from the type's series, in the transaction that writes it, after
-// its folder and affected document are read again under lock.
+// The header is written as typed, unconfirmed; a new one's folder and
+// affected document are first read again under lock, in a short
+// transaction of their own that holds neither while the clerk types the
+// lines, and its number is drawn from the type's series, committed at once.
 bool headerWritable(RecordScreen& s) {
     if (!inserting(s)) {
         Stored d;
@@ -150,9 +151,11 @@ bool headerWritable(RecordScreen& s) {
     if (!typeKnown(s) || !dateAllowed(s)) return false;
     const docs::Header h = headerOf(s);
     QString error;
-    if (!docs::affectedExists(db(), h, &error) ||
-        !docs::folderOpen(db(), h.carpTipo, h.carpNro, &error)) {
-        s.error(error);
+    if (!db().ownTransaction([&](data::Database& on) {
+            return docs::affectedExists(on, h, &error) &&
+                   docs::folderOpen(on, h.carpTipo, h.carpNro, &error);
+        })) {
+        s.error(error.isEmpty() ? db().lastError() : error);
         return false;
     }
     if (h.nro == 0) {

@@ -9,6 +9,7 @@
 //   exchangeDir          VUK_CFE_DIR           the exchange directory EFACTUR
 
 #include <QString>
+#include <vector>
 
 #include "sales/cfe.h"
 
@@ -41,6 +42,26 @@ CfeRow readCfe(data::Database& d, const Value& tip, const Value& nro);
 
 // The ISO code of a currency: UYU for 1, USD for 2, blank for any other.
 QString isoCurrency(int code);
+
+// The CFE code of a document type: its row of CFETDO, else what pgete2
+// answers; 0 for a paper type.
+int cfeTypeOf(data::Database& d, const QString& tip);
+
+// The electronic types the company issues on a day: each type of CFETDO
+// whose CFE kind has a CAE range in force (not expired, not used up), while
+// the issuer's row (CFEEMI, code 1, with its RUC) exists; none otherwise.
+struct IssuedType {
+    QString tip;
+    int cfe = 0;
+};
+std::vector<IssuedType> issuedTypes(data::Database& d, const Date& day);
+
+// A document's state with the tax authority (DocuStatDG) in words, with the
+// cause kept for a failed or refused one.
+QString stateText(int statDG, const QString& cause = {});
+// The same for a stored document, its cause read from its CFE; blank for a
+// paper type.
+QString stateOf(data::Database& d, const QString& tip, int nro, int statDG);
 
 // The result codes the programs leave in `Error` (0 success).
 enum : int {

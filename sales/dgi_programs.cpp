@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <map>
+#include <set>
 
 #include "data/database.h"
 #include "data/schema.h"
@@ -78,6 +79,17 @@ QString isoCurrency(int code) {
     }
 }
 
+QString stateOf(data::Database& d, const QString& tip, int nro, int statDG) {
+    if (!sales::docs::isElectronic(sales::docs::type7(tip))) return {};
+    auto& st = d.prepare(QStringLiteral("dgi_cause"),
+                         QStringLiteral("SELECT [CDocMotivo] FROM [CFEDOC] WITH (NOLOCK) WHERE "
+                                        "([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    st.bind(0, Value(Text(7, tip.trimmed()))).bind(1, Value(nro));
+    const QString cause = st.fetchFirst() == data::kRow ? st.str(0) : QString();
+    st.close();
+    return stateText(statDG, statDG == kDgAccepted || statDG == kDgNotSent ? QString() : cause);
+}
+
 }  // namespace vuk::dgi
 
 namespace vuk::sales {
@@ -108,25 +120,85 @@ bool readHeader(data::Database& d, const Value& tip, const Value& nro, docs::Sto
     return docs::readStored(d, tip.str(), int(nro.toInt()), docs::Lock::None, h) == data::kRow;
 }
 
-// The CFE type of a document type: the system's own table first, then the
-// DGI code program; 0 for a paper document.
-int cfeTypeOf(data::Database& d, const Value& tip) {
+}  // namespace
+
+}  // namespace vuk::sales
+
+namespace vuk::dgi {
+
+int cfeTypeOf(data::Database& d, const QString& tip) {
     auto& st = d.prepare(QStringLiteral("dgi_cfetdo"),
                          QStringLiteral("SELECT [CTdoTipo] FROM [CFETDO] WITH (NOLOCK) "
                                         "WHERE ([DocuTip] = ?) "));
-    st.bind(0, tip);
+    st.bind(0, Value(Text(7, tip.trimmed())));
     int t = 0;
     const bool row = st.fetchFirst() == data::kRow;
     if (row) t = int(st.integer(0));
     st.close();
     if (row) return t;
     if (Registry::instance().has(QStringLiteral("pgete2"))) {
-        Value type = tip, code = Value(0);
+        Value type = Value(Text(7, tip.trimmed())), code = Value(0);
         call(QStringLiteral("pgete2"), {type, code});
         return int(code.toInt());
     }
     return 0;
 }
+
+std::vector<IssuedType> issuedTypes(data::Database& d, const Date& day) {
+    std::vector<IssuedType> out;
+    auto& issuer = d.prepare(QStringLiteral("dgi_issuer_ruc"),
+                             QStringLiteral("SELECT [CEmiRuc] FROM [CFEEMI] WITH (NOLOCK) WHERE "
+                                            "([CEmiCod] = 1) "));
+    const bool issues = issuer.fetchFirst() == data::kRow && !issuer.str(0).isEmpty();
+    issuer.close();
+    if (!issues) return out;
+    std::set<int> ranged;
+    auto& ranges = d.prepare(QStringLiteral("dgi_ranges_in_force"),
+                             QStringLiteral("SELECT [CCaeTipo] FROM [CFECAE] WITH (NOLOCK) WHERE "
+                                            "([CCaeVto] >= ?) AND ([CCaeUlt] < [CCaeHasta]) "));
+    ranges.bind(0, Value(day));
+    for (int r = ranges.fetchFirst(); r == data::kRow; r = ranges.fetchNext())
+        ranged.insert(int(ranges.integer(0)));
+    ranges.close();
+    auto& types = d.prepare(QStringLiteral("dgi_types"),
+                            QStringLiteral("SELECT [DocuTip], [CTdoTipo] FROM [CFETDO] WITH "
+                                           "(NOLOCK) ORDER BY [DocuTip] "));
+    for (int r = types.fetchFirst(); r == data::kRow; r = types.fetchNext())
+        if (ranged.count(int(types.integer(1))))
+            out.push_back({types.str(0), int(types.integer(1))});
+    types.close();
+    return out;
+}
+
+QString stateText(int statDG, const QString& cause) {
+    QString text;
+    switch (statDG) {
+        case kDgNotSent:
+            return QStringLiteral("No enviado a DGI");
+        case kDgSent:
+            text = QStringLiteral("Sin respuesta de DGI");
+            break;
+        case kDgAccepted:
+            return QStringLiteral("Aceptado por DGI");
+        case kDgRejected:
+            text = QStringLiteral("Rechazado por DGI");
+            break;
+        case kDgFailed:
+            text = QStringLiteral("No se pudo generar el sobre");
+            break;
+        default:
+            return QStringLiteral("Estado DGI %1").arg(statDG);
+    }
+    return cause.trimmed().isEmpty() ? text : text + QStringLiteral(": ") + cause.trimmed();
+}
+
+}  // namespace vuk::dgi
+
+namespace vuk::sales {
+
+namespace {
+
+using namespace vuk::dgi;
 
 // Draws the document's number from a valid range once; a document that has
 // one keeps it. One transaction: the range row is locked while drawing.
@@ -138,7 +210,7 @@ int assignNumber(const Value& tip, const Value& nro) {
             kNoDocument,
             QStringLiteral("No existe el Comprobante %1 %2").arg(tip.str()).arg(nro.toInt()));
     if (readCfe(d, tip, nro).found) return kOk;
-    const int type = cfeTypeOf(d, tip);
+    const int type = cfeTypeOf(d, tip.str());
     if (type == 0 || !cfe::kindOf(type))
         return failWith(
             kNotElectronic,
@@ -241,10 +313,9 @@ bool assemble(data::Database& d, const Value& tip, const Value& nro, const docs:
     if (h.deudor != 0) {
         const docs::Customer c = docs::readCustomer(d, h.deudor);
         if (c.found) {
-            QString docNo = c.ruc;
-            docNo.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            const QString docNo = c.taxDigits();
             cfe::Receiver& r = doc->receiver;
-            r.docType = docNo.size() == 12 ? 2 : (docNo.isEmpty() ? 0 : 3);
+            r.docType = c.hasRut() ? 2 : (docNo.isEmpty() ? 0 : 3);
             r.doc = docNo;
             r.name = c.name;
             r.address = c.address.isEmpty() ? QStringLiteral("-") : c.address;
@@ -439,12 +510,18 @@ int generateAndSend(const Value& tip, const Value& nro, bool regenerate) {
         st.execute();
     }
 
+    // The envelope was made: a send that does not get its answer keeps why
+    // with the document, which ">" sends again.
+    const auto unanswered = [&] {
+        recordCfe(d, tip, nro, envelopeId, {}, err, cfeName);
+        return failWith(kSendFailed, err);
+    };
     QByteArray answer;
-    if (!post(cfg.endpoint, soapRequest(env), &answer, &err)) return failWith(kSendFailed, err);
+    if (!post(cfg.endpoint, soapRequest(env), &answer, &err)) return unanswered();
     writeFile(dir.filePath(QStringLiteral("Respuesta_%1_%2.xml").arg(base).arg(envelopeId)),
               answer);
     Answer a;
-    if (!parseAnswer(answer, &a, &err)) return failWith(kSendFailed, err);
+    if (!parseAnswer(answer, &a, &err)) return unanswered();
     const bool accepted = a.state == QLatin1String("AS");
     setState(d, tip, nro, accepted ? kDgAccepted : kDgRejected);
     recordCfe(d, tip, nro, envelopeId, a.state, a.reason, cfeName);

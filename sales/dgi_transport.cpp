@@ -182,6 +182,39 @@ bool parseReportAnswer(const QByteArray& soap, Answer* out, QString* error) {
                     QStringLiteral("Respuesta de DGI sin estado del reporte"), out, error);
 }
 
+namespace {
+
+// Why a request did not reach the service, as the clerk is told it.
+QString cause(CURLcode rc) {
+    switch (rc) {
+        case CURLE_COULDNT_CONNECT:
+            return QStringLiteral("el servidor no responde");
+        case CURLE_OPERATION_TIMEDOUT:
+            return QStringLiteral("el servidor no respondió a tiempo");
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QStringLiteral("no se encontró el servidor");
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return QStringLiteral("no se encontró el proxy");
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+            return QStringLiteral("el certificado del servidor no es válido");
+        case CURLE_SSL_CONNECT_ERROR:
+            return QStringLiteral("no se pudo establecer la conexión segura");
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return QStringLiteral("se cortó la conexión");
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return QStringLiteral("la dirección del servicio no es válida");
+        default:
+            return QStringLiteral("falla de comunicación (código %1)").arg(int(rc));
+    }
+}
+
+}  // namespace
+
 bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, QString* error,
           const char* soapAction) {
     static const bool init = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -195,7 +228,6 @@ bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, Q
     h = curl_slist_append(h, "Content-Type: text/xml; charset=utf-8");
     h = curl_slist_append(h,
                           QByteArray("SOAPAction: \"").append(soapAction).append('"').constData());
-    char err[CURL_ERROR_SIZE] = {0};
     long code = 0;
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -206,7 +238,6 @@ bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, Q
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &collected);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, err);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
@@ -224,9 +255,7 @@ bool post(const QString& endpoint, const QByteArray& body, QByteArray* answer, Q
         return false;
     }
     if (rc != CURLE_OK) {
-        if (error)
-            *error = QStringLiteral("No se pudo comunicar con DGI: %1")
-                         .arg(QString::fromUtf8(*err ? err : curl_easy_strerror(rc)));
+        if (error) *error = QStringLiteral("No se pudo comunicar con DGI: %1").arg(cause(rc));
         return false;
     }
     if (code != 200) {

@@ -6,6 +6,7 @@
 
 namespace vuk::ui {
 class Screen;
+class RecordScreen;
 struct RecordDef;
 }  // namespace vuk::ui
 
@@ -24,5 +25,10 @@ void registerOrderEntry();        // tfrontp, tpedabr, tcarpre, wdevolux
 // The fields of a document's line, keyed by its number, closed by the
 // confirm field: the same on every screen that shows or enters lines.
 void lineFields(ui::RecordDef& d, std::function<bool(ui::Screen&)> productCheck = {});
+
+// A stored document's state with the tax authority in words, beside its
+// fields: the readout, and what fills it when the header is loaded.
+void taxStateReadout(ui::RecordDef& d);
+void showTaxState(ui::RecordScreen& s);
 
 }  // namespace vuk::sales

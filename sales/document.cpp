@@ -129,6 +129,13 @@ std::vector<Line> linesOf(const std::vector<StoredLine>& lines) {
     return out;
 }
 
+QString Customer::taxDigits() const {
+    QString d;
+    for (const QChar c : ruc)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
+    return d;
+}
+
 Customer readCustomer(data::Database& db, int deudor) {
     Customer c;
     auto& st = db.prepare(u("docs_deudor"),

@@ -8,8 +8,8 @@
 
 #include "data/database.h"
 #include "documents/lookups.h"
-#include "values/values.h"
 #include "sales/entry.h"
+#include "values/values.h"
 
 namespace vuk::sales::docs {
 
@@ -61,6 +61,9 @@ std::vector<Line> linesOf(const std::vector<StoredLine>& lines);
 struct Customer {
     bool found = false;
     QString name, ruc, address, mail;
+    // The digits of his tax number; a RUT has twelve.
+    QString taxDigits() const;
+    bool hasRut() const { return taxDigits().size() == 12; }
 };
 Customer readCustomer(data::Database& db, int deudor);
 

@@ -37,7 +37,8 @@ void registerHeaderViewer() {
         .var(u("DocuORDEN"), num());
     d.section(53011, u("DOCUME"))
         .title(u(" Comprobante "))
-        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"));
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
+        .loaded(showTaxState);
     d.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número"));
     d.header();
     d.field(u("DocuFchEmi"), date(), Mask(u("99/99/9999")), u("Fecha"));
@@ -53,6 +54,7 @@ void registerHeaderViewer() {
     d.field(u("DocuPend"), num(2), Mask(u("999999999.99")), u("Pendiente"));
     d.field(u("DocuStatus"), num(), Mask(u("-9")), u("Estado"));
     d.field(u("DocuNAsie"), num(), Mask(u("999999")), u("Asiento"));
+    taxStateReadout(d);
     d.confirmField();
     d.section(53012, u("DOCULI")).title(u(" Líneas ")).heading(u("Líneas del Comprobante"));
     lineFields(d);

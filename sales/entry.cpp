@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/series.h"
 #include "data/writer.h"
 #include "documents/applications.h"
 #include "framework/core/context.h"
@@ -93,41 +94,6 @@ void seedNets(Database& db) {
 }
 
 namespace {
-
-// The last number of the series of a type and branch, read under lock; the
-// series starts after the highest number of the type already stored.
-// Returns kRow, kHeld or a failure.
-int lockSeries(Database& db, const QString& tip, int sucu, int64_t* last) {
-    auto& st = prep(db, "docs_series_lock",
-                    "SELECT [NDocUlt] FROM [NUMDOC] WITH (UPDLOCK) WHERE ([DocuTip] = ?) AND "
-                    "([SucuCod] = ?) ")
-                   .waitForLock();
-    for (int attempt = 0;; ++attempt) {
-        st.bind(0, typeValue(tip)).bind(1, Value(sucu));
-        int r = st.fetchFirst();
-        if (r == kRow) {
-            *last = st.integer(0);
-            st.close();
-            return kRow;
-        }
-        st.close();
-        if (r != kNoMoreRows) return r;
-        auto& top =
-            prep(db, "docs_series_top",
-                 "SELECT max([DocuNro]) FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) ");
-        top.bind(0, typeValue(tip));
-        *last = 0;
-        if (top.fetchFirst() == kRow && !top.isNull(0)) *last = top.integer(0);
-        top.close();
-        auto& add = prep(db, "docs_series_add",
-                         "INSERT INTO [NUMDOC] ([DocuTip], [SucuCod], [NDocUlt]) VALUES (?, ?, ?)");
-        add.bindAll({typeValue(tip), Value(sucu), Value(Num(*last))});
-        r = add.execute();
-        // Another workstation started the series at the same moment: its row
-        // is read under lock now, waiting for that workstation as for any.
-        if (r != kDuplicate || attempt > 0) return r == kDuplicate ? kHeld : r;
-    }
-}
 
 // The due dates of a confirmed document: the customer's profile gives each
 // instalment's days and share; the last one takes what the shares leave, so
@@ -272,27 +238,17 @@ bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* e
     h.tip = h.tip.trimmed();
     if (h.tip.isEmpty()) return fail(error, u("Debe ingresar el tipo de comprobante"));
     data::Transaction tx(db);
-    int64_t last = 0;
-    const int r = lockSeries(db, h.tip, h.sucu, &last);
-    if (r != kRow) return fail(error, r == kHeld ? u(data::kHeldMessage) : db.lastError());
     const Totals t = totals(lines, h.dto1, h.dto2);
     const int status = isElectronic(type7(h.tip)) ? -8 : -1;
-    // A number taken by a document entered by other means is skipped.
+    // A number taken meanwhile by a document entered by other means is
+    // drawn again.
     int result = kDuplicate;
     for (int tries = 0; tries < 1000 && result == kDuplicate; ++tries) {
-        h.nro = int(++last);
+        h.nro = drawNumber(db, h.tip, h.sucu, error);
+        if (h.nro == 0) return false;
         result = insertHeader(db, h, status, t.total, kZero2);
     }
-    if (result != kRow) {
-        h.nro = 0;
-        return fail(error,
-                    QStringLiteral("No se pudo grabar el comprobante: %1").arg(db.lastError()));
-    }
-    auto& upd =
-        prep(db, "docs_series_set",
-             "UPDATE [NUMDOC] SET [NDocUlt] = ? WHERE ([DocuTip] = ?) AND ([SucuCod] = ?) ");
-    upd.bindAll({Value(Num(last)), typeValue(h.tip), Value(h.sucu)});
-    if (upd.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) ||
+    if (result != kRow || !writeLines(db, h.tip, h.nro, lines) ||
         !storeNets(db, h.tip, h.nro, h.dto1, h.dto2) || !tx.commit()) {
         h.nro = 0;
         return fail(error,
@@ -302,31 +258,15 @@ bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* e
 }
 
 int drawNumber(Database& db, const QString& tip, int sucu, QString* error) {
-    int64_t last = 0;
-    const int r = lockSeries(db, tip, sucu, &last);
-    if (r != kRow) {
-        fail(error, r == kHeld ? u(data::kHeldMessage) : db.lastError());
-        return 0;
-    }
-    auto& taken = prep(db, "docs_number_taken",
-                       "SELECT [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND "
-                       "([DocuNro] = ?) ");
-    bool used = true;
-    while (used) {
-        ++last;
-        taken.bind(0, typeValue(tip)).bind(1, Value(Num(last)));
-        used = taken.fetchFirst() == kRow;
-        taken.close();
-    }
-    auto& upd =
-        prep(db, "docs_series_set",
-             "UPDATE [NUMDOC] SET [NDocUlt] = ? WHERE ([DocuTip] = ?) AND ([SucuCod] = ?) ");
-    upd.bindAll({Value(Num(last)), typeValue(tip), Value(sucu)});
-    if (upd.execute() != kRow) {
-        fail(error, upd.lastError());
-        return 0;
-    }
-    return int(last);
+    data::Series s;
+    s.name = QStringLiteral("docs_series");
+    s.table = QStringLiteral("NUMDOC");
+    s.last = QStringLiteral("NDocUlt");
+    s.key = {{QStringLiteral("DocuTip"), typeValue(tip)}, {QStringLiteral("SucuCod"), Value(sucu)}};
+    s.documents = QStringLiteral("DOCUME");
+    s.number = QStringLiteral("DocuNro");
+    s.documentKey = {{QStringLiteral("DocuTip"), typeValue(tip)}};
+    return data::draw(db, s, error);
 }
 
 Num retotal(Database& db, const QString& tip, int nro, QString* error) {

@@ -56,8 +56,8 @@ using documents::accountSideCondition;
 bool writtenByCollections(const QString& tip);
 
 // Saves a new document unconfirmed (-1, or -8 for an electronic type) with
-// its lines and totals; its number is drawn from the series of its type and
-// branch in the same transaction and handed back in h.nro.
+// its lines and totals, in one transaction with the number it draws from the
+// series of its type and branch (drawNumber), handed back in h.nro.
 bool saveNew(data::Database& db, Header& h, const std::vector<Line>& lines, QString* error);
 // Replaces the lines and header values of an unconfirmed document.
 bool update(data::Database& db, const Header& h, const std::vector<Line>& lines, QString* error);
@@ -78,9 +78,11 @@ bool remove(data::Database& db, const QString& tip, int nro, QString* error);
 // entry number is set on the document in the same transaction.
 bool post(data::Database& db, const QString& tip, int nro, QString* error);
 
-// The next number of the series of a type and branch, in the caller's open
-// transaction (an entry screen's): the series is held until it commits.
-// 0 when the series is held by another workstation.
+// The next number of the series of a type and branch, drawn in a short
+// transaction of its own (Database::ownTransaction): never held while a
+// clerk types the document. A number whose document an entry screen then
+// abandons is given back while it is still the series' last; otherwise it
+// stays a gap. 0, with *error, when none could be drawn.
 int drawNumber(data::Database& db, const QString& tip, int sucu, QString* error);
 // Writes the total of a stored document from its stored lines, in the
 // caller's transaction; hands it back.

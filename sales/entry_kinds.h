@@ -23,6 +23,18 @@ void customerField(ui::RecordDef& d);
 // The same test for a section's confirm rule (false, having said why).
 bool customerGiven(ui::RecordScreen& s);
 
+// The type of a new document of the family whose paper type is `paper`
+// ("FC", "NC", "DC", "FCEX", "REMI", "RESG"): a choice among the types the
+// installation issues for it (entry_types.cpp), the paper type among them.
+void typeField(ui::RecordDef& d, const QString& paper);
+// From START, once the screen holds its document's key: the types offered,
+// the stored document's own type alone.
+void offerTypes(ui::RecordScreen& s);
+// The type the law asks for the new document's customer or affected
+// document, unless the clerk chose one; nothing on a screen without the
+// type field.
+void chooseType(ui::RecordScreen& s);
+
 // The lines sub-section over DOCULI: a line of a confirmed document is
 // refused, as the document is stored; a product brings its price in force;
 // the document's total follows every line written or deleted. Lines with

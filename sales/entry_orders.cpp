@@ -47,8 +47,7 @@ void newHeader(RecordScreen& s) {
     s[u("DocuStatus")] = Value(-1);
 }
 
-// The next number of a type's series at a branch, in the writing
-// transaction.
+// The next number of a type's series at a branch, committed at once.
 bool drawInto(RecordScreen& s, const QString& tip, int branch) {
     QString error;
     const int n = docs::drawNumber(db(), tip, branch, &error);
@@ -132,11 +131,11 @@ bool writeDelivery(RecordScreen& s) {
     return written(add);
 }
 
-// A new order handed a folder becomes the folder's order, the folder read
-// again under lock: it must have none and not be shipped.
-bool linkFolder(RecordScreen& s) {
+// A new order handed a folder becomes the folder's order: the folder, read
+// again under lock before the order takes its number, must have none and
+// not be shipped; it stays held until the order is written.
+bool folderFree(RecordScreen& s) {
     if (s.integer(u("ArgCNro")) == 0) return true;
-    if (!entry::entryStep("folder")) return refuse(u("No se pudo asociar el pedido a la carpeta"));
     const Value tipo = type4(s.str(u("ArgCTip"))), nro = Value(Num(s.integer(u("ArgCNro"))));
     auto& lock = db().prepare(u("tfrontp_folder_lock"),
                               u("SELECT [CarpDNro], [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
@@ -149,6 +148,13 @@ bool linkFolder(RecordScreen& s) {
     if (r == data::kHeld) return refuse(u(data::kHeldMessage));
     if (r != data::kRow) return refuse(lock.lastError());
     if (!free) return refuse(u(kFolderHasOrder));
+    return true;
+}
+
+bool linkFolder(RecordScreen& s) {
+    if (s.integer(u("ArgCNro")) == 0) return true;
+    if (!entry::entryStep("folder")) return refuse(u("No se pudo asociar el pedido a la carpeta"));
+    const Value tipo = type4(s.str(u("ArgCTip"))), nro = Value(Num(s.integer(u("ArgCNro"))));
     auto& set = db().prepare(u("tfrontp_folder_set"),
                              u("UPDATE [FOLDER] SET [CarpDTipo] = ?, [CarpDNro] = ?, "
                                "[CarpDCuent] = ? WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) "));
@@ -187,7 +193,7 @@ void declareOrder(const char* program, const char* display, int number) {
             if (!entry::customerGiven(s)) return false;
             if (!isNew(s)) return entry::storedUnconfirmed(s);
             newHeader(s);
-            return true;
+            return folderFree(s);
         })
         .newKey(
             [](RecordScreen& s) { return drawInto(s, u("PEDI"), int(s.integer(u("SucuCod")))); })

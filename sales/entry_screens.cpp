@@ -57,27 +57,34 @@ const char* kFolderShipped = "No puede estar embarcada";
 const char* kNoFolder = "La carpeta ya no existe: otro puesto la eliminó";
 
 // A new export invoice is its folder's only while the folder, read again
-// under lock, is not shipped; it takes the folder's type.
+// under lock, is not shipped; it takes the folder's type. The read is a
+// short transaction of its own: the folder is not held while the clerk
+// types the lines, and confirming reads it again.
 bool folderOpen(RecordScreen& s) {
     if (s.integer(q("ArgCNro")) == 0) return true;
-    // A refusal leaves no transaction of this read's behind.
-    const bool mine = !db().inTransaction();
-    auto& lock = db().prepare(q("tfacexp_folder_lock"),
-                              q("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
-                                "([CarpTipo] = ?) AND ([CarpNro] = ?) "));
-    lock.bind(0, Value(Text(4, s.str(q("ArgCTip"))))).bind(1, s[q("ArgCNro")]);
-    const int r = lock.fetchFirst();
-    const bool open = r == data::kRow && lock.integer(0) < 1;
-    lock.close();
-    if (r == data::kRow && open) {
+    int r = data::kFailed, status = 0;
+    QString why;
+    db().ownTransaction([&](data::Database& on) {
+        auto& lock = on.prepare(q("tfacexp_folder_lock"),
+                                q("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
+                                  "([CarpTipo] = ?) AND ([CarpNro] = ?) "))
+                         .waitForLock();
+        lock.bind(0, Value(Text(4, s.str(q("ArgCTip"))))).bind(1, s[q("ArgCNro")]);
+        r = lock.fetchFirst();
+        if (r == data::kRow) status = int(lock.integer(0));
+        why = lock.lastError();
+        lock.close();
+        return true;
+    });
+    const bool open = r == data::kRow && status < 1;
+    if (open) {
         s[q("CarpTipo")] = Value(Text(4, s.str(q("ArgCTip"))));
         return true;
     }
-    if (mine) db().rollback();
     services().error(r == data::kNoMoreRows ? q(kNoFolder)
-                     : r == data::kRow
-                         ? q(kFolderShipped)
-                         : (r == data::kHeld ? q(data::kHeldMessage) : lock.lastError()));
+                     : r == data::kRow      ? q(kFolderShipped)
+                     : why.isEmpty()        ? db().lastError()
+                                            : why);
     return false;
 }
 
@@ -91,6 +98,32 @@ bool writeFolderOf(RecordScreen& s) {
                  Value(Text(4, s.str(q("ArgCTip")))), s[q("ArgCNro")]});
     if (add.execute() == data::kRow) return true;
     services().error(add.lastError());
+    return false;
+}
+
+// Confirming an export invoice reads its folder again under lock, in the
+// confirming transaction: a folder shipped meanwhile refuses it.
+bool folderStillOpen(RecordScreen& s, QString* error) {
+    auto& of = db().prepare(q("tfacexp_confirm_doccar"),
+                            q("SELECT [CarpTipo], [CarpNro] FROM [DOCCAR] WITH (NOLOCK) WHERE "
+                              "([DocuTip] = ?) AND ([DocuNro] = ?) "));
+    of.bind(0, Value(Text(7, s.str(q("DocuTip"))))).bind(1, s[q("DocuNro")]);
+    const bool linked = of.fetchFirst() == data::kRow;
+    const Value tipo = linked ? Value(of.text(0, 4)) : Value();
+    const Value nro = linked ? Value(Num(of.integer(1))) : Value();
+    of.close();
+    if (!linked) return true;
+    auto& st = db().prepare(q("tfacexp_confirm_folder"),
+                            q("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE ([CarpTipo] "
+                              "= ?) AND ([CarpNro] = ?) "))
+                   .waitForLock();
+    st.bind(0, tipo).bind(1, nro);
+    const int r = st.fetchFirst();
+    const int status = r == data::kRow ? int(st.integer(0)) : 0;
+    const QString why = st.lastError();
+    st.close();
+    if (r == data::kRow && status < 1) return true;
+    *error = r == data::kRow ? q(kFolderShipped) : r == data::kNoMoreRows ? q(kNoFolder) : why;
     return false;
 }
 
@@ -142,7 +175,9 @@ bool customerNamed(RecordScreen& s) {
         services().error(q(kNoCustomer));
         return false;
     }
-    return s.lookup(q("Nom_deudor")) || s.missing(q("Cliente"));
+    if (!s.lookup(q("Nom_deudor"))) return s.missing(q("Cliente"));
+    entry::chooseType(s);
+    return true;
 }
 
 bool retotal(RecordScreen& s);
@@ -204,6 +239,7 @@ void declare(const Kind& k) {
     d.section(k.number * 10 + 1, q("DOCUME"))
         .title(q(" Comprobante "))
         .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+        .loaded(showTaxState)
         .confirmRule([](RecordScreen& s) {
             if (!customerNamed(s)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("INS"))
@@ -217,7 +253,8 @@ void declare(const Kind& k) {
                 s[q("DocuAfcTip")] = Value(Text(7, s.str(q("ArgAfcTip"))));
                 s[q("DocuAfcNro")] = s[q("ArgAfcNro")];
             }
-            // The number is drawn in the transaction that writes the header.
+            // The number is drawn and committed at once, so another desk
+            // entering a document of the series never waits for this one.
             QString error;
             const int branch = session().branch;
             const int n = docs::drawNumber(db(), s.str(q("DocuTip")), branch, &error);
@@ -243,6 +280,7 @@ void declare(const Kind& k) {
     d.header();
     d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
     entry::customerField(d);
+    entry::typeField(d, QString::fromLatin1(k.type));
     d.field(q("DocuMoneda"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
     d.field(q("DocuDto1"), num(2), Mask(q("99.99")), q("Descuento 1"));
     d.beside(q("DocuDto2"), num(2), Mask(q("99.99")), q("Descuento 2"));
@@ -250,10 +288,11 @@ void declare(const Kind& k) {
     d.beside(q("DocuAfcNro"), num(), Mask(q("9999999")), q("Número"));
     d.field(q("DocuComent"), txt(60), chars(60), q("Comentario"));
     d.readout(q("DocuTotal"), num(2), Mask(q("999999999.99")));
+    taxStateReadout(d);
     d.confirmField();
 
     entry::linesSection(d, k.number * 10 + 2, k.folder);
-    entry::confirmButton(d);
+    entry::confirmButton(d, k.folder ? entry::ConfirmAlso(folderStillOpen) : entry::ConfirmAlso());
     d.on(q("START"), [](RecordScreen& s) {
         if (!s.str(q("ArgTip")).isEmpty()) s[q("DocuTip")] = Value(Text(7, s.str(q("ArgTip"))));
         if (s[q("DocuFchEmi")].date().isEmpty())
@@ -262,6 +301,7 @@ void declare(const Kind& k) {
             s[q("DocuAfcTip")] = Value(Text(7, s.str(q("ArgAfcTip"))));
             s[q("DocuAfcNro")] = s[q("ArgAfcNro")];
         }
+        entry::offerTypes(s);
     });
     registerRecord(d);
 }

@@ -12,6 +12,7 @@
 #include "framework/frames/list.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "sales/dgi.h"
 #include "sales/document.h"
 #include "sales/parts.h"
 #include "sales/printrule.h"
@@ -105,6 +106,14 @@ void registerDocumentViewer() {
     d.column(" DGI ", "DocuStatDG", num(), Mask(u("99"))).helpContext(330645);
     d.keep("DocuPend", num(2)).keep("DocuStatus", num()).keep("CarpTipo", txt(4));
     d.onLoad(load);
+    // The " DGI " column holds the state's number; the status line says one
+    // that is not 0 (not sent) in words.
+    d.describeRow([](ListScreen& s) {
+        if (!Context::instance().hasDb() || s.integer(u("DocuStatDG")) == 0) return QString();
+        const QString state = dgi::stateOf(db(), s.str(u("DocuTip")), int(s.integer(u("DocuNro"))),
+                                           int(s.integer(u("DocuStatDG"))));
+        return state.isEmpty() ? QString() : QStringLiteral("DGI: ") + state;
+    });
     d.systemColours = true;
     d.background = 0x607068;
 

@@ -12,7 +12,9 @@
 #
 # A ratio over its target is measured twice more in the same run; it fails
 # the run only when all three measurements are over (each the median of
-# paired rounds of the two sides), so a moment of a busy machine does not.
+# paired rounds of the two sides), so a moment of a busy machine does not;
+# a benchmark with such a ratio then runs again alone, and that run's
+# verdict stands.
 # A benchmark marked over its target for a reason it gives is reported as
 # "known" and does not fail the run; a failed benchmark (a wrong row count,
 # an error) always does.
@@ -80,6 +82,16 @@ for _ in $(seq "${VUK_BENCH_STREAMS:-4}"); do
 done
 for s in "${streams[@]}"; do wait "$s"; done
 rm -f "$next"
+
+# A benchmark over its target while the others ran beside it runs again
+# alone, and its verdict is that run's: the streams share the processors
+# and the server, and a run of a few milliseconds feels its neighbours more
+# than its raw side does.
+for log in $(grep -l '^RESULT .*|OVER$' "$logs"/*.log 2>/dev/null || true); do
+    base=$(basename "$log" .log)
+    echo "== over its target beside the others, run again alone: ${base%.*} (${base##*.})"
+    bench_one "${base%.*}" "${base##*.}"
+done
 
 for n in $names report_bench; do
     for log in "$logs/$n".*.log; do

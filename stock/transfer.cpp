@@ -2,6 +2,7 @@
 
 #include "stock/transfer.h"
 
+#include "data/series.h"
 #include "data/writer.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -98,44 +99,23 @@ bool addStock(Database& db, const QString& kind, int holder, const Num& prod, co
     return false;
 }
 
+namespace {
+
+data::Series stockSeries(const QString& serie, int branch) {
+    data::Series s;
+    s.name = QStringLiteral("stock_series");
+    s.table = QStringLiteral("STKNUM");
+    s.last = QStringLiteral("StkUlt");
+    s.key = {{QStringLiteral("StkSerie"), typeValue(serie)},
+             {QStringLiteral("SucuCod"), Value(branch)}};
+    return s;
+}
+
+}  // namespace
+
 int nextInSeries(Database& db, const QString& serie, int branch, QString* error) {
-    auto& lock = prep(db, "stock_serie_lock",
-                      "SELECT [StkUlt] FROM [STKNUM] WITH (UPDLOCK) WHERE ([StkSerie] = ?) AND "
-                      "([SucuCod] = ?) ")
-                     .waitForLock();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        lock.bindAll({typeValue(serie), Value(branch)});
-        const int r = lock.fetchFirst();
-        const int64_t last = r == kRow ? lock.integer(0) : 0;
-        lock.close();
-        if (r == kRow) {
-            auto& upd = prep(db, "stock_serie_set",
-                             "UPDATE [STKNUM] SET [StkUlt] = ? WHERE ([StkSerie] = ?) AND "
-                             "([SucuCod] = ?) ");
-            upd.bindAll({Value(Num(last + 1)), typeValue(serie), Value(branch)});
-            if (upd.execute() != kRow || !faults.ask("serie")) {
-                fail(error, QStringLiteral("No se pudo numerar: %1").arg(db.lastError()));
-                return 0;
-            }
-            return int(last + 1);
-        }
-        if (r != kNoMoreRows) {
-            fail(error, r == kHeld ? u(data::kHeldMessage) : db.lastError());
-            return 0;
-        }
-        auto& add = prep(db, "stock_serie_add",
-                         "INSERT INTO [STKNUM] ([StkSerie], [SucuCod], [StkUlt]) VALUES (?, ?, 0)");
-        add.bindAll({typeValue(serie), Value(branch)});
-        const int w = add.execute();
-        // Another workstation started the series at the same moment: its
-        // row is read under lock next.
-        if (w != kRow && w != kDuplicate) {
-            fail(error, db.lastError());
-            return 0;
-        }
-    }
-    fail(error, u(data::kHeldMessage));
-    return 0;
+    if (!faults.ask("serie")) return fail(error, QStringLiteral("No se pudo numerar")), 0;
+    return data::draw(db, stockSeries(serie, branch), error);
 }
 
 int lastInSeries(Database& db, const QString& serie, int branch) {
@@ -256,63 +236,13 @@ int branchOf(Database& db, int depot) {
 }
 
 int drawNumber(Database& db, const QString& tip, QString* error) {
-    auto& lock = prep(db, "stock_series_lock",
-                      "SELECT [StkUlt] FROM [STKNUM] WITH (UPDLOCK) WHERE ([StkSerie] = ?) AND "
-                      "([SucuCod] = 0) ")
-                     .waitForLock();
-    int64_t last = -1;
-    for (int attempt = 0; attempt < 2 && last < 0; ++attempt) {
-        lock.bind(0, typeValue(tip));
-        const int r = lock.fetchFirst();
-        if (r == kRow) last = lock.integer(0);
-        lock.close();
-        if (r == kRow) break;
-        if (r != kNoMoreRows) {
-            fail(error, r == kHeld ? u(data::kHeldMessage) : lock.lastError());
-            return 0;
-        }
-        // The series starts after the highest number of the type stored.
-        auto& top =
-            prep(db, "stock_series_top",
-                 "SELECT max([RasiNro]) FROM [TRASIE] WITH (NOLOCK) WHERE ([RasiTip] = ?) ");
-        top.bind(0, typeValue(tip));
-        int64_t start = 0;
-        if (top.fetchFirst() == kRow && !top.isNull(0)) start = top.integer(0);
-        top.close();
-        auto& add = prep(db, "stock_series_add",
-                         "INSERT INTO [STKNUM] ([StkSerie], [SucuCod], [StkUlt]) VALUES (?, 0, ?)");
-        add.bindAll({typeValue(tip), Value(Num(start))});
-        const int w = add.execute();
-        if (w == kRow) last = start;
-        // Another workstation started the series at the same moment: its
-        // row is read under lock next.
-        else if (w != kDuplicate) {
-            fail(error, add.lastError());
-            return 0;
-        }
-    }
-    if (last < 0) {
-        fail(error, u(data::kHeldMessage));
-        return 0;
-    }
-    auto& taken = prep(db, "stock_number_taken",
-                       "SELECT [RasiNro] FROM [TRASIE] WITH (NOLOCK) WHERE ([RasiTip] = ?) AND "
-                       "([RasiNro] = ?) ");
-    for (bool used = true; used;) {
-        ++last;
-        taken.bindAll({typeValue(tip), Value(Num(last))});
-        used = taken.fetchFirst() == kRow;
-        taken.close();
-    }
-    auto& upd =
-        prep(db, "stock_series_set",
-             "UPDATE [STKNUM] SET [StkUlt] = ? WHERE ([StkSerie] = ?) AND ([SucuCod] = 0) ");
-    upd.bindAll({Value(Num(last)), typeValue(tip)});
-    if (upd.execute() != kRow) {
-        fail(error, upd.lastError());
-        return 0;
-    }
-    return int(last);
+    // A transfer type's series, at branch 0, starts after its highest
+    // transfer stored.
+    data::Series s = stockSeries(tip, 0);
+    s.documents = QStringLiteral("TRASIE");
+    s.number = QStringLiteral("RasiNro");
+    s.documentKey = {{QStringLiteral("RasiTip"), typeValue(tip)}};
+    return data::draw(db, s, error);
 }
 
 bool saveNew(Database& db, Transfer& t, const std::vector<Line>& ls, bool confirmed,

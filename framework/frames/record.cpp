@@ -338,11 +338,15 @@ void RecordScreen::firstActivation() {
         dsp_ = true;
     else if (!d.mode.isEmpty())
         explicit_ = d.mode;
-    if (d.blankIsNew && explicit_.isEmpty() && !d.argVars.isEmpty() &&
-        std::all_of(d.argVars.begin(), d.argVars.end(), [&](const QString& v) {
-            const Value& x = var(v);
-            return x.isText() ? x.str().isEmpty() : x.toInt() == 0;
-        }))
+    const auto blank = [&](bool withMode) {
+        for (int i = 0; i < d.argVars.size(); ++i) {
+            if (!withMode && i == d.modeArg) continue;
+            const Value& x = var(d.argVars[i]);
+            if (x.isText() ? !x.str().isEmpty() : x.toInt() != 0) return false;
+        }
+        return true;
+    };
+    if (d.blankIsNew && explicit_.isEmpty() && !d.argVars.isEmpty() && blank(true))
         explicit_ = QStringLiteral("INS");
     top().mode = explicit_.isEmpty() ? QStringLiteral("UPD") : explicit_;
     if (!dsp_) {
@@ -361,10 +365,19 @@ void RecordScreen::firstActivation() {
             return;
         }
     } else if (Context::instance().hasDb()) {
-        if (mv(top(), 5) == 0)
+        if (mv(top(), 5) == 0) {
             loadObj(top(), 4);
-        else if (automatic() || explicit_ == QLatin1String("INS"))
+            // Handed the key of the record to work on, the screen reads it
+            // under lock now: one another desk holds is refused before it
+            // opens editable.
+            if (launcherArgs_ && !d.argVars.isEmpty() && !blank(false) && !dsp_ &&
+                explicit_ != QLatin1String("INS") && !top().def->fixedRow && !validKey(top())) {
+                release();
+                return;
+            }
+        } else if (automatic() || explicit_ == QLatin1String("INS")) {
             top().mode = QStringLiteral("INS");
+        }
     }
     if (top().def->fixedRow && !validKey(top())) {
         release();
@@ -391,6 +404,10 @@ void RecordScreen::firstActivation() {
             setMode(s);
             lastSection_ = int(&s - secs_.data());
             lastValidated_ = s.keyPos - 1;
+        }
+        if (Context::instance().hasDb() && !keyBefore(at)) {
+            release();
+            return;
         }
         setFocus({Focus::Field, tab_[size_t(at)]});
     } else if (const std::vector<Focus> chain = focusChain(); !chain.empty()) {

@@ -345,6 +345,10 @@ class RecordScreen : public Screen {
     void setMode(Sec& s);
     bool validKey(Sec& s);
     bool hiddenKey(Sec& s);
+    // At opening, the key of the section whose field `pos` the clerk enters
+    // first, when he cannot type it himself: read under lock before he types
+    // into its record. False when it was refused (said).
+    bool keyBefore(int pos);
     void clearLevel(Sec& s);
     bool discardOk(Sec& s);
     void takeSaved(Sec& s);

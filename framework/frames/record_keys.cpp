@@ -346,6 +346,20 @@ bool RecordScreen::validKey(Sec& s) {
     return true;
 }
 
+bool RecordScreen::keyBefore(int pos) {
+    Sec& s = secAt(pos);
+    if (dsp_ || s.def->fixedRow || s.keyPos < 0 || s.keyPos >= pos || lastValidated_ >= s.keyPos)
+        return true;
+    if (enterable(tab_[size_t(s.keyPos)])) return true;
+    // Read now, as leaving the key would read it: a record another desk
+    // holds is refused before it is edited, and a stored one is shown as
+    // stored rather than blank.
+    s.entered = true;
+    if (!validKey(s)) return false;
+    lastValidated_ = s.keyPos;
+    return true;
+}
+
 bool RecordScreen::hiddenKey(Sec& s) {
     if (dsp_ || !s.entered) return true;
     if (s.inserted) {

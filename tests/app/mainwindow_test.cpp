@@ -37,6 +37,10 @@ class MainWindowTest : public AppTest {
         ASSERT_EQ(exec(*db, QStringLiteral("UPDATE VUKINS SET InsEmpNom = ? WHERE [Global] = 0"),
                        {Text(40, u"Comercial del Sur S.A.")}),
                   data::kRow);
+        // This workstation works for the first branch.
+        ASSERT_EQ(exec(*db, QStringLiteral("INSERT INTO PUESUC (LogiWkSt, SucuCod) VALUES (?, 1)"),
+                       {Text(10, localWorkstationName())}),
+                  data::kRow);
     }
 
     Session as(int user) {

@@ -127,8 +127,8 @@ TEST_F(StartupTest, NewDatabaseGetsStarterRows) {
     EXPECT_EQ(ses.user, 1);
     EXPECT_EQ(ses.userName.trimmed(), QStringLiteral("SUPERVISOR"));
     EXPECT_EQ(ses.workstation, workstation.left(10));
-    EXPECT_EQ(ses.branch, 1);
-    EXPECT_EQ(ses.branchName.trimmed(), QStringLiteral("CASA CENTRAL"));
+    // No workstation is the company's until the supervisor adds it.
+    EXPECT_EQ(ses.branch, 0);
     EXPECT_FALSE(ses.company.trimmed().isEmpty());
 
     data::Database& db = *s->database();
@@ -140,9 +140,6 @@ TEST_F(StartupTest, NewDatabaseGetsStarterRows) {
         {"SELECT UsuaNom FROM USUARI WHERE UsuaCod = ? AND UsuaFecBaj = convert(DATETIME, "
          "'17530101', 112)",
          Value(1)},
-        {"SELECT LogiWkSt FROM LOGIN WHERE LogiWkSt = ?", Value(Text(10, ses.workstation))},
-        {"SELECT SucuCod FROM PUESUC WHERE LogiWkSt = ? AND SucuCod = 1",
-         Value(Text(10, ses.workstation))},
         {"SELECT SucuNom FROM SUCU WHERE SucuCod = ?", Value(1)},
         {"SELECT Des_deposi FROM DEPOSI WHERE Cod_deposi = ?", Value(1)},
     };
@@ -150,6 +147,13 @@ TEST_F(StartupTest, NewDatabaseGetsStarterRows) {
         auto& st = db.prepare(QString::fromLatin1(r.sql), QString::fromLatin1(r.sql));
         st.bind(0, r.param);
         EXPECT_EQ(st.fetchFirst(), data::kRow) << r.sql << " " << st.lastError().toStdString();
+        st.close();
+    }
+    for (const char* table : {"LOGIN", "PUESUC"}) {
+        const QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table));
+        auto& st = db.prepare(sql, sql);
+        ASSERT_EQ(st.fetchFirst(), data::kRow);
+        EXPECT_EQ(st.integer(0), 0) << table;
         st.close();
     }
 

@@ -260,6 +260,55 @@ TEST_F(CfeRoundTrip, RejectionKeepsTheDocumentRegenerable) {
     EXPECT_EQ(lastLine(), " No se pudo Reenviar ");
 }
 
+// The authority cannot be reached: the envelope is made and kept, the
+// clerk is told why in Spanish before the console's own line, the cause
+// stays with the document, and its screens say its state in words.
+TEST_F(CfeRoundTrip, AnUnreachableAuthorityKeepsTheCauseInSpanish) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const QString cause = "No se pudo comunicar con DGI: el servidor no responde";
+    qputenv("VUK_CFE_ENDPOINT", "http://127.0.0.1:9/ePrueba/ws_eprueba");  // nothing listens
+    walk('<', 103);
+    ASSERT_GE(svc.errors.size(), 2u);
+    EXPECT_EQ(svc.errors[svc.errors.size() - 2], cause);
+    EXPECT_EQ(lastLine(), kNotMade);
+    EXPECT_EQ(stateOf(103), dgi::kDgSent);
+    EXPECT_EQ(one("SELECT CDocMotivo FROM CFEDOC WHERE DocuNro = 103"), cause);
+    EXPECT_EQ(files().filter("Sobre_").size(), 1);
+    closeAllScreens();
+    const QString unanswered = "Sin respuesta de DGI: " + cause;
+    {
+        call("wvvercab", {Value(Text(7, u"FCEFE")), Value(103)});
+        Driver shown = Driver::of("wvvercab");
+        ASSERT_TRUE(shown.open());
+        EXPECT_EQ(shown.text("EstadoDGI"), unanswered);
+        closeAllScreens();
+    }
+    {
+        Driver d = Driver::launch("wvcmprbt");
+        d.type("Tip", "FCEFE").tab();
+        d.type("Mon", "1").tab();
+        d.type("Fecha", "01/12/2026").tab();
+        int row = -1;
+        for (int r = 0; r < d.rows(); ++r)
+            if (d.cell(r, "DocuNro") == "103") row = r;
+        ASSERT_GE(row, 0);
+        d.row(row);
+        EXPECT_EQ(d.statusLine(), "DGI: " + unanswered);
+        closeAllScreens();
+    }
+    // Reached again, ">" sends it: accepted, said so.
+    StandIn dgi;
+    qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+    walk('>', 103);
+    EXPECT_EQ(lastLine(), kMade);
+    EXPECT_EQ(stateOf(103), dgi::kDgAccepted);
+    closeAllScreens();
+    call("wvvercab", {Value(Text(7, u"FCEFE")), Value(103)});
+    Driver shown = Driver::of("wvvercab");
+    ASSERT_TRUE(shown.open());
+    EXPECT_EQ(shown.text("EstadoDGI"), "Aceptado por DGI");
+}
+
 TEST_F(CfeRoundTrip, ResendMailsTheSignedCfeAndItsPdf) {
     VUK_SKIP_WITHOUT_ENGINE();
     // The PDF is laid out with fonts, as in the program.

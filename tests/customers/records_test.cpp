@@ -151,15 +151,28 @@ TEST_F(RecordsTest, TwoWorkstationsOnOneCustomer) {
     ASSERT_TRUE(other);
     auto& lock = other->prepare(
         "t_lock2", "SELECT Nro_deudor FROM DEUDOR WITH (UPDLOCK) WHERE Nro_deudor = ?");
-    // The other workstation edits customer 20: this one cannot take it.
+    // The other workstation edits customer 20: this one cannot take it. Handed
+    // it, the screen is refused as it opens, before it shows it editable.
     lock.bind(0, Value(20));
     ASSERT_EQ(lock.fetchFirst(), data::kRow);
     {
-        Driver r = Driver::launch("tdeudor", 10);
-        r.type("Nro_deudor", "20").tab();
+        Driver r = Driver::launch("tdeudor", 20);
+        EXPECT_FALSE(r.open());
         EXPECT_EQ(svc.lastError(), "Registro reservado por otro");
-        EXPECT_EQ(r.screen().focus(), (Focus{Focus::Field, r.screen().fieldIndex("Nro_deudor")}));
-        r.close();
+    }
+    // Opened on another one, typing 20 is refused. (SQLite's lock is the
+    // whole file: there the other one is refused too, as the screen opens.)
+    svc.errors.clear();
+    {
+        Driver r = Driver::launch("tdeudor", 10);
+        EXPECT_EQ(r.open(), vuk::test::usingPg());
+        if (r.open()) {
+            r.type("Nro_deudor", "20").tab();
+            EXPECT_EQ(r.screen().focus(),
+                      (Focus{Focus::Field, r.screen().fieldIndex("Nro_deudor")}));
+            r.close();
+        }
+        EXPECT_EQ(svc.lastError(), "Registro reservado por otro");
     }
     other->commit();
     // This one edits it now: the other's lock read and its update wait.

@@ -59,6 +59,11 @@ bool run(data::Database& db, const QString& sql, const std::vector<Value>& param
 void addFixtureRows(data::Database& db) {
     run(db, "UPDATE VUKINS SET InsEmpNom = ? WHERE [Global] = 0",
         {Text(40, u"Comercial del Sur S.A.")});
+    // This workstation, at the first branch.
+    run(db, "INSERT INTO LOGIN (LogiWkSt, WkStDesc, WkstUsua) VALUES (?, ?, 1)",
+        {Text(10, localWorkstationName()), Text(30, u"Puesto principal")});
+    run(db, "INSERT INTO PUESUC (LogiWkSt, SucuCod) VALUES (?, 1)",
+        {Text(10, localWorkstationName())});
     const std::pair<int, const char*> countries[] = {
         {32, "ARGENTINA"}, {68, "BOLIVIA"}, {76, "BRASIL"},          {152, "CHILE"},
         {170, "COLOMBIA"}, {724, "ESPAÑA"}, {380, "ITALIA"},         {484, "MEXICO"},

@@ -62,9 +62,19 @@ class SessionDb : public ::testing::Test {
     ScriptedServices svc_;
 };
 
+// The starter rows hold no workstation of their own: the one the supervisor
+// adds with its branch is ready.
 TEST_F(SessionDb, StarterRowsMakeThisWorkstationReady) {
     EXPECT_FALSE(hasPassword(*db_, 1));
-    const Session s = sessionFor(*db_, 1, localWorkstationName());
+    Session s = sessionFor(*db_, 1, localWorkstationName());
+    EXPECT_EQ(s.branch, 0);
+    auto& st = db_->prepare("t_login_rows", "SELECT count(*) FROM LOGIN");
+    ASSERT_EQ(st.fetchFirst(), 0);
+    EXPECT_EQ(st.integer(0), 0);
+    st.close();
+
+    addWorkstation(localWorkstationName(), 1);
+    s = sessionFor(*db_, 1, localWorkstationName());
     EXPECT_EQ(s.user, 1);
     EXPECT_EQ(s.userName, "SUPERVISOR");
     EXPECT_EQ(s.workstation, localWorkstationName());
@@ -73,14 +83,6 @@ TEST_F(SessionDb, StarterRowsMakeThisWorkstationReady) {
     EXPECT_EQ(s.company, "EMPRESA");
     EXPECT_FALSE(s.appDir.isEmpty());
     EXPECT_LE(s.appDir.size(), 40);
-
-    auto& st =
-        db_->prepare("t_login_row", "SELECT WkStDesc, WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
-    st.bind(0, Value(Text(10, localWorkstationName())));
-    ASSERT_EQ(st.fetchFirst(), 0);
-    EXPECT_EQ(st.str(0), "Puesto principal");
-    EXPECT_EQ(st.integer(1), 1);
-    st.close();
 
     auto& d = db_->prepare("t_depot", "SELECT Des_deposi FROM DEPOSI WHERE Cod_deposi = 1");
     ASSERT_EQ(d.fetchFirst(), 0);

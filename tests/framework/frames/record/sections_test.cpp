@@ -70,6 +70,50 @@ TEST_F(SectionsTest, RowsThatGoWithTheSectionsAreWrittenWithItOrNotAtAll) {
     t.close();
 }
 
+// A screen handed the keys of a line it opens on, none of which the clerk
+// types: the line is read under lock as the screen opens, shown as stored,
+// and a line another desk holds is refused before anything is typed into
+// it, the screen closing.
+TEST_F(SectionsTest, AKeyTheClerkCannotTypeIsReadAsTheScreenOpens) {
+    exec("INSERT INTO TSTCAB (CabCod, CabDes) VALUES (1, 'CABEZAL')");
+    exec("INSERT INTO TSTSUB (CabCod, SubCod, SubDes) VALUES (1, 1, 'A'), (1, 2, 'B')");
+    RecordDef d("tstlin", "TstLin", "Línea", 9904);
+    d.args({"CabCod", "SubCod"}).openOnKey();
+    d.section(1, "TSTCAB");
+    d.key("CabCod", num(), Mask("999"), "Cabezal").readOnly();
+    d.field("CabDes", txt(20), caps(20), "Nombre").readOnly();
+    d.confirmField();
+    d.section(2, "TSTSUB");
+    d.key("SubCod", num(), Mask("999"), "Línea").readOnly();
+    d.field("SubDes", txt(20), caps(20), "Detalle");
+    d.confirmField();
+    registerRecord(d);
+    {
+        Value cab(1), sub(2);
+        ASSERT_TRUE(call("tstlin", {cab, sub}));
+        Driver t = Driver::of("tstlin");
+        ASSERT_TRUE(t.open());
+        EXPECT_EQ(t.screen().mode(), "UPD");
+        EXPECT_EQ(t.text("SubDes"), "B");  // as stored, not blank
+        EXPECT_EQ(t.screen().focus(), (Focus{Focus::Field, t.screen().fieldIndex("SubDes")}));
+        EXPECT_TRUE(errors().empty());
+        t.record().closeBox();
+        ASSERT_FALSE(t.open());
+    }
+    ASSERT_TRUE(other->begin());
+    auto& hold = other->prepare("hold_sub",
+                                "SELECT [SubDes] FROM [TSTSUB] WITH (UPDLOCK) WHERE [CabCod] = 1 "
+                                "AND [SubCod] = 1");
+    ASSERT_EQ(hold.fetchFirst(), data::kRow);
+    hold.close();
+    Value cab(1), sub(1);
+    ASSERT_TRUE(call("tstlin", {cab, sub}));
+    EXPECT_EQ(errors(), std::vector<QString>{"Registro reservado por otro"});
+    EXPECT_FALSE(Driver::of("tstlin").open());
+    EXPECT_FALSE(db->inTransaction());
+    other->rollback();
+}
+
 TEST_F(SectionsTest, ADeleteCheckWithoutAColumnMatchesTheWholeKey) {
     exec("INSERT INTO TSTSUB (CabCod, SubCod, SubDes) VALUES (1, 1, 'A'), (2, 1, 'B')");
     exec("INSERT INTO TSTREF (RefCod, CabCod, SubCod) VALUES (10, 2, 1)");
