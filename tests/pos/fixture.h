@@ -41,7 +41,9 @@ class PosTest : public vuk::test::AppTest {
             ASSERT_TRUE(d.open());
             if (!opensOnCode) d.type(c.key, QString::number(c.code)).tab();
             EXPECT_EQ(d.screen().mode(), "UPD");
-            if (opensOnCode) EXPECT_EQ(d.value(c.key).toInt(), c.code);
+            if (opensOnCode) {
+                EXPECT_EQ(d.value(c.key).toInt(), c.code);
+            }
             d.click("Eliminar");
             d.close();
             const QStringList left = rows(
