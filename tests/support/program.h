@@ -27,14 +27,7 @@ namespace vuk::test {
 // The session of a user at a workstation of a branch.
 inline Session seat(int user, const QString& userName, const QString& workstation, int branch,
                     const QString& branchName = {}, const QString& company = {}) {
-    Session s;
-    s.user = user;
-    s.userName = userName;
-    s.workstation = workstation;
-    s.branch = branch;
-    s.branchName = branchName;
-    s.company = company;
-    return s;
+    return {user, userName, workstation, branch, branchName, company, {}};
 }
 
 // Empty when open, else what failed. `beforeSchema` declares what the
