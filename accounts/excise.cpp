@@ -13,16 +13,13 @@
 #include "framework/frames/record.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "values/utf8.h"
 
 namespace vuk::accounts {
 
 using namespace ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 struct Member {
     const char* program;
@@ -70,17 +67,17 @@ const Member kMembers[] = {
 void nothing(ListScreen&) {}
 
 ListDef memberList(const Member& m) {
-    ListDef d(m.program, m.display, q(m.caption), m.help);
-    d.filter("Codigo", num(), Mask("999"), q("Código>="));
+    ListDef d(m.program, m.display, u(m.caption), m.help);
+    d.filter("Codigo", num(), Mask("999"), u("Código>="));
     d.filter("Nombre", txt(m.width), caps(m.width), "Nombre::").upper();
-    d.statement(q(m.sql), {Param::field("Codigo"), Param::prefix("Nombre", m.width)});
+    d.statement(u(m.sql), {Param::field("Codigo"), Param::prefix("Nombre", m.width)});
     d.optionColumn(" Op ");
-    d.column(q(" Código "), m.codeVar, num(), Mask("999"));
-    d.column(q(" Descripción "), m.descriptionVar, txt(m.width), chars(m.width)).upper();
+    d.column(u(" Código "), m.codeVar, num(), Mask("999"));
+    d.column(u(" Descripción "), m.descriptionVar, txt(m.width), chars(m.width)).upper();
     // The mask "999.99" cannot hold a unit past 999: the whole number shows
     // with its two zero decimals instead of being cut.
     if (m.unit) d.column(" Unidad ", "Uni_imesi", num(2), Mask("9999999.99"));
-    d.column(q(" Imputación "), "Cod_imputa", num(2), Mask("9999.99")).helpContext(327701);
+    d.column(u(" Imputación "), "Cod_imputa", num(2), Mask("9999.99")).helpContext(327701);
     d.column(" Nombre ", "Nom_rubro", txt(30), chars(30)).upper().helpContext(327700);
     d.pattern(Pattern::Newer).disable({"Editar", "Visualizar", "Eliminar", "Elegir"});
     d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR", "VISUALIZAR", "ELIMINAR",
@@ -88,20 +85,20 @@ ListDef memberList(const Member& m) {
     // Only "1" acts, opening the record screen with nothing of the row;
     // every code is cleared, the others in silence.
     d.walkWith({QString(), true, WalkReload::OnceKeep});
-    const QString record = q(m.record);
+    const QString record = u(m.record);
     d.option('1', [record](ListScreen& s) { s.call(record); });
     d.on("AGREGAR", [record](ListScreen& s) {
         s.call(record);
         s.setReload(2);
     });
-    const QString title = q(m.printTitle);
-    const QString report = q(m.report);
+    const QString title = u(m.printTitle);
+    const QString report = u(m.report);
     d.on("IMPRIMIR", [title, report](ListScreen&) {
         OutputChoice c;
         if (askDestination(title, false, c)) runReport(report, {}, c, TailForm::Dest);
     });
     for (const char* inert : {"EDITAR", "VISUALIZAR", "ELIMINAR", "ELEGIR"})
-        d.on(q(inert), nothing);
+        d.on(u(inert), nothing);
     return d;
 }
 
@@ -119,20 +116,20 @@ bool accountExists(Screen& s) {
     s[QStringLiteral("Nom_rubro")] = Value(Text(30, found ? st.str(0) : QString()));
     st.close();
     if (found) return true;
-    return static_cast<RecordScreen&>(s).missing(q("Imputación"));
+    return static_cast<RecordScreen&>(s).missing(u("Imputación"));
 }
 
 RecordDef memberRecord(const Member& m) {
-    RecordDef d(q(m.record), q(m.recordDisplay), q(m.recordCaption), m.recordNumber);
-    d.section(1, q(m.table))
-        .title(QStringLiteral(" %1 ").arg(q(m.recordCaption)))
+    RecordDef d(u(m.record), u(m.recordDisplay), u(m.recordCaption), m.recordNumber);
+    d.section(1, u(m.table))
+        .title(QStringLiteral(" %1 ").arg(u(m.recordCaption)))
         .loaded([](RecordScreen& s) { accountExists(s); })
         .confirmRule([](RecordScreen& s) { return accountExists(s); });
-    d.key(q(m.codeVar), num(), Mask("999"), q("Código"));
+    d.key(u(m.codeVar), num(), Mask("999"), u("Código"));
     d.header();
-    d.field(q(m.descriptionVar), txt(m.width), caps(m.width), q("Descripción")).upper();
+    d.field(u(m.descriptionVar), txt(m.width), caps(m.width), u("Descripción")).upper();
     if (m.unit) d.field("Uni_imesi", num(), Mask("9999999"), "Unidad");
-    d.field("Cod_imputa", num(2), Mask("9999.99"), q("Imputación")).check(accountExists);
+    d.field("Cod_imputa", num(2), Mask("9999.99"), u("Imputación")).check(accountExists);
     d.readout("Nom_rubro", txt(30), chars(30));
     d.confirmField();
     return d;
@@ -141,17 +138,17 @@ RecordDef memberRecord(const Member& m) {
 // ---------------------------------------------------------------- reports
 
 void memberReport(const Member& m, Args& a) {
-    QString sql = q(m.sql);
+    QString sql = u(m.sql);
     // The whole table: no filter narrows the report.
     sql.replace(QStringLiteral(">= ?"), QStringLiteral(">= 0"));
     sql.replace(QStringLiteral("LIKE ?"), QStringLiteral("LIKE '%'"));
-    Report r(q(m.reportTitle));
-    r.query(q(m.report) + QStringLiteral(".rows"), sql);
+    Report r(u(m.reportTitle));
+    r.query(u(m.report) + QStringLiteral(".rows"), sql);
     const int code = m.unit ? 5 : 4;
-    r.column(q("Código"), 6, QStringLiteral("999"), code)
-        .column(q("Descripción"), m.width, QString(), code - 1);
+    r.column(u("Código"), 6, QStringLiteral("999"), code)
+        .column(u("Descripción"), m.width, QString(), code - 1);
     if (m.unit) r.column("Unidad", 10, QStringLiteral("9999999.99"), 3);
-    r.column(q("Imputación"), 9, QStringLiteral("9999.99"), 2)
+    r.column(u("Imputación"), 9, QStringLiteral("9999.99"), 2)
         .column("Grupo", 30, QString(), 1)
         .grandTotal(QStringLiteral("Total"))
         .carry(false);
@@ -175,7 +172,7 @@ void registerExciseCodes() {
         registerList(memberList(m));
         registerRecord(memberRecord(m));
         Registry::instance().add(
-            q(m.report), [&m](Args& a) { memberReport(m, a); }, q(m.reportDisplay));
+            u(m.report), [&m](Args& a) { memberReport(m, a); }, u(m.reportDisplay));
     }
 }
 

@@ -4,16 +4,13 @@
 #include "agency/parts.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::agency {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* const kCaption = "Trabajar con Corredores Gestor";
 

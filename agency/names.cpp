@@ -8,16 +8,13 @@
 #include "framework/core/registry.h"
 #include "framework/frames/picker.h"
 #include "framework/frames/record.h"
+#include "values/utf8.h"
 
 namespace vuk::agency {
 
 using namespace ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // (code, name): the name of the code, 30 blanks when there is none. Asked
 // for every row of the agency lists: a page of rows reads its codes at once.
@@ -53,9 +50,9 @@ RecordDef brokerRecord() {
         .keyPicker("wselcorr")
         .title(" Corredores ")
         .check("FOLDER", "CarpCor", {"CarpTipo", "CarpNro"}, " Carpetas ");
-    d.key("CorrCod", num(), Mask("999"), q("Código"));
+    d.key("CorrCod", num(), Mask("999"), u("Código"));
     d.header();
-    d.field("CorrNom", txt(30), caps(30), q("Nombre")).upper();
+    d.field("CorrNom", txt(30), caps(30), u("Nombre")).upper();
     d.confirmField();
     return d;
 }
@@ -64,8 +61,8 @@ RecordDef brokerRecord() {
 
 void registerNames() {
     auto& reg = Registry::instance();
-    reg.add(q("pgetclin"), customerName, q("PGetCliN"));
-    reg.add(q("pgetcorn"), brokerName, q("PGetCorN"));
+    reg.add(u("pgetclin"), customerName, u("PGetCliN"));
+    reg.add(u("pgetcorn"), brokerName, u("PGetCorN"));
     registerPicker("wselcorr", "WSelCorr", "Seleccionar Corredor", "CORRED", "CorrCod", "999",
                    "CorrNom", 30);
     registerRecord(brokerRecord());

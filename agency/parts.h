@@ -7,6 +7,7 @@
 
 #include "framework/core/registry.h"
 #include "framework/frames/screen.h"
+#include "values/utf8.h"
 #include "values/values.h"
 
 namespace vuk::data {
@@ -20,9 +21,6 @@ struct ListDef;
 
 namespace vuk::agency {
 
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 inline Value type4(const QString& t) {
     return Value(Text(4, t));
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "values/utf8.h"
 #include "values/values.h"
 
 namespace vuk::data {
@@ -10,10 +11,6 @@ class Database;
 }
 
 namespace vuk::appointments {
-
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The doctor code every health-card appointment is booked under.
 inline constexpr int kCardDoctor = 999999;

@@ -1,41 +1,22 @@
 #include "cash/entries.h"
 
 #include "cash/parts.h"
+#include "data/writer.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "values/mask.h"
 
 namespace vuk::cash {
 
-using data::Database;
-using data::kHeld;
-using data::kNoMoreRows;
-using data::kRow;
+using namespace data::writing;
 
 namespace {
 
-std::function<bool(const QString&)>& faultHook() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-
-bool ask(const char* step) {
-    const auto& f = faultHook();
-    return !f || f(QString::fromUtf8(step));
-}
-
-bool fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
+data::FaultHook faults;
 
 int none(QString* error, const QString& text) {
     fail(error, text);
     return 0;
-}
-
-data::Statement& prep(Database& db, const char* name, const char* sql) {
-    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
 }
 
 int& cashierSlot() {
@@ -114,7 +95,7 @@ bool insertHeader(Database& db, const Entry& e, QString* error) {
     const int r = ins.execute();
     if (r == data::kDuplicate)
         return fail(error, QStringLiteral("Ya existe el asiento %1").arg(e.number));
-    if (r != kRow || !ask("header")) return fail(error, dbError(db, ins));
+    if (r != kRow || !faults.ask("header")) return fail(error, dbError(db, ins));
     return true;
 }
 
@@ -151,7 +132,7 @@ int cashEntryOf(Database& db, const Date& day, int branch, int cashier, const QS
     // found gives the number back when the transaction is undone.
     Value drawn(0);
     call(QStringLiteral("pgenras"), {drawn});
-    if (drawn.toInt() <= 0 || !ask("number")) return none(error, u(kNoNumber));
+    if (drawn.toInt() <= 0 || !faults.ask("number")) return none(error, u(kNoNumber));
     auto& find = prep(db, "pcassis_find",
                       "SELECT [Nro_asient] FROM [CABAST] WITH (NOLOCK) WHERE ([Tipo_diari] = 2) "
                       "AND ([Fecha_asie] = ?) AND ([CSucuCod] = ?) AND ([UsuaCod] = ?) "
@@ -194,7 +175,7 @@ bool keepTotals(Database& db, int number, Num* debit, Num* credit, QString* erro
         prep(db, "cash_header_totals",
              "UPDATE [CABAST] SET [Tmn_debe] = ?, [Tmn_haber] = ? WHERE ([Nro_asient] = ?) ");
     upd.bindAll({Value(d), Value(c), Value(number)});
-    if (upd.execute() != kRow || !ask("totals")) return fail(error, dbError(db, upd));
+    if (upd.execute() != kRow || !faults.ask("totals")) return fail(error, dbError(db, upd));
     if (debit) *debit = d;
     if (credit) *credit = c;
     return true;
@@ -227,7 +208,7 @@ bool settle(Database& db, int number, QString* error) {
 }
 
 void setEntryFault(std::function<bool(const QString&)> f) {
-    faultHook() = std::move(f);
+    faults.set(std::move(f));
 }
 
 }  // namespace vuk::cash

@@ -4,18 +4,11 @@
 
 #include <QString>
 
+#include "framework/core/args.h"
 #include "framework/core/registry.h"
+#include "values/utf8.h"
 
 namespace vuk::cash {
-
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-// A program's argument i, or nothing when the caller gave fewer.
-inline Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 void registerPrompts();       // wrelogin, wpidefch
 void registerWriters();       // pgrcaas, pcassis, presras, pbscoco

@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "data/keyread.h"
 #include "data/schema.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 
@@ -72,10 +73,6 @@ Num priceWithVat(int list, const Num& product, const Date& day) {
 }  // namespace catalogue
 
 namespace {
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 // pgetiva: VAT code, day, day, percentage. The percentage in force on the
 // day comes back in the fourth; the first three are left as they came.

@@ -3,13 +3,10 @@
 
 #include <QString>
 
+#include "values/utf8.h"
 #include "values/values.h"
 
 namespace vuk::clinic {
-
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The patient's name: the sub-client whose cédula is the patient number, a
 // medical-service status first, then the lowest account and sub-client;

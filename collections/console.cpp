@@ -12,6 +12,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::collections {
 
@@ -26,13 +27,13 @@ const char* kMoneyMask = "999999999.99";
 // START: the series, the VAT factor and the three dates of the list.
 void start(ListScreen& s) {
     v(s, "FVacia") = Value(Date());
-    Value& series = s.declare(q("Serie"), txt(2));
-    s.call(q("pgetseri"), {"OCOB", series});
+    Value& series = s.declare(u("Serie"), txt(2));
+    s.call(u("pgetseri"), {"OCOB", series});
     v(s, "Cli") = Value(Num(0));
     v(s, "CliVerif") = Value(Num(0));
-    Value& vat = s.declare(q("TablaIva1"), Value(Array(23, 10, num(2))));
-    Value& vat2 = s.declare(q("TablaIva2"), Value(Array(23, 8, txt(6))));
-    s.call(q("pcargar2"), {vat, vat2, v(s, "Today")});
+    Value& vat = s.declare(u("TablaIva1"), Value(Array(23, 10, num(2))));
+    Value& vat2 = s.declare(u("TablaIva2"), Value(Array(23, 8, txt(6))));
+    s.call(u("pcargar2"), {vat, vat2, v(s, "Today")});
     const Num pct = vat.array().at(21, 10).num();
     v(s, "FactorIva") = Value((Num(1) + Num::divide(pct, Num(100), 4)).rounded(4));
     const Date day = v(s, "Today").date();
@@ -49,7 +50,7 @@ void refresh(ListScreen& s) {
     v(s, "Items") = Value(Num(0));
     // psitcli, in LOAD, takes what pvcarga reads of the customer's account.
     if (Context::instance().hasDb()) shareDueReads(db());
-    s.call(q("pvcarga"), {v(s, "Cli"), v(s, "Mon"), v(s, "Crit"), v(s, "Fecha1"), v(s, "Fecha2"),
+    s.call(u("pvcarga"), {v(s, "Cli"), v(s, "Mon"), v(s, "Crit"), v(s, "Fecha1"), v(s, "Fecha2"),
                           v(s, "Fecha3"), v(s, "Lista"), v(s, "Items"), v(s, "FactorIva")});
 }
 
@@ -80,8 +81,8 @@ Text affected(const Value& type, const Value& number) {
 // LOAD: the customer's values, then one row per item of the list.
 int load(ListScreen& s) {
     if (Context::instance().hasDb()) {
-        auto& st = db().prepare(q("W10862"),
-                                q("SELECT T1.[Nro_deudor], T1.[Nom_deudor], T1.[HabiCod], "
+        auto& st = db().prepare(u("W10862"),
+                                u("SELECT T1.[Nro_deudor], T1.[Nom_deudor], T1.[HabiCod], "
                                   "T2.[HabiDes], T1.[DeudWindow] FROM [DEUDOR] T1 WITH (NOLOCK) "
                                   "LEFT JOIN [HABILI] T2 WITH (NOLOCK) ON T2.[HabiCod] = "
                                   "T1.[HabiCod] WHERE (T1.[Nro_deudor] = ?) ORDER BY "
@@ -99,7 +100,7 @@ int load(ListScreen& s) {
         }
         st.close();
         if (found) {
-            s.call(q("psitcli"), {customer, v(s, "statcli"), ""});
+            s.call(u("psitcli"), {customer, v(s, "statcli"), ""});
             offerCancel();
         }
     }
@@ -137,16 +138,16 @@ int load(ListScreen& s) {
 
 // Leaving Cliente: a customer not verified last is verified now.
 bool customerCheck(Screen& s) {
-    if (s.integer(q("Cli")) == s.integer(q("CliVerif"))) return true;
-    Value& credits = s.declare(q("FlagCred"), num());
-    Value& foreign = s.declare(q("FlagME"), num());
+    if (s.integer(u("Cli")) == s.integer(u("CliVerif"))) return true;
+    Value& credits = s.declare(u("FlagCred"), num());
+    Value& foreign = s.declare(u("FlagME"), num());
     credits = Value(Num(0));
     foreign = Value(Num(0));
-    s.call(q("pwarning"), {s[q("Cli")], credits, foreign});
-    s[q("CliVerif")] = s[q("Cli")];
-    if (Button* b = s.button(q("Creditos"))) b->enabled = credits.toInt() != 0;
+    s.call(u("pwarning"), {s[u("Cli")], credits, foreign});
+    s[u("CliVerif")] = s[u("Cli")];
+    if (Button* b = s.button(u("Creditos"))) b->enabled = credits.toInt() != 0;
     if (foreign.toInt() == 1)
-        s.error(q(" El Cliente tiene Débitos Pendientes en Moneda Extranjera"));
+        s.error(u(" El Cliente tiene Débitos Pendientes en Moneda Extranjera"));
     s.notify(Repaint);
     return true;
 }
@@ -174,38 +175,38 @@ void realValidated(ListScreen& s) {
 
 // 'IMPRIMIR': the customer's account, by the flags of the criterion.
 void print(ListScreen& s) {
-    if (s.integer(q("Cli")) == 0) {
-        s.error(q("Debe Seleccionar un Cliente"));
+    if (s.integer(u("Cli")) == 0) {
+        s.error(u("Debe Seleccionar un Cliente"));
         return;
     }
     // The criteria each flag stands for: Negociable, Pautado, Retención, Ya
     // Negociado, Retención en Curso; "Todo" sets the first four.
     static const char* const flags[] = {"FNeg", "FPau", "FRet", "FYaNeg", "FRetCur"};
     static const char* const criteria = "NPRX$";
-    const QString crit = s.str(q("Crit"));
-    std::vector<Arg> args{s[q("Cli")]};
+    const QString crit = s.str(u("Crit"));
+    std::vector<Arg> args{s[u("Cli")]};
     for (int i = 0; i < 5; ++i) {
         const bool on = crit.isEmpty() ? i < 4 : crit == QChar::fromLatin1(criteria[i]);
         Value& f = s.declare(QString::fromLatin1(flags[i]), txt(1));
         f = Value(Text(1, on ? u"S" : u"N"));
         args.emplace_back(f);
     }
-    s.call(q("wctasoc"), std::move(args));
+    s.call(u("wctasoc"), std::move(args));
 }
 
 ListDef consoleDef() {
-    ListDef d("wcobran2", "WCobran2", q("Cobranza por Vencimientos"), kHelp);
-    d.field("Cli", num(), Mask(q("999,999")), q("Cliente"))
+    ListDef d("wcobran2", "WCobran2", u("Cobranza por Vencimientos"), kHelp);
+    d.field("Cli", num(), Mask(u("999,999")), u("Cliente"))
         .filter()
-        .picker(q("wseldeud"))
+        .picker(u("wseldeud"))
         .check(customerCheck);
     d.field("CliNom", txt(30), chars(30)).readOnly().upper();
-    d.field("habicod", num(), Mask(q("999")), q("Habilitación")).readOnly().line(1);
+    d.field("habicod", num(), Mask(u("999")), u("Habilitación")).readOnly().line(1);
     d.field("Habides", txt(40), chars(40)).readOnly().upper().line(1);
-    d.field("deudwindow", num(2), Mask(q(kMoneyMask)), q("Crédito ")).readOnly().line(2);
-    d.field("statcli", txt(25), chars(25), q("Status")).readOnly().line(2);
-    d.field("Mon", num(), Mask(q("99")), q("Moneda")).filter().picker(q("wselmone")).line(3);
-    d.field("Crit", txt(1), Mask(), q("Criterio"))
+    d.field("deudwindow", num(2), Mask(u(kMoneyMask)), u("Crédito ")).readOnly().line(2);
+    d.field("statcli", txt(25), chars(25), u("Status")).readOnly().line(2);
+    d.field("Mon", num(), Mask(u("99")), u("Moneda")).filter().picker(u("wselmone")).line(3);
+    d.field("Crit", txt(1), Mask(), u("Criterio"))
         .choices({{" ", "Todo"},
                   {"P", "Pautado"},
                   {"N", "Negociable"},
@@ -214,96 +215,96 @@ ListDef consoleDef() {
                   {"$", "Retención en Curso"}})
         .filter()
         .line(3);
-    d.field("Total", num(2), Mask(q(kMoneyMask)), q("Deuda Neta")).readOnly().belowGrid();
-    d.field("Acum", num(2), Mask(q(kMoneyMask))).readOnly().belowGrid();
-    d.field("TotMora", num(2), Mask(q(kMoneyMask)), q("Mora (IVA Incl)"))
+    d.field("Total", num(2), Mask(u(kMoneyMask)), u("Deuda Neta")).readOnly().belowGrid();
+    d.field("Acum", num(2), Mask(u(kMoneyMask))).readOnly().belowGrid();
+    d.field("TotMora", num(2), Mask(u(kMoneyMask)), u("Mora (IVA Incl)"))
         .readOnly()
         .belowGrid()
         .line(1);
-    d.field("AcMora", num(2), Mask(q(kMoneyMask))).readOnly().belowGrid().line(1);
+    d.field("AcMora", num(2), Mask(u(kMoneyMask))).readOnly().belowGrid().line(1);
 
     d.fillFromList();
     d.loadOnDemand();
     d.noEnter();
-    d.column(q(" Tipo "), "Tip", txt(7), Mask(q("XXXXXXX"))).upper();
-    d.column(q(" Nro "), "Nro", num(), Mask(q("9999999")));
-    d.column(q(" Fecha "), "FVto", date(), Mask(q("99/99/9999"))).editable();
-    d.column(q(" Mon "), "SMon", txt(5), Mask(q("XXXXX"))).editable();
-    d.column(q(" Pendiente MN "), "Pend", num(2), Mask(q(kMoneyMask)));
-    d.column(q(" A Cobrar "), "Cobrar", num(2), Mask(q(kMoneyMask)))
+    d.column(u(" Tipo "), "Tip", txt(7), Mask(u("XXXXXXX"))).upper();
+    d.column(u(" Nro "), "Nro", num(), Mask(u("9999999")));
+    d.column(u(" Fecha "), "FVto", date(), Mask(u("99/99/9999"))).editable();
+    d.column(u(" Mon "), "SMon", txt(5), Mask(u("XXXXX"))).editable();
+    d.column(u(" Pendiente MN "), "Pend", num(2), Mask(u(kMoneyMask)));
+    d.column(u(" A Cobrar "), "Cobrar", num(2), Mask(u(kMoneyMask)))
         .onRightClick([](ListScreen& s) {
-            s.call(q("wvervenc"), {v(s, "Tip"), v(s, "Nro")});
+            s.call(u("wvervenc"), {v(s, "Tip"), v(s, "Nro")});
         });
-    d.column(q(" Tipo "), "VTip", txt(3), Mask(q("XXX"))).upper();
-    d.column(q(" Real "), "Real", num(2), Mask(q(kMoneyMask)))
+    d.column(u(" Tipo "), "VTip", txt(3), Mask(u("XXX"))).upper();
+    d.column(u(" Real "), "Real", num(2), Mask(u(kMoneyMask)))
         .editable()
         .enterStores()
         .onValidate(realValidated);
     d.keep("Fecha", date()).keep("PDesc", txt(30)).keep("PAfc", txt(13));
     d.rowHint = [](const ListScreen& s, int row) {
-        return s.cell(row, q("PAfc")).text().padded() + u' ' +
-               s.cell(row, q("PDesc")).text().padded() + u' ' +
-               formatDate(s.cell(row, q("Fecha")).date());
+        return s.cell(row, u("PAfc")).text().padded() + u' ' +
+               s.cell(row, u("PDesc")).text().padded() + u' ' +
+               formatDate(s.cell(row, u("Fecha")).date());
     };
     d.onLineActivation(lineActivation);
 
-    d.tooltip("Agregar", q("Agregar"))
-        .tooltip("Eliminar", q("Eliminar Información"))
-        .tooltip("Editar", q("Editar"))
-        .tooltip("Visualizar", q("2=Ver Cabezal del Comprobante"))
-        .tooltip("Elegir", q("Elegir"))
-        .tooltip("Confirmar", q("Cobrar Item Seleccionado"))
-        .tooltip("Salir", q("Vuelve al Diálogo Anterior"))
-        .tooltip("Renovar", q("Refrescar Pantalla"))
-        .tooltip("Imprimir", q("Imprimir"))
-        .tooltip("Ayuda", q("Ayuda sobre este Diálogo"))
-        .picture("Imprimir", q("cuenta"));
+    d.tooltip("Agregar", u("Agregar"))
+        .tooltip("Eliminar", u("Eliminar Información"))
+        .tooltip("Editar", u("Editar"))
+        .tooltip("Visualizar", u("2=Ver Cabezal del Comprobante"))
+        .tooltip("Elegir", u("Elegir"))
+        .tooltip("Confirmar", u("Cobrar Item Seleccionado"))
+        .tooltip("Salir", u("Vuelve al Diálogo Anterior"))
+        .tooltip("Renovar", u("Refrescar Pantalla"))
+        .tooltip("Imprimir", u("Imprimir"))
+        .tooltip("Ayuda", u("Ayuda sobre este Diálogo"))
+        .picture("Imprimir", u("cuenta"));
     // The column's own buttons stand before Ayuda.
-    d.addButton("Aplicar", "aplicar", q("F7=Aplicar"), q("CALCULAR ASIGNACIÓN"));
-    d.addButton("Negociar", "negociar", q("F8=Negociar"), q("NEGOCIAR"));
+    d.addButton("Aplicar", "aplicar", u("F7=Aplicar"), u("CALCULAR ASIGNACIÓN"));
+    d.addButton("Negociar", "negociar", u("F8=Negociar"), u("NEGOCIAR"));
     std::stable_partition(d.buttons.begin(), d.buttons.end(),
                           [](const Button& b) { return b.name != QLatin1String("Ayuda"); });
     for (const char* field : {"Cli", "Mon"}) {
-        d.addButton(QStringLiteral("Flecha ") + q(field), "flechita", q("Elegir"), q("ELEGIR"));
-        d.buttons.back().beside = q(field);
+        d.addButton(QStringLiteral("Flecha ") + u(field), "flechita", u("Elegir"), u("ELEGIR"));
+        d.buttons.back().beside = u(field);
     }
-    d.addButton("Cuenta", "Cuenta", q("Imprimir"), q("IMPRIMIR"), true);
-    d.addButton("Creditos", "VerCred", q("Creditos"), q("CREDITOS"), true);
-    d.addButton("Procesar", "procesar", q("F9=Procesar"), q("PROCESAR"), true);
-    d.buttons.back().beside = q("AcMora");
+    d.addButton("Cuenta", "Cuenta", u("Imprimir"), u("IMPRIMIR"), true);
+    d.addButton("Creditos", "VerCred", u("Creditos"), u("CREDITOS"), true);
+    d.addButton("Procesar", "procesar", u("F9=Procesar"), u("PROCESAR"), true);
+    d.buttons.back().beside = u("AcMora");
     d.hide({"Agregar", "Eliminar", "Editar"}).disable({"Creditos"});
-    d.key(Key::F7, q("CALCULAR ASIGNACIÓN"))
-        .key(Key::F8, q("NEGOCIAR"))
-        .key(Key::F9, q("PROCESAR"))
+    d.key(Key::F7, u("CALCULAR ASIGNACIÓN"))
+        .key(Key::F8, u("NEGOCIAR"))
+        .key(Key::F9, u("PROCESAR"))
         .key(Key::F10, KeyAction::none())
         .key(Key::F11, KeyAction::none())
         .key(Key::F12, KeyAction::none());
 
     d.on("START", [](ListScreen& s) {
-        s.declare(q("FVacia"), date());
-        s.declare(q("CliVerif"), num());
-        s.declare(q("FactorIva"), num(4));
-        for (const char* n : {"Fecha1", "Fecha2", "Fecha3"}) s.declare(q(n), date());
-        s.declare(q("Lista"), Value(Array()));
-        s.declare(q("Items"), num());
+        s.declare(u("FVacia"), date());
+        s.declare(u("CliVerif"), num());
+        s.declare(u("FactorIva"), num(4));
+        for (const char* n : {"Fecha1", "Fecha2", "Fecha3"}) s.declare(u(n), date());
+        s.declare(u("Lista"), Value(Array()));
+        s.declare(u("Items"), num());
         // The cash amount of a renegotiation by profile, kept from one to
         // the next.
-        s.declare(q("ContNeg"), num(2));
+        s.declare(u("ContNeg"), num(2));
         start(s);
     });
     d.on("REFRESH", refresh);
     d.onLoad(load);
-    d.on("VISUALIZAR", [](ListScreen& s) { s.call(q("wvvercab"), {v(s, "Tip"), v(s, "Nro")}); });
+    d.on("VISUALIZAR", [](ListScreen& s) { s.call(u("wvvercab"), {v(s, "Tip"), v(s, "Nro")}); });
     d.on("IMPRIMIR", print);
     d.on("CREDITOS", [](ListScreen& s) {
-        s.call(q("wcreditos"), {v(s, "Cli"), 0});
+        s.call(u("wcreditos"), {v(s, "Cli"), 0});
         s.setReload(1);
     });
     for (const char* name : {"AGREGAR", "EDITAR", "ELIMINAR"})
-        d.on(q(name), [](ListScreen& s) { s.setReload(2); });
-    d.on(q("CALCULAR ASIGNACIÓN"), allocateTotal);
-    d.on(q("PROCESAR"), processOrder);
-    d.on(q("NEGOCIAR"), renegotiate);
+        d.on(u(name), [](ListScreen& s) { s.setReload(2); });
+    d.on(u("CALCULAR ASIGNACIÓN"), allocateTotal);
+    d.on(u("PROCESAR"), processOrder);
+    d.on(u("NEGOCIAR"), renegotiate);
     return d;
 }
 

@@ -3,6 +3,7 @@
 // and how both files read the console's values.
 
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::collections {
 
@@ -18,9 +19,6 @@ void renegotiate(ui::ListScreen& s);
 
 namespace console {
 
-inline QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 // A value of the console by name: a field, a row's or one of its own.
 inline Value& v(ui::ListScreen& s, const char* name) {
     return s[QString::fromUtf8(name)];

@@ -7,11 +7,13 @@
 #include "collections/parts.h"
 #include "collections/rules.h"
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::collections {
 
@@ -19,67 +21,63 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 const char* kMoney = "999999999.99";
 const Num kZero = Num::fromRaw(0, 2);
 
 // The profile's description, blank when there is no such profile.
 bool profileName(Screen& s) {
-    s[q("PlazDesc")] = Value(Text(30));
-    const int code = int(s.integer(q("PlazCod")));
+    s[u("PlazDesc")] = Value(Text(30));
+    const int code = int(s.integer(u("PlazCod")));
     if (code <= 0 || !Context::instance().hasDb()) return code <= 0;
-    auto& st = db().prepare(q("wnegociar_profile"),
-                            q("SELECT [PlazDesc] FROM [PERFIL] WITH (NOLOCK) WHERE ([PlazCod] = "
+    auto& st = db().prepare(u("wnegociar_profile"),
+                            u("SELECT [PlazDesc] FROM [PERFIL] WITH (NOLOCK) WHERE ([PlazCod] = "
                               "?) "));
     st.bind(0, Value(code));
     const bool found = st.fetchFirst() == data::kRow;
-    if (found) s[q("PlazDesc")] = Value(Text(30, st.str(0)));
+    if (found) s[u("PlazDesc")] = Value(Text(30, st.str(0)));
     st.close();
-    if (!found) s.error(q("No existe el Perfil de Vencimientos %1").arg(code));
+    if (!found) s.error(u("No existe el Perfil de Vencimientos %1").arg(code));
     return found;
 }
 
 // wnegociar: "N", amount, currency, profile (0 in), cash amount. Cancelled,
 // the profile goes back as 0.
 void profileDialog() {
-    DialogDef d("wnegociar", "WNegociar", q("Negociación por Perfil"), 0);
+    DialogDef d("wnegociar", "WNegociar", u("Negociación por Perfil"), 0);
     d.arguments({"Modo", "ArgImporte", "Moneda", "ArgPerfil", "ArgContado"});
     d.declareVar("Modo", txt(1))
         .declareVar("ArgImporte", num(2))
         .declareVar("Moneda", num())
         .declareVar("ArgPerfil", num())
         .declareVar("ArgContado", num(2));
-    d.field("Importe", num(2), Mask(q(kMoney)), q("Importe a Negociar"));
-    d.field("PlazCod", num(), Mask(q("999")), q("Perfil"))
-        .picker(q("wselplaz"))
+    d.field("Importe", num(2), Mask(u(kMoney)), u("Importe a Negociar"));
+    d.field("PlazCod", num(), Mask(u("999")), u("Perfil"))
+        .picker(u("wselplaz"))
         .check(profileName)
         .line(1);
     d.field("PlazDesc", txt(30), chars(30)).readOnly().upper().line(1);
-    d.field("Contado", num(2), Mask(q(kMoney)), q("Contado")).line(2);
+    d.field("Contado", num(2), Mask(u(kMoney)), u("Contado")).line(2);
     d.on("START", [](DialogScreen& s) {
-        s[q("Importe")] = Value(s[q("ArgImporte")].num());
-        s[q("Contado")] = Value(s[q("ArgContado")].num());
-        s[q("PlazCod")] = Value(Num(0));
-        s[q("ArgPerfil")] = Value(Num(0));
-        s.focusOn(q("Importe"));
+        s[u("Importe")] = Value(s[u("ArgImporte")].num());
+        s[u("Contado")] = Value(s[u("ArgContado")].num());
+        s[u("PlazCod")] = Value(Num(0));
+        s[u("ArgPerfil")] = Value(Num(0));
+        s.focusOn(u("Importe"));
     });
     d.on("ENTER", [](DialogScreen& s) {
-        if (s.integer(q("PlazCod")) <= 0) {
-            s.error(q("Debe Indicar un Perfil de Vencimientos"));
-            s.focusOn(q("PlazCod"));
+        if (s.integer(u("PlazCod")) <= 0) {
+            s.error(u("Debe Indicar un Perfil de Vencimientos"));
+            s.focusOn(u("PlazCod"));
             return;
         }
-        if (!profileName(s)) return s.focusOn(q("PlazCod"));
-        if (s[q("Contado")].num().sign() < 0 || s[q("Importe")].num().sign() <= 0) {
-            s.error(q("Verifique los Importes"));
-            return s.focusOn(q("Importe"));
+        if (!profileName(s)) return s.focusOn(u("PlazCod"));
+        if (s[u("Contado")].num().sign() < 0 || s[u("Importe")].num().sign() <= 0) {
+            s.error(u("Verifique los Importes"));
+            return s.focusOn(u("Importe"));
         }
-        s[q("ArgImporte")] = Value(s[q("Importe")].num().rounded(2));
-        s[q("ArgContado")] = Value(s[q("Contado")].num().rounded(2));
-        s[q("ArgPerfil")] = s[q("PlazCod")];
+        s[u("ArgImporte")] = Value(s[u("Importe")].num().rounded(2));
+        s[u("ArgContado")] = Value(s[u("Contado")].num().rounded(2));
+        s[u("ArgPerfil")] = s[u("PlazCod")];
         s.close();
     });
     registerDialog(d);
@@ -88,7 +86,7 @@ void profileDialog() {
 // wnego2: " ", amount, currency, profile (0 back), table, row count,
 // customer. Cancelled, the amount goes back as 0.
 void instalmentsDialog() {
-    DialogDef d("wnego2", "WNego2", q("Negociación en Cuotas"), 0);
+    DialogDef d("wnego2", "WNego2", u("Negociación en Cuotas"), 0);
     d.arguments({"Modo", "ArgImporte", "Moneda", "ArgPerfil", "Tabla", "Filas", "Cliente"});
     d.declareVar("Modo", txt(1))
         .declareVar("ArgImporte", num(2))
@@ -97,59 +95,55 @@ void instalmentsDialog() {
         .declareVar("Tabla", Value(Array()))
         .declareVar("Filas", num())
         .declareVar("Cliente", num());
-    d.field("Importe", num(2), Mask(q(kMoney)), q("Importe a Negociar")).readOnly();
-    d.field("Cuotas", num(), Mask(q("99")), q("Cantidad de Cuotas")).start(Value(Num(1)));
-    d.field("Primera", date(), Mask(q("99/99/9999")), q("Primer Vencimiento"));
-    d.field("Dias", num(), Mask(q("999")), q("Días entre Cuotas")).start(Value(Num(30)));
-    d.field("Tasa", num(3), Mask(q("999.999")), q("Tasa Anual %"));
+    d.field("Importe", num(2), Mask(u(kMoney)), u("Importe a Negociar")).readOnly();
+    d.field("Cuotas", num(), Mask(u("99")), u("Cantidad de Cuotas")).start(Value(Num(1)));
+    d.field("Primera", date(), Mask(u("99/99/9999")), u("Primer Vencimiento"));
+    d.field("Dias", num(), Mask(u("999")), u("Días entre Cuotas")).start(Value(Num(30)));
+    d.field("Tasa", num(3), Mask(u("999.999")), u("Tasa Anual %"));
     d.on("START", [](DialogScreen& s) {
-        s[q("Importe")] = Value(s[q("ArgImporte")].num());
-        s[q("ArgImporte")] = Value(kZero);
-        s[q("ArgPerfil")] = Value(Num(0));
-        s[q("Primera")] = Value(Date(services().today()).addMonths(1));
-        s.focusOn(q("Cuotas"));
+        s[u("Importe")] = Value(s[u("ArgImporte")].num());
+        s[u("ArgImporte")] = Value(kZero);
+        s[u("ArgPerfil")] = Value(Num(0));
+        s[u("Primera")] = Value(Date(services().today()).addMonths(1));
+        s.focusOn(u("Cuotas"));
     });
     d.on("ENTER", [](DialogScreen& s) {
         const Date today(services().today());
-        const int count = int(s.integer(q("Cuotas")));
-        const int every = int(s.integer(q("Dias")));
-        const Date first = s[q("Primera")].date();
+        const int count = int(s.integer(u("Cuotas")));
+        const int every = int(s.integer(u("Dias")));
+        const Date first = s[u("Primera")].date();
         if (count < 1) {
-            s.error(q("La Cantidad de Cuotas debe ser mayor que 0"));
-            return s.focusOn(q("Cuotas"));
+            s.error(u("La Cantidad de Cuotas debe ser mayor que 0"));
+            return s.focusOn(u("Cuotas"));
         }
         if (first.isEmpty() || !(first > today)) {
-            s.error(q("El Primer Vencimiento debe ser posterior a la fecha del puesto"));
-            return s.focusOn(q("Primera"));
+            s.error(u("El Primer Vencimiento debe ser posterior a la fecha del puesto"));
+            return s.focusOn(u("Primera"));
         }
         if (count > 1 && every < 1) {
-            s.error(q("Los Días entre Cuotas deben ser mayores que 0"));
-            return s.focusOn(q("Dias"));
+            s.error(u("Los Días entre Cuotas deben ser mayores que 0"));
+            return s.focusOn(u("Dias"));
         }
-        if (s[q("Tasa")].num().sign() < 0) {
-            s.error(q("La Tasa no puede ser negativa"));
-            return s.focusOn(q("Tasa"));
+        if (s[u("Tasa")].num().sign() < 0) {
+            s.error(u("La Tasa no puede ser negativa"));
+            return s.focusOn(u("Tasa"));
         }
-        const Num amount = s[q("Importe")].num().rounded(2);
+        const Num amount = s[u("Importe")].num().rounded(2);
         Array table;
         int i = 0;
         for (const Instalment& r :
-             planInstalments(amount, count, today, first, every, s[q("Tasa")].num())) {
+             planInstalments(amount, count, today, first, every, s[u("Tasa")].num())) {
             ++i;
             table.set(i, 1, Value(r.due));
             table.set(i, 2, Value(r.amount));
             table.set(i, 3, Value(r.interest));
         }
-        s[q("Tabla")] = Value(table);
-        s[q("Filas")] = Value(Num(i));
-        s[q("ArgImporte")] = Value(amount);
+        s[u("Tabla")] = Value(table);
+        s[u("Filas")] = Value(Num(i));
+        s[u("ArgImporte")] = Value(amount);
         s.close();
     });
     registerDialog(d);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
 }
 
 // pkplanif: type, number, amount, profile, due type, start date, " ", 0,
@@ -171,8 +165,8 @@ void pkplanif(Args& a) {
         Num pct;
     };
     std::vector<Part> parts;
-    auto& st = db().prepare(q("pkplanif_parts"),
-                            q("SELECT [PVtoDias], [PVtoPorc] FROM [PLAZVT] WITH (NOLOCK) WHERE "
+    auto& st = db().prepare(u("pkplanif_parts"),
+                            u("SELECT [PVtoDias], [PVtoPorc] FROM [PLAZVT] WITH (NOLOCK) WHERE "
                               "([PlazCod] = ?) ORDER BY [PlazCod], [PVtoCuota] "));
     st.bind(0, Value(profile));
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext())
@@ -197,7 +191,7 @@ void pkplanif(Args& a) {
     }
     for (const auto& [day, part] : byDate) {
         if (part.isZero()) continue;
-        call(q("pvencim"), {tip, nro, tip, nro, Value(Date(day)), Value(part.rounded(2)), profile,
+        call(u("pvencim"), {tip, nro, tip, nro, Value(Date(day)), Value(part.rounded(2)), profile,
                             dueType, Value(Date())});
     }
 }
@@ -207,7 +201,7 @@ void pkplanif(Args& a) {
 void registerNegotiation() {
     profileDialog();
     instalmentsDialog();
-    Registry::instance().add(q("pkplanif"), pkplanif, q("PKPlanif"));
+    Registry::instance().add(u("pkplanif"), pkplanif, u("PKPlanif"));
 }
 
 }  // namespace vuk::collections

@@ -13,6 +13,7 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::collections {
 
@@ -35,7 +36,7 @@ struct Due {
     Date due;
     Num pend, toCollect, real;
     static Due of(ListScreen& s) {
-        return {s.str(q("Tip")),   int(s.integer(q("Nro"))), v(s, "FVto").date(),
+        return {s.str(u("Tip")),   int(s.integer(u("Nro"))), v(s, "FVto").date(),
                 amount(s, "Pend"), amount(s, "Cobrar"),      amount(s, "Real")};
     }
     bool arrears() const { return hasArrears(pend, toCollect); }
@@ -54,7 +55,7 @@ void verifyRow(ListScreen& s, const std::vector<Due>& collectable, Verification&
     if (w.ended) return;
     const Due d = Due::of(s);
     if (exceedsToCollect(d.real, d.toCollect)) {
-        s.error(q("No se Puede Indicar un Importe Mayor al de la columna A Cobrar"));
+        s.error(u("No se Puede Indicar un Importe Mayor al de la columna A Cobrar"));
         w.error = 1;
         w.ended = true;
         return;
@@ -62,14 +63,14 @@ void verifyRow(ListScreen& s, const std::vector<Due>& collectable, Verification&
     if (d.real.sign() <= 0) return;
     if (d.real < d.toCollect && d.arrears()) ++w.partial;
     if (w.partial >= 2) {
-        s.error(q("No se Puede Indicar un Importe Parcial en más de un Vencimiento con Mora"));
+        s.error(u("No se Puede Indicar un Importe Parcial en más de un Vencimiento con Mora"));
         w.error = 2;
         w.ended = true;
         return;
     }
     for (const Due& e : collectable) {
         if (e.tip == d.tip && e.nro == d.nro && e.due <= d.due && e.real.isZero()) {
-            s.error(q("El vencimiento indicado no es el más antiguo"));
+            s.error(u("El vencimiento indicado no es el más antiguo"));
             w.error = 3;
             break;
         }
@@ -99,13 +100,13 @@ struct Writing {
     bool makeNote() {
         noteTip = Value(Text(7, u"DCDOT"));
         noteNro = Value(Num(0));
-        s.call(q("pgetdnum"), {v(s, "Scod"), noteTip, noteNro});
+        s.call(u("pgetdnum"), {v(s, "Scod"), noteTip, noteNro});
         if (noteNro.toInt() <= 0) return false;
-        s.call(q("pvfixit"), {noteTip, noteNro, 0, 0});
-        s.call(q("pnewdocu"), {noteTip, noteNro, v(s, "Cli"), v(s, "Today"), v(s, "Mon"),
-                               v(s, "AcMora"), v(s, "Scod"), 0, -1, q("Automático por Mora"), " ",
+        s.call(u("pvfixit"), {noteTip, noteNro, 0, 0});
+        s.call(u("pnewdocu"), {noteTip, noteNro, v(s, "Cli"), v(s, "Today"), v(s, "Mon"),
+                               v(s, "AcMora"), v(s, "Scod"), 0, -1, u("Automático por Mora"), " ",
                                0, v(s, "FactorIva"), 1, " ", 0});
-        s.call(q("pvencim"), {noteTip, noteNro, noteTip, noteNro, v(s, "Today"), v(s, "AcMora"),
+        s.call(u("pvencim"), {noteTip, noteNro, noteTip, noteNro, v(s, "Today"), v(s, "AcMora"),
                               999, "M C", v(s, "FVacia")});
         noteMade = true;
         return true;
@@ -126,13 +127,13 @@ struct Writing {
             }
             reference += Text(7, d.tip).padded() + number7(d.nro) + u'/';
             Value shareValue = Value(share);
-            r.call(q("pnewocob"), {orderTip, orderNro, v(r, "Cli"), v(r, "Today"), noteTip, noteNro,
+            r.call(u("pnewocob"), {orderTip, orderNro, v(r, "Cli"), v(r, "Today"), noteTip, noteNro,
                                    v(r, "Today"), " ", v(r, "Mon"), shareValue, lineFlag});
         }
         if (lineFlag.toInt() == 1) {
             lineFlag = Value(Num(0));
             Value netValue = Value(net);
-            r.call(q("pnewocob"),
+            r.call(u("pnewocob"),
                    {orderTip, orderNro, v(r, "Cli"), v(r, "FVto"), v(r, "Tip"), v(r, "Nro"),
                     v(r, "Fecha"), v(r, "VTip"), v(r, "Mon"), netValue, lineFlag});
         }
@@ -145,14 +146,14 @@ struct Writing {
     // Into the point-of-sale queue when that system is implemented.
     bool queue(bool* pos) {
         Value flag = Value(Num(0));
-        s.call(q("pifsist"), {"POS", flag});
+        s.call(u("pifsist"), {"POS", flag});
         *pos = flag.toInt() == 1;
         if (!*pos) return true;
-        const bool pesos = s.integer(q("Mon")) == 1;
-        Value text = Value(Text::of(q(" RECIBO contra ") + orderTip.text().padded() +
+        const bool pesos = s.integer(u("Mon")) == 1;
+        Value text = Value(Text::of(u(" RECIBO contra ") + orderTip.text().padded() +
                                     number7(orderNro.toInt()) + reference));
         Value total = Value(acum);
-        s.call(q("pikventa"),
+        s.call(u("pikventa"),
                {orderTip, orderNro, -4, v(s, "Cli"), 0, "", "", "", " ", v(s, "Puesto"),
                 v(s, "Mon"), text, " ", 0, pesos ? Arg(total) : Arg(Value(kZero)),
                 pesos ? Arg(Value(kZero)) : Arg(total), v(s, "Scod")});
@@ -164,16 +165,16 @@ struct Writing {
 
 void allocateTotal(ListScreen& s) {
     Value total = Value(amount(s, "Total"));
-    Value pattern = Value(Text(3, duePattern(s.str(q("Crit")))));
-    s.call(q("wcalcasg"), {total, pattern});
+    Value pattern = Value(Text(3, duePattern(s.str(u("Crit")))));
+    s.call(u("wcalcasg"), {total, pattern});
     Allocation a;
     a.remaining = total.num().rounded(2);
     a.pattern = pattern.text().padded();
     s.walkRows([&a](ListScreen& r) {
-        AllocRow row{amount(r, "Pend"), amount(r, "Cobrar"), r[q("VTip")].text().padded(),
+        AllocRow row{amount(r, "Pend"), amount(r, "Cobrar"), r[u("VTip")].text().padded(),
                      amount(r, "Real")};
         allocateRow(row, a);
-        r[q("Real")] = Value(row.real.rounded(2));
+        r[u("Real")] = Value(row.real.rounded(2));
     });
     v(s, "Acum") = Value(a.acum.rounded(2));
     v(s, "AcMora") = Value(a.arrears.rounded(2));
@@ -183,9 +184,9 @@ void processOrder(ListScreen& s) {
     v(s, "Acum") = Value(kZero);
     v(s, "AcMora") = Value(kZero);
     // Yes, No and Cancel with the exclamation icon.
-    if (services().messageBox(q("Confirma ORDEN DE COBRO"), q("VUK 2015"), 51) != kAnswerYes)
+    if (services().messageBox(u("Confirma ORDEN DE COBRO"), u("VUK 2015"), 51) != kAnswerYes)
         return;
-    s.status(q("Procesando...Por Favor Espere"));
+    s.status(u("Procesando...Por Favor Espere"));
     const auto done = [&s] { s.status(QStringLiteral(" ")); };
 
     std::vector<Due> collectable;
@@ -197,12 +198,12 @@ void processOrder(ListScreen& s) {
     v(s, "Acum") = Value(w.acum.rounded(2));
     v(s, "AcMora") = Value(w.arrears.rounded(2));
     if (w.error != 0 || w.acum.isZero()) return done();
-    if (s.integer(q("Cli")) == 0) {
-        s.error(q("Debe Seleccionar un Cliente"));
+    if (s.integer(u("Cli")) == 0) {
+        s.error(u("Debe Seleccionar un Cliente"));
         return done();
     }
-    if (s.integer(q("Mon")) == 0) {
-        s.error(q("Debe Especificarse la Moneda"));
+    if (s.integer(u("Mon")) == 0) {
+        s.error(u("Debe Especificarse la Moneda"));
         return done();
     }
     if (!Context::instance().hasDb()) return done();
@@ -212,9 +213,9 @@ void processOrder(ListScreen& s) {
         const Due d = Due::of(r);
         if (d.real.sign() > 0) paying.push_back({d.tip, d.nro, d.due, d.pend});
     });
-    Writing wr(s, QStringLiteral("OCOB ") + s.var(q("Serie")).text().padded());
+    Writing wr(s, QStringLiteral("OCOB ") + s.var(u("Serie")).text().padded());
     bool pos = false;
-    const Written written = writeRechecked(db(), int(s.integer(q("Cli"))), int(s.integer(q("Mon"))),
+    const Written written = writeRechecked(db(), int(s.integer(u("Cli"))), int(s.integer(u("Mon"))),
                                            paying, [&](HeldErrors& held) {
                                                s.walkRows([&](ListScreen& r) { wr.row(r, held); });
                                                return wr.ok && wr.queue(&pos);
@@ -223,14 +224,14 @@ void processOrder(ListScreen& s) {
     const QString why = written.why;
     if (!wr.ok) {
         v(s, "Acum") = Value(kZero);
-        s.error(why.isEmpty() ? q(kNotMade) : q(kNotMade) + QStringLiteral(": ") + why);
+        s.error(why.isEmpty() ? u(kNotMade) : u(kNotMade) + QStringLiteral(": ") + why);
         return done();
     }
     v(s, "Acum") = Value(wr.acum.rounded(2));
     if (pos)
-        s.call(q("rkordenvuk"), {wr.orderTip, wr.orderNro});
+        s.call(u("rkordenvuk"), {wr.orderTip, wr.orderNro});
     else
-        s.error(q("Se ha generado la Orden de Cobro Nro. ") + number7(wr.orderNro.toInt()));
+        s.error(u("Se ha generado la Orden de Cobro Nro. ") + number7(wr.orderNro.toInt()));
     done();
 }
 

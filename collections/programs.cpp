@@ -9,6 +9,7 @@
 #include "collections/dues.h"
 #include "collections/parts.h"
 #include "collections/rules.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -16,6 +17,7 @@
 #include "framework/frames/list.h"
 #include "framework/output/report.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::collections {
 
@@ -28,14 +30,6 @@ const char* kNoMedium = "Debe Seleccionar Medio de Emisión";
 // Every due date there is, for the reads that are not bounded by a date.
 const Date kNoEnd{9999, 12, 31};
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 bool haveDb() {
     return Context::instance().hasDb();
 }
@@ -43,8 +37,8 @@ bool haveDb() {
 // The customer's due-date profile; false when he is not a customer.
 bool customerProfile(data::Database& db, int deudor, int* profile) {
     auto& st =
-        db.prepare(q("pvcarga_deudor"),
-                   q("SELECT [PlazCod] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
+        db.prepare(u("pvcarga_deudor"),
+                   u("SELECT [PlazCod] FROM [DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
     st.bind(0, Value(deudor));
     const bool found = st.fetchFirst() == kRow;
     if (found) *profile = int(st.integer(0));
@@ -55,8 +49,8 @@ bool customerProfile(data::Database& db, int deudor, int* profile) {
 // The annual rate collections keep for a currency: policy 999, family 999,
 // sub-family 1, profile 999; 0 without one.
 Num arrearsRate(data::Database& db, int moneda) {
-    auto& st = db.prepare(q("pvcarga_rate"),
-                          q("SELECT [PlazRecF] FROM [POLITE] WITH (NOLOCK) WHERE ([PoliCod] = 999) "
+    auto& st = db.prepare(u("pvcarga_rate"),
+                          u("SELECT [PlazRecF] FROM [POLITE] WITH (NOLOCK) WHERE ([PoliCod] = 999) "
                             "AND ([PoliMoneda] = ?) AND ([Cod_famili] = 999) AND ([SFamCod] = 1) "
                             "AND ([PlazCod] = 999) ORDER BY [PoliCod], [PoliMoneda], "
                             "[Cod_famili], [SFamCod], [PlazCod] "));
@@ -148,8 +142,8 @@ void pgetseri(Args& a) {
     if (a.size() < 2) return;
     QString series = QStringLiteral("  ");
     if (haveDb()) {
-        auto& st = db().prepare(q("pgetseri_read"),
-                                q("SELECT [DocuTip] FROM [NUMDOC] WITH (NOLOCK) WHERE ([SucuCod] = "
+        auto& st = db().prepare(u("pgetseri_read"),
+                                u("SELECT [DocuTip] FROM [NUMDOC] WITH (NOLOCK) WHERE ([SucuCod] = "
                                   "?) AND ([DocuTip] LIKE ?) ORDER BY [DocuTip] "));
         st.setRowLimit(1);
         st.bind(0, Value(session().branch))
@@ -167,8 +161,8 @@ void pcargar2(Args& a) {
     if (a.size() < 3) return;
     Num rate = Num::fromRaw(0, 2);
     if (haveDb()) {
-        auto& st = db().prepare(q("pcargar2_rate"),
-                                q("SELECT T1.[IvaPorc] FROM [IVAPOR] T1 WITH (NOLOCK) INNER JOIN "
+        auto& st = db().prepare(u("pcargar2_rate"),
+                                u("SELECT T1.[IvaPorc] FROM [IVAPOR] T1 WITH (NOLOCK) INNER JOIN "
                                   "[IVAS2] T2 WITH (NOLOCK) ON T2.[Cod_iva] = T1.[Cod_iva] WHERE "
                                   "(T2.[IvaEqDGI] = 3) AND (T1.[IvaFchDes] <= ?) ORDER BY "
                                   "T1.[IvaFchDes] DESC, T1.[Cod_iva] "));
@@ -213,8 +207,8 @@ void pwarning(Args& a) {
     if (haveDb()) {
         const int deudor = int(arg(a, 0).toInt());
         auto& st = db().prepare(
-            q("pwarning_credits"),
-            q("SELECT count(*) FROM [DOCUME] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) AND "
+            u("pwarning_credits"),
+            u("SELECT count(*) FROM [DOCUME] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) AND "
               "([DocuStatus] >= 0) AND ([DocuPend] > 0) AND (([DocuTip] LIKE 'PA%') OR ([DocuTip] "
               "LIKE 'SE%') OR ([DocuTip] LIKE 'CC%') OR ([DocuTip] LIKE 'OC%') OR ([DocuTip] LIKE "
               "'NC%')) "));
@@ -239,9 +233,9 @@ void wctasoc(Args& a) {
         if (arg(a, size_t(i + 1)).str() == QLatin1String("S"))
             patterns << duePattern(QString::fromLatin1(criteria[i]));
     Value dest = Value(Text(3));
-    call(q("wmedio"), {q("Cuenta del Cliente"), "N", dest});
+    call(u("wmedio"), {u("Cuenta del Cliente"), "N", dest});
     if (dest.str().isEmpty()) {
-        services().error(q(kNoMedium));
+        services().error(u(kNoMedium));
         return;
     }
     const int deudor = int(arg(a, 0).toInt());
@@ -255,21 +249,21 @@ void wctasoc(Args& a) {
     }
     QString name;
     auto& st =
-        db().prepare(q("wctasoc_deudor"), q("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE "
+        db().prepare(u("wctasoc_deudor"), u("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE "
                                             "([Nro_deudor] = ?) "));
     st.bind(0, Value(deudor));
     if (st.fetchFirst() == kRow) name = st.str(0);
     st.close();
-    Report r(q("Cuenta del Cliente"));
-    r.param(q("Cliente"), QStringLiteral("%1 %2").arg(deudor).arg(name))
+    Report r(u("Cuenta del Cliente"));
+    r.param(u("Cliente"), QStringLiteral("%1 %2").arg(deudor).arg(name))
         .rows(std::move(rows))
-        .column(q("Tipo"), 7, QString(), 0)
-        .column(q("Número"), 7, q("9999999"), 1)
-        .column(q("Emisión"), 10, q("99/99/9999"), 2)
-        .column(q("Vencimiento"), 11, q("99/99/9999"), 3)
-        .column(q("Moneda"), 6, QString(), 4)
-        .column(q("Tipo Vto."), 9, QString(), 5)
-        .column(q("Pendiente"), 14, q("99,999,999.99"), 6)
+        .column(u("Tipo"), 7, QString(), 0)
+        .column(u("Número"), 7, u("9999999"), 1)
+        .column(u("Emisión"), 10, u("99/99/9999"), 2)
+        .column(u("Vencimiento"), 11, u("99/99/9999"), 3)
+        .column(u("Moneda"), 6, QString(), 4)
+        .column(u("Tipo Vto."), 9, QString(), 5)
+        .column(u("Pendiente"), 14, u("99,999,999.99"), 6)
         .sum();
     r.run(Output::fromCode(dest.str()));
 }
@@ -277,9 +271,9 @@ void wctasoc(Args& a) {
 // wcreditos: customer, 0. The customer's confirmed credits with something
 // pending, to look at.
 void registerCredits() {
-    ListDef d("wcreditos", "WCreditos", q("Créditos del Cliente"), 263230);
-    d.field("Cliente", num(), Mask(q("999,999")), q("Cliente")).readOnly();
-    d.statement(q("SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T2.[Simbolo_mo] AS "
+    ListDef d("wcreditos", "WCreditos", u("Créditos del Cliente"), 263230);
+    d.field("Cliente", num(), Mask(u("999,999")), u("Cliente")).readOnly();
+    d.statement(u("SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T2.[Simbolo_mo] AS "
                   "[DocuSimbMo], T1.[DocuPend] FROM [DOCUME] T1 WITH (NOLOCK) LEFT JOIN [MONEDA] "
                   "T2 WITH (NOLOCK) ON T2.[Cod_moneda] = T1.[DocuMoneda] WHERE (T1.[Nro_deudor] "
                   "= ?) AND (T1.[DocuStatus] >= 0) AND (T1.[DocuPend] > 0) AND ((T1.[DocuTip] "
@@ -287,11 +281,11 @@ void registerCredits() {
                   "(T1.[DocuTip] LIKE 'OC%') OR (T1.[DocuTip] LIKE 'NC%')) ORDER BY "
                   "T1.[DocuFchEmi], T1.[DocuTip], T1.[DocuNro] "),
                 {Param::field("Cliente")});
-    d.column(q(" Tipo "), "DocuTip", txt(7), caps(7));
-    d.column(q(" Número "), "DocuNro", num(), Mask(q("9999999")));
-    d.column(q(" Fecha "), "DocuFchEmi", date(), Mask(q("99/99/9999")));
-    d.column(q(" Moneda "), "DocuSimbMo", txt(5), chars(5));
-    d.column(q(" Pendiente "), "DocuPend", num(2), Mask(q("999999999.99")));
+    d.column(u(" Tipo "), "DocuTip", txt(7), caps(7));
+    d.column(u(" Número "), "DocuNro", num(), Mask(u("9999999")));
+    d.column(u(" Fecha "), "DocuFchEmi", date(), Mask(u("99/99/9999")));
+    d.column(u(" Moneda "), "DocuSimbMo", txt(5), chars(5));
+    d.column(u(" Pendiente "), "DocuPend", num(2), Mask(u("999999999.99")));
     d.pattern(Pattern::None);
     d.hide({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
     d.noEnter();
@@ -304,22 +298,22 @@ void registerCredits() {
 // wcalcasg: the total to spread (back), the due-type pattern (back as it
 // came). Cancelling hands back 0.
 void registerAllocation() {
-    DialogDef d("wcalcasg", "WCalcAsg", q("Calcular Asignación"), 263230);
+    DialogDef d("wcalcasg", "WCalcAsg", u("Calcular Asignación"), 263230);
     d.arguments({"Total", "Patron"});
-    d.field("Total", num(2), Mask(q("999999999.99")), q("Importe a Asignar"))
-        .tooltip(q("Importe cobrado que se reparte entre los vencimientos"));
-    d.field("Patron", txt(3), chars(3), q("Tipo de Vencimiento")).readOnly();
+    d.field("Total", num(2), Mask(u("999999999.99")), u("Importe a Asignar"))
+        .tooltip(u("Importe cobrado que se reparte entre los vencimientos"));
+    d.field("Patron", txt(3), chars(3), u("Tipo de Vencimiento")).readOnly();
     d.declareVar("Confirmado", num());
     d.on("START", [](DialogScreen& s) {
         s["Confirmado"] = Value(0);
-        s.focusOn(q("Total"));
+        s.focusOn(u("Total"));
     });
     d.on("ENTER", [](DialogScreen& s) {
         s["Confirmado"] = Value(1);
         s.close();
     });
     d.leaveCheck = [](DialogScreen& s) {
-        if (s.integer(q("Confirmado")) == 0) s["Total"] = Value(Num::fromRaw(0, 2));
+        if (s.integer(u("Confirmado")) == 0) s["Total"] = Value(Num::fromRaw(0, 2));
         return true;
     };
     registerDialog(d);
@@ -329,20 +323,20 @@ void registerAllocation() {
 // on the sales printer.
 void rkordenvuk(Args& a) {
     if (a.size() < 2) return;
-    call(q("rimpvpa"), {Value(Text(7, arg(a, 0).str())), Value(Num(arg(a, 1).toInt())), "PRN"});
+    call(u("rimpvpa"), {Value(Text(7, arg(a, 0).str())), Value(Num(arg(a, 1).toInt())), "PRN"});
 }
 
 }  // namespace
 
 void registerPrograms() {
     Registry& r = Registry::instance();
-    r.add(q("pvcarga"), pvcarga, q("PVCarga"));
-    r.add(q("pgetseri"), pgetseri, q("PGetSeri"));
-    r.add(q("pcargar2"), pcargar2, q("PCargar2"));
-    r.add(q("psitcli"), psitcli, q("PSitCli"));
-    r.add(q("pwarning"), pwarning, q("PWarning"));
-    r.add(q("wctasoc"), wctasoc, q("WCtaSoc"));
-    r.add(q("rkordenvuk"), rkordenvuk, q("RKOrdenVuk"));
+    r.add(u("pvcarga"), pvcarga, u("PVCarga"));
+    r.add(u("pgetseri"), pgetseri, u("PGetSeri"));
+    r.add(u("pcargar2"), pcargar2, u("PCargar2"));
+    r.add(u("psitcli"), psitcli, u("PSitCli"));
+    r.add(u("pwarning"), pwarning, u("PWarning"));
+    r.add(u("wctasoc"), wctasoc, u("WCtaSoc"));
+    r.add(u("rkordenvuk"), rkordenvuk, u("RKOrdenVuk"));
     registerCredits();
     registerAllocation();
 }

@@ -18,6 +18,7 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::collections {
 
@@ -42,7 +43,7 @@ struct Row {
     Num pend;
     Num real;
     static Row of(ListScreen& s) {
-        return {s.str(q("Tip")), int(s.integer(q("Nro"))), v(s, "FVto").date(), amount(s, "Pend"),
+        return {s.str(u("Tip")), int(s.integer(u("Nro"))), v(s, "FVto").date(), amount(s, "Pend"),
                 amount(s, "Real")};
     }
 };
@@ -65,16 +66,16 @@ struct Writing {
     // nothing further written, when none came back.
     bool draw(const Value& tip, Value& nro, bool fix = true) {
         nro = Value(Num(0));
-        s.call(q("pgetdnum"), {v(s, "Scod"), Arg::byValue(tip), nro});
+        s.call(u("pgetdnum"), {v(s, "Scod"), Arg::byValue(tip), nro});
         if (nro.toInt() <= 0) return ok = false;
-        if (fix) s.call(q("pvfixit"), {Arg::byValue(tip), nro, 0, 0});
+        if (fix) s.call(u("pvfixit"), {Arg::byValue(tip), nro, 0, 0});
         return fine();
     }
     void newDocument(const Value& tip, const Value& nro, Value amount, int code,
                      const QString& comment, const Value& asoTip, const Value& asoNro,
                      const Arg& vat, int vatCode) {
         if (!ok) return;
-        s.call(q("pnewdocu"), {Arg::byValue(tip), Arg::byValue(nro), v(s, "Cli"), v(s, "Today"),
+        s.call(u("pnewdocu"), {Arg::byValue(tip), Arg::byValue(nro), v(s, "Cli"), v(s, "Today"),
                                v(s, "Mon"), amount, v(s, "Scod"), 0, code, comment,
                                Arg::byValue(asoTip), Arg::byValue(asoNro), vat, vatCode, " ", 0});
         fine();
@@ -82,33 +83,33 @@ struct Writing {
     void due(const Value& tip, const Value& nro, const Value& asoTip, const Value& asoNro,
              const Value& when, Value amount, const Arg& profile, const Value& dueType) {
         if (!ok) return;
-        s.call(q("pvencim"),
+        s.call(u("pvencim"),
                {Arg::byValue(tip), Arg::byValue(nro), Arg::byValue(asoTip), Arg::byValue(asoNro),
                 Arg::byValue(when), amount, profile, Arg::byValue(dueType), v(s, "FVacia")});
         fine();
     }
     void adjust(ListScreen& r) {
         if (!ok) return;
-        r.call(q("pajust2"), {v(r, "Tip"), v(r, "Nro")});
+        r.call(u("pajust2"), {v(r, "Tip"), v(r, "Nro")});
         fine();
     }
 };
 
 // Customer and currency before any dialog, as the order's processing asks.
 bool customerAndCurrency(ListScreen& s) {
-    if (s.integer(q("Cli")) == 0) {
-        s.error(q("Debe Seleccionar un Cliente"));
+    if (s.integer(u("Cli")) == 0) {
+        s.error(u("Debe Seleccionar un Cliente"));
         return false;
     }
-    if (s.integer(q("Mon")) == 0) {
-        s.error(q("Debe Especificarse la Moneda"));
+    if (s.integer(u("Mon")) == 0) {
+        s.error(u("Debe Especificarse la Moneda"));
         return false;
     }
     return true;
 }
 
 bool confirmed() {
-    return services().messageBox(q("Confirma Negociación?"), q("VUK 2015"), 51) == kAnswerYes;
+    return services().messageBox(u("Confirma Negociación?"), u("VUK 2015"), 51) == kAnswerYes;
 }
 
 // Runs the writing in one transaction after the re-check of `paying`;
@@ -117,7 +118,7 @@ bool inTransaction(ListScreen& s, const std::vector<LoadedDue>& paying,
                    const std::function<void(Writing&)>& write) {
     if (!Context::instance().hasDb()) return false;
     bool cancelled = false;
-    const Written done = writeRechecked(db(), int(s.integer(q("Cli"))), int(s.integer(q("Mon"))),
+    const Written done = writeRechecked(db(), int(s.integer(u("Cli"))), int(s.integer(u("Mon"))),
                                         paying, [&](HeldErrors& held) {
                                             Writing w(s, held);
                                             write(w);
@@ -128,7 +129,7 @@ bool inTransaction(ListScreen& s, const std::vector<LoadedDue>& paying,
     const bool ok = done.ok;
     const QString why = done.why;
     if (ok) return true;
-    if (!cancelled) s.error(why.isEmpty() ? q(kNotMade) : q(kNotMade) + QStringLiteral(": ") + why);
+    if (!cancelled) s.error(why.isEmpty() ? u(kNotMade) : u(kNotMade) + QStringLiteral(": ") + why);
     return false;
 }
 
@@ -149,13 +150,13 @@ void restore(ListScreen& s, const std::vector<Num>& before) {
 }
 
 void byProfile(ListScreen& s) {
-    Value& amountV = s.declare(q("ImpNeg"), num(2));
-    Value& profile = s.declare(q("PerfNeg"), num());
+    Value& amountV = s.declare(u("ImpNeg"), num(2));
+    Value& profile = s.declare(u("PerfNeg"), num());
     // The cash amount lives as long as the console (declared at its START).
-    Value& cash = s[q("ContNeg")];
+    Value& cash = s[u("ContNeg")];
     amountV = Value(amount(s, "Total"));
     profile = Value(Num(0));
-    s.call(q("wnegociar"), {"N", amountV, v(s, "Mon"), profile, cash});
+    s.call(u("wnegociar"), {"N", amountV, v(s, "Mon"), profile, cash});
     const Num refinanced = (amountV.num() - amount(s, "TotMora")).rounded(2);
     if (profile.toInt() <= 0 || amountV.num().sign() <= 0 || refinanced.sign() <= 0) return;
     if (!confirmed()) return;
@@ -179,7 +180,7 @@ void byProfile(ListScreen& s) {
         Value ncrfNro, dcreNro, dcdotNro;
         // The credit note, then its application to the rows in grid order.
         if (!w.draw(ncrf, ncrfNro)) return;
-        w.newDocument(ncrf, ncrfNro, Value(refinanced), 2, q(kAuto), Value(Text(7, u" ")),
+        w.newDocument(ncrf, ncrfNro, Value(refinanced), 2, u(kAuto), Value(Text(7, u" ")),
                       Value(Num(0)), 1, 3);
         size_t i = 0;
         v(s, "Acum") = Value(kZero);
@@ -198,16 +199,16 @@ void byProfile(ListScreen& s) {
         // The refinanced note, planned by the profile.
         if (!w.draw(dcre, dcreNro)) return;
         Value refV = Value(refinanced);
-        s.call(q("pkplanif"), {Arg::byValue(dcre), dcreNro, refV, profile, " NP", today, " ", 0,
+        s.call(u("pkplanif"), {Arg::byValue(dcre), dcreNro, refV, profile, " NP", today, " ", 0,
                                cash, 0, v(s, "Cli")});
         if (!w.fine()) return;
-        w.newDocument(dcre, dcreNro, Value(refinanced), 0, q(kAuto), ncrf, ncrfNro, 1, 3);
+        w.newDocument(dcre, dcreNro, Value(refinanced), 0, u(kAuto), ncrf, ncrfNro, 1, 3);
         if (!w.fine()) return;
 
         // The annual rate of the profile's policy term.
         data::Database& d = db();
-        auto& term = d.prepare(q("W10863"),
-                               q("SELECT [PlazRecF] FROM [POLITE] WITH (NOLOCK) WHERE "
+        auto& term = d.prepare(u("W10863"),
+                               u("SELECT [PlazRecF] FROM [POLITE] WITH (NOLOCK) WHERE "
                                  "([PoliCod] = 999) AND ([PoliMoneda] = ?) AND ([Cod_famili] = "
                                  "999) AND ([SFamCod] = 1) AND ([PlazCod] = ?) ORDER BY "
                                  "[PoliCod], [PoliMoneda], [Cod_famili], [SFamCod], [PlazCod] "));
@@ -224,8 +225,8 @@ void byProfile(ListScreen& s) {
         if (!w.fine()) return;
 
         // The surcharge over the note's due dates after the day.
-        auto& dues = d.prepare(q("W10864"),
-                               q("SELECT [DocuAsoTip], [DocuAsoNro], [VencTipo], [DocuFchVto], "
+        auto& dues = d.prepare(u("W10864"),
+                               u("SELECT [DocuAsoTip], [DocuAsoNro], [VencTipo], [DocuFchVto], "
                                  "[DocuNro], [DocuTip], [DocuMonto] FROM [VENCIM] WITH (NOLOCK) "
                                  "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND ([DocuFchVto] > "
                                  "?) ORDER BY [DocuTip], [DocuNro], [DocuFchVto] "));
@@ -241,12 +242,12 @@ void byProfile(ListScreen& s) {
 
         // The surcharge note, one due date of the share on each of them.
         if (!w.draw(dcdot, dcdotNro)) return;
-        w.newDocument(dcdot, dcdotNro, Value(surcharge), 0, q("Recargos por Financiación"), dcre,
+        w.newDocument(dcdot, dcdotNro, Value(surcharge), 0, u("Recargos por Financiación"), dcre,
                       dcreNro, v(s, "FactorIva"), 1);
         if (!w.fine()) return;
         const Num share = sur.share();
         auto& again =
-            d.prepare(q("W10865"), q("SELECT [DocuAsoTip], [DocuAsoNro], [VencTipo], [DocuFchVto], "
+            d.prepare(u("W10865"), u("SELECT [DocuAsoTip], [DocuAsoNro], [VencTipo], [DocuFchVto], "
                                      "[DocuNro], [DocuTip] FROM [VENCIM] WITH (NOLOCK) WHERE "
                                      "([DocuTip] = ?) AND ([DocuNro] = ?) AND ([DocuFchVto] > ?) "
                                      "ORDER BY [DocuTip], [DocuNro], [DocuFchVto] "));
@@ -263,7 +264,7 @@ void byProfile(ListScreen& s) {
                   Value(Text(3, u" NP")));
         if (!w.ok) return;
         Value surV = Value(surcharge);
-        s.call(q("pfixdocu"), {Arg::byValue(dcdot), dcdotNro, surV, "S"});
+        s.call(u("pfixdocu"), {Arg::byValue(dcdot), dcdotNro, surV, "S"});
         w.fine();
     });
     if (!done) {
@@ -275,10 +276,10 @@ void byProfile(ListScreen& s) {
 }
 
 void byInstalments(ListScreen& s) {
-    Value& amountV = s.declare(q("ImpNeg"), num(2));
-    Value& profile = s.declare(q("PerfNeg"), num());
-    Value& table = s.declare(q("TablaNeg"), Value(Array()));
-    Value& count = s.declare(q("CuotasNeg"), num());
+    Value& amountV = s.declare(u("ImpNeg"), num(2));
+    Value& profile = s.declare(u("PerfNeg"), num());
+    Value& table = s.declare(u("TablaNeg"), Value(Array()));
+    Value& count = s.declare(u("CuotasNeg"), num());
     Num sum = kZero;
     std::vector<LoadedDue> paying;
     s.walkRows([&](ListScreen& r) {
@@ -291,7 +292,7 @@ void byInstalments(ListScreen& s) {
     profile = Value(Num(0));
     table = Value(Array());
     count = Value(Num(0));
-    s.call(q("wnego2"), {" ", amountV, v(s, "Mon"), profile, table, count, v(s, "Cli")});
+    s.call(u("wnego2"), {" ", amountV, v(s, "Mon"), profile, table, count, v(s, "Cli")});
     if (amountV.num().sign() <= 0) return;
     if (!confirmed()) return;
     const Num refinanced = amountV.num().rounded(2);
@@ -312,7 +313,7 @@ void byInstalments(ListScreen& s) {
             credit += amount(r, "Pend");
         });
         if (!w.fine()) return;
-        w.newDocument(ncrf, ncrfNro, Value(credit.rounded(2)), 2, q(kAuto), Value(Text(7, u" ")),
+        w.newDocument(ncrf, ncrfNro, Value(credit.rounded(2)), 2, u(kAuto), Value(Text(7, u" ")),
                       Value(Num(0)), 1, 3);
         if (!w.draw(dcre, dcreNro)) return;
         Num surcharge = kZero;
@@ -327,13 +328,13 @@ void byInstalments(ListScreen& s) {
                   Value(Text(3, u"E R")));
             surcharge += interest;
         }
-        w.newDocument(dcre, dcreNro, Value(refinanced), 0, q(kAuto), ncrf, ncrfNro, 1, 3);
+        w.newDocument(dcre, dcreNro, Value(refinanced), 0, u(kAuto), ncrf, ncrfNro, 1, 3);
         if (!w.fine() || dcdotNro.toInt() <= 0) return;
-        w.newDocument(dcdot, dcdotNro, Value(surcharge.rounded(2)), 0, q(kAuto), ncrf, ncrfNro, 1,
+        w.newDocument(dcdot, dcdotNro, Value(surcharge.rounded(2)), 0, u(kAuto), ncrf, ncrfNro, 1,
                       3);
         if (!w.ok) return;
         Value surV = Value(surcharge.rounded(2));
-        s.call(q("pfixdocu"), {Arg::byValue(dcdot), dcdotNro, surV, "N"});
+        s.call(u("pfixdocu"), {Arg::byValue(dcdot), dcdotNro, surV, "N"});
         w.fine();
     });
     if (done) s.setReload(1);
@@ -343,7 +344,7 @@ void byInstalments(ListScreen& s) {
 
 void renegotiate(ListScreen& s) {
     if (!customerAndCurrency(s)) return;
-    if (s.str(q("Crit")).trimmed() == QLatin1String("N"))
+    if (s.str(u("Crit")).trimmed() == QLatin1String("N"))
         byProfile(s);
     else
         byInstalments(s);

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/args.h"
 #include "framework/core/registry.h"
+#include "values/utf8.h"
 #include "values/values.h"
 
 namespace vuk::credit {
@@ -23,16 +25,10 @@ inline constexpr int kStatementFileWidth = 40;
 // The collectors the documents-by-type report selects by, in code order.
 const std::vector<std::pair<int, const char*>>& collectorChoices();
 
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 inline Value text(int width, const char* s) {
     return Value(Text(width, u(s)));
 }
 
-inline Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 inline bool yes(const Args& a, size_t i) {
     return arg(a, i).str().trimmed() == QLatin1String("S");
 }

@@ -6,16 +6,13 @@
 #include "documents/totals.h"
 #include "framework/core/context.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::credit {
 
 using documents::AccountSide;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const Num kZero = Num::fromRaw(0, 2);
 

@@ -5,6 +5,7 @@
 #include "customers/parts.h"
 #include "data/database.h"
 #include "documents/totals.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/frames/list.h"
@@ -14,10 +15,6 @@ namespace vuk::customers {
 using namespace vuk::ui;
 
 namespace {
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 using documents::AccountSide;
 using documents::accountSide;

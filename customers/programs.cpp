@@ -10,6 +10,7 @@
 
 #include "customers/parts.h"
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -17,10 +18,6 @@
 namespace vuk::customers {
 
 namespace {
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 void put(Args& a, size_t i, const Value& v) {
     if (i < a.size()) a[i] = v;

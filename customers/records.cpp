@@ -52,36 +52,7 @@ void customerFields(RecordDef& d, const QString& caption) {
     d.field("DeudMail", txt(60), chars(60), QStringLiteral("Correo electrónico"));
     d.field("CateTip", num(), Mask("9"), QStringLiteral("Categoría"))
         .choices({{"1", "Empresa"}, {"2", "Persona con Cédula"}, {"0", "Sin Categoría"}});
-    d.field("PoliCod", num(), Mask("999"), QStringLiteral("Política de Crédito"))
-        .picker("wselpoli")
-        .handCurrent()
-        .check([](Screen& s) {
-            return codeOrMissing(static_cast<RecordScreen&>(s), "PoliCod", "PoliDes", "Política");
-        });
-    d.prompt("PoliCod");
-    d.readout("PoliDes", txt(40), chars(40));
-    d.field("PlazCod", num(), Mask("999"), QStringLiteral("Perfil de Vencimientos"))
-        .picker("wselplaz")
-        .handCurrent()
-        .check([](Screen& s) {
-            return codeOrMissing(static_cast<RecordScreen&>(s), "PlazCod", "PlazDesc", "Perfil");
-        });
-    d.prompt("PlazCod");
-    d.readout("PlazDesc", txt(30), chars(30));
-    d.field("HabiCod", num(), Mask("999"), QStringLiteral("Calificación"))
-        .picker("wselhabi")
-        .handCurrent()
-        .check([](Screen& s) {
-            return codeOrMissing(static_cast<RecordScreen&>(s), "HabiCod", "HabiDes",
-                                 "Calificación");
-        });
-    d.prompt("HabiCod");
-    d.readout("HabiDes", txt(40), chars(40));
-    // Where the customer is kept for collection and the reports. The broker
-    // has no table here yet, so any code passes; the area has none at all.
-    d.field("DeudCorr", num(), Mask("999"), QStringLiteral("Corredor"))
-        .picker("wselcorr")
-        .handCurrent();
+    // A code looked up in its table, its description read out beside it.
     const auto coded = [&d](const char* var, const char* picker, const char* label,
                             const char* display, int width, const char* entity) {
         d.field(QString::fromLatin1(var), num(), Mask("999"), QString::fromUtf8(label))
@@ -93,6 +64,14 @@ void customerFields(RecordDef& d, const QString& caption) {
         d.prompt(QString::fromLatin1(var));
         d.readout(QString::fromLatin1(display), txt(width), chars(width));
     };
+    coded("PoliCod", "wselpoli", "Política de Crédito", "PoliDes", 40, "Política");
+    coded("PlazCod", "wselplaz", "Perfil de Vencimientos", "PlazDesc", 30, "Perfil");
+    coded("HabiCod", "wselhabi", "Calificación", "HabiDes", 40, "Calificación");
+    // Where the customer is kept for collection and the reports. The broker
+    // has no table here yet, so any code passes; the area has none at all.
+    d.field("DeudCorr", num(), Mask("999"), QStringLiteral("Corredor"))
+        .picker("wselcorr")
+        .handCurrent();
     coded("DeudCobr", "wselcobr", "Cobrador", "NomCobrad", 30, "Cobrador");
     coded("Cod_dep", "wseldpto", "Departamento", "Des_dep", 30, "Departamento");
     coded("Cod_loc", "wselloc", "Localidad", "Des_loc", 30, "Localidad");

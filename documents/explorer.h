@@ -3,6 +3,8 @@
 // document, its lines and the documents related to it, one row each,
 // display-only. The two differ only in the names and the price's mask.
 
+#include <vector>
+
 #include "documents/applications.h"
 #include "values/values.h"
 
@@ -32,6 +34,16 @@ class ExplorerRows {
     int line(const QString& clase, const Num& prod, const Num& qty, const Num& price,
              const Num& amount);
     int relation(const Relation& r);
+
+    // A line as the explorer shows it.
+    struct Line {
+        QString clase;
+        Num prod, qty, price, amount;
+    };
+    // The document, then its lines, then the documents related to it: 2
+    // when the grid filled before the last, else 1, as a load returns.
+    int all(const QString& tip, int nro, const Date& emi, const Num& total,
+            const std::vector<Line>& lines, const std::vector<Relation>& related);
 
   private:
     void put(const QString& clase, const QString& tip, int nro, const Date& day, const Num& amount);

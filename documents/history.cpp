@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
+#include "values/utf8.h"
+
 namespace vuk::documents {
-
-namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-}  // namespace
 
 QString amountText(const Num& n) {
     return n.rounded(2).toString();
 }
 
 QString statusText(int status) {
-    return status >= 0 ? q("Confirmado") : q("Sin confirmar");
+    return status >= 0 ? u("Confirmado") : u("Sin confirmar");
 }
 
 std::vector<report::Row> historyRows(const HistoryOf& d, std::vector<Relation> related) {
@@ -28,7 +22,7 @@ std::vector<report::Row> historyRows(const HistoryOf& d, std::vector<Relation> r
                         Value(Text::of(nro ? QString::number(nro) : QString())),
                         Value(Text::of(amount))});
     };
-    row(d.emi, q("Emisión"), d.tip, d.nro, amountText(d.total));
+    row(d.emi, u("Emisión"), d.tip, d.nro, amountText(d.total));
     row(Date(), statusText(d.status), {}, 0, {});
     std::stable_sort(related.begin(), related.end(), [](const Relation& x, const Relation& y) {
         if (x.kind != y.kind) return x.kind < y.kind;
@@ -36,11 +30,11 @@ std::vector<report::Row> historyRows(const HistoryOf& d, std::vector<Relation> r
     });
     for (const Relation& r : related) {
         QString what = kindText(r.kind);
-        if (r.status < 0) what += q(" (sin confirmar)");
+        if (r.status < 0) what += u(" (sin confirmar)");
         row(r.emi, what, r.tip, r.nro, r.applied.isZero() ? QString() : amountText(r.applied));
     }
-    if (d.entry > 0) row(Date(), q("Asiento contable"), {}, d.entry, {});
-    row(Date(), q("Pendiente"), {}, 0, amountText(d.pending));
+    if (d.entry > 0) row(Date(), u("Asiento contable"), {}, d.entry, {});
+    row(Date(), u("Pendiente"), {}, 0, amountText(d.pending));
     return rows;
 }
 
@@ -49,12 +43,12 @@ void showHistory(const QString& title, std::vector<report::Row> rows,
     Report r(title);
     describe(r);
     r.rows(std::move(rows))
-        .column(q("Fecha"), 10, q("99/99/9999"), 0)
-        .column(q("Suceso"), 28, QString(), 1)
-        .column(q("Tipo"), 7, QString(), 2)
-        .column(q("Número"), 7, QString(), 3)
+        .column(u("Fecha"), 10, u("99/99/9999"), 0)
+        .column(u("Suceso"), 28, QString(), 1)
+        .column(u("Tipo"), 7, QString(), 2)
+        .column(u("Número"), 7, QString(), 3)
         .align(report::Align::Right)
-        .column(q("Importe"), 14, QString(), 4)
+        .column(u("Importe"), 14, QString(), 4)
         .align(report::Align::Right)
         .noGrandTotal();
     r.run(Output::screen());

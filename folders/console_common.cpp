@@ -7,6 +7,7 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
@@ -16,10 +17,6 @@ namespace {
 
 const char* kNoDocument = "Debe seleccionar un documento";
 const char* kDeleteQuestion = "¿Realmente desea eliminar la carpeta seleccionada?";
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& v(ListScreen& s, const char* name) {
     return s[QString::fromLatin1(name)];

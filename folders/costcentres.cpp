@@ -16,6 +16,7 @@
 #include "framework/frames/dialog.h"
 #include "framework/frames/list.h"
 #include "framework/frames/record.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
@@ -29,10 +30,6 @@ const char* kNoType = "Debe Seleccionar un tipo de carpeta";
 const char* kUnknownType = "No existe el tipo de carpeta";
 const QString kKeptType = QStringLiteral("KTipo");
 const Num kMaxImputation = Num::fromRaw(999999, 2);
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Num zero() {
     return Num::fromRaw(0, 2);

@@ -18,16 +18,13 @@
 #include "framework/frames/list.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 struct DocRow {
     QString rel;  // "Vinculado" for the linked document

@@ -8,6 +8,7 @@
 #include "folders/families.h"
 #include "folders/folder.h"
 #include "folders/parts.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -16,20 +17,13 @@
 #include "framework/frames/list.h"
 #include "framework/frames/record.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 QString typeOf(const Args& a) {
     return arg(a, 0).text().padded().leftJustified(4, QLatin1Char(' ')).left(4);

@@ -16,14 +16,11 @@
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* kTitle = "Carpeta de Exportación";
 

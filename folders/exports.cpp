@@ -3,36 +3,19 @@
 #include <map>
 
 #include "data/database.h"
+#include "data/writer.h"
 #include "documents/lookups.h"
 #include "documents/totals.h"
 #include "folders/folder.h"
 #include "framework/core/registry.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
-using data::Database;
-using data::kRow;
-using data::Statement;
+using namespace data::writing;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value type4(const QString& tipo) {
-    return Value(Text(4, tipo));
-}
-
-bool fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
-
-Statement& prep(Database& db, const char* name, const char* sql) {
-    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
-}
 
 bool run(Database& db, const char* name, const char* sql, const std::vector<Value>& values,
          QString* error) {
@@ -74,13 +57,13 @@ bool shippedOrClosed(int stat) {
 bool writeProducts(Database& db, const QString& tipo, int nro,
                    const std::vector<ExportProduct>& rows, QString* error) {
     if (!run(db, "cexpro_clear", "DELETE FROM [CEXPRO] WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) ",
-             {type4(tipo), Value(nro)}, error))
+             {codeValue(4, tipo), Value(nro)}, error))
         return false;
     for (const ExportProduct& p : rows)
         if (!run(db, "cexpro_add",
                  "INSERT INTO [CEXPRO] ([CarpTipo], [CarpNro], [Cod_prod], [CExpCant], "
                  "[CExpVenta], [CExpCosto], [CExpReint]) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {type4(tipo), Value(nro), Value(p.prod), Value(p.qty), Value(p.sales),
+                 {codeValue(4, tipo), Value(nro), Value(p.prod), Value(p.qty), Value(p.sales),
                   Value(p.cost), Value(p.refund)},
                  error))
             return false;
@@ -140,7 +123,7 @@ bool folderCost(Database& db, const QString& tipo, int nro, const Date& day, Num
                          "WITH (NOLOCK) WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) AND "
                          "([CDocuStatu] >= 0) AND ([CDocuFchEm] <= ?) ORDER BY [CDocuTip], "
                          "[CDocuNro] ");
-    st.bind(0, type4(tipo)).bind(1, Value(nro)).bind(2, Value(day));
+    st.bind(0, codeValue(4, tipo)).bind(1, Value(nro)).bind(2, Value(day));
     struct Doc {
         QString tip;
         int nro;
@@ -201,7 +184,7 @@ bool confirmShipment(Database& db, const QString& tipo, int nro, const Date& day
     if (!run(db, "cexp_confirm",
              "UPDATE [FOLDER] SET [CarpStat] = 1, [CarpFch2] = ? WHERE ([CarpTipo] = ?) AND "
              "([CarpNro] = ?) ",
-             {Value(shipped), type4(tipo), Value(nro)}, error) ||
+             {Value(shipped), codeValue(4, tipo), Value(nro)}, error) ||
         !audit(user, QStringLiteral("Embarque de la carpeta %1").arg(name(tipo, nro)), error))
         return false;
     return tx.commit() || fail(error, db.lastError());
@@ -215,7 +198,7 @@ bool closeExport(Database& db, const QString& tipo, int nro, const Date& day, in
     if (!run(db, "cexp_close",
              "UPDATE [FOLDER] SET [CarpStat] = 2, [CarpFchCie] = ? WHERE ([CarpTipo] = ?) AND "
              "([CarpNro] = ?) ",
-             {Value(day), type4(tipo), Value(nro)}, error) ||
+             {Value(day), codeValue(4, tipo), Value(nro)}, error) ||
         !audit(user, QStringLiteral("Cierre T de la carpeta %1").arg(name(tipo, nro)), error))
         return false;
     return tx.commit() || fail(error, db.lastError());
@@ -265,7 +248,7 @@ std::vector<ExportProduct> storedProducts(Database& db, const QString& tipo, int
                          "SELECT [Cod_prod], [CExpCant], [CExpVenta], [CExpCosto], [CExpReint] "
                          "FROM [CEXPRO] WITH (NOLOCK) WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) "
                          "ORDER BY [CarpTipo], [CarpNro], [Cod_prod] ");
-    st.bind(0, type4(tipo)).bind(1, Value(nro));
+    st.bind(0, codeValue(4, tipo)).bind(1, Value(nro));
     std::vector<ExportProduct> out;
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
         out.push_back({st.num(0, 0), st.num(1, 4), st.num(2, 2), st.num(3, 2), st.num(4, 2)});

@@ -1,50 +1,22 @@
 #include "folders/folder.h"
 
 #include "data/database.h"
+#include "data/writer.h"
 #include "folders/families.h"
 #include "framework/core/registry.h"
 #include "framework/frames/record.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
-using data::Database;
-using data::kDuplicate;
-using data::kHeld;
-using data::kNoMoreRows;
-using data::kRow;
-using data::Statement;
+using namespace data::writing;
 
 namespace {
 
 // New folders whose number another workstation took, at most, before giving up.
 constexpr int kTries = 20;
 
-std::function<bool(const QString&)>& faultHook() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-
-bool ask(const char* step) {
-    const auto& f = faultHook();
-    return !f || f(QString::fromLatin1(step));
-}
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Statement& prep(Database& db, const char* name, const char* sql) {
-    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
-}
-
-Value type4(const QString& tipo) {
-    return Value(Text(4, tipo));
-}
-
-bool fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
+data::FaultHook faults;
 
 bool failDb(QString* error, Database& db, const Statement& st) {
     const QString e = st.lastError().isEmpty() ? db.lastError() : st.lastError();
@@ -67,7 +39,8 @@ bool update(Database& db, const char* name, const char* sql, std::vector<Value> 
             QString* error) {
     Statement& st = prep(db, name, sql);
     st.bindAll(values);
-    if (!ask(name) || st.execute() != kRow || st.rowsAffected() != 1) return failDb(error, db, st);
+    if (!faults.ask(name) || st.execute() != kRow || st.rowsAffected() != 1)
+        return failDb(error, db, st);
     return true;
 }
 
@@ -82,7 +55,7 @@ QString readLocked(Database& db, const QString& tipo, int nro, Folder* f) {
 }
 
 void setWriteFault(std::function<bool(const QString&)> fault) {
-    faultHook() = std::move(fault);
+    faults.set(std::move(fault));
 }
 
 QString name(const QString& tipo, int nro) {
@@ -99,7 +72,7 @@ int read(Database& db, const QString& tipo, int nro, bool lock, Folder* f) {
                                       u(kColumns) + QStringLiteral("WITH (UPDLOCK)") + where)
                          : db.prepare(QStringLiteral("folders_read"),
                                       u(kColumns) + QStringLiteral("WITH (NOLOCK)") + where);
-    st.bind(0, type4(tipo)).bind(1, Value(nro));
+    st.bind(0, codeValue(4, tipo)).bind(1, Value(nro));
     const int r = st.fetchFirst();
     if (r == kRow && f) {
         f->tipo = st.text(0, 4).padded();
@@ -125,7 +98,7 @@ int read(Database& db, const QString& tipo, int nro, bool lock, Folder* f) {
 int nextNumber(Database& db, const QString& tipo, QString* error) {
     Statement& st = prep(db, "folders_last_number",
                          "SELECT max([CarpNro]) FROM [FOLDER] WHERE ([CarpTipo] = ?) ");
-    st.bind(0, type4(tipo));
+    st.bind(0, codeValue(4, tipo));
     const int r = st.fetchFirst();
     const int64_t last = r == kRow && !st.isNull(0) ? st.integer(0) : 0;
     st.close();
@@ -152,10 +125,10 @@ bool create(Database& db, Folder& f, QString* error) {
     for (int tries = 0; r == kDuplicate && tries < kTries; ++tries) {
         const int nro = nextNumber(db, f.tipo, error);
         if (nro == 0) return false;
-        if (!ask("folders_add")) return fail(error, u("No se pudo grabar la carpeta"));
-        st.bindAll({type4(f.tipo), Value(nro), Value(Text(30, f.des)), Value(f.stat), Value(f.depo),
-                    Value(Text(7, f.dTipo)), Value(f.dNro), Value(f.dCuent), Value(f.fch1),
-                    Value(f.fch2), Value(f.fchIni)});
+        if (!faults.ask("folders_add")) return fail(error, u("No se pudo grabar la carpeta"));
+        st.bindAll({codeValue(4, f.tipo), Value(nro), Value(Text(30, f.des)), Value(f.stat),
+                    Value(f.depo), Value(Text(7, f.dTipo)), Value(f.dNro), Value(f.dCuent),
+                    Value(f.fch1), Value(f.fch2), Value(f.fchIni)});
         r = st.execute();
         if (r == kRow) f.nro = nro;
     }
@@ -207,11 +180,11 @@ bool linkOrder(Database& db, const QString& tipo, int nro, const QString& orderT
     if (!update(db, "folders_link",
                 "UPDATE [FOLDER] SET [CarpDTipo] = ?, [CarpDNro] = ?, [CarpDCuent] = ?, "
                 "[CarpStat] = 0 WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) ",
-                {otip, onro, acr, type4(tipo), Value(nro)}, error) ||
+                {otip, onro, acr, codeValue(4, tipo), Value(nro)}, error) ||
         !update(db, "folders_link_order",
                 "UPDATE [CDOCUM] SET [CarpTipo] = ?, [CarpNro] = ? WHERE ([CDocuTip] = ?) AND "
                 "([CDocuNro] = ?) AND ([Nro_acreed] = ?) ",
-                {type4(tipo), Value(nro), otip, onro, acr}, error))
+                {codeValue(4, tipo), Value(nro), otip, onro, acr}, error))
         return false;
     if (!tx.commit()) return fail(error, db.lastError());
     return true;
@@ -228,11 +201,11 @@ bool close(Database& db, const QString& tipo, int nro, const QString& letter, bo
     if (!update(db, "folders_close",
                 "UPDATE [FOLDER] SET [CarpStat] = 2, [CarpFchCie] = ? WHERE ([CarpTipo] = ?) AND "
                 "([CarpNro] = ?) ",
-                {Value(day), type4(tipo), Value(nro)}, error))
+                {Value(day), codeValue(4, tipo), Value(nro)}, error))
         return false;
     const QString line =
         QStringLiteral("Cierre %1 de la carpeta %2").arg(letter.trimmed(), name(tipo, nro));
-    if (!ask("folders_close_audit") || !audit(user, line))
+    if (!faults.ask("folders_close_audit") || !audit(user, line))
         return fail(error, u("No se pudo grabar la auditoría"));
     if (!tx.commit()) return fail(error, db.lastError());
     return true;
@@ -249,7 +222,7 @@ bool toggleMark(Database& db, const QString& tipo, int nro, int user, bool* mark
     const bool mark = f.marca != QLatin1String("S");
     if (!update(db, "folders_mark",
                 "UPDATE [FOLDER] SET [CarpMarca] = ? WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) ",
-                {Value(Text(1, mark ? u"S" : u"")), type4(tipo), Value(nro)}, error))
+                {Value(Text(1, mark ? u"S" : u"")), codeValue(4, tipo), Value(nro)}, error))
         return false;
     const QString line =
         (mark ? QStringLiteral("Marcó la carpeta %1") : QStringLiteral("Desmarcó la carpeta %1"))
@@ -264,15 +237,16 @@ bool clearForDelete(Database& db, const QString& tipo, int nro, QString* error) 
     Statement& docs = prep(db, "folders_documents",
                            "SELECT TOP 1 [CDocuTip] FROM [CDOCUM] WITH (NOLOCK) WHERE "
                            "([CarpTipo] = ?) AND ([CarpNro] = ?) ");
-    docs.bind(0, type4(tipo)).bind(1, Value(nro));
+    docs.bind(0, codeValue(4, tipo)).bind(1, Value(nro));
     const int r = docs.fetchFirst();
     docs.close();
     if (r == kRow) return fail(error, u(ui::kDeleteRefused).arg(u(kPurchaseTitle)));
     if (r != kNoMoreRows) return fail(error, docs.lastError());
     Statement& items = prep(db, "folders_items_del",
                             "DELETE FROM [CARRUB] WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) ");
-    items.bind(0, type4(tipo)).bind(1, Value(nro));
-    if (!ask("folders_items_del") || items.execute() != kRow) return failDb(error, db, items);
+    items.bind(0, codeValue(4, tipo)).bind(1, Value(nro));
+    if (!faults.ask("folders_items_del") || items.execute() != kRow)
+        return failDb(error, db, items);
     return true;
 }
 
@@ -285,7 +259,7 @@ bool remove(Database& db, const QString& tipo, int nro, QString* error) {
     if (!clearForDelete(db, tipo, nro, error)) return false;
     if (!update(db, "folders_del",
                 "DELETE FROM [FOLDER] WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) ",
-                {type4(tipo), Value(nro)}, error))
+                {codeValue(4, tipo), Value(nro)}, error))
         return false;
     if (!tx.commit()) return fail(error, db.lastError());
     return true;

@@ -7,16 +7,13 @@
 #include "folders/folder.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
 using ui::ListScreen;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& v(ListScreen& s, const char* name) {
     return s[QString::fromLatin1(name)];

@@ -11,16 +11,13 @@
 #include "framework/core/services.h"
 #include "framework/core/session.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 void link(ListScreen& s) {
     if (s.cursor() < 0 || !Context::instance().hasDb()) return;

@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "folders/folder.h"
 #include "folders/parts.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -14,10 +15,6 @@
 namespace vuk::folders {
 
 namespace {
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 QString typeOf(const Args& a) {
     return arg(a, 0).text().padded().leftJustified(4, QLatin1Char(' ')).left(4);

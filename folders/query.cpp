@@ -8,6 +8,7 @@
 #include "folders/parts.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
@@ -18,10 +19,6 @@ namespace {
 constexpr int kHelp = 264064;
 constexpr int kEstadoHelp = 328361;
 constexpr int kStartedWithin = 180;  // days before the workstation's date
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The program a link opens for a type: the whole codes first, then the
 // family of the first two characters; the last case takes every other type.

@@ -8,16 +8,13 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/record.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QString typeOf(Screen& s) {
     return s[QStringLiteral("CarpTipo")].text().padded();

@@ -5,6 +5,7 @@
 #include "folders/parts.h"
 #include "framework/frames/list.h"
 #include "framework/frames/record.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
@@ -14,10 +15,6 @@ namespace {
 
 const char* kPickType = "Debe seleccionar un tipo";
 const char* kTypeRequired = "El Tipo de Carpeta no Puede ser Nulo";
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // tcarpti on a stored type: the row's type by reference, the mode given.
 ListFn onType(const char* mode) {

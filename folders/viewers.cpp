@@ -11,6 +11,7 @@
 #include "framework/core/context.h"
 #include "framework/frames/list.h"
 #include "framework/frames/record.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
@@ -19,10 +20,6 @@ using namespace ui;
 namespace {
 
 constexpr int kHelp = 264064;
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 void showStatus(RecordScreen& s) {
     s[QStringLiteral("EstadoTx")] =

@@ -10,6 +10,7 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
+#include "values/utf8.h"
 
 namespace vuk::folders {
 
@@ -18,10 +19,6 @@ using namespace ui;
 namespace {
 
 const char* kCaption = "Carpetas de Importaciones";
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& v(ListScreen& s, const char* name) {
     return s[QString::fromLatin1(name)];

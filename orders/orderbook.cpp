@@ -11,6 +11,7 @@
 #include "framework/frames/list.h"
 #include "orders/parts.h"
 #include "orders/preferences.h"
+#include "values/utf8.h"
 
 namespace vuk::orders {
 
@@ -21,10 +22,6 @@ namespace {
 const char* kNoOrder = "Tiene que seleccionar un pedido";
 const char* kNoDelivery = "El pedido no tiene datos de entrega";
 const char* kNotMovable = "El Pedido no puede Trasladarse al Punto de Venta";
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& v(ListScreen& s, const char* name) {
     return s[QString::fromLatin1(name)];

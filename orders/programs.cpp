@@ -2,6 +2,7 @@
 // reserved number of a new order.
 
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -21,10 +22,6 @@ namespace {
 // Numbers of a new branch and date that another workstation started at the
 // same moment, at most.
 constexpr int kTries = 3;
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 // No number: *error says why.
 int none(QString* error, const QString& text) {

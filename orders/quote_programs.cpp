@@ -3,12 +3,14 @@
 // stored folder under lock, whatever status the quotes list loaded.
 
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
 #include "orders/parts.h"
 #include "orders/quotes.h"
+#include "values/utf8.h"
 
 namespace vuk::orders {
 
@@ -19,14 +21,6 @@ using data::kRow;
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 const Value kPres = Value(Text(4, u"PRES"));
 const Value kPresup = Value(Text(7, u"PRESUP"));

@@ -13,16 +13,13 @@
 #include "framework/core/context.h"
 #include "framework/frames/list.h"
 #include "orders/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::orders {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& v(ListScreen& s, const char* name) {
     return s[QString::fromLatin1(name)];

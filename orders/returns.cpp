@@ -6,6 +6,7 @@
 
 #include "framework/frames/list.h"
 #include "orders/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::orders {
 
@@ -14,10 +15,6 @@ using namespace ui;
 namespace {
 
 const char* kNoCustomer = "Debe Seleccionar un Cliente";
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& customer(ListScreen& s) {
     return s[QStringLiteral("Nro_deudor")];

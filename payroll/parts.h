@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "framework/core/args.h"
+#include "values/utf8.h"
 #include "values/values.h"
 
 namespace vuk::payroll {
@@ -25,11 +27,6 @@ QString dayText(const Date& d);
 // The employee's name as the lists show it: surnames, then given names.
 QString fullName(const QString& priape, const QString& segape, const QString& prinom,
                  const QString& segnom);
-QString u(const char* s);
-// The i-th argument a program was handed; 0 when it was handed fewer.
-inline Value arg(const std::vector<Value>& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 // A run type as a value of its three characters.
 inline Value typeOf(const Value& v) {
     return Value(Text(3, runType(v)));

@@ -5,16 +5,13 @@
 #include "data/schema.h"
 #include "framework/core/services.h"
 #include "payroll/parts.h"
+#include "values/utf8.h"
 
 namespace vuk {
 
 namespace payroll {
 
 using namespace data;
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Date today() {
     return Date(services().today());

@@ -1,6 +1,7 @@
 #include "payroll/store.h"
 
 #include "data/database.h"
+#include "data/writer.h"
 #include "payroll/parts.h"
 
 namespace vuk::payroll {
@@ -9,15 +10,7 @@ using namespace data;
 
 namespace {
 
-std::function<bool(const QString&)>& faultHook() {
-    static std::function<bool(const QString&)> hook;
-    return hook;
-}
-
-bool fail(QString* error, const QString& why) {
-    if (error) *error = why;
-    return false;
-}
+data::FaultHook faults;
 
 bool failDb(QString* error, Database& db, Statement& st) {
     const QString why =
@@ -36,7 +29,7 @@ bool writeStep(Database& db, const char* name, const char* sql, const std::vecto
                QString* error) {
     Statement& st = db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
     st.bindAll(values);
-    if (faultHook() && !faultHook()(QString::fromLatin1(name))) {
+    if (!faults.ask(name)) {
         db.rollback();
         return fail(error, QStringLiteral("%1: falla de escritura").arg(QString::fromLatin1(name)));
     }
@@ -179,7 +172,7 @@ int64_t setting(Database& db, int number) {
 }
 
 void setWriteFault(std::function<bool(const QString&)> fault) {
-    faultHook() = std::move(fault);
+    faults.set(std::move(fault));
 }
 
 }  // namespace vuk::payroll

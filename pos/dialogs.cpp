@@ -5,16 +5,13 @@
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
 #include "pos/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::pos {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QString code(Screen& s, const char* var) {
     return s.str(u(var)).trimmed().toUpper();

@@ -10,16 +10,13 @@
 #include "framework/frames/list.h"
 #include "framework/frames/record.h"
 #include "pos/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::pos {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 inline constexpr const char* kNoPromotion = "Debe Seleccionar una Promoción";
 inline constexpr int kHelp = 263735;

@@ -16,16 +16,13 @@
 #include "framework/core/services.h"
 #include "framework/output/report.h"
 #include "pos/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::pos {
 
 using report::Row;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const Num kZero = Num::fromRaw(0, 2);
 const Num kZeroQty = Num::fromRaw(0, 4);

@@ -1,23 +1,14 @@
 #include "purchases/document.h"
 
+#include "framework/core/args.h"
+#include "values/utf8.h"
+
 namespace vuk::purchases {
 
 using data::kHeld;
 using data::kNoMoreRows;
 using data::kRow;
 using documents::beginsWith;
-
-namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
-}  // namespace
 
 Key keyOf(const Args& a) {
     return {arg(a, 0).str().trimmed(), int(arg(a, 1).toInt()), int(arg(a, 2).toInt())};
@@ -37,14 +28,14 @@ QString noSuchDocument(const Key& k) {
 
 int readStored(data::Database& db, const Key& k, Lock lock, Stored* d, QString* error) {
     const QString cols =
-        q("SELECT [CDocuFchEm], [CDocuMoned], [CDocuTotal], [CDocuStatu], [CDocuComen], "
+        u("SELECT [CDocuFchEm], [CDocuMoned], [CDocuTotal], [CDocuStatu], [CDocuComen], "
           "[CDocuAfcTi], [CDocuAfcNr], [CarpTipo], [CarpNro], [C_NCRF_Nro] FROM [CDOCUM] ");
-    const QString where = q(" WHERE ([CDocuTip] = ?) AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) ");
+    const QString where = u(" WHERE ([CDocuTip] = ?) AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) ");
     auto& st =
-        lock == Lock::None ? db.prepare(q("cdocs_read"), cols + q("WITH (NOLOCK)") + where)
+        lock == Lock::None ? db.prepare(u("cdocs_read"), cols + u("WITH (NOLOCK)") + where)
         : lock == Lock::AtOnce
-            ? db.prepare(q("cdocs_lock"), cols + q("WITH (UPDLOCK)") + where)
-            : db.prepare(q("cdocs_lock_wait"), cols + q("WITH (UPDLOCK)") + where).waitForLock();
+            ? db.prepare(u("cdocs_lock"), cols + u("WITH (UPDLOCK)") + where)
+            : db.prepare(u("cdocs_lock_wait"), cols + u("WITH (UPDLOCK)") + where).waitForLock();
     st.bindAll(keyValues(k));
     const int r = st.fetchFirst();
     if (r == kRow) {
@@ -60,7 +51,7 @@ int readStored(data::Database& db, const Key& k, Lock lock, Stored* d, QString* 
         d->carpNro = int(st.integer(8));
         d->nasie = int(st.integer(9));
     } else if (error) {
-        *error = r == kHeld         ? q(data::kHeldMessage)
+        *error = r == kHeld         ? u(data::kHeldMessage)
                  : r == kNoMoreRows ? noSuchDocument(k)
                                     : st.lastError();
     }
@@ -70,8 +61,8 @@ int readStored(data::Database& db, const Key& k, Lock lock, Stored* d, QString* 
 
 std::vector<StoredLine> storedLines(data::Database& db, const Key& k) {
     auto& st = db.prepare(
-        q("cdocs_lines"),
-        q("SELECT T1.[CLinNro], T1.[Cod_prod], T1.[CLinCant], T1.[CLinPrec], T1.[CLinIva], "
+        u("cdocs_lines"),
+        u("SELECT T1.[CLinNro], T1.[Cod_prod], T1.[CLinCant], T1.[CLinPrec], T1.[CLinIva], "
           "T1.[CLinBoni], T1.[CLinAjus], T2.[Des_prod] FROM [CDOCLI] T1 WITH (NOLOCK) LEFT JOIN "
           "[PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] WHERE (T1.[CDocuTip] = ?) "
           "AND (T1.[CDocuNro] = ?) AND (T1.[Nro_acreed] = ?) ORDER BY T1.[CDocuTip], "
@@ -102,8 +93,8 @@ std::vector<documents::Relation> relations(data::Database& db, const Stored& d) 
     documents::RelationSet found;
     const Key& k = d.key;
     found.add(Relation::Affects, d.afcTip, d.afcNro);
-    auto& by = db.prepare(q("cdocs_rel_applied_by"),
-                          q("SELECT [CDocuTip], [CDocuNro], sum([CVenMonto]) FROM [CVENCI] WITH "
+    auto& by = db.prepare(u("cdocs_rel_applied_by"),
+                          u("SELECT [CDocuTip], [CDocuNro], sum([CVenMonto]) FROM [CVENCI] WITH "
                             "(NOLOCK) WHERE ([Nro_acreed] = ?) AND ([CVenAsoTi] = ?) AND "
                             "([CVenAsoNr] = ?) GROUP BY [CDocuTip], [CDocuNro] "));
     by.bindAll({Value(k.acreed), typeValue(k.tip), Value(k.nro)});
@@ -114,8 +105,8 @@ std::vector<documents::Relation> relations(data::Database& db, const Stored& d) 
     for (const auto& [tip, nro, amount] : rows) found.add(Relation::Affects, tip, nro, amount);
 
     rows.clear();
-    auto& to = db.prepare(q("cdocs_rel_applied_to"),
-                          q("SELECT [CVenAsoTi], [CVenAsoNr], sum([CVenMonto]) FROM [CVENCI] WITH "
+    auto& to = db.prepare(u("cdocs_rel_applied_to"),
+                          u("SELECT [CVenAsoTi], [CVenAsoNr], sum([CVenMonto]) FROM [CVENCI] WITH "
                             "(NOLOCK) WHERE ([CDocuTip] = ?) AND ([CDocuNro] = ?) AND "
                             "([Nro_acreed] = ?) AND ([CVenAsoTi] <> '') GROUP BY [CVenAsoTi], "
                             "[CVenAsoNr] "));
@@ -124,8 +115,8 @@ std::vector<documents::Relation> relations(data::Database& db, const Stored& d) 
         rows.emplace_back(to.str(0), int(to.integer(1)), -to.num(2, 2));
     to.close();
     auto& naming =
-        db.prepare(q("cdocs_rel_naming"),
-                   q("SELECT [CDocuTip], [CDocuNro] FROM [CDOCUM] WITH (NOLOCK) WHERE "
+        db.prepare(u("cdocs_rel_naming"),
+                   u("SELECT [CDocuTip], [CDocuNro] FROM [CDOCUM] WITH (NOLOCK) WHERE "
                      "([Nro_acreed] = ?) AND ([CDocuAfcTi] = ?) AND ([CDocuAfcNr] = ?) "));
     naming.bindAll({Value(k.acreed), typeValue(k.tip), Value(k.nro)});
     for (int r = naming.fetchFirst(); r == kRow; r = naming.fetchNext())
@@ -146,8 +137,8 @@ std::vector<documents::Relation> relations(data::Database& db, const Stored& d) 
 }
 
 Num pendingOf(data::Database& db, const Key& k) {
-    auto& st = db.prepare(q("cdocs_pending"),
-                          q("SELECT sum([CVenMonto]) FROM [CVENCI] WITH (NOLOCK) WHERE "
+    auto& st = db.prepare(u("cdocs_pending"),
+                          u("SELECT sum([CVenMonto]) FROM [CVENCI] WITH (NOLOCK) WHERE "
                             "([CDocuTip] = ?) AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) "));
     st.bindAll(keyValues(k));
     Num sum = Num::fromRaw(0, 2);
@@ -158,8 +149,8 @@ Num pendingOf(data::Database& db, const Key& k) {
 
 QString supplierName(data::Database& db, int acreed) {
     auto& st =
-        db.prepare(q("cdocs_acreed"),
-                   q("SELECT [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE ([Nro_acreed] = ?) "));
+        db.prepare(u("cdocs_acreed"),
+                   u("SELECT [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE ([Nro_acreed] = ?) "));
     st.bind(0, Value(acreed));
     QString name;
     if (st.fetchFirst() == kRow) name = st.str(0);
@@ -168,8 +159,8 @@ QString supplierName(data::Database& db, int acreed) {
 }
 
 bool typeRow(data::Database& db, const QString& tip, TypeRow* row) {
-    auto& st = db.prepare(q("cdocs_type"),
-                          q("SELECT [CDocuTip], [CTipDes], [CTipCtaPro], [CTipCtaCom], "
+    auto& st = db.prepare(u("cdocs_type"),
+                          u("SELECT [CDocuTip], [CTipDes], [CTipCtaPro], [CTipCtaCom], "
                             "[CTipCtaIva] FROM [CTIPDO] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "));
     const QString t = tip.trimmed();
     for (const QString& key : {t, t.left(4), t.left(2)}) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/database.h"
+#include "data/writer.h"
 #include "documents/applications.h"
 #include "documents/totals.h"
 #include "framework/core/registry.h"
@@ -95,8 +96,6 @@ bool hasOwnDueDate(const QString& tip);    // "FC", "DC"
 bool appliesToAffected(const QString& tip);  // "PA", "CC", "NC"
 
 // The seven-character value of a type, as statements bind it.
-inline Value typeValue(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
-}
+using data::typeValue;
 
 }  // namespace vuk::purchases

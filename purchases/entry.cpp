@@ -5,21 +5,17 @@
 #include <algorithm>
 
 #include "data/series.h"
+#include "data/writer.h"
 #include "documents/applications.h"
 #include "documents/lookups.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases::docs {
 
-using data::Database;
-using data::kDuplicate;
-using data::kFailed;
-using data::kHeld;
-using data::kNoMoreRows;
-using data::kRow;
-using data::Statement;
+using namespace data::writing;
 
 namespace {
 
@@ -27,28 +23,7 @@ const Num kZero2 = Num::fromRaw(0, 2);
 // The purchases journal of the accounts library's journal types.
 constexpr int kPurchasesJournal = 5;
 
-std::function<bool(const QString&)>& faultHook() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-
-bool allowed(const char* step) {
-    const auto& f = faultHook();
-    return !f || f(QString::fromUtf8(step));
-}
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Statement& prep(Database& db, const char* name, const char* sql) {
-    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
-}
-
-bool fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
+data::FaultHook faults;
 
 // The stored row a writer works on, read under lock. Empty when read, else
 // the message to show.
@@ -114,7 +89,7 @@ bool removeRows(Database& db, const Key& k, QString* error) {
                       "([Nro_acreed] = ?) ");
     for (Statement* st : {&lines, &dues, &head}) {
         st->bindAll(keyValues(k));
-        if (st->execute() != kRow || !allowed("delete"))
+        if (st->execute() != kRow || !faults.ask("delete"))
             return fail(
                 error,
                 QStringLiteral("No se pudo eliminar el comprobante: %1").arg(st->lastError()));
@@ -147,7 +122,7 @@ bool applyToAffected(Database& db, const Stored& by, QString* error) {
     for (const documents::Applied& p : documents::allocate(by.total, dues)) {
         add.bindAll({typeValue(to.tip), Value(to.nro), Value(to.acreed), typeValue(by.key.tip),
                      Value(by.key.nro), Value(p.date), Value((-p.amount).rounded(2))});
-        if (add.execute() != kRow || !allowed("apply")) return fail(error, add.lastError());
+        if (add.execute() != kRow || !faults.ask("apply")) return fail(error, add.lastError());
     }
     return true;
 }
@@ -155,7 +130,7 @@ bool applyToAffected(Database& db, const Stored& by, QString* error) {
 }  // namespace
 
 void setWriteFault(std::function<bool(const QString& step)> fault) {
-    faultHook() = std::move(fault);
+    faults.set(std::move(fault));
 }
 
 bool knownType(Database& db, const QString& tip, QString* error) {
@@ -248,7 +223,7 @@ bool saveNew(Database& db, Header& h, const std::vector<Line>& lines, QString* e
         if (drawn) h.nro = 0;
         return fail(error, u("Ya existe el registro"));
     }
-    if (r != kRow || !writeLines(db, k, lines) || !allowed("save") || !tx.commit()) {
+    if (r != kRow || !writeLines(db, k, lines) || !faults.ask("save") || !tx.commit()) {
         if (drawn) h.nro = 0;
         return fail(error,
                     QStringLiteral("No se pudo grabar el comprobante: %1").arg(db.lastError()));
@@ -289,7 +264,7 @@ bool confirm(Database& db, const Key& k, QString* error) {
                     "UPDATE [CDOCUM] SET [CDocuStatu] = 0 WHERE ([CDocuTip] = ?) AND "
                     "([CDocuNro] = ?) AND ([Nro_acreed] = ?) ");
     st.bindAll(keyValues(k));
-    if (st.execute() != kRow || !allowed("confirm") || !tx.commit())
+    if (st.execute() != kRow || !faults.ask("confirm") || !tx.commit())
         return fail(error,
                     QStringLiteral("No se pudo confirmar el comprobante: %1").arg(db.lastError()));
     return true;
@@ -329,7 +304,7 @@ bool adjust(Database& db, const Key& k, const Num& paper, Num* adjustment, QStri
         if (add.execute() != kRow) return fail(error, add.lastError());
         lines.push_back({Num::fromRaw(0, 0), Num(1), diff.rounded(5), kZero2, kZero2, 0});
     }
-    if (!setTotal(db, k, documents::totals(lines).total) || !allowed("adjust") || !tx.commit())
+    if (!setTotal(db, k, documents::totals(lines).total) || !faults.ask("adjust") || !tx.commit())
         return fail(error, QStringLiteral("No se pudo grabar el ajuste: %1").arg(db.lastError()));
     if (adjustment) *adjustment = diff;
     return true;
@@ -385,7 +360,7 @@ bool post(Database& db, const Key& k, QString* error) {
 
     Value number = Value(0);
     call(QStringLiteral("pgenras"), {number});
-    if (number.toInt() <= 0 || !allowed("number"))
+    if (number.toInt() <= 0 || !faults.ask("number"))
         return fail(error, u("No se pudo obtener el número de asiento"));
     const int entry = int(number.toInt());
     const Session& who = session();
@@ -395,7 +370,7 @@ bool post(Database& db, const Key& k, QString* error) {
                       "?, ?, ?, ?, ?, ?, ?)");
     head.bindAll({Value(entry), Value(kPurchasesJournal), Value(s.emi), Value(who.branch),
                   Value(total), Value(total), Value(who.user), Value(Text(40, memo))});
-    if (head.execute() != kRow || !allowed("header"))
+    if (head.execute() != kRow || !faults.ask("header"))
         return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
     auto& line = prep(db, "cdocs_post_line",
                       "INSERT INTO [LINAST] ([Nro_asient], [LAsiLin], [Cod_imputa], [LAsiDebe], "
@@ -411,7 +386,7 @@ bool post(Database& db, const Key& k, QString* error) {
                       Value(debit ? amount.rounded(2) : kZero2),
                       Value(debit ? kZero2 : amount.rounded(2)), Value(Text(40, memo)),
                       Value(Text(4, s.carpTipo)), Value(s.carpNro)});
-        return line.execute() == kRow && allowed("line");
+        return line.execute() == kRow && faults.ask("line");
     };
     bool ok = put(type.purchases, net, true);
     for (const Num& v : vats) ok = ok && put(type.vat, v, true);
@@ -422,7 +397,7 @@ bool post(Database& db, const Key& k, QString* error) {
                       "UPDATE [CDOCUM] SET [C_NCRF_Nro] = ? WHERE ([CDocuTip] = ?) AND "
                       "([CDocuNro] = ?) AND ([Nro_acreed] = ?) ");
     mark.bindAll({Value(entry), typeValue(k.tip), Value(k.nro), Value(k.acreed)});
-    if (mark.execute() != kRow || !allowed("mark") || !tx.commit())
+    if (mark.execute() != kRow || !faults.ask("mark") || !tx.commit())
         return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
     return true;
 }
@@ -481,7 +456,7 @@ bool dissociate(Database& db, const Key& k, QString* error) {
                      "DELETE FROM [CVENCI] WHERE ([Nro_acreed] = ?) AND ([CVenAsoTi] = ?) AND "
                      "([CVenAsoNr] = ?) ");
     del.bindAll({Value(k.acreed), typeValue(k.tip), Value(k.nro)});
-    if (del.execute() != kRow || !allowed("dissociate") || !tx.commit())
+    if (del.execute() != kRow || !faults.ask("dissociate") || !tx.commit())
         return fail(error,
                     QStringLiteral("No se pudo desasociar el comprobante: %1").arg(db.lastError()));
     return true;

@@ -4,6 +4,8 @@
 // document's own due dates (tkcvenci).
 
 #include "data/database.h"
+#include "documents/dues.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -22,10 +24,6 @@ namespace {
 
 QString q(const char* s) {
     return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
 }
 
 bool haveDb() {
@@ -547,12 +545,10 @@ void registerDueDates() {
             Stored d;
             if (!storedUnderLock(s, &d)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) {
-                if (s[q("CVenFch")].date().isEmpty()) {
-                    s.error(q("Debe ingresar la fecha de vencimiento"));
-                    return false;
-                }
-                if (s[q("CVenMonto")].num().sign() <= 0) {
-                    s.error(q("El importe del vencimiento debe ser mayor que cero"));
+                const QString why =
+                    documents::dueLineRefusal(s[q("CVenFch")].date(), s[q("CVenMonto")].num());
+                if (!why.isEmpty()) {
+                    s.error(why);
                     return false;
                 }
             }
@@ -563,11 +559,7 @@ void registerDueDates() {
             return true;
         })
         .leaveRule(duesBalance);
-    d.key(q("CVenFch"), date(), Mask(q("99/99/9999")), q("Vencimiento"));
-    d.field(q("CVenMonto"), num(2), Mask(q("999999999.99")), q("Importe"));
-    d.confirmField();
-    d.addButton(q("Ver Vencimientos"), q("Venci"), q("Ver los Vencimientos y lo Pendiente"),
-                q("VER VENCIMIENTOS"));
+    documents::dueLineFields(d, "CVenFch", "CVenMonto", "Venci");
     d.on(q("VER VENCIMIENTOS"), [](RecordScreen& s) {
         s.call(q("wcvervenc"),
                {Value(Text(7, s.str(q("CDocuTip")))), s[q("CDocuNro")], s[q("Nro_acreed")]});

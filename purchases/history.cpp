@@ -10,6 +10,7 @@
 
 #include "data/database.h"
 #include "documents/explorer.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -18,6 +19,7 @@
 #include "framework/output/report.h"
 #include "purchases/document.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -27,14 +29,6 @@ using documents::Relation;
 using documents::statusText;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 bool readOrSay(const Key& k, Stored* d) {
     if (!Context::instance().hasDb()) return false;
@@ -46,13 +40,13 @@ bool readOrSay(const Key& k, Stored* d) {
 
 // The header lines every history shows.
 void describe(Report& r, const Stored& d) {
-    r.param(q("Comprobante"), QStringLiteral("%1 %2").arg(d.key.tip).arg(d.key.nro))
-        .param(q("Proveedor"), QStringLiteral("%1 %2")
+    r.param(u("Comprobante"), QStringLiteral("%1 %2").arg(d.key.tip).arg(d.key.nro))
+        .param(u("Proveedor"), QStringLiteral("%1 %2")
                                    .arg(d.key.acreed)
                                    .arg(supplierName(db(), d.key.acreed).trimmed()))
-        .param(q("Estado"), statusText(d.status))
-        .param(q("Total"), amountText(d.total))
-        .param(q("Pendiente"), amountText(pendingOf(db(), d.key)));
+        .param(u("Estado"), statusText(d.status))
+        .param(u("Total"), amountText(d.total))
+        .param(u("Pendiente"), amountText(pendingOf(db(), d.key)));
 }
 
 // pochist: type, number, supplier. What happened to the document, in order:
@@ -63,7 +57,7 @@ void pochist(Args& a) {
     if (!readOrSay(keyOf(a), &d)) return;
     const Num pending = pendingOf(db(), d.key);
     documents::showHistory(
-        q("Historia del Comprobante de Compra"),
+        u("Historia del Comprobante de Compra"),
         documents::historyRows({d.key.tip, d.key.nro, d.emi, d.status, d.total, d.nasie, pending},
                                relations(db(), d)),
         [&](Report& r) { describe(r, d); });
@@ -82,8 +76,8 @@ void rochist2(Args& a) {
         return;
     }
     if (isPaymentOrder(d.key.tip) || documents::beginsWith(d.key.tip, {"RESG"})) {
-        Report r(isPaymentOrder(d.key.tip) ? q("Documentos de la Orden de Pago")
-                                           : q("Documento del Resguardo"));
+        Report r(isPaymentOrder(d.key.tip) ? u("Documentos de la Orden de Pago")
+                                           : u("Documento del Resguardo"));
         describe(r, d);
         std::vector<report::Row> rows;
         Stored to;
@@ -92,48 +86,48 @@ void rochist2(Args& a) {
             rows.push_back({Value(Text(7, to.key.tip)), Value(Num(to.key.nro)), Value(to.emi),
                             Value(to.total), Value(pendingOf(db(), to.key))});
         r.rows(std::move(rows))
-            .column(q("Tipo"), 7, QString(), 0)
-            .column(q("Número"), 7, q("9999999"), 1)
-            .column(q("Emisión"), 10, q("99/99/9999"), 2)
-            .column(q("Total"), 14, q("-99,999,999.99"), 3)
+            .column(u("Tipo"), 7, QString(), 0)
+            .column(u("Número"), 7, u("9999999"), 1)
+            .column(u("Emisión"), 10, u("99/99/9999"), 2)
+            .column(u("Total"), 14, u("-99,999,999.99"), 3)
             .sum()
-            .column(q("Pendiente"), 14, q("-99,999,999.99"), 4)
+            .column(u("Pendiente"), 14, u("-99,999,999.99"), 4)
             .sum()
-            .grandTotal(q("Total"));
+            .grandTotal(u("Total"));
         r.run(out);
         return;
     }
-    Report r(q("Historia de Pagos de Compras"));
+    Report r(u("Historia de Pagos de Compras"));
     describe(r, d);
     if (!d.afcTip.isEmpty() && d.afcNro != 0)
-        r.param(q("Afecta a"), QStringLiteral("%1 %2").arg(d.afcTip).arg(d.afcNro));
-    r.query(q("rochist2.rows"),
-            q("SELECT T1.[CDocuTip], T1.[CDocuNro], T2.[CDocuFchEm], T1.[CVenFch], "
+        r.param(u("Afecta a"), QStringLiteral("%1 %2").arg(d.afcTip).arg(d.afcNro));
+    r.query(u("rochist2.rows"),
+            u("SELECT T1.[CDocuTip], T1.[CDocuNro], T2.[CDocuFchEm], T1.[CVenFch], "
               "T2.[CDocuTotal], T1.[CVenMonto] FROM [CVENCI] T1 WITH (NOLOCK) LEFT JOIN [CDOCUM] "
               "T2 WITH (NOLOCK) ON T2.[CDocuTip] = T1.[CDocuTip] AND T2.[CDocuNro] = "
               "T1.[CDocuNro] AND T2.[Nro_acreed] = T1.[Nro_acreed] WHERE (T1.[Nro_acreed] = ?) "
               "AND (T1.[CVenAsoTi] = ?) AND (T1.[CVenAsoNr] = ?) ORDER BY T1.[CDocuTip], "
               "T1.[CDocuNro], T1.[CVenFch] "),
             {Value(d.key.acreed), typeValue(d.key.tip), Value(d.key.nro)})
-        .column(q("Tipo"), 7, QString(), 0)
-        .column(q("Número"), 7, q("9999999"), 1)
-        .column(q("Emisión"), 10, q("99/99/9999"), 2)
-        .column(q("Vencimiento"), 11, q("99/99/9999"), 3)
-        .column(q("Total"), 14, q("-99,999,999.99"), 4)
-        .column(q("Aplicado"), 14, q("-99,999,999.99"),
+        .column(u("Tipo"), 7, QString(), 0)
+        .column(u("Número"), 7, u("9999999"), 1)
+        .column(u("Emisión"), 10, u("99/99/9999"), 2)
+        .column(u("Vencimiento"), 11, u("99/99/9999"), 3)
+        .column(u("Total"), 14, u("-99,999,999.99"), 4)
+        .column(u("Aplicado"), 14, u("-99,999,999.99"),
                 [](const report::Row& row) { return Value((-row[5].num()).rounded(2)); })
         .sum()
-        .grandTotal(q("Total Aplicado"));
+        .grandTotal(u("Total Aplicado"));
     r.run(out);
 }
 
 // waudiordc: type, number, supplier of a purchase order. The audit lines
 // that name it (they end with its name), newest first.
 void registerOrderAudit() {
-    ListDef d("waudiordc", "WAudiOrdc", q("Auditoría de la Orden de Compra"), 1025);
+    ListDef d("waudiordc", "WAudiOrdc", u("Auditoría de la Orden de Compra"), 1025);
     documentHead(d);
     d.statement(
-        q("SELECT a.[AudiFecha], a.[AudiHora], a.[UsuaCod], u.[UsuaNom], a.[LogiWkSt], "
+        u("SELECT a.[AudiFecha], a.[AudiHora], a.[UsuaCod], u.[UsuaNom], a.[LogiWkSt], "
           "a.[AudiTexto] FROM [AUDITO] a WITH (NOLOCK) LEFT JOIN [USUARI] u WITH "
           "(NOLOCK) ON u.[UsuaCod] = a.[UsuaCod] WHERE (a.[AudiTexto] LIKE ?) ORDER BY "
           "a.[AudiFecha] DESC, a.[AudiHora] DESC "),
@@ -141,11 +135,11 @@ void registerOrderAudit() {
             const Key k{s.str("Tip").trimmed(), int(s.integer("Nro")), int(s.integer("Acr"))};
             return Value(Text::of(QLatin1Char('%') + nameOf(k)));
         })});
-    d.column(q(" Fecha "), "AudiFecha", date(), Mask(q("99/99/9999")));
-    d.column(q(" Hora "), "AudiHora", txt(12), chars(8));
-    d.column(q(" Usuario "), "UsuaNom", txt(10), chars(10)).upper();
-    d.column(q(" Puesto "), "LogiWkSt", txt(10), chars(10));
-    d.column(q(" Texto "), "AudiTexto", txt(80), chars(60));
+    d.column(u(" Fecha "), "AudiFecha", date(), Mask(u("99/99/9999")));
+    d.column(u(" Hora "), "AudiHora", txt(12), chars(8));
+    d.column(u(" Usuario "), "UsuaNom", txt(10), chars(10)).upper();
+    d.column(u(" Puesto "), "LogiWkSt", txt(10), chars(10));
+    d.column(u(" Texto "), "AudiTexto", txt(80), chars(60));
     d.keep("UsuaCod", num());
     registerList(d);
 }
@@ -155,7 +149,7 @@ const documents::ExplorerNames kExplorer{"CLinCant", "CLinPrec", "-999999999.999
 // pcexplorar: type, number, supplier. The document, its lines and the
 // documents related to it, display-only.
 void registerExplorer() {
-    ListDef d("pcexplorar", "PCExplorar", q("Explorar Comprobante de Compra"), 1026);
+    ListDef d("pcexplorar", "PCExplorar", u("Explorar Comprobante de Compra"), 1026);
     documentHead(d);
     d.fillFromList();
     documents::explorerColumns(d, kExplorer);
@@ -169,16 +163,12 @@ void registerExplorer() {
             if (found != data::kNoMoreRows) s.error(error);
             return 1;
         }
-        documents::ExplorerRows rows(s, kExplorer);
-        if (rows.document(doc.key.tip, doc.key.nro, doc.emi, doc.total) == 2) return 2;
-        for (const StoredLine& sl : storedLines(db(), k)) {
-            if (rows.line(sl.adjustment ? q("Ajuste") : q("Línea"), sl.line.prod, sl.line.qty,
-                          sl.line.price, documents::lineAmount(sl.line)) == 2)
-                return 2;
-        }
-        for (const Relation& r : relations(db(), doc))
-            if (rows.relation(r) == 2) return 2;
-        return 1;
+        std::vector<documents::ExplorerRows::Line> lines;
+        for (const StoredLine& sl : storedLines(db(), k))
+            lines.push_back({sl.adjustment ? u("Ajuste") : u("Línea"), sl.line.prod, sl.line.qty,
+                             sl.line.price, documents::lineAmount(sl.line)});
+        return documents::ExplorerRows(s, kExplorer)
+            .all(doc.key.tip, doc.key.nro, doc.emi, doc.total, lines, relations(db(), doc));
     });
     registerList(d);
 }
@@ -187,8 +177,8 @@ void registerExplorer() {
 
 void registerHistory() {
     Registry& r = Registry::instance();
-    r.add(q("pochist"), pochist, q("POCHist"));
-    r.add(q("rochist2"), rochist2, q("ROCHist2"));
+    r.add(u("pochist"), pochist, u("POCHist"));
+    r.add(u("rochist2"), rochist2, u("ROCHist2"));
     registerOrderAudit();
     registerExplorer();
 }

@@ -13,6 +13,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -20,38 +21,34 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 constexpr int kSalesList = 1;
 
 void increaseDialog() {
-    DialogDef d(q("wcincrem"), q("WCIncrem"), q("Incremento de Precios"), 263192);
-    d.arguments({q("Fecha"), q("Coef"), q("Modo")});
-    d.field(q("Fecha"), date(), Mask(q("99/99/9999")), q("Fecha"))
-        .tooltip(q("Fecha desde la que rigen los nuevos precios"));
+    DialogDef d(u("wcincrem"), u("WCIncrem"), u("Incremento de Precios"), 263192);
+    d.arguments({u("Fecha"), u("Coef"), u("Modo")});
+    d.field(u("Fecha"), date(), Mask(u("99/99/9999")), u("Fecha"))
+        .tooltip(u("Fecha desde la que rigen los nuevos precios"));
     // The sign is the field's, not the mask's: a mask led by "-" is a text
     // mask, which takes no typed number at all.
-    d.field(q("Coef"), num(4), Mask(q("999.9999")), q("Porcentaje"))
+    d.field(u("Coef"), num(4), Mask(u("999.9999")), u("Porcentaje"))
         .negative()
-        .tooltip(q("Porcentaje de incremento; negativo rebaja"));
-    d.field(q("Modo"), txt(1), Mask(), q("Sobre"))
-        .choices({{q("C"), q("Costo de la lista")}, {q("V"), q("Precio de venta")}});
-    d.declareVar(q("Hecho"), Value(false));
+        .tooltip(u("Porcentaje de incremento; negativo rebaja"));
+    d.field(u("Modo"), txt(1), Mask(), u("Sobre"))
+        .choices({{u("C"), u("Costo de la lista")}, {u("V"), u("Precio de venta")}});
+    d.declareVar(u("Hecho"), Value(false));
     d.on("START", [](DialogScreen& s) {
-        if (s[q("Fecha")].date().isEmpty()) s[q("Fecha")] = Value(Date(services().today()));
-        if (s.str(q("Modo")) != QLatin1String("V")) s[q("Modo")] = Value(Text(1, q("C")));
+        if (s[u("Fecha")].date().isEmpty()) s[u("Fecha")] = Value(Date(services().today()));
+        if (s.str(u("Modo")) != QLatin1String("V")) s[u("Modo")] = Value(Text(1, u("C")));
         for (Field& f : s.fields()) f.old = f.value;
-        s[q("Hecho")] = Value(false);
+        s[u("Hecho")] = Value(false);
     });
     d.on("ENTER", [](DialogScreen& s) {
-        s[q("Hecho")] = Value(true);
+        s[u("Hecho")] = Value(true);
         s.close();
     });
     // Closed any other way, nothing is to be applied.
     d.leaveCheck = [](DialogScreen& s) {
-        if (!s[q("Hecho")].toBool()) s[q("Coef")] = Value(Num::fromRaw(0, 4));
+        if (!s[u("Hecho")].toBool()) s[u("Coef")] = Value(Num::fromRaw(0, 4));
         return true;
     };
     registerDialog(d);
@@ -59,8 +56,8 @@ void increaseDialog() {
 
 int listCurrency(data::Database& d, int list) {
     auto& st =
-        d.prepare(q("pcincrem_moneda"),
-                  q("SELECT [Cod_moneda] FROM [LISTA] WITH (NOLOCK) WHERE ([Cod_lista] = ?) "));
+        d.prepare(u("pcincrem_moneda"),
+                  u("SELECT [Cod_moneda] FROM [LISTA] WITH (NOLOCK) WHERE ([Cod_lista] = ?) "));
     st.bindAll({Value(list)});
     int currency = 0;
     if (st.fetchFirst() == data::kRow) currency = int(st.integer(0));
@@ -85,7 +82,7 @@ struct Increase {
 // catalogue's rule.
 bool priceOf(int list, const Value& product, const Date& day, Num* price) {
     Value p = Value(Num::fromRaw(0, 4)), vat = Value(0), found = Value(0);
-    call(q("pgetprecio"), {list, product, Value(day), p, vat, found});
+    call(u("pgetprecio"), {list, product, Value(day), p, vat, found});
     *price = p.num();
     return found.toInt() != 0;
 }
@@ -93,7 +90,7 @@ bool priceOf(int list, const Value& product, const Date& day, Num* price) {
 void apply(const Increase& in) {
     if (!Context::instance().hasDb()) return;
     if (in.day.isEmpty()) {
-        services().error(q("Debe indicar la fecha del incremento"));
+        services().error(u("Debe indicar la fecha del incremento"));
         return;
     }
     data::Database& d = db();
@@ -106,18 +103,18 @@ void apply(const Increase& in) {
             factorDen = pesosPerUnit(d, to, in.day);
             const int missing = factorNum.sign() == 0 ? from : factorDen.sign() == 0 ? to : 0;
             if (missing != 0) {
-                services().error(q("No hay cotización de la moneda %1 al %2: no se modificó ningún "
+                services().error(u("No hay cotización de la moneda %1 al %2: no se modificó ningún "
                                    "precio")
                                      .arg(missing)
-                                     .arg(in.day.qdate().toString(q("dd/MM/yyyy"))));
+                                     .arg(in.day.qdate().toString(u("dd/MM/yyyy"))));
                 return;
             }
         }
     }
     // The products of the list that list 1 also holds.
     auto& products = d.prepare(
-        q("pcincrem_productos"),
-        q("SELECT T1.[Cod_prod] FROM [PRODPR] T1 WITH (NOLOCK) INNER JOIN [PRODPR] T2 WITH "
+        u("pcincrem_productos"),
+        u("SELECT T1.[Cod_prod] FROM [PRODPR] T1 WITH (NOLOCK) INNER JOIN [PRODPR] T2 WITH "
           "(NOLOCK) ON T2.[Cod_lista] = 1 AND T2.[Cod_prod] = T1.[Cod_prod] WHERE "
           "(T1.[Cod_lista] = ?) ORDER BY T1.[Cod_prod] "));
     products.bindAll({Value(in.list)});
@@ -131,11 +128,11 @@ void apply(const Increase& in) {
         return;
     }
     const Num factor = Num(1) + Num::divide(in.percentage, Num(100), 6);
-    auto& update = d.prepare(q("pcincrem_update"),
-                             q("UPDATE [FECHAP] SET [Precio_lis] = ? WHERE ([Cod_lista] = 1) AND "
+    auto& update = d.prepare(u("pcincrem_update"),
+                             u("UPDATE [FECHAP] SET [Precio_lis] = ? WHERE ([Cod_lista] = 1) AND "
                                "([Cod_prod] = ?) AND ([Fecha_prec] = ?) "));
-    auto& insert = d.prepare(q("pcincrem_insert"),
-                             q("INSERT INTO [FECHAP] ([Cod_lista], [Cod_prod], [Fecha_prec], "
+    auto& insert = d.prepare(u("pcincrem_insert"),
+                             u("INSERT INTO [FECHAP] ([Cod_lista], [Cod_prod], [Fecha_prec], "
                                "[Precio_lis]) VALUES (1, ?, ?, ?)"));
     data::Transaction tx(d);
     // Every product's price is read before any is written, the products
@@ -171,7 +168,7 @@ void apply(const Increase& in) {
         if (!ok) {
             const QString why =
                 update.lastError().isEmpty() ? insert.lastError() : update.lastError();
-            services().error(q("No se pudo grabar el precio del producto %1: %2. No se modificó "
+            services().error(u("No se pudo grabar el precio del producto %1: %2. No se modificó "
                                "ningún precio")
                                  .arg(code.str(), why));
             return;  // the transaction rolls back
@@ -180,11 +177,11 @@ void apply(const Increase& in) {
     }
     if (!tx.commit()) {
         services().error(
-            q("No se pudo grabar: %1. No se modificó ningún precio").arg(d.lastError()));
+            u("No se pudo grabar: %1. No se modificó ningún precio").arg(d.lastError()));
         return;
     }
     services().status(
-        q("Precios grabados: %1; productos sin precio: %2").arg(written).arg(skipped));
+        u("Precios grabados: %1; productos sin precio: %2").arg(written).arg(skipped));
 }
 
 Increase increaseOf(const Args& a, bool fromCost) {
@@ -207,7 +204,7 @@ void increaseFromCost(Args& a) {
 void increaseSales(Args& a) {
     const Increase in = increaseOf(a, false);
     if (in.percentage <= Num(-100)) {
-        services().error(q("El Porcentaje tiene que ser mayor que -100"));
+        services().error(u("El Porcentaje tiene que ser mayor que -100"));
         return;
     }
     apply(in);
@@ -219,14 +216,14 @@ void clearSuperseded(Args& a) {
     if (a.empty() || !Context::instance().hasDb()) return;
     const int list = int(a[0].toInt());
     if (services().messageBox(
-            q("¿Elimina los precios anteriores a los vigentes de la lista %1?").arg(list),
-            q("VUK Compras"), kMsgYesNo) != kAnswerYes)
+            u("¿Elimina los precios anteriores a los vigentes de la lista %1?").arg(list),
+            u("VUK Compras"), kMsgYesNo) != kAnswerYes)
         return;
     data::Database& d = db();
     const Date today(services().today());
     auto& inForce =
-        d.prepare(q("pmanpre_vigentes"),
-                  q("SELECT [Cod_prod], MAX([Fecha_prec]) FROM [FECHAP] WITH (NOLOCK) WHERE "
+        d.prepare(u("pmanpre_vigentes"),
+                  u("SELECT [Cod_prod], MAX([Fecha_prec]) FROM [FECHAP] WITH (NOLOCK) WHERE "
                     "([Cod_lista] = ?) "
                     "AND ([Fecha_prec] <= ?) GROUP BY [Cod_prod] ORDER BY [Cod_prod] "));
     inForce.bindAll({Value(list), Value(today)});
@@ -234,8 +231,8 @@ void clearSuperseded(Args& a) {
     for (int st = inForce.fetchFirst(); st == data::kRow; st = inForce.fetchNext())
         rows.emplace_back(Value(inForce.num(0, 0)), inForce.date(1));
     inForce.close();
-    auto& del = d.prepare(q("pmanpre_delete"),
-                          q("DELETE FROM [FECHAP] WHERE ([Cod_lista] = ?) AND ([Cod_prod] = ?) AND "
+    auto& del = d.prepare(u("pmanpre_delete"),
+                          u("DELETE FROM [FECHAP] WHERE ([Cod_lista] = ?) AND ([Cod_prod] = ?) AND "
                             "([Fecha_prec] < ?) "));
     data::Transaction tx(d);
     int removed = 0;
@@ -243,17 +240,17 @@ void clearSuperseded(Args& a) {
         del.bindAll({Value(list), code, Value(day)});
         if (del.execute() == data::kFailed) {
             services().error(
-                q("No se pudo eliminar: %1. No se eliminó ningún precio").arg(del.lastError()));
+                u("No se pudo eliminar: %1. No se eliminó ningún precio").arg(del.lastError()));
             return;
         }
         removed += del.rowsAffected();
     }
     if (!tx.commit()) {
         services().error(
-            q("No se pudo eliminar: %1. No se eliminó ningún precio").arg(d.lastError()));
+            u("No se pudo eliminar: %1. No se eliminó ningún precio").arg(d.lastError()));
         return;
     }
-    services().status(q("Precios anteriores eliminados: %1").arg(removed));
+    services().status(u("Precios anteriores eliminados: %1").arg(removed));
 }
 
 }  // namespace
@@ -261,9 +258,9 @@ void clearSuperseded(Args& a) {
 void registerIncrease() {
     increaseDialog();
     Registry& r = Registry::instance();
-    r.add(q("pcincrem"), increaseFromCost, q("PCIncrem"));
-    r.add(q("pcincre2"), increaseSales, q("PCIncre2"));
-    r.add(q("pmanpre"), clearSuperseded, q("PManPre"));
+    r.add(u("pcincrem"), increaseFromCost, u("PCIncrem"));
+    r.add(u("pcincre2"), increaseSales, u("PCIncre2"));
+    r.add(u("pmanpre"), clearSuperseded, u("PManPre"));
 }
 
 }  // namespace vuk::purchases

@@ -7,6 +7,7 @@
 
 #include "data/database.h"
 #include "documents/lookups.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -23,10 +24,6 @@ namespace {
 
 QString q(const char* s) {
     return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
 }
 
 bool haveDb() {

@@ -7,6 +7,7 @@
 
 #include "data/database.h"
 #include "documents/lookups.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -14,9 +15,10 @@
 #include "framework/frames/param.h"
 #include "framework/output/docform.h"
 #include "framework/output/report.h"
-#include "values/mask.h"
 #include "purchases/document.h"
 #include "purchases/parts.h"
+#include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -24,14 +26,6 @@ using docform::Align;
 using docform::Form;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 QString money(const Num& n) {
     static const Mask m(QStringLiteral("-999,999,999,999.99"));
@@ -56,7 +50,7 @@ QString kindName(const QString& tip) {
     };
     for (const auto& [prefix, name] : kinds)
         if (tip.startsWith(QString::fromUtf8(prefix))) return QString::fromUtf8(name);
-    return q("COMPROBANTE DE COMPRA");
+    return u("COMPROBANTE DE COMPRA");
 }
 
 // The company at the top left, the kind, number and date in a box at the
@@ -70,8 +64,8 @@ void headerBlocks(Form& f, const Stored& d, const QString& kind, bool copy) {
            {10, true, Align::Center});
     f.text(122, 27, 38, 5, QStringLiteral("Fecha %1").arg(day(d.emi)));
     f.text(160, 27, 38, 5, QStringLiteral("Moneda %1").arg(d.moneda), {9, false, Align::Right});
-    QString mark = copy ? q("COPIA") : QString();
-    if (d.status < 0) mark = q("SIN CONFIRMAR");
+    QString mark = copy ? u("COPIA") : QString();
+    if (d.status < 0) mark = u("SIN CONFIRMAR");
     if (!mark.isEmpty()) f.text(122, 33, 76, 5, mark, {9, true, Align::Center});
     f.box(10, 45, 190, 16, 0.2);
     f.text(12, 47, 186, 5,
@@ -96,17 +90,17 @@ std::optional<Form> documentForm(const Key& k, bool copy, QString* error) {
     Form f;
     headerBlocks(f, d, kindName(d.key.tip), copy);
     auto& t = f.table(10, 66, 190, 190);
-    t.column(q("Código"), 25)
-        .column(q("Descripción"), 62)
-        .column(q("Cantidad"), 22, Align::Right)
-        .column(q("Precio"), 26, Align::Right)
-        .column(q("Bonif."), 15, Align::Right)
-        .column(q("IVA"), 13, Align::Right)
-        .column(q("Importe"), 27, Align::Right);
+    t.column(u("Código"), 25)
+        .column(u("Descripción"), 62)
+        .column(u("Cantidad"), 22, Align::Right)
+        .column(u("Precio"), 26, Align::Right)
+        .column(u("Bonif."), 15, Align::Right)
+        .column(u("IVA"), 13, Align::Right)
+        .column(u("Importe"), 27, Align::Right);
     const std::vector<StoredLine> lines = storedLines(db(), k);
     for (const StoredLine& l : lines)
         t.row({l.adjustment ? QString() : l.line.prod.toString(),
-               l.adjustment ? q("Ajuste al comprobante del proveedor") : l.name,
+               l.adjustment ? u("Ajuste al comprobante del proveedor") : l.name,
                l.line.qty.toString(), l.line.price.toString(), money(l.line.bonus),
                l.line.rate.rounded(2).toString() + QLatin1Char('%'),
                money(documents::lineAmount(l.line))});
@@ -121,7 +115,7 @@ std::optional<Form> documentForm(const Key& k, bool copy, QString* error) {
         f.text(170, y, 30, 5, money(r.vat), {9, false, Align::Right}).after();
         y += 5;
     }
-    f.text(110, y + 1, 60, 6, q("TOTAL"), {10, true}).after();
+    f.text(110, y + 1, 60, 6, u("TOTAL"), {10, true}).after();
     f.text(170, y + 1, 30, 6, money(d.total), {10, true, Align::Right}).after();
     if (!d.coment.trimmed().isEmpty()) f.text(10, y + 9, 190, 5, d.coment.trimmed()).after();
     return f;
@@ -135,17 +129,17 @@ std::optional<Form> paymentOrderForm(const Key& k, QString* error) {
     Form f;
     headerBlocks(f, d, kindName(d.key.tip), false);
     auto& t = f.table(10, 66, 190, 190);
-    t.column(q("Tipo"), 30)
-        .column(q("Número"), 30, Align::Right)
-        .column(q("Emisión"), 35)
-        .column(q("Total"), 45, Align::Right)
-        .column(q("Pendiente"), 50, Align::Right);
+    t.column(u("Tipo"), 30)
+        .column(u("Número"), 30, Align::Right)
+        .column(u("Emisión"), 35)
+        .column(u("Total"), 45, Align::Right)
+        .column(u("Pendiente"), 50, Align::Right);
     Stored to;
     if (!d.afcTip.isEmpty() &&
         readStored(db(), {d.afcTip, d.afcNro, k.acreed}, Lock::None, &to) == data::kRow)
         t.row({to.key.tip, QString::number(to.key.nro), day(to.emi), money(to.total),
                money(pendingOf(db(), to.key))});
-    f.text(110, 4, 60, 6, q("TOTAL A PAGAR"), {10, true}).after();
+    f.text(110, 4, 60, 6, u("TOTAL A PAGAR"), {10, true}).after();
     f.text(170, 4, 30, 6, money(d.total), {10, true, Align::Right}).after();
     if (!d.coment.trimmed().isEmpty()) f.text(10, 12, 190, 5, d.coment.trimmed()).after();
     return f;
@@ -153,7 +147,7 @@ std::optional<Form> paymentOrderForm(const Key& k, QString* error) {
 
 bool ready() {
     if (Context::instance().hasDb()) return true;
-    services().error(q("No hay conexión con la base de datos"));
+    services().error(u("No hay conexión con la base de datos"));
     return false;
 }
 
@@ -161,7 +155,7 @@ bool ready() {
 // there is none to the error window.
 void toPurchasesPrinter(const std::optional<Form>& f, const QString& error) {
     if (f)
-        documents::printOnSystemPrinter(*f, q("COM"), q("Compras"));
+        documents::printOnSystemPrinter(*f, u("COM"), u("Compras"));
     else
         services().error(error);
 }
@@ -204,40 +198,40 @@ void rcrexti2(Args& a) {
     const QString tip = arg(a, 0).str();
     const int mon = int(arg(a, 1).toInt());
     const Date from = arg(a, 2).date(), to = arg(a, 3).date();
-    Report r(q("Comprobantes de Compra por Tipo"));
-    r.param(q("Tipo ::"), tip.trimmed().isEmpty() ? q("(todos)") : tip.trimmed())
-        .param(q("Moneda ="), QString::number(mon))
-        .param(q("Período"), QStringLiteral("%1 a %2").arg(day(from), day(to)))
+    Report r(u("Comprobantes de Compra por Tipo"));
+    r.param(u("Tipo ::"), tip.trimmed().isEmpty() ? u("(todos)") : tip.trimmed())
+        .param(u("Moneda ="), QString::number(mon))
+        .param(u("Período"), QStringLiteral("%1 a %2").arg(day(from), day(to)))
         .query(
-            q("rcrexti2.rows"),
-            q("SELECT T1.[CDocuTip], T1.[CDocuNro], T1.[CDocuFchEm], T1.[Nro_acreed], "
+            u("rcrexti2.rows"),
+            u("SELECT T1.[CDocuTip], T1.[CDocuNro], T1.[CDocuFchEm], T1.[Nro_acreed], "
               "T2.[Nom_acreed], T1.[CDocuTotal], T1.[CDocuStatu] FROM [CDOCUM] T1 WITH "
               "(NOLOCK) LEFT JOIN [ACREED] T2 WITH (NOLOCK) ON T2.[Nro_acreed] = "
               "T1.[Nro_acreed] WHERE (T1.[CDocuTip] LIKE ?) AND (T1.[CDocuMoned] = ?) AND "
               "(T1.[CDocuFchEm] >= ?) AND (T1.[CDocuFchEm] <= ?) ORDER BY T1.[CDocuTip], "
               "T1.[CDocuFchEm], T1.[CDocuNro] "),
             {Value(Text::of(ui::prefixPattern(tip, 7))), Value(Num(mon)), Value(from), Value(to)})
-        .column(q("Tipo"), 7, QString(), "CDocuTip")
-        .column(q("Número"), 7, q("9999999"), "CDocuNro")
-        .column(q("Fecha"), 10, q("99/99/9999"), "CDocuFchEm")
-        .column(q("Proveedor"), 7, q("999,999"), "Nro_acreed")
-        .column(q("Nombre"), 30, QString(), "Nom_acreed")
-        .column(q("Total"), 14, q("-999,999,999.99"), "CDocuTotal")
+        .column(u("Tipo"), 7, QString(), "CDocuTip")
+        .column(u("Número"), 7, u("9999999"), "CDocuNro")
+        .column(u("Fecha"), 10, u("99/99/9999"), "CDocuFchEm")
+        .column(u("Proveedor"), 7, u("999,999"), "Nro_acreed")
+        .column(u("Nombre"), 30, QString(), "Nom_acreed")
+        .column(u("Total"), 14, u("-999,999,999.99"), "CDocuTotal")
         .sum()
-        .column(q("Stat"), 4, q("-9"), "CDocuStatu")
+        .column(u("Stat"), 4, u("-9"), "CDocuStatu")
         .group({0})
-        .grandTotal(q("Total General"));
+        .grandTotal(u("Total General"));
     r.run(outputFromArgs(a, TailForm::FileFormatDest));
 }
 
 void registerReportDialog() {
     using namespace vuk::ui;
-    ParamDef d(q("wcrexti2"), q("WCRExTi2"), q("Reporte de Comprobantes de Compra por Tipo"), 1027);
-    d.field(q("Tip"), txt(7), caps(7), q("Tipo ::"));
-    d.field(q("Mon"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
-    d.period(q("DFec"), q("HFec"));
-    d.checkPeriod(q("DFec"), q("HFec"), q("Verificar Período"));
-    d.report(q("rcrexti2"), {q("Tip"), q("Mon"), q("DFec"), q("HFec")});
+    ParamDef d(u("wcrexti2"), u("WCRExTi2"), u("Reporte de Comprobantes de Compra por Tipo"), 1027);
+    d.field(u("Tip"), txt(7), caps(7), u("Tipo ::"));
+    d.field(u("Mon"), num(), Mask(u("99")), u("Moneda")).start(Value(1));
+    d.period(u("DFec"), u("HFec"));
+    d.checkPeriod(u("DFec"), u("HFec"), u("Verificar Período"));
+    d.report(u("rcrexti2"), {u("Tip"), u("Mon"), u("DFec"), u("HFec")});
     registerParamDialog(d);
 }
 
@@ -245,10 +239,10 @@ void registerReportDialog() {
 
 void registerPrints() {
     Registry& r = Registry::instance();
-    r.add(q("pcprint"), pcprint, q("PCPrint"));
-    r.add(q("pprucfmt"), pprucfmt, q("PPruCFmt"));
-    r.add(q("popag2"), popag2, q("POPag2"));
-    r.add(q("rcrexti2"), rcrexti2, q("RCRExTi2"));
+    r.add(u("pcprint"), pcprint, u("PCPrint"));
+    r.add(u("pprucfmt"), pprucfmt, u("PPruCFmt"));
+    r.add(u("popag2"), popag2, u("POPag2"));
+    r.add(u("rcrexti2"), rcrexti2, u("RCRExTi2"));
     registerReportDialog();
 }
 

@@ -7,6 +7,7 @@
 #include "framework/core/registry.h"
 #include "framework/frames/record.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -14,36 +15,32 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 void registerTypes() {
-    RecordDef d(q("tctipdo"), q("TCTipDo"), q("Tipos de Comprobante de Compra"), 1014);
+    RecordDef d(u("tctipdo"), u("TCTipDo"), u("Tipos de Comprobante de Compra"), 1014);
     d.argument();
-    d.section(10141, q("CTIPDO"))
-        .keyPicker(q("wcseltdo"))
-        .title(q(" Tipos de Comprobante de Compra "))
-        .check(q("CDOCUM"), q("CDocuTip"), {q("CDocuTip")}, q(" Documentos de Compra "));
-    d.key(q("CDocuTip"), txt(7), caps(7), q("Tipo"));
+    d.section(10141, u("CTIPDO"))
+        .keyPicker(u("wcseltdo"))
+        .title(u(" Tipos de Comprobante de Compra "))
+        .check(u("CDOCUM"), u("CDocuTip"), {u("CDocuTip")}, u(" Documentos de Compra "));
+    d.key(u("CDocuTip"), txt(7), caps(7), u("Tipo"));
     d.header();
-    d.field(q("CTipDes"), txt(20), chars(20), q("Descripción"));
-    d.field(q("CTipCtaPro"), num(2), Mask(q("9999.99")), q("Cuenta Proveedores"));
-    d.field(q("CTipCtaCom"), num(2), Mask(q("9999.99")), q("Cuenta Compras"));
-    d.field(q("CTipCtaIva"), num(2), Mask(q("9999.99")), q("Cuenta IVA Compras"));
-    d.field(q("CTipUlt"), num(), Mask(q("9999999")), q("Último Número"));
+    d.field(u("CTipDes"), txt(20), chars(20), u("Descripción"));
+    d.field(u("CTipCtaPro"), num(2), Mask(u("9999.99")), u("Cuenta Proveedores"));
+    d.field(u("CTipCtaCom"), num(2), Mask(u("9999.99")), u("Cuenta Compras"));
+    d.field(u("CTipCtaIva"), num(2), Mask(u("9999.99")), u("Cuenta IVA Compras"));
+    d.field(u("CTipUlt"), num(), Mask(u("9999999")), u("Último Número"));
     d.confirmField();
     registerRecord(d);
 }
 
 void registerSettingsRow() {
-    RecordDef d(q("tcprefe"), q("TCPrefe"), q("Preferencias de Compras"), 1015);
+    RecordDef d(u("tcprefe"), u("TCPrefe"), u("Preferencias de Compras"), 1015);
     d.argument();
-    d.section(10151, q("CPREFE")).title(q(" Preferencias de Compras "));
-    d.fixedKey(q("CPreCod"), Value(0));
+    d.section(10151, u("CPREFE")).title(u(" Preferencias de Compras "));
+    d.fixedKey(u("CPreCod"), Value(0));
     d.header();
-    d.field(q("CPreEsca"), num(), Mask(q("999999")), q("Escala de Órdenes de Compra"));
-    d.field(q("CPrePref"), num(), Mask(q("999999")), q("Número de Preferencia"));
+    d.field(u("CPreEsca"), num(), Mask(u("999999")), u("Escala de Órdenes de Compra"));
+    d.field(u("CPrePref"), num(), Mask(u("999999")), u("Número de Preferencia"));
     d.confirmField();
     registerRecord(d);
 }
@@ -54,8 +51,8 @@ void orderScale(Args& a) {
     if (a.empty()) return;
     Num scale(0);
     if (Context::instance().hasDb()) {
-        auto& st = db().prepare(q("pordcescala_read"),
-                                q("SELECT [CPreEsca] FROM [CPREFE] WITH (NOLOCK) WHERE "
+        auto& st = db().prepare(u("pordcescala_read"),
+                                u("SELECT [CPreEsca] FROM [CPREFE] WITH (NOLOCK) WHERE "
                                   "([CPreCod] = 0) "));
         if (st.fetchFirst() == data::kRow) scale = Num(st.integer(0));
         st.close();
@@ -68,7 +65,7 @@ void orderScale(Args& a) {
 void registerSettings() {
     registerTypes();
     registerSettingsRow();
-    Registry::instance().add(q("pordcescala"), orderScale, q("POrdcEscala"));
+    Registry::instance().add(u("pordcescala"), orderScale, u("POrdcEscala"));
 }
 
 }  // namespace vuk::purchases

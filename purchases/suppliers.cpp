@@ -12,6 +12,7 @@
 #include "framework/frames/picker.h"
 #include "framework/frames/record.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -19,13 +20,9 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 void seedLists(data::Database& d) {
-    d.prepare(q("purchases_seed_lists"),
-              q("INSERT INTO [LISTA] ([Cod_lista], [Cod_moneda], [Des_lista]) "
+    d.prepare(u("purchases_seed_lists"),
+              u("INSERT INTO [LISTA] ([Cod_lista], [Cod_moneda], [Des_lista]) "
                 "VALUES (1, 1, 'VENTAS')"))
         .execute();
 }
@@ -42,39 +39,39 @@ bool found(const QString& name, const QString& sql, const Value& v) {
 
 // A supplier's list slot: 0 (none) or a list of LISTA.
 bool listSlotOk(Screen& s, const char* var) {
-    const Value& v = s[q(var)];
+    const Value& v = s[u(var)];
     if (v.toInt() == 0) return true;
-    if (found(q("tcacreed_list"),
-              q("SELECT [Cod_lista] FROM [LISTA] WITH (NOLOCK) WHERE ([Cod_lista] = ?) "), v))
+    if (found(u("tcacreed_list"),
+              u("SELECT [Cod_lista] FROM [LISTA] WITH (NOLOCK) WHERE ([Cod_lista] = ?) "), v))
         return true;
-    s.error(q("No existe la lista de precios"));
+    s.error(u("No existe la lista de precios"));
     return false;
 }
 
 void supplierRecord() {
-    RecordDef d(q("tcacreed"), q("TCAcreed"), q("Proveedores"), 1031);
-    d.args({q("Nro_acreed")}).newWhenBlank();
-    d.section(10311, q("ACREED"))
-        .keyPicker(q("wselacre"))
-        .title(q(" Proveedores "))
-        .stampsCreation(q("AcreFchAlt"))
-        .check(q("CDOCUM"), q("Nro_acreed"), {q("CDocuTip"), q("CDocuNro"), q("Nro_acreed")},
-               q(" Documentos de Compra "))
-        .check(q("FOLDER"), q("CarpAcr"), {q("CarpTipo"), q("CarpNro")}, q(" Carpetas "));
-    d.key(q("Nro_acreed"), num(), Mask(q("999,999")), q("Proveedor"));
+    RecordDef d(u("tcacreed"), u("TCAcreed"), u("Proveedores"), 1031);
+    d.args({u("Nro_acreed")}).newWhenBlank();
+    d.section(10311, u("ACREED"))
+        .keyPicker(u("wselacre"))
+        .title(u(" Proveedores "))
+        .stampsCreation(u("AcreFchAlt"))
+        .check(u("CDOCUM"), u("Nro_acreed"), {u("CDocuTip"), u("CDocuNro"), u("Nro_acreed")},
+               u(" Documentos de Compra "))
+        .check(u("FOLDER"), u("CarpAcr"), {u("CarpTipo"), u("CarpNro")}, u(" Carpetas "));
+    d.key(u("Nro_acreed"), num(), Mask(u("999,999")), u("Proveedor"));
     d.header();
-    d.field(q("Nom_acreed"), txt(30), caps(30), q("Nombre")).upper().check([](Screen& s) {
-        if (!s.str(q("Nom_acreed")).trimmed().isEmpty()) return true;
-        s.error(q("Debe Indicarse el Nombre"));
+    d.field(u("Nom_acreed"), txt(30), caps(30), u("Nombre")).upper().check([](Screen& s) {
+        if (!s.str(u("Nom_acreed")).trimmed().isEmpty()) return true;
+        s.error(u("Debe Indicarse el Nombre"));
         return false;
     });
-    d.field(q("ProvApLst"), txt(1), chars(1), q("Trabaja con listas de precios"))
-        .choices({{q("S"), q("Si")}, {q("N"), q("No")}});
-    d.field(q("ProvLst1"), num(), Mask(q("999999")), q("Primera lista"))
-        .picker(q("wsellist"))
+    d.field(u("ProvApLst"), txt(1), chars(1), u("Trabaja con listas de precios"))
+        .choices({{u("S"), u("Si")}, {u("N"), u("No")}});
+    d.field(u("ProvLst1"), num(), Mask(u("999999")), u("Primera lista"))
+        .picker(u("wsellist"))
         .check([](Screen& s) { return listSlotOk(s, "ProvLst1"); });
-    d.field(q("ProvLst2"), num(), Mask(q("999999")), q("Segunda lista"))
-        .picker(q("wsellist"))
+    d.field(u("ProvLst2"), num(), Mask(u("999999")), u("Segunda lista"))
+        .picker(u("wsellist"))
         .check([](Screen& s) { return listSlotOk(s, "ProvLst2"); });
     d.confirmField();
     registerRecord(d);
@@ -82,33 +79,33 @@ void supplierRecord() {
 
 // tclista: a price list by code; 0 opens a new one.
 void listRecord() {
-    RecordDef d(q("tclista"), q("TCLista"), q("Listas de Precios"), 1032);
-    d.args({q("Cod_lista")}).newWhenBlank();
-    d.section(10321, q("LISTA"))
-        .keyPicker(q("wsellist"))
-        .title(q(" Listas de Precios "))
-        .check(q("PRODPR"), q("Cod_lista"), {q("Cod_lista"), q("Cod_prod")},
-               q(" Productos por Lista "))
-        .check(q("FECHAP"), q("Cod_lista"), {q("Cod_lista"), q("Cod_prod"), q("Fecha_prec")},
-               q(" Precios por Fecha "))
-        .check(q("ACREED"), q("ProvLst1"), {q("Nro_acreed")}, q(" Proveedores "))
-        .check(q("ACREED"), q("ProvLst2"), {q("Nro_acreed")}, q(" Proveedores "));
-    d.key(q("Cod_lista"), num(), Mask(q("999999")), q("Lista"));
+    RecordDef d(u("tclista"), u("TCLista"), u("Listas de Precios"), 1032);
+    d.args({u("Cod_lista")}).newWhenBlank();
+    d.section(10321, u("LISTA"))
+        .keyPicker(u("wsellist"))
+        .title(u(" Listas de Precios "))
+        .check(u("PRODPR"), u("Cod_lista"), {u("Cod_lista"), u("Cod_prod")},
+               u(" Productos por Lista "))
+        .check(u("FECHAP"), u("Cod_lista"), {u("Cod_lista"), u("Cod_prod"), u("Fecha_prec")},
+               u(" Precios por Fecha "))
+        .check(u("ACREED"), u("ProvLst1"), {u("Nro_acreed")}, u(" Proveedores "))
+        .check(u("ACREED"), u("ProvLst2"), {u("Nro_acreed")}, u(" Proveedores "));
+    d.key(u("Cod_lista"), num(), Mask(u("999999")), u("Lista"));
     d.header();
-    d.field(q("Des_lista"), txt(10), caps(10), q("Descripción")).upper();
+    d.field(u("Des_lista"), txt(10), caps(10), u("Descripción")).upper();
     // -8 keeps a list out of the suppliers' lists.
-    d.field(q("Cod_moneda"), num(), Mask(q("99")), q("Moneda"))
+    d.field(u("Cod_moneda"), num(), Mask(u("99")), u("Moneda"))
         .negative()
-        .picker(q("wselmone"))
+        .picker(u("wselmone"))
         .check([](Screen& s) {
-            const Value& v = s[q("Cod_moneda")];
+            const Value& v = s[u("Cod_moneda")];
             if (v.toInt() == -8 ||
                 found(
-                    q("tclista_currency"),
-                    q("SELECT [Cod_moneda] FROM [MONEDA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) "),
+                    u("tclista_currency"),
+                    u("SELECT [Cod_moneda] FROM [MONEDA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) "),
                     v))
                 return true;
-            s.error(q("Verificar código de moneda"));
+            s.error(u("Verificar código de moneda"));
             return false;
         });
     d.confirmField();
@@ -140,7 +137,7 @@ void registerSuppliers() {
     cat.add(table("LISTA",
                   {integer("Cod_lista", 6), smallint("Cod_moneda", 2), text("Des_lista", 10, true)},
                   {"Cod_lista"}));
-    cat.addSeed(q("purchases_lists"), seedLists);
+    cat.addSeed(u("purchases_lists"), seedLists);
     // The interventions of supplier invoices, one per invoice: its key makes
     // a second one impossible.
     cat.add(table(
@@ -150,12 +147,12 @@ void registerSuppliers() {
          integer("CIntOrdNr", 7), numeric("CIntOrdTot", 15, 2), integer("CIntPref", 6),
          smallint("CIntSucu", 3), smallint("CIntUsua", 3), text("CIntCuand", 19)},
         {"CDocuTip", "CDocuNro", "Nro_acreed"}));
-    ui::PickerDef lists(q("wsellist"), q("WSelList"), q("Seleccionar Lista de Precios"));
-    lists.over(q("LISTA"))
-        .code(q("Cod_lista"), num(), Mask(q("999999")), q(" Lista "))
-        .name(q("Des_lista"), 10);
+    ui::PickerDef lists(u("wsellist"), u("WSelList"), u("Seleccionar Lista de Precios"));
+    lists.over(u("LISTA"))
+        .code(u("Cod_lista"), num(), Mask(u("999999")), u(" Lista "))
+        .name(u("Des_lista"), 10);
     ui::registerPicker(lists);
-    Registry::instance().add(q("pgetacrnom"), supplierName, q("PGetAcrNom"));
+    Registry::instance().add(u("pgetacrnom"), supplierName, u("PGetAcrNom"));
     supplierRecord();
     listRecord();
 }

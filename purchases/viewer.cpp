@@ -7,6 +7,7 @@
 #include "framework/core/registry.h"
 #include "framework/frames/list.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -22,10 +23,6 @@ const char* kGridSql =
     "WHERE (T1.[CDocuFchEm] >= ?) AND (T1.[CDocuTip] LIKE ?) AND (T1.[CDocuMoned] = ?) "
     "ORDER BY T1.[CDocuFchEm] ";
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 Value& v(ListScreen& s, const char* var) {
     return s[QString::fromUtf8(var)];
 }
@@ -33,7 +30,7 @@ Value& v(ListScreen& s, const char* var) {
 void callKey(ListScreen& s, const char* program, std::vector<Arg> more = {}) {
     std::vector<Arg> args{v(s, "CDocuTip"), v(s, "CDocuNro"), v(s, "Nro_acreed")};
     for (Arg& a : more) args.push_back(std::move(a));
-    s.call(q(program), std::move(args));
+    s.call(u(program), std::move(args));
 }
 
 void edit(ListScreen& s) {
@@ -54,50 +51,50 @@ ListFn onRow(ListFn body) {
 }  // namespace
 
 void registerViewer() {
-    ListDef d("wccmprbt", "WcCmprbt", q("Ver Comprobantes de Compras"), 262250);
+    ListDef d("wccmprbt", "WcCmprbt", u("Ver Comprobantes de Compras"), 262250);
     d.argument();
-    d.filter("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo ::")).upper();
-    d.filter("Mon", num(), Mask(q("99")), q("Moneda ="));
-    d.filter("Fecha", date(), Mask(q("99/99/9999")), q("Fecha >="));
+    d.filter("Tip", txt(7), Mask(u("XXXXXXX")), u("Tipo ::")).upper();
+    d.filter("Mon", num(), Mask(u("99")), u("Moneda ="));
+    d.filter("Fecha", date(), Mask(u("99/99/9999")), u("Fecha >="));
     d.loadOnDemand();
-    d.statement(q(kGridSql), {Param::field("Fecha"), Param::prefix("Tip", 7), Param::field("Mon")});
+    d.statement(u(kGridSql), {Param::field("Fecha"), Param::prefix("Tip", 7), Param::field("Mon")});
 
     d.optionColumn(" Op. ").helpContext(262250);
-    d.column(" Tipo ", "CDocuTip", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(327963);
-    d.column(" Nro. ", "CDocuNro", num(), Mask(q("9999999"))).helpContext(327968);
-    d.column(" Fecha ", "CDocuFchEm", date(), Mask(q("99/99/9999"))).helpContext(327969);
-    d.column(" Moneda ", "Simbolo_mo", txt(5), Mask(q("XXXXX"))).helpContext(262250);
-    d.column(" Prove. ", "Nro_acreed", num(), Mask(q("999,999"))).helpContext(262250);
-    d.column(" Stat. ", "CDocuStatu", num(), Mask(q("99"))).helpContext(262250);
-    d.column(" Tipo ", "CDocuAfcTi", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(327979);
-    d.column(" Nro. ", "CDocuAfcNr", num(), Mask(q("9999999"))).helpContext(327980);
+    d.column(" Tipo ", "CDocuTip", txt(7), Mask(u("XXXXXXX"))).upper().helpContext(327963);
+    d.column(" Nro. ", "CDocuNro", num(), Mask(u("9999999"))).helpContext(327968);
+    d.column(" Fecha ", "CDocuFchEm", date(), Mask(u("99/99/9999"))).helpContext(327969);
+    d.column(" Moneda ", "Simbolo_mo", txt(5), Mask(u("XXXXX"))).helpContext(262250);
+    d.column(" Prove. ", "Nro_acreed", num(), Mask(u("999,999"))).helpContext(262250);
+    d.column(" Stat. ", "CDocuStatu", num(), Mask(u("99"))).helpContext(262250);
+    d.column(" Tipo ", "CDocuAfcTi", txt(7), Mask(u("XXXXXXX"))).upper().helpContext(327979);
+    d.column(" Nro. ", "CDocuAfcNr", num(), Mask(u("9999999"))).helpContext(327980);
     d.systemColours = true;
 
     // Buttons: the row's four, Reporte, then the common ones; Agregar,
     // Confirmar, Elegir, Eliminar and Imprimir hidden.
     d.pattern(Pattern::None);
-    d.tooltip("Editar", q("1=Editar Comprobantes de Compra"));
-    d.addButton(q("Líneas"), "Linea", q("2=Ver Líneas de Comprobantes de Compras"),
-                q("VER LINéAS"));
-    d.addButton("Vencimientos", "Venci", q("3=Ver Vencimientos de Comprobantes de Compras"),
+    d.tooltip("Editar", u("1=Editar Comprobantes de Compra"));
+    d.addButton(u("Líneas"), "Linea", u("2=Ver Líneas de Comprobantes de Compras"),
+                u("VER LINéAS"));
+    d.addButton("Vencimientos", "Venci", u("3=Ver Vencimientos de Comprobantes de Compras"),
                 "VER VENCIMIENTOS");
-    d.tooltip("Visualizar", q("4=Ver Cabezal de Comprobantes de Compras"));
-    d.addButton("Reporte", "Reportes", q("Emite Reportes por Tipo ->F3"), "REPORTE");
-    d.arrange({"Editar", q("Líneas"), "Vencimientos", "Visualizar", "Reporte", "Salir", "Renovar",
+    d.tooltip("Visualizar", u("4=Ver Cabezal de Comprobantes de Compras"));
+    d.addButton("Reporte", "Reportes", u("Emite Reportes por Tipo ->F3"), "REPORTE");
+    d.arrange({"Editar", u("Líneas"), "Vencimientos", "Visualizar", "Reporte", "Salir", "Renovar",
                "Ayuda", "Confirmar", "Agregar", "Eliminar", "Elegir", "Imprimir"});
-    d.tooltip("Salir", q("Vuelve al Diálogo Anterior"));
-    d.tooltip("Renovar", q("Refrescar Pantalla"));
-    d.tooltip("Ayuda", q("Ayuda sobre este Diálogo"));
-    d.tooltip("Confirmar", q("Confirmar"));
-    d.tooltip("Imprimir", q("5=Imprimir Copia"));
+    d.tooltip("Salir", u("Vuelve al Diálogo Anterior"));
+    d.tooltip("Renovar", u("Refrescar Pantalla"));
+    d.tooltip("Ayuda", u("Ayuda sobre este Diálogo"));
+    d.tooltip("Confirmar", u("Confirmar"));
+    d.tooltip("Imprimir", u("5=Imprimir Copia"));
     d.hide({"Agregar", "Confirmar", "Elegir", "Eliminar", "Imprimir"});
     d.key(Key::F3, "REPORTE");
-    d.menuOrder = {"PANEL ID ON/OFF", "EDITAR",   q("VER LINéAS"), "VER VENCIMIENTOS",
+    d.menuOrder = {"PANEL ID ON/OFF", "EDITAR",   u("VER LINéAS"), "VER VENCIMIENTOS",
                    "VISUALIZAR",      "COPIA",    "REPORTE",       "AGREGAR",
                    "IMPRIMIR",        "ELIMINAR", "ELEGIR"};
 
     // The option walk: every row in grid order, then one reload from the top.
-    d.walkWith({q("Opción no Conocida"), /*clear*/ false, WalkReload::OnceTop});
+    d.walkWith({u("Opción no Conocida"), /*clear*/ false, WalkReload::OnceTop});
     d.option('1', edit);
     d.option('2', [](ListScreen& s) { callKey(s, "wcverlin"); });
     d.option('3', [](ListScreen& s) { callKey(s, "wcvervenc"); });
@@ -111,7 +108,7 @@ void registerViewer() {
         mon->old = one;
     });
     d.on("EDITAR", onRow(edit));
-    d.on(q("VER LINéAS"), onRow([](ListScreen& s) { callKey(s, "wcverlin"); }));
+    d.on(u("VER LINéAS"), onRow([](ListScreen& s) { callKey(s, "wcverlin"); }));
     d.on("VER VENCIMIENTOS", onRow([](ListScreen& s) {
              const QString t = documents::type7(v(s, "CDocuTip").text().padded());
              const bool applied = documents::beginsWith(t, {"PA", "SEÑA", "CCDO", "DEVO", "RESG"});

@@ -13,6 +13,7 @@
 #include "framework/frames/record.h"
 #include "purchases/document.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -20,91 +21,87 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 std::vector<Param> keyParams() {
-    return {Param::field(q("Tip")), Param::field(q("Nro")), Param::field(q("Acr"))};
+    return {Param::field(u("Tip")), Param::field(u("Nro")), Param::field(u("Acr"))};
 }
 
 // wcvercab: type, number, supplier. The header and its lines, display-only.
 void registerHeaderViewer() {
-    RecordDef d(q("wcvercab"), q("WCVerCab"), q("Cabezal del Comprobante de Compra"), 1013);
-    d.args({q("CDocuTip"), q("CDocuNro"), q("Nro_acreed")}).fixedMode(q("DSP"));
-    d.section(10131, q("CDOCUM"))
-        .title(q(" Comprobante de Compra "))
-        .lookup(q("ACREED"), q("Nro_acreed"), q("Nro_acreed"), q("Nom_acreed"), q("Nom_acreed"))
-        .lookup(q("MONEDA"), q("Cod_moneda"), q("CDocuMoned"), q("Simbolo_mo"), q("Simbolo_mo"));
-    d.field(q("CDocuTip"), txt(7), caps(7), q("Tipo"));
-    d.field(q("CDocuNro"), num(), Mask(q("9999999")), q("Número"));
-    d.key(q("Nro_acreed"), num(), Mask(q("999999")), q("Proveedor"));
-    d.readout(q("Nom_acreed"), txt(30), chars(30));
+    RecordDef d(u("wcvercab"), u("WCVerCab"), u("Cabezal del Comprobante de Compra"), 1013);
+    d.args({u("CDocuTip"), u("CDocuNro"), u("Nro_acreed")}).fixedMode(u("DSP"));
+    d.section(10131, u("CDOCUM"))
+        .title(u(" Comprobante de Compra "))
+        .lookup(u("ACREED"), u("Nro_acreed"), u("Nro_acreed"), u("Nom_acreed"), u("Nom_acreed"))
+        .lookup(u("MONEDA"), u("Cod_moneda"), u("CDocuMoned"), u("Simbolo_mo"), u("Simbolo_mo"));
+    d.field(u("CDocuTip"), txt(7), caps(7), u("Tipo"));
+    d.field(u("CDocuNro"), num(), Mask(u("9999999")), u("Número"));
+    d.key(u("Nro_acreed"), num(), Mask(u("999999")), u("Proveedor"));
+    d.readout(u("Nom_acreed"), txt(30), chars(30));
     d.header();
-    d.field(q("CDocuFchEm"), date(), Mask(q("99/99/9999")), q("Fecha"));
-    d.field(q("CDocuMoned"), num(), Mask(q("99")), q("Moneda"));
-    d.readout(q("Simbolo_mo"), txt(5), chars(5));
-    d.field(q("CDocuAfcTi"), txt(7), caps(7), q("Afecta a"));
-    d.beside(q("CDocuAfcNr"), num(), Mask(q("9999999")), q("Número"));
-    d.field(q("CDocuComen"), txt(60), chars(60), q("Comentario"));
-    d.field(q("CarpTipo"), txt(4), caps(4), q("Carpeta"));
-    d.beside(q("CarpNro"), num(), Mask(q("999999999")), q("Número"));
-    d.field(q("CDocuTotal"), num(2), Mask(q("999999999.99")), q("Total"));
-    d.field(q("CDocuStatu"), num(), Mask(q("-9")), q("Estado"));
-    d.field(q("C_NCRF_Nro"), num(), Mask(q("999999")), q("Asiento"));
+    d.field(u("CDocuFchEm"), date(), Mask(u("99/99/9999")), u("Fecha"));
+    d.field(u("CDocuMoned"), num(), Mask(u("99")), u("Moneda"));
+    d.readout(u("Simbolo_mo"), txt(5), chars(5));
+    d.field(u("CDocuAfcTi"), txt(7), caps(7), u("Afecta a"));
+    d.beside(u("CDocuAfcNr"), num(), Mask(u("9999999")), u("Número"));
+    d.field(u("CDocuComen"), txt(60), chars(60), u("Comentario"));
+    d.field(u("CarpTipo"), txt(4), caps(4), u("Carpeta"));
+    d.beside(u("CarpNro"), num(), Mask(u("999999999")), u("Número"));
+    d.field(u("CDocuTotal"), num(2), Mask(u("999999999.99")), u("Total"));
+    d.field(u("CDocuStatu"), num(), Mask(u("-9")), u("Estado"));
+    d.field(u("C_NCRF_Nro"), num(), Mask(u("999999")), u("Asiento"));
     d.confirmField();
-    d.section(10132, q("CDOCLI")).title(q(" Líneas ")).heading(q("Líneas del Comprobante"));
+    d.section(10132, u("CDOCLI")).title(u(" Líneas ")).heading(u("Líneas del Comprobante"));
     lineFields(d);
     registerRecord(d);
 }
 
 // wcverlin: type, number, supplier. The lines in line order.
 void registerLines() {
-    ListDef d("wcverlin", "WCVerLin", q("Líneas del Comprobante de Compra"), 1021);
+    ListDef d("wcverlin", "WCVerLin", u("Líneas del Comprobante de Compra"), 1021);
     documentHead(d);
-    d.statement(q("SELECT T1.[CLinNro], T1.[Cod_prod], T2.[Des_prod], T1.[CLinCant], "
+    d.statement(u("SELECT T1.[CLinNro], T1.[Cod_prod], T2.[Des_prod], T1.[CLinCant], "
                   "T1.[CLinPrec], T1.[CLinIva], T1.[CLinBoni] FROM [CDOCLI] T1 WITH (NOLOCK) "
                   "LEFT JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] "
                   "WHERE (T1.[CDocuTip] = ?) AND (T1.[CDocuNro] = ?) AND (T1.[Nro_acreed] = ?) "
                   "ORDER BY T1.[CDocuTip], T1.[CDocuNro], T1.[Nro_acreed], T1.[CLinNro] "),
                 keyParams());
-    d.column(q(" Línea "), "CLinNro", num(), Mask(q("9999")));
-    d.column(" Producto ", "Cod_prod", num(), Mask(q("999999999999999")));
-    d.column(q(" Descripción "), "Des_prod", txt(40), chars(40));
-    d.column(" Cantidad ", "CLinCant", num(4), Mask(q("999999999.9999")));
-    d.column(" Precio ", "CLinPrec", num(5), Mask(q("-999999999.99999")));
-    d.column(" IVA % ", "CLinIva", num(2), Mask(q("99.99")));
-    d.column(q(" Bonificación "), "CLinBoni", num(2), Mask(q("999999999.99")));
+    d.column(u(" Línea "), "CLinNro", num(), Mask(u("9999")));
+    d.column(" Producto ", "Cod_prod", num(), Mask(u("999999999999999")));
+    d.column(u(" Descripción "), "Des_prod", txt(40), chars(40));
+    d.column(" Cantidad ", "CLinCant", num(4), Mask(u("999999999.9999")));
+    d.column(" Precio ", "CLinPrec", num(5), Mask(u("-999999999.99999")));
+    d.column(" IVA % ", "CLinIva", num(2), Mask(u("99.99")));
+    d.column(u(" Bonificación "), "CLinBoni", num(2), Mask(u("999999999.99")));
     registerList(d);
 }
 
 // wcvervenc: type, number, supplier. The document's due dates, each with
 // what is still open on it.
 void registerDueDates() {
-    ListDef d("wcvervenc", "WCVerVenc", q("Vencimientos del Comprobante de Compra"), 1022);
+    ListDef d("wcvervenc", "WCVerVenc", u("Vencimientos del Comprobante de Compra"), 1022);
     documentHead(d);
-    d.statement(q("SELECT [CVenFch], sum([CVenMonto]) AS [CVenPend] FROM [CVENCI] WITH (NOLOCK) "
+    d.statement(u("SELECT [CVenFch], sum([CVenMonto]) AS [CVenPend] FROM [CVENCI] WITH (NOLOCK) "
                   "WHERE ([CDocuTip] = ?) AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) GROUP BY "
                   "[CVenFch] ORDER BY [CVenFch] "),
                 keyParams());
-    d.column(q(" Vencimiento "), "CVenFch", date(), Mask(q("99/99/9999")));
-    d.column(q(" Pendiente "), "CVenPend", num(2), Mask(q("-999999999.99")));
+    d.column(u(" Vencimiento "), "CVenFch", date(), Mask(u("99/99/9999")));
+    d.column(u(" Pendiente "), "CVenPend", num(2), Mask(u("-999999999.99")));
     registerList(d);
 }
 
 // wcvervaf: type, number, supplier. What a payment-kind document or a
 // credit note applied, document by document.
 void registerApplied() {
-    ListDef d("wcvervaf", "WCVerVAf", q("Documentos Afectados"), 1023);
+    ListDef d("wcvervaf", "WCVerVAf", u("Documentos Afectados"), 1023);
     documentHead(d);
-    d.statement(q("SELECT T1.[CDocuTip] AS [AfcTip], T1.[CDocuNro] AS [AfcNro], "
+    d.statement(u("SELECT T1.[CDocuTip] AS [AfcTip], T1.[CDocuNro] AS [AfcNro], "
                   "sum(0 - T1.[CVenMonto]) AS [AfcMonto] FROM [CVENCI] T1 WITH (NOLOCK) WHERE "
                   "(T1.[Nro_acreed] = ?) AND (T1.[CVenAsoTi] = ?) AND (T1.[CVenAsoNr] = ?) "
                   "GROUP BY T1.[CDocuTip], T1.[CDocuNro] ORDER BY T1.[CDocuTip], T1.[CDocuNro] "),
-                {Param::field(q("Acr")), Param::field(q("Tip")), Param::field(q("Nro"))});
+                {Param::field(u("Acr")), Param::field(u("Tip")), Param::field(u("Nro"))});
     d.column(" Tipo ", "AfcTip", txt(7), chars(7));
-    d.column(q(" Número "), "AfcNro", num(), Mask(q("9999999")));
-    d.column(" Aplicado ", "AfcMonto", num(2), Mask(q("-999999999.99")));
+    d.column(u(" Número "), "AfcNro", num(), Mask(u("9999999")));
+    d.column(" Aplicado ", "AfcMonto", num(2), Mask(u("-999999999.99")));
     registerList(d);
 }
 
@@ -112,14 +109,14 @@ void registerApplied() {
 // the order: what was ordered, what the confirmed documents that affect the
 // order received and what is still to come.
 void registerDeliveries() {
-    ListDef d("wocentr", "WOCEntr", q("Entregas de la Orden de Compra"), 1024);
+    ListDef d("wocentr", "WOCEntr", u("Entregas de la Orden de Compra"), 1024);
     documentHead(d);
     d.fillFromList();
-    d.column(" Producto ", "Cod_prod", num(), Mask(q("999999999999999")));
-    d.column(q(" Descripción "), "Des_prod", txt(40), chars(40));
-    d.column(" Pedido ", "EntPed", num(4), Mask(q("-999999999.9999")));
-    d.column(" Recibido ", "EntRec", num(4), Mask(q("-999999999.9999")));
-    d.column(" Pendiente ", "EntPen", num(4), Mask(q("-999999999.9999")));
+    d.column(" Producto ", "Cod_prod", num(), Mask(u("999999999999999")));
+    d.column(u(" Descripción "), "Des_prod", txt(40), chars(40));
+    d.column(" Pedido ", "EntPed", num(4), Mask(u("-999999999.9999")));
+    d.column(" Recibido ", "EntRec", num(4), Mask(u("-999999999.9999")));
+    d.column(" Pendiente ", "EntPen", num(4), Mask(u("-999999999.9999")));
     d.onLoad([](ListScreen& s) {
         if (!Context::instance().hasDb()) return 1;
         const Key k{s.str("Tip").trimmed(), int(s.integer("Nro")), int(s.integer("Acr"))};
@@ -134,8 +131,8 @@ void registerDeliveries() {
             r.ordered += l.line.qty;
         }
         auto& st = db().prepare(
-            q("wocentr_received"),
-            q("SELECT T2.[Cod_prod], sum(T2.[CLinCant]) FROM [CDOCUM] T1 WITH (NOLOCK) INNER "
+            u("wocentr_received"),
+            u("SELECT T2.[Cod_prod], sum(T2.[CLinCant]) FROM [CDOCUM] T1 WITH (NOLOCK) INNER "
               "JOIN [CDOCLI] T2 WITH (NOLOCK) ON T2.[CDocuTip] = T1.[CDocuTip] AND "
               "T2.[CDocuNro] = T1.[CDocuNro] AND T2.[Nro_acreed] = T1.[Nro_acreed] WHERE "
               "(T1.[Nro_acreed] = ?) AND (T1.[CDocuAfcTi] = ?) AND (T1.[CDocuAfcNr] = ?) AND "
@@ -163,23 +160,23 @@ void registerDeliveries() {
 }  // namespace
 
 void lineFields(RecordDef& d, std::function<bool(Screen&)> productCheck) {
-    d.key(q("CLinNro"), num(), Mask(q("9999")), q("Línea"));
-    d.field(q("Cod_prod"), num(), Mask(q("999999999999999")), q("Producto"))
+    d.key(u("CLinNro"), num(), Mask(u("9999")), u("Línea"));
+    d.field(u("Cod_prod"), num(), Mask(u("999999999999999")), u("Producto"))
         .check(std::move(productCheck));
-    d.field(q("CLinCant"), num(4), Mask(q("999999999.9999")), q("Cantidad"));
-    d.field(q("CLinPrec"), num(5), Mask(q("9999999999.99999")), q("Precio"));
-    d.field(q("CLinIva"), num(2), Mask(q("99.99")), q("IVA %"));
-    d.field(q("CLinBoni"), num(2), Mask(q("999999999.99")), q("Bonificación"));
+    d.field(u("CLinCant"), num(4), Mask(u("999999999.9999")), u("Cantidad"));
+    d.field(u("CLinPrec"), num(5), Mask(u("9999999999.99999")), u("Precio"));
+    d.field(u("CLinIva"), num(2), Mask(u("99.99")), u("IVA %"));
+    d.field(u("CLinBoni"), num(2), Mask(u("999999999.99")), u("Bonificación"));
     d.confirmField();
 }
 
 void documentHead(ListDef& d) {
-    d.field("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo")).readOnly();
-    d.field("Nro", num(), Mask(q("9999999")), q("Número")).readOnly();
-    d.field("Acr", num(), Mask(q("999,999")), q("Proveedor")).readOnly();
+    d.field("Tip", txt(7), Mask(u("XXXXXXX")), u("Tipo")).readOnly();
+    d.field("Nro", num(), Mask(u("9999999")), u("Número")).readOnly();
+    d.field("Acr", num(), Mask(u("999,999")), u("Proveedor")).readOnly();
     d.field("Nom_acreed", txt(30), chars(30)).readOnly();
     d.displayOnly();
-    d.argumentsInto({q("Tip"), q("Nro"), q("Acr")});
+    d.argumentsInto({u("Tip"), u("Nro"), u("Acr")});
     d.on("START", [](ListScreen& s) {
         if (Context::instance().hasDb())
             s["Nom_acreed"] = Value(Text(30, supplierName(db(), int(s.integer("Acr")))));

@@ -3,6 +3,7 @@
 // (pcdescom). Each works on the stored row under lock whatever the console
 // read at its last reload, and audits what it did.
 
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -12,10 +13,6 @@
 namespace vuk::purchases {
 
 namespace {
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 bool haveDb() {
     return Context::instance().hasDb();

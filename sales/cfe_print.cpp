@@ -13,6 +13,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -141,10 +142,6 @@ namespace {
 
 using docform::Align;
 using docform::Style;
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 // The installation's table of its electronic types; a paper type (fifth
 // character blank) and a type not in the table are 0.

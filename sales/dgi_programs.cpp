@@ -13,6 +13,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/secrets.h"
@@ -101,10 +102,6 @@ namespace vuk::sales {
 namespace {
 
 using namespace vuk::dgi;
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 void put(Args& a, size_t i, const Value& v) {
     if (i < a.size()) a[i] = v;

@@ -1,25 +1,19 @@
 #include "sales/dialogs.h"
 
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
 #include "framework/output/report.h"
 #include "sales/entry.h"
+#include "values/utf8.h"
 
 namespace vuk::sales {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 // Cash sales are the invoices of the "FCDO" types; the other invoices are
 // on credit.

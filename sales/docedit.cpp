@@ -6,6 +6,8 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/writer.h"
+#include "documents/dues.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -19,16 +21,14 @@
 
 namespace vuk::sales::more {
 
+using data::typeValue;
+
 using namespace vuk::ui;
 
 namespace {
 
 QString q(const char* s) {
     return QString::fromUtf8(s);
-}
-
-Value tv(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
 }
 
 const char* const kConfirmed = "No se puede modificar un Comprobante Confirmado";
@@ -115,7 +115,7 @@ Num dueSum(data::Database& d, const QString& tip, int nro) {
                          QStringLiteral("SELECT sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
                                         "([DocuTip] = ?) AND ([DocuNro] = ?) ")
                              .arg(docs::openPart()));
-    st.bind(0, tv(tip)).bind(1, Value(nro));
+    st.bind(0, typeValue(tip)).bind(1, Value(nro));
     Num sum = Num::fromRaw(0, 2);
     if (st.fetchFirst() == data::kRow && !st.isNull(0)) sum = st.num(0, 2);
     st.close();
@@ -182,12 +182,10 @@ void registerDueDates() {
             docs::Stored doc;
             if (!takeStored(s, &doc)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) {
-                if (s[q("DocuFchVto")].date().isEmpty()) {
-                    s.error(q("Debe ingresar la fecha de vencimiento"));
-                    return false;
-                }
-                if (s[q("DocuMonto")].num().sign() <= 0) {
-                    s.error(q("El importe del vencimiento debe ser mayor que cero"));
+                const QString why =
+                    documents::dueLineRefusal(s[q("DocuFchVto")].date(), s[q("DocuMonto")].num());
+                if (!why.isEmpty()) {
+                    s.error(why);
                     return false;
                 }
                 if (s.str(q("VencTipo")).isEmpty())
@@ -197,11 +195,7 @@ void registerDueDates() {
             return true;
         })
         .leaveRule(duesBalance);
-    d.key(q("DocuFchVto"), date(), Mask(q("99/99/9999")), q("Vencimiento"));
-    d.field(q("DocuMonto"), num(2), Mask(q("999999999.99")), q("Importe"));
-    d.confirmField();
-    d.addButton(q("Ver Vencimientos"), q("Vencimientos"), q("Ver los Vencimientos y lo Pendiente"),
-                q("VER VENCIMIENTOS"));
+    documents::dueLineFields(d, "DocuFchVto", "DocuMonto", "Vencimientos");
     d.on(q("VER VENCIMIENTOS"), [](RecordScreen& s) {
         s.call(q("wvervenc"), {Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")]});
     });
@@ -301,7 +295,7 @@ bool linesTotal(RecordScreen& s) {
     auto& st = db().prepare(q("tvlines_total"),
                             q("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND "
                               "([DocuNro] = ?) "));
-    st.bindAll({Value(total), tv(doc.tip), Value(doc.nro)});
+    st.bindAll({Value(total), typeValue(doc.tip), Value(doc.nro)});
     if (st.execute() != data::kRow) {
         s.error(QStringLiteral("No se pudo grabar el total del pedido: %1").arg(st.lastError()));
         db().rollback();
@@ -425,7 +419,7 @@ void registerAdjustment() {
         auto& st = db().prepare(q("pajust_set"),
                                 q("UPDATE [DOCUME] SET [DocuDto1] = ?, [DocuDto2] = ?, "
                                   "[DocuTotal] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
-        st.bindAll({Value(d1), Value(d2), Value(t.total), tv(doc.tip), Value(doc.nro)});
+        st.bindAll({Value(d1), Value(d2), Value(t.total), typeValue(doc.tip), Value(doc.nro)});
         if (st.execute() != data::kRow || !tx.commit()) {
             s.error(QStringLiteral("No se pudo grabar el ajuste: %1").arg(db().lastError()));
             return;
@@ -476,7 +470,7 @@ void registerNotes() {
         auto& st =
             db().prepare(q("wvmemo_read"), q("SELECT [DocuMemo] FROM [DOCMEM] WITH (NOLOCK) WHERE "
                                              "([DocuTip] = ?) AND ([DocuNro] = ?) "));
-        st.bind(0, tv(tip)).bind(1, Value(nro));
+        st.bind(0, typeValue(tip)).bind(1, Value(nro));
         if (st.fetchFirst() == data::kRow) s[q("Notas")] = Value(Text(kNoteWidth, st.str(0)));
         st.close();
         s.focusOn(q("Notas"));
@@ -494,13 +488,13 @@ void registerNotes() {
         }
         auto& del = db().prepare(
             q("wvmemo_del"), q("DELETE FROM [DOCMEM] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
-        del.bind(0, tv(tip)).bind(1, Value(nro));
+        del.bind(0, typeValue(tip)).bind(1, Value(nro));
         bool ok = del.execute() == data::kRow;
         if (ok && !text.isEmpty()) {
             auto& add = db().prepare(
                 q("wvmemo_add"),
                 q("INSERT INTO [DOCMEM] ([DocuTip], [DocuNro], [DocuMemo]) VALUES (?, ?, ?)"));
-            add.bindAll({tv(tip), Value(nro), Value(Text::of(text))});
+            add.bindAll({typeValue(tip), Value(nro), Value(Text::of(text))});
             ok = add.execute() == data::kRow;
         }
         if (!ok || !tx.commit()) {

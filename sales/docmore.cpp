@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <map>
 
+#include "data/writer.h"
 #include "documents/explorer.h"
 #include "documents/history.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -17,36 +19,26 @@
 #include "framework/output/report.h"
 #include "sales/docparts.h"
 #include "sales/entry.h"
+#include "values/utf8.h"
 
 namespace vuk::sales {
 
 namespace more {
 
 using data::kRow;
-
-namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value tv(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
-}
-
-}  // namespace
+using data::typeValue;
 
 std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
     documents::RelationSet found;
     // What it applied to others; a due date that names its own document as
     // associated is one of its own, not an application.
-    auto& by = db.prepare(q("docmore_applied_by"),
+    auto& by = db.prepare(u("docmore_applied_by"),
                           QStringLiteral("SELECT [DocuTip], [DocuNro], sum(%1) FROM [VENCIM] WITH "
                                          "(NOLOCK) WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "
                                          "AND NOT %2 GROUP BY [DocuTip], [DocuNro] ORDER BY "
                                          "[DocuTip], [DocuNro] ")
                               .arg(docs::appliedAmount(), docs::ownDueRow()));
-    by.bindAll({tv(d.tip), Value(d.nro)});
+    by.bindAll({typeValue(d.tip), Value(d.nro)});
     std::vector<std::tuple<QString, int, Num>> rows;
     for (int r = by.fetchFirst(); r == kRow; r = by.fetchNext())
         rows.emplace_back(by.str(0), int(by.integer(1)), by.num(2, 2));
@@ -55,21 +47,21 @@ std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
     for (const auto& [tip, nro, amount] : rows) found.add(Relation::Affects, tip, nro, amount);
 
     rows.clear();
-    auto& to = db.prepare(q("docmore_applied_to"),
+    auto& to = db.prepare(u("docmore_applied_to"),
                           QStringLiteral("SELECT [DocuAsoTip], [DocuAsoNro], sum(%1) FROM [VENCIM] "
                                          "WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "
                                          "AND NOT %2 GROUP BY [DocuAsoTip], [DocuAsoNro] ORDER BY "
                                          "[DocuAsoTip], [DocuAsoNro] ")
                               .arg(docs::appliedAmount(), docs::ownDueRow()));
-    to.bindAll({tv(d.tip), Value(d.nro)});
+    to.bindAll({typeValue(d.tip), Value(d.nro)});
     for (int r = to.fetchFirst(); r == kRow; r = to.fetchNext())
         rows.emplace_back(to.str(0), int(to.integer(1)), to.num(2, 2));
     to.close();
-    auto& naming = db.prepare(q("docmore_naming"),
-                              q("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
+    auto& naming = db.prepare(u("docmore_naming"),
+                              u("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
                                 "([DocuAfcTip] = ?) AND ([DocuAfcNro] = ?) ORDER BY [DocuTip], "
                                 "[DocuNro] "));
-    naming.bindAll({tv(d.tip), Value(d.nro)});
+    naming.bindAll({typeValue(d.tip), Value(d.nro)});
     for (int r = naming.fetchFirst(); r == kRow; r = naming.fetchNext())
         rows.emplace_back(naming.str(0), int(naming.integer(1)), Num::fromRaw(0, 2));
     naming.close();
@@ -96,21 +88,13 @@ using documents::amountText;
 using documents::statusText;
 using more::Relation;
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 // The header lines every history shows.
 void describe(Report& r, const docs::Stored& d) {
-    r.param(q("Comprobante"), QStringLiteral("%1 %2").arg(d.tip).arg(d.nro))
-        .param(q("Cliente"), QString::number(d.deudor))
-        .param(q("Estado"), statusText(d.status))
-        .param(q("Total"), amountText(d.total))
-        .param(q("Pendiente"), amountText(d.pend));
+    r.param(u("Comprobante"), QStringLiteral("%1 %2").arg(d.tip).arg(d.nro))
+        .param(u("Cliente"), QString::number(d.deudor))
+        .param(u("Estado"), statusText(d.status))
+        .param(u("Total"), amountText(d.total))
+        .param(u("Pendiente"), amountText(d.pend));
 }
 
 bool readOrSay(const QString& tip, int nro, docs::Stored* d) {
@@ -128,7 +112,7 @@ void ppdhist(Args& a) {
     docs::Stored d;
     if (!readOrSay(arg(a, 0).str(), int(arg(a, 1).toInt()), &d)) return;
     documents::showHistory(
-        q("Historia del Comprobante"),
+        u("Historia del Comprobante"),
         documents::historyRows({d.tip, d.nro, d.emi, d.status, d.total, d.nasie, d.pend},
                                more::relations(db(), d)),
         [&](Report& r) { describe(r, d); });
@@ -139,29 +123,29 @@ void ppdhist(Args& a) {
 void rpdhist2(Args& a) {
     docs::Stored d;
     if (!readOrSay(arg(a, 0).str(), int(arg(a, 1).toInt()), &d)) return;
-    Report r(q("Historia de Pagos"));
+    Report r(u("Historia de Pagos"));
     describe(r, d);
     if (!d.afcTip.isEmpty() && d.afcNro != 0)
-        r.param(q("Afecta a"), QStringLiteral("%1 %2").arg(d.afcTip).arg(d.afcNro));
+        r.param(u("Afecta a"), QStringLiteral("%1 %2").arg(d.afcTip).arg(d.afcNro));
     const Value t = Value(Text(7, d.tip));
-    r.query(q("rpdhist2.rows"),
+    r.query(u("rpdhist2.rows"),
             QStringLiteral(
                 "SELECT T1.[DocuTip], T1.[DocuNro], T2.[DocuFchEmi], T1.[DocuFchVto], "
                 "T2.[DocuTotal], -(%1) FROM [VENCIM] T1 WITH (NOLOCK) LEFT JOIN [DOCUME] "
                 "T2 WITH (NOLOCK) ON T2.[DocuTip] = T1.[DocuTip] AND T2.[DocuNro] = T1.[DocuNro] "
                 "WHERE (T1.[DocuAsoTip] = ?) AND (T1.[DocuAsoNro] = ?) AND NOT %2 ORDER BY "
                 "T1.[DocuTip], T1.[DocuNro], T1.[DocuFchVto] ")
-                .arg(docs::appliedAmount(q("T1.")), docs::ownDueRow(q("T1."))),
+                .arg(docs::appliedAmount(u("T1.")), docs::ownDueRow(u("T1."))),
             {t, Value(d.nro)})
-        .column(q("Tipo"), 7, QString(), 0)
-        .column(q("Número"), 7, q("9999999"), 1)
-        .column(q("Emisión"), 10, q("99/99/9999"), 2)
-        .column(q("Vencimiento"), 11, q("99/99/9999"), 3)
-        .column(q("Total"), 14, q("-99,999,999.99"), 4)
-        .column(q("Aplicado"), 14, q("-99,999,999.99"),
+        .column(u("Tipo"), 7, QString(), 0)
+        .column(u("Número"), 7, u("9999999"), 1)
+        .column(u("Emisión"), 10, u("99/99/9999"), 2)
+        .column(u("Vencimiento"), 11, u("99/99/9999"), 3)
+        .column(u("Total"), 14, u("-99,999,999.99"), 4)
+        .column(u("Aplicado"), 14, u("-99,999,999.99"),
                 [](const report::Row& row) { return Value((-row[5].num()).rounded(2)); })
         .sum()
-        .grandTotal(q("Total Aplicado"));
+        .grandTotal(u("Total Aplicado"));
     r.run(Output::screen());
 }
 
@@ -170,9 +154,9 @@ const documents::ExplorerNames kExplorer{"DocuCantid", "Precio", "9999999999.999
 // pvexplorar: type, number. The document, its lines and the documents
 // related to it, display-only.
 void registerExplorer() {
-    ListDef d("pvexplorar", "PVExplorar", q("Explorar Comprobante"), 5670);
-    d.filter("Tip", txt(7), caps(7), q("Tipo ="));
-    d.filter("Nro", num(), Mask(q("9999999")), q("Número ="));
+    ListDef d("pvexplorar", "PVExplorar", u("Explorar Comprobante"), 5670);
+    d.filter("Tip", txt(7), caps(7), u("Tipo ="));
+    d.filter("Nro", num(), Mask(u("9999999")), u("Número ="));
     d.fillFromList();
     documents::explorerColumns(d, kExplorer);
     d.pattern(Pattern::None);
@@ -182,7 +166,7 @@ void registerExplorer() {
         if (!a) return;
         s["Tip"] = Value(Text(7, arg(*a, 0).str()));
         s["Nro"] = Value(Num(arg(*a, 1).toInt()));
-        for (const char* f : {"Tip", "Nro"}) s.field(q(f))->old = s[q(f)];
+        for (const char* f : {"Tip", "Nro"}) s.field(u(f))->old = s[u(f)];
     });
     d.onLoad([](ListScreen& s) {
         if (!Context::instance().hasDb()) return 1;
@@ -195,17 +179,14 @@ void registerExplorer() {
             if (found != data::kNoMoreRows) s.error(error);
             return 1;
         }
-        documents::ExplorerRows rows(s, kExplorer);
-        if (rows.document(doc.tip, doc.nro, doc.emi, doc.total) == 2) return 2;
+        std::vector<documents::ExplorerRows::Line> lines;
         for (const docs::StoredLine& sl : docs::storedLines(db(), tip, nro)) {
             const docs::Line& l = sl.line;
-            if (rows.line(q("Línea"), l.prod, l.qty, l.price,
-                          Num::multiply(l.qty, l.price, 2) - l.bonus.rounded(2)) == 2)
-                return 2;
+            lines.push_back({u("Línea"), l.prod, l.qty, l.price,
+                             Num::multiply(l.qty, l.price, 2) - l.bonus.rounded(2)});
         }
-        for (const Relation& r : more::relations(db(), doc))
-            if (rows.relation(r) == 2) return 2;
-        return 1;
+        return documents::ExplorerRows(s, kExplorer)
+            .all(doc.tip, doc.nro, doc.emi, doc.total, lines, more::relations(db(), doc));
     });
     registerList(d);
 }
@@ -214,8 +195,8 @@ void registerExplorer() {
 
 void registerMoreDocumentPrograms() {
     Registry& r = Registry::instance();
-    r.add(q("ppdhist"), ppdhist, q("PPDHist"));
-    r.add(q("rpdhist2"), rpdhist2, q("RPDHist2"));
+    r.add(u("ppdhist"), ppdhist, u("PPDHist"));
+    r.add(u("rpdhist2"), rpdhist2, u("RPDHist2"));
     registerExplorer();
     more::registerEditors();
 }

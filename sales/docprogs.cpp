@@ -3,6 +3,7 @@
 // stored row under lock, whatever the caller read at its last reload.
 
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -12,10 +13,6 @@
 namespace vuk::sales {
 
 namespace {
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 QString tipOf(const Args& a) {
     return arg(a, 0).str();

@@ -2,23 +2,12 @@
 
 #include "sales/document.h"
 
+#include "data/writer.h"
+#include "values/utf8.h"
+
 namespace vuk::sales::docs {
 
-using data::kHeld;
-using data::kNoMoreRows;
-using data::kRow;
-
-namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value tv(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
-}
-
-}  // namespace
+using namespace data::writing;
 
 QString ownDueRow(const QString& a) {
     return QStringLiteral(
@@ -54,8 +43,8 @@ QString openByDueDateStatement() {
 }
 
 QString ordinaryDueType(data::Database& db, int deudor) {
-    auto& st = db.prepare(q("docs_due_class"),
-                          q("SELECT T3.[MPagClase] FROM [DEUDOR] T1 WITH (NOLOCK) INNER JOIN "
+    auto& st = db.prepare(u("docs_due_class"),
+                          u("SELECT T3.[MPagClase] FROM [DEUDOR] T1 WITH (NOLOCK) INNER JOIN "
                             "[PERFIL] T2 WITH (NOLOCK) ON T2.[PlazCod] = T1.[PlazCod] INNER JOIN "
                             "[KMPAG] T3 WITH (NOLOCK) ON T3.[MPagCod] = T2.[MPagCod] WHERE "
                             "(T1.[Nro_deudor] = ?) "));
@@ -74,16 +63,16 @@ QString noSuchDocument(const QString& tip, int nro) {
 int readStored(data::Database& db, const QString& tip, int nro, Lock lock, Stored* d,
                QString* error) {
     const QString cols =
-        q("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], [DocuPend], "
+        u("SELECT [DocuFchEmi], [Nro_deudor], [DocuMoneda], [DocuTotal], [DocuPend], "
           "[DocuStatus], [DocuAfcTip], [DocuAfcNro], [DocuDto1], [DocuDto2], [DocuComent], "
           "[DocuNAsie], [DocuStatDG], [CarpTipo], [SucuCod], [PediFch], [PediNro] FROM [DOCUME] ");
-    const QString where = q(" WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
+    const QString where = u(" WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
     auto& st =
-        lock == Lock::None ? db.prepare(q("docs_read"), cols + q("WITH (NOLOCK)") + where)
+        lock == Lock::None ? db.prepare(u("docs_read"), cols + u("WITH (NOLOCK)") + where)
         : lock == Lock::AtOnce
-            ? db.prepare(q("docs_lock"), cols + q("WITH (UPDLOCK)") + where)
-            : db.prepare(q("docs_lock_wait"), cols + q("WITH (UPDLOCK)") + where).waitForLock();
-    st.bind(0, tv(tip)).bind(1, Value(nro));
+            ? db.prepare(u("docs_lock"), cols + u("WITH (UPDLOCK)") + where)
+            : db.prepare(u("docs_lock_wait"), cols + u("WITH (UPDLOCK)") + where).waitForLock();
+    st.bind(0, typeValue(tip)).bind(1, Value(nro));
     const int r = st.fetchFirst();
     if (r == kRow) {
         d->tip = tip.trimmed();
@@ -106,7 +95,7 @@ int readStored(data::Database& db, const QString& tip, int nro, Lock lock, Store
         d->pediFch = st.date(15);
         d->pediNro = int(st.integer(16));
     } else if (error) {
-        *error = r == kHeld         ? q(data::kHeldMessage)
+        *error = r == kHeld         ? u(data::kHeldMessage)
                  : r == kNoMoreRows ? noSuchDocument(tip, nro)
                                     : st.lastError();
     }
@@ -116,13 +105,13 @@ int readStored(data::Database& db, const QString& tip, int nro, Lock lock, Store
 
 std::vector<StoredLine> storedLines(data::Database& db, const QString& tip, int nro) {
     auto& st =
-        db.prepare(q("docs_lines"),
-                   q("SELECT T1.[DocuNroLin], T1.[Cod_prod], T1.[DocuCantid], T1.[Precio], "
+        db.prepare(u("docs_lines"),
+                   u("SELECT T1.[DocuNroLin], T1.[Cod_prod], T1.[DocuCantid], T1.[Precio], "
                      "T1.[Por_iva], T1.[DocuBoniLi], T1.[DocuORDEN], T2.[Des_prod] FROM [DOCULI] "
                      "T1 WITH (NOLOCK) LEFT JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = "
                      "T1.[Cod_prod] WHERE (T1.[DocuTip] = ?) AND (T1.[DocuNro] = ?) ORDER BY "
                      "T1.[DocuTip], T1.[DocuNro], T1.[DocuNroLin] "));
-    st.bind(0, tv(tip)).bind(1, Value(nro));
+    st.bind(0, typeValue(tip)).bind(1, Value(nro));
     std::vector<StoredLine> out;
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
         out.push_back({int(st.integer(0)),
@@ -149,8 +138,8 @@ QString Customer::taxDigits() const {
 
 Customer readCustomer(data::Database& db, int deudor) {
     Customer c;
-    auto& st = db.prepare(q("docs_deudor"),
-                          q("SELECT [Nom_deudor], [Ruc_deudor], [Dir_deudor], [DeudMail] FROM "
+    auto& st = db.prepare(u("docs_deudor"),
+                          u("SELECT [Nom_deudor], [Ruc_deudor], [Dir_deudor], [DeudMail] FROM "
                             "[DEUDOR] WITH (NOLOCK) WHERE ([Nro_deudor] = ?) "));
     st.bind(0, Value(deudor));
     if (st.fetchFirst() == kRow) {

@@ -5,50 +5,24 @@
 #include <algorithm>
 
 #include "data/series.h"
+#include "data/writer.h"
 #include "documents/applications.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "sales/document.h"
+#include "values/utf8.h"
 
 namespace vuk::sales::docs {
 
-using data::Database;
-using data::kDuplicate;
-using data::kFailed;
-using data::kRow;
-using data::Statement;
+using namespace data::writing;
 
 namespace {
 
 const Num kZero2 = Num::fromRaw(0, 2);
 
-std::function<bool(const QString&)>& faultHook() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-
-bool ask(const char* step) {
-    return stepAllowed(step);
-}
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Statement& prep(Database& db, const char* name, const char* sql) {
-    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
-}
-
-Value tv(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
-}
+data::FaultHook faults;
 
 using documents::beginsWith;
-
-bool fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
 
 // The stored row a writer works on, read under lock. Empty when read, else
 // the message to show.
@@ -67,7 +41,7 @@ bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Lin
                 QString* error) {
     auto& del = prep(db, "docs_lines_del",
                      "DELETE FROM [DOCULI] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    del.bind(0, tv(tip)).bind(1, Value(nro));
+    del.bind(0, typeValue(tip)).bind(1, Value(nro));
     if (del.execute() != kRow) return fail(error, del.lastError());
     auto& add = prep(db, "docs_lines_add",
                      "INSERT INTO [DOCULI] ([DocuTip], [DocuNro], [DocuNroLin], [Cod_prod], "
@@ -75,7 +49,7 @@ bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Lin
                      "?, ?, ?, ?, ?, ?, ?)");
     int n = 0;
     for (const Line& l : lines) {
-        add.bindAll({tv(tip), Value(nro), Value(++n), Value(l.prod.rounded(0)),
+        add.bindAll({typeValue(tip), Value(nro), Value(++n), Value(l.prod.rounded(0)),
                      Value(l.qty.rounded(4)), Value(l.price.rounded(5)), Value(l.rate.rounded(2)),
                      Value(l.bonus.rounded(2)), Value(l.orden)});
         if (add.execute() != kRow) return fail(error, add.lastError());
@@ -91,13 +65,13 @@ bool storeNets(Database& db, const QString& tip, int nro, const Num& dto1, const
     auto& head = prep(db, "docs_net_set",
                       "UPDATE [DOCUME] SET [DocuNeto] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = "
                       "?) ");
-    head.bindAll({Value(t.net), tv(tip), Value(nro)});
+    head.bindAll({Value(t.net), typeValue(tip), Value(nro)});
     if (head.execute() != kRow) return fail(error, head.lastError());
     auto& line = prep(db, "docs_line_net_set",
                       "UPDATE [DOCULI] SET [DocuNetLi] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] "
                       "= ?) AND ([DocuNroLin] = ?) ");
     for (size_t i = 0; i < stored.size(); ++i) {
-        line.bindAll({Value(t.lineNets[i]), tv(tip), Value(nro), Value(stored[i].lin)});
+        line.bindAll({Value(t.lineNets[i]), typeValue(tip), Value(nro), Value(stored[i].lin)});
         if (line.execute() != kRow) return fail(error, line.lastError());
     }
     return true;
@@ -154,7 +128,8 @@ bool writeDueDates(Database& db, const Stored& s) {
         byDate[d] = (byDate.count(d) ? byDate[d] : kZero2) + amount;
     }
     for (const auto& [d, amount] : byDate) {
-        add.bindAll({tv(s.tip), Value(s.nro), Value(Date(d)), dueType, Value(amount.rounded(2))});
+        add.bindAll(
+            {typeValue(s.tip), Value(s.nro), Value(Date(d)), dueType, Value(amount.rounded(2))});
         if (add.execute() != kRow) return false;
     }
     return true;
@@ -164,7 +139,7 @@ bool setPending(Database& db, const QString& tip, int nro, const Num& pend) {
     auto& st =
         prep(db, "docs_pend_set",
              "UPDATE [DOCUME] SET [DocuPend] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    st.bindAll({Value(pend.rounded(2)), tv(tip), Value(nro)});
+    st.bindAll({Value(pend.rounded(2)), typeValue(tip), Value(nro)});
     return st.execute() == kRow && st.rowsAffected() == 1;
 }
 
@@ -191,7 +166,7 @@ Num applyTo(Database& db, const Stored& by, const QString& toTip, int toNro, con
                                          "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) GROUP BY "
                                          "[DocuFchVto] ORDER BY [DocuFchVto] ")
                               .arg(openPart()));
-    st.bind(0, tv(toTip)).bind(1, Value(toNro));
+    st.bind(0, typeValue(toTip)).bind(1, Value(toNro));
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
         dues.push_back({st.date(0), st.num(1, 2)});
     st.close();
@@ -199,8 +174,8 @@ Num applyTo(Database& db, const Stored& by, const QString& toTip, int toNro, con
                      "INSERT INTO [VENCIM] ([DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], "
                      "[DocuAsoNro], [VencTipo], [DocuMonto]) VALUES (?, ?, ?, ?, ?, 'APL', ?)");
     for (const documents::Applied& part : documents::allocate(applied, dues)) {
-        add.bindAll({tv(toTip), Value(toNro), Value(part.date), tv(by.tip), Value(by.nro),
-                     Value((-part.amount).rounded(2))});
+        add.bindAll({typeValue(toTip), Value(toNro), Value(part.date), typeValue(by.tip),
+                     Value(by.nro), Value((-part.amount).rounded(2))});
         if (add.execute() != kRow) {
             fail(error, add.lastError());
             return Num(-1);
@@ -224,8 +199,8 @@ int insertHeader(Database& db, const Header& h, int status, const Num& total, co
                     "[CarpTipo], [SucuCod], [PediFch], [PediNro], [DocuNAsie]) VALUES (?, ?, ?, "
                     "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, convert(DATETIME, '17530101', 112), "
                     "0, 0)");
-    st.bindAll({tv(h.tip), Value(h.nro), Value(h.emi), Value(h.deudor), Value(h.moneda),
-                Value(total.rounded(2)), Value(pend.rounded(2)), Value(status), tv(h.afcTip),
+    st.bindAll({typeValue(h.tip), Value(h.nro), Value(h.emi), Value(h.deudor), Value(h.moneda),
+                Value(total.rounded(2)), Value(pend.rounded(2)), Value(status), typeValue(h.afcTip),
                 Value(h.afcNro), Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)),
                 Value(Text(60, h.coment)), Value(Text(4, h.carpTipo)), Value(h.sucu)});
     const int r = st.execute();
@@ -234,12 +209,11 @@ int insertHeader(Database& db, const Header& h, int status, const Num& total, co
 }
 
 void setPostingFault(std::function<bool(const QString& step)> fault) {
-    faultHook() = std::move(fault);
+    faults.set(std::move(fault));
 }
 
 bool stepAllowed(const char* step) {
-    const auto& f = faultHook();
-    return !f || f(QString::fromUtf8(step));
+    return faults.ask(step);
 }
 
 bool isElectronic(const QString& tip) {
@@ -288,10 +262,10 @@ int drawNumber(Database& db, const QString& tip, int sucu, QString* error) {
     s.name = QStringLiteral("docs_series");
     s.table = QStringLiteral("NUMDOC");
     s.last = QStringLiteral("NDocUlt");
-    s.key = {{QStringLiteral("DocuTip"), tv(tip)}, {QStringLiteral("SucuCod"), Value(sucu)}};
+    s.key = {{QStringLiteral("DocuTip"), typeValue(tip)}, {QStringLiteral("SucuCod"), Value(sucu)}};
     s.documents = QStringLiteral("DOCUME");
     s.number = QStringLiteral("DocuNro");
-    s.documentKey = {{QStringLiteral("DocuTip"), tv(tip)}};
+    s.documentKey = {{QStringLiteral("DocuTip"), typeValue(tip)}};
     return data::draw(db, s, error);
 }
 
@@ -307,7 +281,7 @@ Num retotal(Database& db, const QString& tip, int nro, QString* error) {
     auto& st =
         prep(db, "docs_total_set",
              "UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    st.bindAll({Value(t.total), tv(tip), Value(nro)});
+    st.bindAll({Value(t.total), typeValue(tip), Value(nro)});
     if (st.execute() != kRow) fail(error, st.lastError());
     return t.total;
 }
@@ -326,7 +300,7 @@ bool update(Database& db, const Header& h, const std::vector<Line>& lines, QStri
              "[DocuAfcTip] = ?, [DocuAfcNro] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
     st.bindAll({Value(h.emi), Value(h.deudor), Value(h.moneda), Value(t.total),
                 Value(h.dto1.rounded(2)), Value(h.dto2.rounded(2)), Value(Text(60, h.coment)),
-                tv(h.afcTip), Value(h.afcNro), tv(h.tip), Value(h.nro)});
+                typeValue(h.afcTip), Value(h.afcNro), typeValue(h.tip), Value(h.nro)});
     if (st.execute() != kRow || !writeLines(db, h.tip, h.nro, lines) ||
         !storeNets(db, h.tip, h.nro, h.dto1, h.dto2) || !tx.commit())
         return fail(error,
@@ -350,7 +324,7 @@ bool confirmIn(Database& db, const QString& tip, int nro, QString* error) {
     auto& st = prep(db, "docs_confirm",
                     "UPDATE [DOCUME] SET [DocuStatus] = 0, [DocuPend] = ? WHERE ([DocuTip] = ?) "
                     "AND ([DocuNro] = ?) ");
-    st.bindAll({Value(pend.rounded(2)), tv(tip), Value(nro)});
+    st.bindAll({Value(pend.rounded(2)), typeValue(tip), Value(nro)});
     if (st.execute() != kRow) return fail(error, st.lastError());
     if (hasDueDates(type7(tip)) && !writeDueDates(db, s)) return fail(error, db.lastError());
     return true;
@@ -387,7 +361,7 @@ bool paidBy(Database& db, const QString& tip, int nro) {
                           QStringLiteral("SELECT count(*) FROM [VENCIM] WITH (NOLOCK) WHERE "
                                          "([DocuTip] = ?) AND ([DocuNro] = ?) AND NOT %1")
                               .arg(ownDueRow()));
-    st.bind(0, tv(tip)).bind(1, Value(nro));
+    st.bind(0, typeValue(tip)).bind(1, Value(nro));
     const bool paid = st.fetchFirst() == kRow && st.integer(0) > 0;
     st.close();
     return paid;
@@ -408,7 +382,7 @@ bool dissociateIn(Database& db, const Stored& s, QString* error) {
                                          "AND NOT %2 GROUP BY [DocuTip], [DocuNro] ORDER BY "
                                          "[DocuTip], [DocuNro] ")
                               .arg(appliedAmount(), ownDueRow()));
-    st.bind(0, tv(s.tip)).bind(1, Value(s.nro));
+    st.bind(0, typeValue(s.tip)).bind(1, Value(s.nro));
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
         done.push_back({st.str(0), int(st.integer(1)), st.num(2, 2)});
     st.close();
@@ -424,7 +398,7 @@ bool dissociateIn(Database& db, const Stored& s, QString* error) {
                            QStringLiteral("DELETE FROM [VENCIM] WHERE ([DocuAsoTip] = ?) AND "
                                           "([DocuAsoNro] = ?) AND NOT %1")
                                .arg(ownDueRow()));
-    del.bind(0, tv(s.tip)).bind(1, Value(s.nro));
+    del.bind(0, typeValue(s.tip)).bind(1, Value(s.nro));
     if (del.execute() != kRow) return fail(error, del.lastError());
     return setPending(db, s.tip, s.nro, std::min(s.total, s.pend + back)) ||
            fail(error, db.lastError());
@@ -466,7 +440,7 @@ bool remove(Database& db, const QString& tip, int nro, QString* error) {
     auto& folder = prep(db, "docs_del_folder",
                         "DELETE FROM [DOCCAR] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
     for (Statement* st : {&lines, &dues, &head, &folder}) {
-        st->bind(0, tv(tip)).bind(1, Value(nro));
+        st->bind(0, typeValue(tip)).bind(1, Value(nro));
         if (st->execute() != kRow) return fail(error, st->lastError());
     }
     if (!tx.commit()) return fail(error, db.lastError());
@@ -482,7 +456,7 @@ bool accountsOf(Database& db, const QString& tip, Num* receivable, Num* sales) {
                     "SELECT [AsieCtaDeu], [AsieCtaVta] FROM [VTASIE] WITH (NOLOCK) WHERE "
                     "([DocuTip] = ?) ");
     for (const QString& key : {tip.trimmed(), tip.left(2)}) {
-        st.bind(0, tv(key));
+        st.bind(0, typeValue(key));
         const bool found = st.fetchFirst() == kRow;
         if (found) {
             *receivable = st.num(0, 2);
@@ -557,7 +531,7 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
 
     Value number = Value(0);
     call(QStringLiteral("pgenras"), {number});
-    if (number.toInt() <= 0 || !ask("number"))
+    if (number.toInt() <= 0 || !faults.ask("number"))
         return fail(error, u("No se pudo obtener el número de asiento"));
     const int entry = int(number.toInt());
     const bool credit = t7.startsWith(QLatin1String("NC"));
@@ -568,7 +542,7 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
                       "3, ?, ?, ?, ?, ?, ?)");
     head.bindAll({Value(entry), Value(s.emi), Value(s.sucu), Value(s.total), Value(s.total),
                   Value(session().user), Value(Text(40, memo))});
-    if (head.execute() != kRow || !ask("header"))
+    if (head.execute() != kRow || !faults.ask("header"))
         return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
     auto& line = prep(db, "docs_post_line",
                       "INSERT INTO [LINAST] ([Nro_asient], [LAsiLin], [Cod_imputa], [LAsiDebe], "
@@ -577,7 +551,7 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
     auto put = [&](const Num& account, const Num& debit, const Num& creditAmount) {
         line.bindAll({Value(entry), Value(++n), Value(account), Value(debit.rounded(2)),
                       Value(creditAmount.rounded(2)), Value(Text(40, memo))});
-        return line.execute() == kRow && ask("line");
+        return line.execute() == kRow && faults.ask("line");
     };
     // An invoice debits the customer and credits sales and VAT; a credit
     // note the other way round.
@@ -591,8 +565,8 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
     auto& mark =
         prep(db, "docs_post_mark",
              "UPDATE [DOCUME] SET [DocuNAsie] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");
-    mark.bindAll({Value(entry), tv(tip), Value(nro)});
-    if (mark.execute() != kRow || !ask("mark") || !tx.commit())
+    mark.bindAll({Value(entry), typeValue(tip), Value(nro)});
+    if (mark.execute() != kRow || !faults.ask("mark") || !tx.commit())
         return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
     return true;
 }

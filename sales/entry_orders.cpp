@@ -12,16 +12,13 @@
 #include "sales/docparts.h"
 #include "sales/entry.h"
 #include "sales/entry_kinds.h"
+#include "values/utf8.h"
 
 namespace vuk::sales {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* const kFolderHasOrder = "La carpeta seleccionada ya tiene un PEDI asociado";
 const char* const kFolderGone = "La carpeta ya no existe: otro puesto la eliminó";
@@ -46,8 +43,8 @@ bool isNew(RecordScreen& s) {
 
 // A new document's header values: today's date unless typed, unconfirmed.
 void newHeader(RecordScreen& s) {
-    if (s[q("DocuFchEmi")].date().isEmpty()) s[q("DocuFchEmi")] = Value(Date(services().today()));
-    s[q("DocuStatus")] = Value(-1);
+    if (s[u("DocuFchEmi")].date().isEmpty()) s[u("DocuFchEmi")] = Value(Date(services().today()));
+    s[u("DocuStatus")] = Value(-1);
 }
 
 // The next number of a type's series at a branch, committed at once.
@@ -55,22 +52,22 @@ bool drawInto(RecordScreen& s, const QString& tip, int branch) {
     QString error;
     const int n = docs::drawNumber(db(), tip, branch, &error);
     if (n == 0) return refuse(error);
-    s[q("DocuNro")] = Value(n);
+    s[u("DocuNro")] = Value(n);
     return true;
 }
 
 // Header fields every kind here shows: date, customer, currency.
 void headerFields(RecordDef& d) {
-    d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número")).readOnly();
+    d.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número")).readOnly();
     d.header();
-    d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
+    d.field(u("DocuFchEmi"), date(), Mask(u("99/99/9999")), u("Fecha"));
     entry::customerField(d);
-    d.field(q("DocuMoneda"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
+    d.field(u("DocuMoneda"), num(), Mask(u("99")), u("Moneda")).start(Value(1));
 }
 
 void closeHeader(RecordDef& d) {
-    d.field(q("DocuComent"), txt(60), chars(60), q("Comentario"));
-    d.readout(q("DocuTotal"), num(2), Mask(q("999999999.99")));
+    d.field(u("DocuComent"), txt(60), chars(60), u("Comentario"));
+    d.readout(u("DocuTotal"), num(2), Mask(u("999999999.99")));
     d.confirmField();
 }
 
@@ -80,20 +77,20 @@ const char* const kDelivery[] = {"EntrFamiNo", "EntrDir", "EntrEntre", "CamiCod"
 
 // The order's key as handed: branch, delivery date, number.
 std::vector<Value> orderKey(RecordScreen& s) {
-    return {Value(Num(s.integer(q("ArgSucu")))), Value(s[q("ArgFch")].date()),
-            Value(Num(s.integer(q("ArgPedi"))))};
+    return {Value(Num(s.integer(u("ArgSucu")))), Value(s[u("ArgFch")].date()),
+            Value(Num(s.integer(u("ArgPedi"))))};
 }
 
 // The delivery row of the order, shown as stored.
 void readDelivery(RecordScreen& s) {
-    auto& st = db().prepare(q("tfrontp_sped"),
-                            q("SELECT [EntrFamiNo], [EntrDir], [EntrEntre], [CamiCod], [HoraCod] "
+    auto& st = db().prepare(u("tfrontp_sped"),
+                            u("SELECT [EntrFamiNo], [EntrDir], [EntrEntre], [CamiCod], [HoraCod] "
                               "FROM [SPED] WITH (NOLOCK) WHERE ([SucuCod] = ?) AND ([PediFch] = "
                               "?) AND ([PediNro] = ?) "));
     st.bindAll(orderKey(s));
     const bool found = st.fetchFirst() == data::kRow;
     for (int c = 0; c < 5; ++c) {
-        Value& v = s[q(kDelivery[c])];
+        Value& v = s[u(kDelivery[c])];
         v = !found ? blankOf(v) : v.isText() ? Value(st.text(c, 30)) : Value(Num(st.integer(c)));
     }
     st.close();
@@ -102,22 +99,22 @@ void readDelivery(RecordScreen& s) {
 // The delivery row written with the header: its associated document is the
 // order's own.
 bool writeDelivery(RecordScreen& s) {
-    if (!entry::entryStep("sped")) return refuse(q("No se pudo grabar la entrega del pedido"));
+    if (!entry::entryStep("sped")) return refuse(u("No se pudo grabar la entrega del pedido"));
     const std::vector<Value> key = orderKey(s);
-    auto& lock = db().prepare(q("tfrontp_sped_lock"),
-                              q("SELECT [PediNro] FROM [SPED] WITH (UPDLOCK) WHERE ([SucuCod] = "
+    auto& lock = db().prepare(u("tfrontp_sped_lock"),
+                              u("SELECT [PediNro] FROM [SPED] WITH (UPDLOCK) WHERE ([SucuCod] = "
                                 "?) AND ([PediFch] = ?) AND ([PediNro] = ?) "));
     lock.bindAll(key);
     const int r = lock.fetchFirst();
     lock.close();
-    if (r == data::kHeld) return refuse(q(data::kHeldMessage));
+    if (r == data::kHeld) return refuse(u(data::kHeldMessage));
     if (r != data::kRow && r != data::kNoMoreRows) return refuse(lock.lastError());
-    std::vector<Value> values{Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")]};
-    for (const char* c : kDelivery) values.push_back(s[q(c)]);
+    std::vector<Value> values{Value(Text(7, s.str(u("DocuTip")))), s[u("DocuNro")]};
+    for (const char* c : kDelivery) values.push_back(s[u(c)]);
     if (r == data::kRow) {
         auto& upd = db().prepare(
-            q("tfrontp_sped_set"),
-            q("UPDATE [SPED] SET [PediAsoTip] = ?, [PediAsoNro] = ?, [EntrFamiNo] = ?, "
+            u("tfrontp_sped_set"),
+            u("UPDATE [SPED] SET [PediAsoTip] = ?, [PediAsoNro] = ?, [EntrFamiNo] = ?, "
               "[EntrDir] = ?, [EntrEntre] = ?, [CamiCod] = ?, [HoraCod] = ? WHERE ([SucuCod] = "
               "?) AND ([PediFch] = ?) AND ([PediNro] = ?) "));
         upd.bindAll(values);
@@ -125,8 +122,8 @@ bool writeDelivery(RecordScreen& s) {
         return written(upd);
     }
     auto& add = db().prepare(
-        q("tfrontp_sped_add"),
-        q("INSERT INTO [SPED] ([PediAsoTip], [PediAsoNro], [EntrFamiNo], [EntrDir], [EntrEntre], "
+        u("tfrontp_sped_add"),
+        u("INSERT INTO [SPED] ([PediAsoTip], [PediAsoNro], [EntrFamiNo], [EntrDir], [EntrEntre], "
           "[CamiCod], [HoraCod], [SucuCod], [PediFch], [PediNro]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
           "?, ?)"));
     add.bindAll(values);
@@ -138,31 +135,31 @@ bool writeDelivery(RecordScreen& s) {
 // again under lock before the order takes its number, must have none and
 // not be shipped; it stays held until the order is written.
 bool folderFree(RecordScreen& s) {
-    if (s.integer(q("ArgCNro")) == 0) return true;
-    const Value tipo = type4(s.str(q("ArgCTip"))), nro = Value(Num(s.integer(q("ArgCNro"))));
-    auto& lock = db().prepare(q("tfrontp_folder_lock"),
-                              q("SELECT [CarpDNro], [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
+    if (s.integer(u("ArgCNro")) == 0) return true;
+    const Value tipo = type4(s.str(u("ArgCTip"))), nro = Value(Num(s.integer(u("ArgCNro"))));
+    auto& lock = db().prepare(u("tfrontp_folder_lock"),
+                              u("SELECT [CarpDNro], [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
                                 "([CarpTipo] = ?) AND ([CarpNro] = ?) "));
     lock.bind(0, tipo).bind(1, nro);
     const int r = lock.fetchFirst();
     const bool free = r == data::kRow && lock.integer(0) == 0 && lock.integer(1) < 1;
     lock.close();
-    if (r == data::kNoMoreRows) return refuse(q(kFolderGone));
-    if (r == data::kHeld) return refuse(q(data::kHeldMessage));
+    if (r == data::kNoMoreRows) return refuse(u(kFolderGone));
+    if (r == data::kHeld) return refuse(u(data::kHeldMessage));
     if (r != data::kRow) return refuse(lock.lastError());
-    if (!free) return refuse(q(kFolderHasOrder));
+    if (!free) return refuse(u(kFolderHasOrder));
     return true;
 }
 
 bool linkFolder(RecordScreen& s) {
-    if (s.integer(q("ArgCNro")) == 0) return true;
-    if (!entry::entryStep("folder")) return refuse(q("No se pudo asociar el pedido a la carpeta"));
-    const Value tipo = type4(s.str(q("ArgCTip"))), nro = Value(Num(s.integer(q("ArgCNro"))));
-    auto& set = db().prepare(q("tfrontp_folder_set"),
-                             q("UPDATE [FOLDER] SET [CarpDTipo] = ?, [CarpDNro] = ?, "
+    if (s.integer(u("ArgCNro")) == 0) return true;
+    if (!entry::entryStep("folder")) return refuse(u("No se pudo asociar el pedido a la carpeta"));
+    const Value tipo = type4(s.str(u("ArgCTip"))), nro = Value(Num(s.integer(u("ArgCNro"))));
+    auto& set = db().prepare(u("tfrontp_folder_set"),
+                             u("UPDATE [FOLDER] SET [CarpDTipo] = ?, [CarpDNro] = ?, "
                                "[CarpDCuent] = ? WHERE ([CarpTipo] = ?) AND ([CarpNro] = ?) "));
     set.bindAll(
-        {Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")], s[q("Nro_deudor")], tipo, nro});
+        {Value(Text(7, s.str(u("DocuTip")))), s[u("DocuNro")], s[u("Nro_deudor")], tipo, nro});
     return written(set);
 }
 
@@ -170,25 +167,25 @@ bool linkFolder(RecordScreen& s) {
 // and number (blank and 0 but from an export folder). The order of that key,
 // or a new one carrying it.
 void declareOrder(const char* program, const char* display, int number) {
-    RecordDef d(q(program), q(display), q("Ingreso de Pedidos"), number);
-    d.args({q("ArgSucu"), q("ArgFch"), q("ArgPedi"), q("ArgCTip"), q("ArgCNro")});
+    RecordDef d(u(program), u(display), u("Ingreso de Pedidos"), number);
+    d.args({u("ArgSucu"), u("ArgFch"), u("ArgPedi"), u("ArgCTip"), u("ArgCNro")});
     d.openOnKey();
-    d.var(q("ArgSucu"), num())
-        .var(q("ArgFch"), date())
-        .var(q("ArgPedi"), num())
-        .var(q("ArgCTip"), txt(4))
-        .var(q("ArgCNro"), num());
-    entry::documentVars(d, q("PEDI"));
-    d.section(number * 10 + 1, q("DOCUME"))
-        .title(q(" Pedido "))
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+    d.var(u("ArgSucu"), num())
+        .var(u("ArgFch"), date())
+        .var(u("ArgPedi"), num())
+        .var(u("ArgCTip"), txt(4))
+        .var(u("ArgCNro"), num());
+    entry::documentVars(d, u("PEDI"));
+    d.section(number * 10 + 1, u("DOCUME"))
+        .title(u(" Pedido "))
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
         // The key handed is the order's, whatever the document holds.
         .keyRule([](RecordScreen& s) {
             const std::vector<Value> key = orderKey(s);
-            s[q("SucuCod")] = key[0];
-            s[q("PediFch")] = key[1];
-            s[q("PediNro")] = key[2];
-            if (isNew(s)) s[q("CarpTipo")] = type4(s.str(q("ArgCTip")));
+            s[u("SucuCod")] = key[0];
+            s[u("PediFch")] = key[1];
+            s[u("PediNro")] = key[2];
+            if (isNew(s)) s[u("CarpTipo")] = type4(s.str(u("ArgCTip")));
             return true;
         })
         .loaded(readDelivery)
@@ -199,40 +196,40 @@ void declareOrder(const char* program, const char* display, int number) {
             return folderFree(s);
         })
         .newKey(
-            [](RecordScreen& s) { return drawInto(s, q("PEDI"), int(s.integer(q("SucuCod")))); })
+            [](RecordScreen& s) { return drawInto(s, u("PEDI"), int(s.integer(u("SucuCod")))); })
         .writesAlso([](RecordScreen& s) {
             return writeDelivery(s) && (!s.inserted(s.currentSection()) || linkFolder(s));
         });
     headerFields(d);
-    d.field(q("SucuCod"), num(), Mask(q("999")), q("Sucursal")).readOnly();
-    d.beside(q("PediFch"), date(), Mask(q("99/99/9999")), q("Entrega")).readOnly();
-    d.beside(q("PediNro"), num(), Mask(q("999999")), q("Pedido")).readOnly();
-    d.field(q("EntregaTit"), txt(1), Mask(), q("Datos de Entrega")).labelOnly();
-    d.field(q("EntrFamiNo"), txt(30), chars(30), q("Familia de Entrega"));
-    d.field(q("EntrDir"), txt(30), chars(30), q("Dirección"));
-    d.field(q("EntrEntre"), txt(30), chars(30), q("Entre"));
-    d.field(q("CamiCod"), num(), Mask(q("999")), q("Camión"));
-    d.beside(q("HoraCod"), num(), Mask(q("999")), q("Horario"));
+    d.field(u("SucuCod"), num(), Mask(u("999")), u("Sucursal")).readOnly();
+    d.beside(u("PediFch"), date(), Mask(u("99/99/9999")), u("Entrega")).readOnly();
+    d.beside(u("PediNro"), num(), Mask(u("999999")), u("Pedido")).readOnly();
+    d.field(u("EntregaTit"), txt(1), Mask(), u("Datos de Entrega")).labelOnly();
+    d.field(u("EntrFamiNo"), txt(30), chars(30), u("Familia de Entrega"));
+    d.field(u("EntrDir"), txt(30), chars(30), u("Dirección"));
+    d.field(u("EntrEntre"), txt(30), chars(30), u("Entre"));
+    d.field(u("CamiCod"), num(), Mask(u("999")), u("Camión"));
+    d.beside(u("HoraCod"), num(), Mask(u("999")), u("Horario"));
     closeHeader(d);
     entry::linesSection(d, number * 10 + 2);
     entry::confirmButton(d);
     // The order's document is found by its key; none: a new one.
-    d.on(q("START"), [](RecordScreen& s) {
-        if (s.integer(q("ArgPedi")) <= 0) {
-            s.error(q("El pedido no tiene número"));
+    d.on(u("START"), [](RecordScreen& s) {
+        if (s.integer(u("ArgPedi")) <= 0) {
+            s.error(u("El pedido no tiene número"));
             s.release();
             return;
         }
         if (!Context::instance().hasDb()) return;
-        auto& st = db().prepare(q("tfrontp_find"),
-                                q("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
+        auto& st = db().prepare(u("tfrontp_find"),
+                                u("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
                                   "([SucuCod] = ?) AND ([PediFch] = ?) AND ([PediNro] = ?) AND "
                                   "([DocuTip] LIKE 'PEDI%') ORDER BY [DocuTip], [DocuNro] "));
         st.setRowLimit(1);
         st.bindAll(orderKey(s));
         if (st.fetchFirst() == data::kRow) {
-            s[q("DocuTip")] = Value(st.text(0, 7));
-            s[q("DocuNro")] = Value(Num(st.integer(1)));
+            s[u("DocuTip")] = Value(st.text(0, 7));
+            s[u("DocuNro")] = Value(Num(st.integer(1)));
         }
         st.close();
     });
@@ -246,12 +243,12 @@ const Value kPres = type4(QStringLiteral("PRES"));
 // A quote's number is free in the folders and in the documents: drawn from
 // the one series of the quotes, under its lock.
 bool drawQuote(RecordScreen& s) {
-    auto& taken = db().prepare(q("tcarpre_taken"),
-                               q("SELECT [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpTipo] "
+    auto& taken = db().prepare(u("tcarpre_taken"),
+                               u("SELECT [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpTipo] "
                                  "= ?) AND ([CarpNro] = ?) "));
     for (bool used = true; used;) {
-        if (!drawInto(s, q("PRESUP"), 0)) return false;
-        taken.bind(0, kPres).bind(1, s[q("DocuNro")]);
+        if (!drawInto(s, u("PRESUP"), 0)) return false;
+        taken.bind(0, kPres).bind(1, s[u("DocuNro")]);
         used = taken.fetchFirst() == data::kRow;
         taken.close();
     }
@@ -259,11 +256,11 @@ bool drawQuote(RecordScreen& s) {
 }
 
 void readFolder(RecordScreen& s) {
-    auto& st = db().prepare(q("tcarpre_folder"),
-                            q("SELECT [CarpDes1] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpTipo] = "
+    auto& st = db().prepare(u("tcarpre_folder"),
+                            u("SELECT [CarpDes1] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpTipo] = "
                               "?) AND ([CarpNro] = ?) "));
-    st.bind(0, kPres).bind(1, s[q("DocuNro")]);
-    s[q("CarpDes1")] = Value(st.fetchFirst() == data::kRow ? st.text(0, 30) : Text(30));
+    st.bind(0, kPres).bind(1, s[u("DocuNro")]);
+    s[u("CarpDes1")] = Value(st.fetchFirst() == data::kRow ? st.text(0, 30) : Text(30));
     st.close();
 }
 
@@ -271,27 +268,27 @@ void readFolder(RecordScreen& s) {
 // its description, the folder read again under lock.
 bool writeFolder(RecordScreen& s) {
     if (!entry::entryStep("folder"))
-        return refuse(q("No se pudo grabar la carpeta del presupuesto"));
-    const Value nro = s[q("DocuNro")], des = s[q("CarpDes1")];
+        return refuse(u("No se pudo grabar la carpeta del presupuesto"));
+    const Value nro = s[u("DocuNro")], des = s[u("CarpDes1")];
     if (s.inserted(s.currentSection())) {
-        auto& add = db().prepare(q("tcarpre_folder_add"),
-                                 q("INSERT INTO [FOLDER] ([CarpTipo], [CarpNro], [CarpDes1], "
+        auto& add = db().prepare(u("tcarpre_folder_add"),
+                                 u("INSERT INTO [FOLDER] ([CarpTipo], [CarpNro], [CarpDes1], "
                                    "[CarpStat], [CarpFch1]) VALUES (?, ?, ?, -1, ?)"));
-        add.bindAll({kPres, nro, des, s[q("DocuFchEmi")]});
+        add.bindAll({kPres, nro, des, s[u("DocuFchEmi")]});
         const int r = add.execute();
-        if (r == data::kDuplicate) return refuse(q(kExists));
+        if (r == data::kDuplicate) return refuse(u(kExists));
         return r == data::kRow || refuse(add.lastError());
     }
-    auto& lock = db().prepare(q("tcarpre_folder_lock"),
-                              q("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE ([CarpTipo] "
+    auto& lock = db().prepare(u("tcarpre_folder_lock"),
+                              u("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE ([CarpTipo] "
                                 "= ?) AND ([CarpNro] = ?) "));
     lock.bind(0, kPres).bind(1, nro);
     const int r = lock.fetchFirst();
     lock.close();
-    if (r == data::kNoMoreRows) return refuse(q(kFolderGone));
-    if (r != data::kRow) return refuse(r == data::kHeld ? q(data::kHeldMessage) : lock.lastError());
-    auto& set = db().prepare(q("tcarpre_folder_set"),
-                             q("UPDATE [FOLDER] SET [CarpDes1] = ? WHERE ([CarpTipo] = ?) AND "
+    if (r == data::kNoMoreRows) return refuse(u(kFolderGone));
+    if (r != data::kRow) return refuse(r == data::kHeld ? u(data::kHeldMessage) : lock.lastError());
+    auto& set = db().prepare(u("tcarpre_folder_set"),
+                             u("UPDATE [FOLDER] SET [CarpDes1] = ? WHERE ([CarpTipo] = ?) AND "
                                "([CarpNro] = ?) "));
     set.bindAll({des, kPres, nro});
     return written(set);
@@ -299,10 +296,10 @@ bool writeFolder(RecordScreen& s) {
 
 // Confirming the document confirms its folder: status 0 on both.
 bool confirmFolder(RecordScreen& s, QString* error) {
-    auto& set = db().prepare(q("tcarpre_confirm"),
-                             q("UPDATE [FOLDER] SET [CarpStat] = 0 WHERE ([CarpTipo] = ?) AND "
+    auto& set = db().prepare(u("tcarpre_confirm"),
+                             u("UPDATE [FOLDER] SET [CarpStat] = 0 WHERE ([CarpTipo] = ?) AND "
                                "([CarpNro] = ?) AND ([CarpStat] = -1) "));
-    set.bind(0, kPres).bind(1, s[q("DocuNro")]);
+    set.bind(0, kPres).bind(1, s[u("DocuNro")]);
     if (set.execute() == data::kRow) return true;
     *error = set.lastError();
     return false;
@@ -310,27 +307,27 @@ bool confirmFolder(RecordScreen& s, QString* error) {
 
 // tcarpre: "PRES", the quote's number (0 for a new one).
 void declareQuote() {
-    RecordDef d(q("tcarpre"), q("TCarPre"), q("Presupuesto"), 5210);
-    d.args({q("ArgCTip"), q("DocuNro")});
+    RecordDef d(u("tcarpre"), u("TCarPre"), u("Presupuesto"), 5210);
+    d.args({u("ArgCTip"), u("DocuNro")});
     d.openOnKey();
-    d.var(q("ArgCTip"), txt(4));
-    entry::documentVars(d, q("PRESUP"));
-    d.section(52101, q("DOCUME"))
-        .title(q(" Presupuesto "))
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+    d.var(u("ArgCTip"), txt(4));
+    entry::documentVars(d, u("PRESUP"));
+    d.section(52101, u("DOCUME"))
+        .title(u(" Presupuesto "))
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
         .loaded(readFolder)
         .confirmRule([](RecordScreen& s) {
             if (!entry::customerGiven(s)) return false;
             if (!isNew(s)) return entry::storedUnconfirmed(s);
             newHeader(s);
-            s[q("CarpTipo")] = kPres;
-            s[q("SucuCod")] = Value(session().branch);
+            s[u("CarpTipo")] = kPres;
+            s[u("SucuCod")] = Value(session().branch);
             return true;
         })
         .newKey(drawQuote)
         .writesAlso(writeFolder);
     headerFields(d);
-    d.field(q("CarpDes1"), txt(30), chars(30), q("Descripción"));
+    d.field(u("CarpDes1"), txt(30), chars(30), u("Descripción"));
     closeHeader(d);
     entry::linesSection(d, 52102);
     entry::confirmButton(d, confirmFolder);
@@ -342,18 +339,18 @@ void declareQuote() {
 // wdevolux: customer. A new return of that customer (typed when 0); the
 // customer it was entered for comes back.
 void declareReturn() {
-    RecordDef d(q("wdevolux"), q("WDevoluX"), q("Devolución de Mercadería"), 5211);
-    d.args({q("ArgDeud")});
+    RecordDef d(u("wdevolux"), u("WDevoluX"), u("Devolución de Mercadería"), 5211);
+    d.args({u("ArgDeud")});
     d.openOnKey();
-    d.var(q("ArgDeud"), num());
-    entry::documentVars(d, q("DEVO"));
-    d.section(52111, q("DOCUME"))
-        .title(q(" Devolución "))
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+    d.var(u("ArgDeud"), num());
+    entry::documentVars(d, u("DEVO"));
+    d.section(52111, u("DOCUME"))
+        .title(u(" Devolución "))
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
         .keyRule([](RecordScreen& s) {
-            if (isNew(s) && s.integer(q("Nro_deudor")) == 0 && s.integer(q("ArgDeud")) != 0) {
-                s[q("Nro_deudor")] = s[q("ArgDeud")];
-                s.lookup(q("Nom_deudor"));
+            if (isNew(s) && s.integer(u("Nro_deudor")) == 0 && s.integer(u("ArgDeud")) != 0) {
+                s[u("Nro_deudor")] = s[u("ArgDeud")];
+                s.lookup(u("Nom_deudor"));
             }
             return true;
         })
@@ -361,11 +358,11 @@ void declareReturn() {
             if (!entry::customerGiven(s)) return false;
             if (!isNew(s)) return entry::storedUnconfirmed(s);
             newHeader(s);
-            s[q("SucuCod")] = Value(session().branch);
-            s[q("ArgDeud")] = s[q("Nro_deudor")];
+            s[u("SucuCod")] = Value(session().branch);
+            s[u("ArgDeud")] = s[u("Nro_deudor")];
             return true;
         })
-        .newKey([](RecordScreen& s) { return drawInto(s, q("DEVO"), session().branch); });
+        .newKey([](RecordScreen& s) { return drawInto(s, u("DEVO"), session().branch); });
     headerFields(d);
     closeHeader(d);
     entry::linesSection(d, 52112);

@@ -6,6 +6,8 @@
 // orders, quotes and returns in entry_orders.cpp).
 
 #include "data/database.h"
+#include "data/writer.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -216,10 +218,7 @@ bool retotal(RecordScreen& s) {
     return true;
 }
 
-std::function<bool(const QString&)>& faultHook() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
+data::FaultHook faults;
 
 void declare(const Kind& k) {
     RecordDef d(QString::fromLatin1(k.program), QString::fromLatin1(k.display), q(k.caption),
@@ -318,10 +317,6 @@ const char* screenOf(const QString& tip) {
     if (tip.startsWith(QLatin1String("REMI"))) return "tremito";
     if (tip.startsWith(QLatin1String("RESG"))) return "tresgua";
     return "tfactur";
-}
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
 }
 
 // peditar: type, number, 1, affected type, affected number.
@@ -471,12 +466,11 @@ void confirmButton(RecordDef& d, ConfirmAlso also) {
 }
 
 void setEntryFault(std::function<bool(const QString&)> fault) {
-    faultHook() = std::move(fault);
+    faults.set(std::move(fault));
 }
 
 bool entryStep(const char* step) {
-    const auto& f = faultHook();
-    return !f || f(QString::fromLatin1(step));
+    return faults.ask(step);
 }
 
 }  // namespace entry

@@ -9,18 +9,23 @@
 #include <QSaveFile>
 
 #include "data/database.h"
+#include "data/writer.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/output/mail.h"
 #include "framework/output/output.h"
-#include "values/mask.h"
 #include "sales/cfe_print.h"
 #include "sales/document.h"
 #include "sales/entry.h"
 #include "sales/parts.h"
+#include "values/mask.h"
 
 namespace vuk::sales {
+
+using data::prep;
+using data::typeValue;
 
 namespace print {
 
@@ -53,14 +58,6 @@ struct Doc {
 struct Issuer {
     QString name, ruc, address, city, department;
 };
-
-data::Statement& prep(data::Database& db, const char* name, const char* sql) {
-    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
-}
-
-Value typeValue(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
-}
 
 bool readDoc(data::Database& db, const QString& tip, int nro, Doc* d, QString* error) {
     docs::Stored h;
@@ -392,10 +389,6 @@ Form ticket(const Issuer& is, const Doc& d) {
 }
 
 // --- The programs
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 QString tipArg(const Args& a) {
     return arg(a, 0).str().trimmed();

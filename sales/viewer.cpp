@@ -17,16 +17,13 @@
 #include "sales/parts.h"
 #include "sales/printrule.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::sales {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& v(ListScreen& s, const char* var) {
     return s[QString::fromUtf8(var)];
@@ -45,7 +42,7 @@ const char* kUnknown = "Opción no Conocida";
 bool paymentType(ListScreen& s) {
     const QString t = v(s, "DocuTip").text().padded();
     for (const char* p : {"PAGO", "SEÑA", "DEVO"})
-        if (t.startsWith(q(p))) return true;
+        if (t.startsWith(u(p))) return true;
     return false;
 }
 
@@ -58,7 +55,7 @@ Value& numberText(ListScreen& s) {
 }
 
 void callTN(ListScreen& s, const char* program) {
-    s.call(q(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+    s.call(u(program), {v(s, "DocuTip"), v(s, "DocuNro")});
 }
 
 void edit(ListScreen& s) {
@@ -67,7 +64,7 @@ void edit(ListScreen& s) {
 
 void dueDates(ListScreen& s, const char* paymentView) {
     if (paymentType(s))
-        s.call(q(paymentView), {v(s, "DocuTip"), numberText(s), v(s, "Nro_deudor")});
+        s.call(u(paymentView), {v(s, "DocuTip"), numberText(s), v(s, "Nro_deudor")});
     else
         callTN(s, "wvervenc");
 }
@@ -91,30 +88,30 @@ int load(ListScreen& s) {
 void registerDocumentViewer() {
     ListDef d("wvcmprbt", "WvCmprbt", "Ver Comprobantes Ventas", 262473);
     d.argument();
-    d.filter("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo >=")).upper();
-    d.filter("Mon", num(), Mask(q("99")), q("Moneda ="));
-    d.filter("Fecha", date(), Mask(q("99/99/9999")), q("Fecha >="));
+    d.filter("Tip", txt(7), Mask(u("XXXXXXX")), u("Tipo >=")).upper();
+    d.filter("Mon", num(), Mask(u("99")), u("Moneda ="));
+    d.filter("Fecha", date(), Mask(u("99/99/9999")), u("Fecha >="));
     d.loadOnDemand();
-    d.statement(q(kGridSql), {Param::field("Tip"), Param::field("Fecha"), Param::field("Mon")});
+    d.statement(u(kGridSql), {Param::field("Tip"), Param::field("Fecha"), Param::field("Mon")});
 
     d.optionColumn(" Op. ").helpContext(262473);
-    d.column(" Tipo ", "DocuTip", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(327955);
-    d.column(" Nro. ", "DocuNro", num(), Mask(q("9999999"))).helpContext(327956);
-    d.column(" Fecha ", "DocuFchEmi", date(), Mask(q("99/99/9999"))).helpContext(328044);
-    d.column(" Importe ", "DocuTotal", num(2), Mask(q("999999999.99"))).helpContext(328070);
-    d.column(" Cliente ", "Nro_deudor", num(), Mask(q("999,999"))).helpContext(328006);
-    d.column(" Stat ", "Stat", num(), Mask(q("99"))).helpContext(262473);
-    d.column(" Tipo ", "DocuAfcTip", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(328054);
-    d.column(" Nro. ", "DocuAfcNro", num(), Mask(q("9999999"))).helpContext(328055);
-    d.column(" DGI ", "DocuStatDG", num(), Mask(q("99"))).helpContext(330645);
+    d.column(" Tipo ", "DocuTip", txt(7), Mask(u("XXXXXXX"))).upper().helpContext(327955);
+    d.column(" Nro. ", "DocuNro", num(), Mask(u("9999999"))).helpContext(327956);
+    d.column(" Fecha ", "DocuFchEmi", date(), Mask(u("99/99/9999"))).helpContext(328044);
+    d.column(" Importe ", "DocuTotal", num(2), Mask(u("999999999.99"))).helpContext(328070);
+    d.column(" Cliente ", "Nro_deudor", num(), Mask(u("999,999"))).helpContext(328006);
+    d.column(" Stat ", "Stat", num(), Mask(u("99"))).helpContext(262473);
+    d.column(" Tipo ", "DocuAfcTip", txt(7), Mask(u("XXXXXXX"))).upper().helpContext(328054);
+    d.column(" Nro. ", "DocuAfcNro", num(), Mask(u("9999999"))).helpContext(328055);
+    d.column(" DGI ", "DocuStatDG", num(), Mask(u("99"))).helpContext(330645);
     d.keep("DocuPend", num(2)).keep("DocuStatus", num()).keep("CarpTipo", txt(4));
     d.onLoad(load);
     // The " DGI " column holds the state's number; the status line says one
     // that is not 0 (not sent) in words.
     d.describeRow([](ListScreen& s) {
-        if (!Context::instance().hasDb() || s.integer(q("DocuStatDG")) == 0) return QString();
-        const QString state = dgi::stateOf(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))),
-                                           int(s.integer(q("DocuStatDG"))));
+        if (!Context::instance().hasDb() || s.integer(u("DocuStatDG")) == 0) return QString();
+        const QString state = dgi::stateOf(db(), s.str(u("DocuTip")), int(s.integer(u("DocuNro"))),
+                                           int(s.integer(u("DocuStatDG"))));
         return state.isEmpty() ? QString() : QStringLiteral("DGI: ") + state;
     });
     d.systemColours = true;
@@ -124,14 +121,14 @@ void registerDocumentViewer() {
     // the lines and due dates beside them.
     d.pattern(Pattern::None);
     d.button("Imprimir")->event = QStringLiteral("REPORTE");
-    d.tooltip("Imprimir", q("Reporte de Comprobante ->F3"));
-    d.tooltip("Editar", q("1=Editar Comprobante de Venta"));
-    d.tooltip("Visualizar", q("4=Ver Comprobante"));
-    d.tooltip("Salir", q("Vuelve al Dialogo Anterior"));
-    d.tooltip("Renovar", q("Refrescar Pantalla"));
-    d.tooltip("Ayuda", q("Ayuda sobre este Dialogo"));
-    d.addButton(q("Líneas"), "Verlinea", q("2=Ver Líneas de Comprobantes de Ventas"), q("LíNEAS"));
-    d.addButton("Vencimientos", "Venci", q("3=Ver Vencimientos"), "VENCIMIENTOS");
+    d.tooltip("Imprimir", u("Reporte de Comprobante ->F3"));
+    d.tooltip("Editar", u("1=Editar Comprobante de Venta"));
+    d.tooltip("Visualizar", u("4=Ver Comprobante"));
+    d.tooltip("Salir", u("Vuelve al Dialogo Anterior"));
+    d.tooltip("Renovar", u("Refrescar Pantalla"));
+    d.tooltip("Ayuda", u("Ayuda sobre este Dialogo"));
+    d.addButton(u("Líneas"), "Verlinea", u("2=Ver Líneas de Comprobantes de Ventas"), u("LíNEAS"));
+    d.addButton("Vencimientos", "Venci", u("3=Ver Vencimientos"), "VENCIMIENTOS");
     // The row's buttons together, in the order of their option codes.
     auto at = std::find_if(d.buttons.begin(), d.buttons.end(),
                            [](const Button& b) { return b.name == QLatin1String("Editar"); });
@@ -142,7 +139,7 @@ void registerDocumentViewer() {
                    "VISUALIZAR",      "COPIA",   "AGREGAR", "ELIMINAR", "ELEGIR"};
 
     // The option walk: every row in grid order, then one reload from the top.
-    d.walkWith({q(kUnknown), /*clear*/ false, WalkReload::OnceTop});
+    d.walkWith({u(kUnknown), /*clear*/ false, WalkReload::OnceTop});
     d.option('1', edit);
     d.option('2', [](ListScreen& s) { callTN(s, "wvverlin"); });
     d.option('3', [](ListScreen& s) { dueDates(s, "pverdoc2015"); });
@@ -157,7 +154,7 @@ void registerDocumentViewer() {
         s.call(QStringLiteral("wvrcmprb"), {v(s, "Tip"), v(s, "Mon"), v(s, "Fecha")});
     });
     d.on("EDITAR", onRow(edit));
-    d.on(q("LíNEAS"), onRow([](ListScreen& s) { callTN(s, "wvverlin"); }));
+    d.on(u("LíNEAS"), onRow([](ListScreen& s) { callTN(s, "wvverlin"); }));
     d.on("VENCIMIENTOS", onRow([](ListScreen& s) { dueDates(s, "wverdoc2"); }));
     d.on("VISUALIZAR", onRow([](ListScreen& s) { callTN(s, "wvvercab"); }));
     d.on("COPIA", onRow([](ListScreen& s) { printDocument(s, kViewerCopy); }));
@@ -171,22 +168,22 @@ void registerDocumentViewer() {
 
 // wvverlin: type, number. The document's lines in line order.
 void registerLines() {
-    ListDef d("wvverlin", "WVVerLin", q("Líneas del Comprobante"), 5305);
-    d.field("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo")).readOnly();
-    d.field("Nro", num(), Mask(q("9999999")), q("Número")).readOnly();
-    d.statement(q("SELECT T1.[DocuNroLin], T1.[Cod_prod], T2.[Des_prod], T1.[DocuCantid], "
+    ListDef d("wvverlin", "WVVerLin", u("Líneas del Comprobante"), 5305);
+    d.field("Tip", txt(7), Mask(u("XXXXXXX")), u("Tipo")).readOnly();
+    d.field("Nro", num(), Mask(u("9999999")), u("Número")).readOnly();
+    d.statement(u("SELECT T1.[DocuNroLin], T1.[Cod_prod], T2.[Des_prod], T1.[DocuCantid], "
                   "T1.[Precio], T1.[Por_iva], T1.[DocuBoniLi] "
                   "FROM [DOCULI] T1 WITH (NOLOCK) "
                   "LEFT JOIN [PRODUC] T2 WITH (NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] "
                   "WHERE (T1.[DocuTip] = ?) AND (T1.[DocuNro] = ?) ORDER BY T1.[DocuNroLin] "),
                 {Param::field("Tip"), Param::field("Nro")});
-    d.column(q(" Línea "), "DocuNroLin", num(), Mask(q("9999")));
-    d.column(" Producto ", "Cod_prod", num(), Mask(q("999999999999999")));
-    d.column(q(" Descripción "), "Des_prod", txt(40), chars(40));
-    d.column(" Cantidad ", "DocuCantid", num(4), Mask(q("999999999.9999")));
-    d.column(" Precio ", "Precio", num(5), Mask(q("9999999999.99999")));
-    d.column(" IVA % ", "Por_iva", num(2), Mask(q("99.99")));
-    d.column(q(" Bonificación "), "DocuBoniLi", num(2), Mask(q("999999999.99")));
+    d.column(u(" Línea "), "DocuNroLin", num(), Mask(u("9999")));
+    d.column(" Producto ", "Cod_prod", num(), Mask(u("999999999999999")));
+    d.column(u(" Descripción "), "Des_prod", txt(40), chars(40));
+    d.column(" Cantidad ", "DocuCantid", num(4), Mask(u("999999999.9999")));
+    d.column(" Precio ", "Precio", num(5), Mask(u("9999999999.99999")));
+    d.column(" IVA % ", "Por_iva", num(2), Mask(u("99.99")));
+    d.column(u(" Bonificación "), "DocuBoniLi", num(2), Mask(u("999999999.99")));
     d.displayOnly().argumentsInto({"Tip", "Nro"});
     registerList(d);
     // The order book's lines view is the same screen.
@@ -197,20 +194,20 @@ void registerLines() {
 
 // wverremi: type, number. The delivery notes made against the document.
 void registerDeliveryNotes() {
-    ListDef d("wverremi", "WVerRemi", q("Remitos del Comprobante"), 5308);
-    d.field("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo")).readOnly();
-    d.field("Nro", num(), Mask(q("9999999")), q("Número")).readOnly();
-    d.statement(q("SELECT [DocuTip], [DocuNro], [DocuFchEmi], [Nro_deudor], [DocuTotal], "
+    ListDef d("wverremi", "WVerRemi", u("Remitos del Comprobante"), 5308);
+    d.field("Tip", txt(7), Mask(u("XXXXXXX")), u("Tipo")).readOnly();
+    d.field("Nro", num(), Mask(u("9999999")), u("Número")).readOnly();
+    d.statement(u("SELECT [DocuTip], [DocuNro], [DocuFchEmi], [Nro_deudor], [DocuTotal], "
                   "[DocuStatus] FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuAfcTip] = ?) AND "
                   "([DocuAfcNro] = ?) AND ([DocuTip] LIKE 'REMI%') ORDER BY [DocuTip], "
                   "[DocuNro] "),
                 {Param::field("Tip"), Param::field("Nro")});
     d.column(" Tipo ", "DocuTip", txt(7), chars(7));
-    d.column(q(" Número "), "DocuNro", num(), Mask(q("9999999")));
-    d.column(" Fecha ", "DocuFchEmi", date(), Mask(q("99/99/9999")));
-    d.column(" Cliente ", "Nro_deudor", num(), Mask(q("999,999")));
-    d.column(" Total ", "DocuTotal", num(2), Mask(q("999999999.99")));
-    d.column(" Stat ", "DocuStatus", num(), Mask(q("-9")));
+    d.column(u(" Número "), "DocuNro", num(), Mask(u("9999999")));
+    d.column(" Fecha ", "DocuFchEmi", date(), Mask(u("99/99/9999")));
+    d.column(" Cliente ", "Nro_deudor", num(), Mask(u("999,999")));
+    d.column(" Total ", "DocuTotal", num(2), Mask(u("999999999.99")));
+    d.column(" Stat ", "DocuStatus", num(), Mask(u("-9")));
     d.displayOnly().argumentsInto({"Tip", "Nro"});
     registerList(d);
 }
@@ -222,7 +219,7 @@ void customerName(ListScreen& s) {
     if (!Context::instance().hasDb()) return;
     data::Statement& st =
         db().prepare(QStringLiteral("wvcmprbt.deudor"),
-                     q("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE [Nro_deudor] = ? "));
+                     u("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE [Nro_deudor] = ? "));
     st.bind(0, v(s, "Cliente"));
     if (st.fetchFirst() == data::kRow) name = Value(st.text(0, 30));
     st.close();
@@ -230,9 +227,9 @@ void customerName(ListScreen& s) {
 
 // The head of both payment-document views: type, number text, customer.
 void paymentHead(ListDef& d) {
-    d.field("Tip", txt(7), Mask(q("XXXXXXX")), q("Tipo")).readOnly();
-    d.field("NroTxt", txt(14), chars(14), q("Número")).readOnly();
-    d.field("Cliente", num(), Mask(q("999,999")), q("Cliente")).readOnly();
+    d.field("Tip", txt(7), Mask(u("XXXXXXX")), u("Tipo")).readOnly();
+    d.field("NroTxt", txt(14), chars(14), u("Número")).readOnly();
+    d.field("Cliente", num(), Mask(u("999,999")), u("Cliente")).readOnly();
     d.field("Nom_deudor", txt(30), chars(30)).readOnly();
     d.displayOnly().argumentsInto({"Tip", "NroTxt", "Cliente"});
     d.on("START", customerName);
@@ -251,7 +248,7 @@ bool purchaseDocument(ListScreen& s) {
     if (!Context::instance().hasDb()) return false;
     data::Statement& st = db().prepare(
         QStringLiteral("pverdoc2015.sales"),
-        q("SELECT count(*) FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "
+        u("SELECT count(*) FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "
           "AND ([Nro_deudor] = ?) "));
     st.bind(0, Value(Text(7, s.str("Tip"))))
         .bind(1, Value(Num(s.str("NroTxt").trimmed().toLongLong())))
@@ -266,7 +263,7 @@ bool purchaseDocument(ListScreen& s) {
 // handed a purchase document (type, number, supplier), what it applied to
 // the supplier's documents.
 void registerApplications() {
-    ListDef d("pverdoc2015", "PVerDoc2015", q("Aplicaciones del Comprobante"), 5306);
+    ListDef d("pverdoc2015", "PVerDoc2015", u("Aplicaciones del Comprobante"), 5306);
     paymentHead(d);
     d.on("START", [](ListScreen& s) {
         const bool purchase = purchaseDocument(s);
@@ -275,10 +272,10 @@ void registerApplications() {
             customerName(s);
             return;
         }
-        s.field(QStringLiteral("Cliente"))->label = q("Proveedor");
+        s.field(QStringLiteral("Cliente"))->label = u("Proveedor");
         data::Statement& st = db().prepare(
             QStringLiteral("pverdoc2015.acreed"),
-            q("SELECT [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE [Nro_acreed] = ? "));
+            u("SELECT [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE [Nro_acreed] = ? "));
         st.bind(0, v(s, "Cliente"));
         v(s, "Nom_deudor") = Value(Text(30));
         if (st.fetchFirst() == data::kRow) v(s, "Nom_deudor") = Value(st.text(0, 30));
@@ -288,7 +285,7 @@ void registerApplications() {
         Param::of([](ListScreen& s) { return Value(Num(s.integer(QStringLiteral("Compra")))); });
     // A sales document's applications in either stored form, its own due
     // dates passed over.
-    d.statement(q("SELECT [DocuTip] AS [AfcTip], [DocuNro] AS [AfcNro], [DocuFchVto], "
+    d.statement(u("SELECT [DocuTip] AS [AfcTip], [DocuNro] AS [AfcNro], [DocuFchVto], "
                   "-(%1) AS [DocuMonto] FROM [VENCIM] WITH (NOLOCK) WHERE ([DocuAsoTip] = ?) "
                   "AND ([DocuAsoNro] = ?) AND NOT %2 AND (? = 0) UNION ALL SELECT [CDocuTip], "
                   "[CDocuNro], [CVenFch], [CVenMonto] FROM [CVENCI] WITH (NOLOCK) WHERE "
@@ -298,20 +295,20 @@ void registerApplications() {
                 {Param::field("Tip"), numberParam(), kind, Param::field("Cliente"),
                  Param::field("Tip"), numberParam(), kind});
     d.column(" Tipo ", "AfcTip", txt(7), chars(7));
-    d.column(q(" Número "), "AfcNro", num(), Mask(q("9999999")));
-    d.column(" Vencimiento ", "DocuFchVto", date(), Mask(q("99/99/9999")));
-    d.column(" Importe ", "DocuMonto", num(2), Mask(q("-999999999.99")));
+    d.column(u(" Número "), "AfcNro", num(), Mask(u("9999999")));
+    d.column(" Vencimiento ", "DocuFchVto", date(), Mask(u("99/99/9999")));
+    d.column(" Importe ", "DocuMonto", num(2), Mask(u("-999999999.99")));
     registerList(d);
 }
 
 // wverdoc2: type, number text, customer. The document's own due dates with
 // what is still open on each.
 void registerPaymentDueDates() {
-    ListDef d("wverdoc2", "WVerDoc2", q("Vencimientos del Comprobante"), 5307);
+    ListDef d("wverdoc2", "WVerDoc2", u("Vencimientos del Comprobante"), 5307);
     paymentHead(d);
     d.statement(docs::openByDueDateStatement(), {Param::field("Tip"), numberParam()});
-    d.column(" Vencimiento ", "DocuFchVto", date(), Mask(q("99/99/9999")));
-    d.column(" Pendiente ", "VencPend", num(2), Mask(q("-999999999.99")));
+    d.column(" Vencimiento ", "DocuFchVto", date(), Mask(u("99/99/9999")));
+    d.column(" Pendiente ", "VencPend", num(2), Mask(u("-999999999.99")));
     registerList(d);
 }
 
@@ -331,11 +328,11 @@ Value shownStatus(const report::Row& row) {
 
 Report documentsReport(const ReportFilters& f) {
     Report r(QStringLiteral("Comprobantes de Ventas"));
-    r.param(QStringLiteral("Tipo >="), f.tip.trimmed().isEmpty() ? q("(todos)") : f.tip.trimmed())
+    r.param(QStringLiteral("Tipo >="), f.tip.trimmed().isEmpty() ? u("(todos)") : f.tip.trimmed())
         .param(QStringLiteral("Moneda ="), QString::number(f.mon))
-        .param(QStringLiteral("Fecha >="), f.from.isEmpty() ? q("(todas)") : formatDate(f.from))
+        .param(QStringLiteral("Fecha >="), f.from.isEmpty() ? u("(todas)") : formatDate(f.from))
         .query(QStringLiteral("wvrcmprb.rows"),
-               q("SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T1.[Nro_deudor], "
+               u("SELECT T1.[DocuTip], T1.[DocuNro], T1.[DocuFchEmi], T1.[Nro_deudor], "
                  "T2.[Nom_deudor], T1.[DocuTotal], T1.[DocuPend], T1.[DocuStatus] "
                  "FROM [DOCUME] T1 WITH (NOLOCK) "
                  "LEFT JOIN [DEUDOR] T2 WITH (NOLOCK) ON T2.[Nro_deudor] = T1.[Nro_deudor] "
@@ -343,7 +340,7 @@ Report documentsReport(const ReportFilters& f) {
                  "(T1.[DocuMoneda] = ?) ORDER BY T1.[DocuTip], T1.[DocuFchEmi], T1.[DocuNro] "),
                {Value(f.tip), Value(f.from), Value(Num(f.mon))})
         .column(QStringLiteral("Tipo"), 7, QString(), "DocuTip")
-        .column(q("Número"), 7, QStringLiteral("9999999"), "DocuNro")
+        .column(u("Número"), 7, QStringLiteral("9999999"), "DocuNro")
         .column(QStringLiteral("Fecha"), 10, QStringLiteral("99/99/9999"), "DocuFchEmi")
         .column(QStringLiteral("Cliente"), 7, QStringLiteral("999,999"), "Nro_deudor")
         .column(QStringLiteral("Nombre"), 30, QString(), "Nom_deudor")

@@ -12,6 +12,8 @@
 #include <QThread>
 
 #include "data/database.h"
+#include "data/writer.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -21,23 +23,12 @@
 
 namespace vuk::sales {
 
-using data::kDuplicate;
-using data::kHeld;
-using data::kNoMoreRows;
-using data::kRow;
+using namespace data::writing;
 using docs::stepAllowed;
 
 namespace {
 
 constexpr int kSeriesWaitMs = 2000;
-
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
-Value tv(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
-}
 
 bool haveDb() {
     if (Context::instance().hasDb()) return true;
@@ -90,7 +81,7 @@ Num openOn(data::Database& db, const QString& tip, int nro, const Date& due) {
                    QStringLiteral("SELECT sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
                                   "([DocuTip] = ?) AND ([DocuNro] = ?) AND ([DocuFchVto] = ?) ")
                        .arg(docs::openPart()));
-    st.bind(0, tv(tip)).bind(1, Value(nro)).bind(2, Value(due));
+    st.bind(0, typeValue(tip)).bind(1, Value(nro)).bind(2, Value(due));
     Num open = Num::fromRaw(0, 2);
     if (st.fetchFirst() == kRow && !st.isNull(0)) open = st.num(0, 2);
     st.close();
@@ -106,8 +97,8 @@ bool putDueRow(data::Database& db, const QString& tip, int nro, const Date& due,
         QStringLiteral("INSERT INTO [VENCIM] ([DocuTip], [DocuNro], [DocuFchVto], [DocuAsoTip], "
                        "[DocuAsoNro], [VencTipo], [DocuMonto], [PlazCod], [VencFecha]) VALUES (?, "
                        "?, ?, ?, ?, ?, ?, ?, ?)"));
-    add.bindAll({tv(tip), Value(nro), Value(due), tv(asoTip), Value(asoNro), Value(Text(3, type)),
-                 Value(amount.rounded(2)), Value(profile), Value(day)});
+    add.bindAll({typeValue(tip), Value(nro), Value(due), typeValue(asoTip), Value(asoNro),
+                 Value(Text(3, type)), Value(amount.rounded(2)), Value(profile), Value(day)});
     const int r = add.execute();
     if (r == kRow) return true;
     if (r != kDuplicate) return failed(notWritten(tip, nro, add.lastError()));
@@ -116,8 +107,8 @@ bool putDueRow(data::Database& db, const QString& tip, int nro, const Date& due,
         QStringLiteral("UPDATE [VENCIM] SET [DocuMonto] = [DocuMonto] + ? WHERE ([DocuTip] = ?) "
                        "AND ([DocuNro] = ?) AND ([DocuFchVto] = ?) AND ([DocuAsoTip] = ?) AND "
                        "([DocuAsoNro] = ?) "));
-    more.bindAll(
-        {Value(amount.rounded(2)), tv(tip), Value(nro), Value(due), tv(asoTip), Value(asoNro)});
+    more.bindAll({Value(amount.rounded(2)), typeValue(tip), Value(nro), Value(due),
+                  typeValue(asoTip), Value(asoNro)});
     if (more.execute() != kRow) return failed(notWritten(tip, nro, more.lastError()));
     return true;
 }
@@ -128,7 +119,7 @@ bool addToDocument(data::Database& db, const QString& tip, int nro, const Num& t
                           QStringLiteral("UPDATE [DOCUME] SET [DocuTotal] = [DocuTotal] + ?, "
                                          "[DocuPend] = [DocuPend] + ? WHERE ([DocuTip] = ?) AND "
                                          "([DocuNro] = ?) "));
-    st.bindAll({Value(total.rounded(2)), Value(pend.rounded(2)), tv(tip), Value(nro)});
+    st.bindAll({Value(total.rounded(2)), Value(pend.rounded(2)), typeValue(tip), Value(nro)});
     if (st.execute() == kRow && st.rowsAffected() == 1) return true;
     return failed(notWritten(tip, nro, st.lastError()));
 }
@@ -197,7 +188,7 @@ void pnewdocu(Args& a) {
                               QStringLiteral("SELECT sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
                                              "([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) AND NOT %2")
                                   .arg(docs::appliedAmount(), docs::ownDueRow()));
-        st.bind(0, tv(h.tip)).bind(1, Value(h.nro));
+        st.bind(0, typeValue(h.tip)).bind(1, Value(h.nro));
         if (st.fetchFirst() == kRow && !st.isNull(0)) pend -= st.num(0, 2);
         st.close();
     }
@@ -343,7 +334,7 @@ void pajust2(Args& a) {
                           QStringLiteral("SELECT sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
                                          "([DocuTip] = ?) AND ([DocuNro] = ?) ")
                               .arg(docs::openPart()));
-    st.bind(0, tv(tip)).bind(1, Value(nro));
+    st.bind(0, typeValue(tip)).bind(1, Value(nro));
     const int r = st.fetchFirst();
     const bool some = r == kRow && !st.isNull(0);
     const Num open = some ? st.num(0, 2) : Num::fromRaw(0, 2);
@@ -353,7 +344,7 @@ void pajust2(Args& a) {
     auto& set = db.prepare(QStringLiteral("pajust2_set"),
                            QStringLiteral("UPDATE [DOCUME] SET [DocuPend] = ? WHERE ([DocuTip] = "
                                           "?) AND ([DocuNro] = ?) "));
-    set.bindAll({Value(open.rounded(2)), tv(tip), Value(nro)});
+    set.bindAll({Value(open.rounded(2)), typeValue(tip), Value(nro)});
     if (!stepAllowed("pajust2") || set.execute() != kRow)
         return void(failed(notWritten(tip, nro, stepFailed())));
     if (!tx.commit()) failed(notWritten(tip, nro, db.lastError()));
@@ -380,7 +371,7 @@ void pfixdocu(Args& a) {
             QStringLiteral("SELECT sum([DocuMonto]), max([DocuFchVto]) FROM [VENCIM] WITH "
                            "(NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND "
                            "([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "));
-        st.bindAll({tv(tip), Value(nro), tv(tip), Value(nro)});
+        st.bindAll({typeValue(tip), Value(nro), typeValue(tip), Value(nro)});
         const int r = st.fetchFirst();
         const bool some = r == kRow && !st.isNull(0);
         const Num sum = some ? st.num(0, 2) : Num::fromRaw(0, 2);
@@ -394,14 +385,15 @@ void pfixdocu(Args& a) {
                 QStringLiteral("UPDATE [VENCIM] SET [DocuMonto] = [DocuMonto] + ? WHERE "
                                "([DocuTip] = ?) AND ([DocuNro] = ?) AND ([DocuFchVto] = ?) AND "
                                "([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "));
-            fix.bindAll({Value(diff), tv(tip), Value(nro), Value(last), tv(tip), Value(nro)});
+            fix.bindAll(
+                {Value(diff), typeValue(tip), Value(nro), Value(last), typeValue(tip), Value(nro)});
             if (fix.execute() != kRow) return void(failed(notWritten(tip, nro, fix.lastError())));
         }
     } else {
         auto& set = db.prepare(QStringLiteral("pfixdocu_total"),
                                QStringLiteral("UPDATE [DOCUME] SET [DocuTotal] = ?, [DocuPend] = "
                                               "? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
-        set.bindAll({Value(amount), Value(amount), tv(tip), Value(nro)});
+        set.bindAll({Value(amount), Value(amount), typeValue(tip), Value(nro)});
         if (set.execute() != kRow) return void(failed(notWritten(tip, nro, set.lastError())));
     }
     if (!tx.commit()) failed(notWritten(tip, nro, db.lastError()));

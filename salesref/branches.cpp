@@ -14,6 +14,7 @@
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 #include "salesref/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::salesref {
 
@@ -21,10 +22,6 @@ using namespace ui;
 using report::Row;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 inline constexpr int kHelp = 262466;
 

@@ -10,16 +10,13 @@
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 #include "salesref/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::salesref {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 inline constexpr int kHelp = 262463;
 inline constexpr const char* kNoRight = "No tiene permiso para modificar imputación";

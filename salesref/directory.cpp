@@ -4,6 +4,7 @@
 
 #include "customers/customers.h"
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
@@ -11,6 +12,7 @@
 #include "framework/output/report.h"
 #include "sales/figures.h"
 #include "salesref/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::salesref {
 
@@ -18,13 +20,6 @@ using namespace ui;
 namespace fig = vuk::sales::figures;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 QString statusText(const QString& code) {
     for (const auto& [v, text] : customers::accountStatuses())

@@ -10,6 +10,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "stock/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
@@ -31,10 +32,6 @@ const char* kQuestion = "Realmente Desea Eliminar este Trasiego?";
 const char* kTitle = "VUK Stock";
 constexpr int kQuestionStyle = 276;  // Yes and No, stop sign, No the default
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 Value& v(ListScreen& s, const char* var) {
     return s[QString::fromUtf8(var)];
 }
@@ -49,7 +46,7 @@ QString typeOf(ListScreen& s) {
 
 // Type and number of the row, by reference: what comes back goes into it.
 void callTN(ListScreen& s, const char* program) {
-    s.call(q(program), {v(s, "RasiTip"), v(s, "RasiNro")});
+    s.call(u(program), {v(s, "RasiTip"), v(s, "RasiNro")});
 }
 
 void edit(ListScreen& s, const Value& mode) {
@@ -73,10 +70,10 @@ QString deleteAuditText(const QString& tip, int64_t nro) {
 
 bool deleteUnconfirmed(ListScreen& s) {
     if (typeOf(s) == QLatin1String("TMOV") && n(s, "SucuOr") != n(s, "Scod")) {
-        s.error(q(kOtherBranch));
+        s.error(u(kOtherBranch));
         return false;
     }
-    if (services().messageBox(q(kQuestion), q(kTitle), kQuestionStyle) != kAnswerYes) return false;
+    if (services().messageBox(u(kQuestion), u(kTitle), kQuestionStyle) != kAnswerYes) return false;
     Value tip = Value(Text(7, typeOf(s)));
     Value nro = v(s, "RasiNro");
     s.call(QStringLiteral("pdelrasi"), {tip, nro});
@@ -91,7 +88,7 @@ namespace {
 // Option "6" and 'ELIMINAR': a confirmed transfer is never deleted.
 void deleteTransfer(ListScreen& s) {
     if (n(s, "RasiStatus") != -1) {
-        s.error(q(kConfirmedDelete));
+        s.error(u(kConfirmedDelete));
         return;
     }
     deleteUnconfirmed(s);
@@ -101,20 +98,20 @@ void post(ListScreen& s) {
     // An unconfirmed transfer is not posted, and nothing is said.
     if (n(s, "RasiStatus") < 0) return;
     if (v(s, "RasiFch").date() < v(s, "FPiso").date()) {
-        s.error(q("Feha de emisión menor que fecha de bloqueo de datos"));
+        s.error(u("Feha de emisión menor que fecha de bloqueo de datos"));
         return;
     }
     if (n(s, "RasiNAsie") > 0) {
-        s.error(q("La generación de asiento ya fue realizada"));
+        s.error(u("La generación de asiento ya fue realizada"));
         return;
     }
-    s.status(q("Procesando generación de asiento de Stock"));
+    s.status(u("Procesando generación de asiento de Stock"));
     s.call(QStringLiteral("pasistok"), {v(s, "RasiTip"), v(s, "RasiNro"), "X"});
 }
 
 void reassociate(ListScreen& s) {
     if (n(s, "RasiStatus") != -1) {
-        s.error(q("No se Puede Cambiar el Asociado a un Trasiego confirmado"));
+        s.error(u("No se Puede Cambiar el Asociado a un Trasiego confirmado"));
         return;
     }
     s.call(QStringLiteral("wcamdatr"), {v(s, "RasiTip"), v(s, "RasiNro"), v(s, "RasiAfcTip"),
@@ -124,25 +121,25 @@ void reassociate(ListScreen& s) {
 void folderLink(ListScreen& s) {
     const QString c = s[QStringLiteral("CarpTipo")].text().padded().trimmed();
     if (!c.isEmpty() && c != QLatin1String("ORDT") && c != QLatin1String("PETE")) {
-        s.error(q("Else tipo de carpeta tiene que ser ORDT o Nulo"));
+        s.error(u("Else tipo de carpeta tiene que ser ORDT o Nulo"));
         return;
     }
     callTN(s, "ttrascarp");
 }
 
 void declareOptions(ConsoleDef& d) {
-    d.option('1', q("Editar"), [](ListScreen& s) { edit(s, Value(Text(1, u"E"))); });
-    d.option('2', q("Ver cabezal"), [](ListScreen& s) { callTN(s, "wrvercab"); });
-    d.option('3', q("Ver líneas"), [](ListScreen& s) { callTN(s, "wverlitr"); });
-    d.option('5', q("Imprimir copia"), printCopy);
-    d.option('6', q("Eliminar"), deleteTransfer);
+    d.option('1', u("Editar"), [](ListScreen& s) { edit(s, Value(Text(1, u"E"))); });
+    d.option('2', u("Ver cabezal"), [](ListScreen& s) { callTN(s, "wrvercab"); });
+    d.option('3', u("Ver líneas"), [](ListScreen& s) { callTN(s, "wverlitr"); });
+    d.option('5', u("Imprimir copia"), printCopy);
+    d.option('6', u("Eliminar"), deleteTransfer);
     for (QChar mode : {QLatin1Char('R'), QLatin1Char('D')})
-        d.option(mode, q("Afectar"), [](ListScreen& s) { edit(s, v(s, "Op")); });
-    d.option('V', q("Reporte del trasiego"), [](ListScreen& s) { callTN(s, "rtrasrep"); });
-    d.option('*', q("Generar asiento de stock"), post);
-    d.option('A', q("Cambiar el asociado"), reassociate);
-    d.option('C', q("Carpeta"), folderLink);
-    d.option('E', q("Explorar"), [](ListScreen& s) { callTN(s, "prexplorar"); });
+        d.option(mode, u("Afectar"), [](ListScreen& s) { edit(s, v(s, "Op")); });
+    d.option('V', u("Reporte del trasiego"), [](ListScreen& s) { callTN(s, "rtrasrep"); });
+    d.option('*', u("Generar asiento de stock"), post);
+    d.option('A', u("Cambiar el asociado"), reassociate);
+    d.option('C', u("Carpeta"), folderLink);
+    d.option('E', u("Explorar"), [](ListScreen& s) { callTN(s, "prexplorar"); });
 }
 
 void declareEvents(ConsoleDef& d) {
@@ -155,55 +152,55 @@ void declareEvents(ConsoleDef& d) {
         s.setReload(1);
     });
     for (const auto& [event, mode] : {std::pair{"INGRESAR T.R.", "A"}, {"INGRESAR DIF.", "B"}}) {
-        const QString m = q(mode);
-        d.on(q(event), [m](ListScreen& s) {
+        const QString m = u(mode);
+        d.on(u(event), [m](ListScreen& s) {
             s.call(QStringLiteral("ptafecta"),
                    {Value(Text(7, u"    ")), 0, m, v(s, "Ucod"), v(s, "Usuanom"), " "});
             s.setReload(1);
         });
     }
-    d.on(q("INGRESAR ASIGNACIóN"), [](ListScreen& s) {
+    d.on(u("INGRESAR ASIGNACIóN"), [](ListScreen& s) {
         s.call(QStringLiteral("tasigna"), {"TMOV", 0});
         s.setReload(1);
     });
     d.on("EDITAR", [](ListScreen& s) {
         if (typeOf(s).isEmpty())
-            s.error(q("Debe seleccionar un Comprobante"));
+            s.error(u("Debe seleccionar un Comprobante"));
         else
             edit(s, Value(Text(1, u"E")));
         s.setReload(1);
     });
     d.on("VISUALIZAR", [](ListScreen& s) { callTN(s, "wrvercab"); });
-    d.on(q("VER LíNEAS"), [](ListScreen& s) {
+    d.on(u("VER LíNEAS"), [](ListScreen& s) {
         callTN(s, "wverlitr");
         s.setReload(1);
     });
     d.on("IMPRIMIR COPIA", printCopy);
     d.on("EXPLORAR", [](ListScreen& s) {
         if (n(s, "RasiNro") == 0)
-            s.error(q("Debe seleccionar un trasiego"));
+            s.error(u("Debe seleccionar un trasiego"));
         else
             callTN(s, "prexplorar");
     });
 }
 
 void declareButtons(ConsoleDef& d) {
-    d.addButton(q("Ingresar T.R."), "Agrtreal", q("Ingresar Trasiegos en Tiempo Real"),
-                q("INGRESAR T.R."));
-    d.addButton(q("Ingresar Dif."), "Agrtdif", q("Ingresar Trasiegos en Diferido"),
-                q("INGRESAR DIF."));
-    d.addButton("Visualizar", "Ver", q("2=Ver Cabezal"), "VISUALIZAR");
-    d.addButton("Imprimir", "Imprimir", q("5=Imprime Copia de Trasiego"), "IMPRIMIR COPIA");
-    d.addButton("Eliminar", "Eliminar", q("6=Eliminar Trasiego"), "ELIMINAR");
-    d.addButton("Explorar", "explorar", q("Explorar (E)"), "EXPLORAR");
-    d.addButton("Editar", "Modifica", q("1=Editar Trasiego"), "EDITAR", true);
-    d.addButton(q("Ver Líneas"), "Verlinea", q("3=Ver Líneas de Trasiego"), q("VER LíNEAS"), true);
-    d.addButton("Buscar", "Buscar", q("Buscar Trasiego"), "BUSCAR", true);
-    d.tooltip("Salir", q("Vuelve al Dialogo Anterior"));
-    d.tooltip("Ayuda", q("Ayuda sobre este Dialogo"));
-    d.arrange({q("Ingresar T.R."), q("Ingresar Dif."), "Visualizar", "Confirmar", "Salir",
+    d.addButton(u("Ingresar T.R."), "Agrtreal", u("Ingresar Trasiegos en Tiempo Real"),
+                u("INGRESAR T.R."));
+    d.addButton(u("Ingresar Dif."), "Agrtdif", u("Ingresar Trasiegos en Diferido"),
+                u("INGRESAR DIF."));
+    d.addButton("Visualizar", "Ver", u("2=Ver Cabezal"), "VISUALIZAR");
+    d.addButton("Imprimir", "Imprimir", u("5=Imprime Copia de Trasiego"), "IMPRIMIR COPIA");
+    d.addButton("Eliminar", "Eliminar", u("6=Eliminar Trasiego"), "ELIMINAR");
+    d.addButton("Explorar", "explorar", u("Explorar (E)"), "EXPLORAR");
+    d.addButton("Editar", "Modifica", u("1=Editar Trasiego"), "EDITAR", true);
+    d.addButton(u("Ver Líneas"), "Verlinea", u("3=Ver Líneas de Trasiego"), u("VER LíNEAS"), true);
+    d.addButton("Buscar", "Buscar", u("Buscar Trasiego"), "BUSCAR", true);
+    d.tooltip("Salir", u("Vuelve al Dialogo Anterior"));
+    d.tooltip("Ayuda", u("Ayuda sobre este Dialogo"));
+    d.arrange({u("Ingresar T.R."), u("Ingresar Dif."), "Visualizar", "Confirmar", "Salir",
                "Renovar", "Imprimir", "Eliminar", "Explorar", "Ayuda", "Anterior", "Siguiente",
-               "Editar", q("Ver Líneas"), "Buscar"});
+               "Editar", u("Ver Líneas"), "Buscar"});
     d.button("Confirmar")->picture = QStringLiteral("Confirma");
 }
 
@@ -229,7 +226,7 @@ void registerTransferConsole() {
     d.day();
     d.documentFilters();
     d.lockDate("FPiso");
-    d.statement(q(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
+    d.statement(u(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
 
     d.optionColumn(" Op. ");
     d.column(" Tipo ", "RasiTip", txt(7), chars(7)).upper();
@@ -250,14 +247,14 @@ void registerTransferConsole() {
     declareButtons(d);
     for (Key k : {Key::F3, Key::F9, Key::F10, Key::F11, Key::F12}) d.key(k, KeyAction::none());
     d.key(Key::F4, "BUSCAR").key(Key::F6, "INGRESAR T.R.").key(Key::F7, "INGRESAR DIF.");
-    d.key(Key::F8, q("INGRESAR ASIGNACIóN"));
+    d.key(Key::F8, u("INGRESAR ASIGNACIóN"));
     d.menuOrder = {"PANEL ID ON/OFF", "ELIMINAR",      "BUSCAR",
-                   "INGRESAR T.R.",   "INGRESAR DIF.", q("INGRESAR ASIGNACIóN"),
-                   "EDITAR",          "VISUALIZAR",    q("VER LíNEAS"),
+                   "INGRESAR T.R.",   "INGRESAR DIF.", u("INGRESAR ASIGNACIóN"),
+                   "EDITAR",          "VISUALIZAR",    u("VER LíNEAS"),
                    "IMPRIMIR COPIA",  "SIGUIENTE",     "ANTERIOR",
                    "EXPLORAR"};
 
-    d.walkWith({q(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
+    d.walkWith({u(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
     declareOptions(d);
     declareEvents(d);
     d.on("START", [](ListScreen& s) { s.declare("AfcFlag", num()); });

@@ -12,16 +12,13 @@
 #include "framework/frames/wizard.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // ---------------------------------------------------------------- programs
 
@@ -59,7 +56,7 @@ void pstktras(Args& a) {
     const QString origKind = arg(a, 5).str().trimmed().toUpper();
     const QString destKind = arg(a, 7).str().trimmed().toUpper();
     if (!isKind(origKind) || !isKind(destKind)) {
-        services().error(q("Tipo de origen o destino no válido"));
+        services().error(u("Tipo de origen o destino no válido"));
         return;
     }
     const Num prod = arg(a, 3).num().rounded(0);
@@ -88,7 +85,7 @@ void pstktras(Args& a) {
 
 const std::vector<std::pair<QString, QString>>& kinds() {
     static const std::vector<std::pair<QString, QString>> k{
-        {"D", q("Depósito")}, {"C", "Cliente"}, {"P", "Proveedor"}};
+        {"D", u("Depósito")}, {"C", "Cliente"}, {"P", "Proveedor"}};
     return k;
 }
 
@@ -112,9 +109,9 @@ KindInfo kindInfo(const QString& k) {
 // The holder's name, 30 characters as read; false when no row holds it.
 bool holderName(const QString& kind, int64_t nro, QString* name) {
     const KindInfo k = kindInfo(kind);
-    auto& st = db().prepare(QStringLiteral("wztraslad_%1").arg(q(k.table)),
+    auto& st = db().prepare(QStringLiteral("wztraslad_%1").arg(u(k.table)),
                             QStringLiteral("SELECT [%1] FROM [%2] WITH (NOLOCK) WHERE ([%3] = ?) ")
-                                .arg(q(k.name), q(k.table), q(k.key)));
+                                .arg(u(k.name), u(k.table), u(k.key)));
     st.bind(0, Value(Num(nro)));
     const bool found = st.fetchFirst() == data::kRow;
     if (found) *name = st.str(0).leftJustified(30, QLatin1Char(' '));
@@ -146,12 +143,12 @@ void validate(WizardScreen& w) {
     const int step = w.step();
     if (step == 1) {
         if (!crateProduct(w))
-            fail(w, q("El Producto debe pertenecer a una subfamilia de tipo Cajas o Cajones"));
+            fail(w, u("El Producto debe pertenecer a una subfamilia de tipo Cajas o Cajones"));
         if (w.ok() == QLatin1String("S") && w["Cant"].toInt() == 0)
-            fail(w, q("Debe Indicarse  Cantidad"));
+            fail(w, u("Debe Indicarse  Cantidad"));
     } else if (step == 3) {
         if (w["Orignro"].toInt() == 0 && w["Destnro"].toInt() == 0) {
-            fail(w, q("Debe Indicarse Origen y/o Destino"));
+            fail(w, u("Debe Indicarse Origen y/o Destino"));
             return;
         }
         const QString cr = QStringLiteral("\r");
@@ -160,16 +157,16 @@ void validate(WizardScreen& w) {
         const QString origKind = w["Origclas"].str().trimmed();
         QString name;
         if (!holderName(origKind, w["Orignro"].toInt(), &name)) {
-            fail(w, QStringLiteral("No se encontró %1 Origen").arg(q(kindInfo(origKind).word)));
+            fail(w, QStringLiteral("No se encontró %1 Origen").arg(u(kindInfo(origKind).word)));
             return;
         }
-        text += QStringLiteral("ORIGEN: ") + q(kindInfo(origKind).label) + name + cr + cr;
+        text += QStringLiteral("ORIGEN: ") + u(kindInfo(origKind).label) + name + cr + cr;
         const QString destKind = w["Destclas"].str().trimmed();
         if (!holderName(destKind, w["Destnro"].toInt(), &name)) {
-            fail(w, QStringLiteral("No se encontró %1 Destino").arg(q(kindInfo(destKind).word)));
+            fail(w, QStringLiteral("No se encontró %1 Destino").arg(u(kindInfo(destKind).word)));
             return;
         }
-        text += QStringLiteral("DESTINO: ") + q(kindInfo(destKind).label) + name + cr + cr;
+        text += QStringLiteral("DESTINO: ") + u(kindInfo(destKind).label) + name + cr + cr;
         text += rule + cr;
         w["Memo"] = Value(Text(400, text));
     }
@@ -197,7 +194,7 @@ void pick(WizardScreen& w) {
                                  .str()
                                  .trimmed();
         Value code(0);
-        w.call(q(kindInfo(kind).picker), {code});
+        w.call(u(kindInfo(kind).picker), {code});
         w[f] = code;
     }
 }
@@ -215,12 +212,12 @@ void crateWizard() {
     d.page({}, "Destino");
     d.choice("Destclas", kinds(), "Tipo de Destino");
     d.field("Destnro", num(), Mask("999999"), "Seleccionar Destino");
-    d.page({}, q("Confirmación"));
+    d.page({}, u("Confirmación"));
     d.memo("Memo", 400);
     d.tooltip("Cerrar", "Salir del asistente");
-    d.tooltip("Ayuda", q("Ayuda sobre este diálogo"));
-    d.tooltip("Anterior", q("Página anterior"));
-    d.tooltip("Siguiente", q("Página siguiente"));
+    d.tooltip("Ayuda", u("Ayuda sobre este diálogo"));
+    d.tooltip("Anterior", u("Página anterior"));
+    d.tooltip("Siguiente", u("Página siguiente"));
     for (Key k : {Key::F3, Key::F6, Key::F9, Key::F10, Key::F11, Key::F12})
         d.key(k, KeyAction::none());
     d.menuOrder = {"PANEL ID ON/OFF", "SIGUIENTE", "ANTERIOR", "ELEGIR"};
@@ -260,7 +257,7 @@ void crateWizard() {
 // ---------------------------------------------------------------- ptrasieg, ptrasipa
 
 void entryProcedure(const char* program, const char* display, int mode, int blanks) {
-    ProcedureDef p(q(program), q(display), q(display));
+    ProcedureDef p(u(program), u(display), u(display));
     p.body = [mode, blanks](Procedure& run) {
         run.context().out = QStringLiteral("SCR");
         run.call(QStringLiteral("trasieg"),

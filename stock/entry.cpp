@@ -11,16 +11,13 @@
 #include "framework/frames/record.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* kConfirmed = "No se puede modificar un Trasiego confirmado";
 const char* kNoLines = "El Trasiego no tiene líneas";
@@ -29,7 +26,7 @@ const char* kConfirmEvent = "CONFIRMAR TRASIEGO";
 // A depot that exists, its name shown beside it.
 bool depotExists(Screen& s, const char* display, const char* entity) {
     auto& r = static_cast<RecordScreen&>(s);
-    return r.lookup(q(display)) || r.missing(q(entity));
+    return r.lookup(u(display)) || r.missing(u(entity));
 }
 
 bool originDepot(Screen& s) {
@@ -42,13 +39,13 @@ bool destinationDepot(Screen& s) {
 
 bool depotsDiffer(Screen& s) {
     if (s["RasiDepoDe"].toInt() != s["RasiDepoOr"].toInt()) return true;
-    s.error(q("El Depósito de Destino debe ser distinto del de Origen"));
+    s.error(u("El Depósito de Destino debe ser distinto del de Origen"));
     return false;
 }
 
 bool currencyExists(Screen& s) {
     auto& r = static_cast<RecordScreen&>(s);
-    return r.lookup(q("Nom_moneda")) || r.missing(q("Moneda"));
+    return r.lookup(u("Nom_moneda")) || r.missing(u("Moneda"));
 }
 
 bool typeRule(Screen& s, bool field) {
@@ -59,13 +56,13 @@ bool typeRule(Screen& s, bool field) {
     if (r.sectionMode(r.def().sections.front().number) != QLatin1String("INS")) {
         if (s.str("RasiTip") == s.str("StoredTip")) return true;
         s["RasiTip"] = Value(Text(7, s.str("StoredTip")));
-        s.error(q("El tipo de un Trasiego grabado no puede cambiarse"));
+        s.error(u("El tipo de un Trasiego grabado no puede cambiarse"));
         return false;
     }
     // A blank type is refused when the header is written.
     if (field && s.str("RasiTip").isEmpty()) return true;
     if (isTransferType(s.str("RasiTip"))) return true;
-    s.error(q("El tipo de Trasiego debe ser TING, TEGR o TMOV"));
+    s.error(u("El tipo de Trasiego debe ser TING, TEGR o TMOV"));
     return false;
 }
 
@@ -75,12 +72,12 @@ bool typeValid(Screen& s) {
 
 bool productExists(Screen& s) {
     auto& r = static_cast<RecordScreen&>(s);
-    return r.lookup(q("Des_prod")) || r.missing(q("Producto"));
+    return r.lookup(u("Des_prod")) || r.missing(u("Producto"));
 }
 
 bool quantityPositive(Screen& s) {
     if (s["TraCantid"].num() > Num::fromRaw(0, 4)) return true;
-    s.error(q("La Cantidad debe ser mayor que cero"));
+    s.error(u("La Cantidad debe ser mayor que cero"));
     return false;
 }
 
@@ -112,15 +109,15 @@ void newDefaults(RecordScreen& s) {
         s["RasiAfcNro"] = s["ArgAfcNro"];
         proposeFromAssociated(s);
     }
-    for (const char* v : {"Nom_moneda", "DesOrigen", "DesDestino"}) s.lookup(q(v));
+    for (const char* v : {"Nom_moneda", "DesOrigen", "DesDestino"}) s.lookup(u(v));
 }
 
 bool copyProposedLines(RecordScreen& s) {
     if (s.integer("Proponer") == 0) return true;
     s["Proponer"] = Value(0);
     const std::vector<Line> from = lines(db(), s.str("ArgAfcTip"), int(s.integer("ArgAfcNro")));
-    auto& add = db().prepare(q("trasieg_propose"),
-                             q("INSERT INTO [TRALIN] ([RasiTip], [RasiNro], [TraLin], [Cod_prod], "
+    auto& add = db().prepare(u("trasieg_propose"),
+                             u("INSERT INTO [TRALIN] ([RasiTip], [RasiNro], [TraLin], [Cod_prod], "
                                "[TraCantid], [TraPrecio]) VALUES (?, ?, ?, ?, ?, ?)"));
     int n = 0;
     for (const Line& l : from) {
@@ -140,14 +137,14 @@ bool headerRule(RecordScreen& s) {
         return false;
     if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) {
         if (s.integer("RasiStatus") == -1) return true;
-        services().error(q(kConfirmed));
+        services().error(u(kConfirmed));
         return false;
     }
     // An assignment leaves a depot of the session's branch, so that the
     // branch rule on deleting it has a branch to hold to.
     if (!s.str("FixedTip").isEmpty() &&
         branchOf(db(), int(s.integer("RasiDepoOr"))) != session().branch) {
-        services().error(q("El Depósito de Origen no pertenece a esta Sucursal"));
+        services().error(u("El Depósito de Origen no pertenece a esta Sucursal"));
         return false;
     }
     if (s["RasiFch"].date().isEmpty()) s["RasiFch"] = Value(Date(services().today()));
@@ -171,7 +168,7 @@ bool headerRule(RecordScreen& s) {
 
 bool lineRule(RecordScreen& s) {
     if (s.integer("RasiStatus") != -1) {
-        services().error(q(kConfirmed));
+        services().error(u(kConfirmed));
         return false;
     }
     return productExists(s) && quantityPositive(s);
@@ -183,7 +180,7 @@ bool confirmStored(RecordScreen& s) {
     const QString tip = s.str("RasiTip");
     const int nro = int(s.integer("RasiNro"));
     if (nro == 0) {
-        services().error(q("Debe seleccionar un trasiego"));
+        services().error(u("Debe seleccionar un trasiego"));
         return false;
     }
     if (db().inTransaction() && !db().commit()) {
@@ -191,7 +188,7 @@ bool confirmStored(RecordScreen& s) {
         return false;
     }
     if (lines(db(), tip, nro).empty()) {
-        services().error(q(kNoLines));
+        services().error(u(kNoLines));
         return false;
     }
     QString error;
@@ -200,13 +197,13 @@ bool confirmStored(RecordScreen& s) {
         return false;
     }
     s["RasiStatus"] = Value(0);
-    services().status(q("Trasiego confirmado"));
+    services().status(u("Trasiego confirmado"));
     return true;
 }
 
 // The header's fields; `entry` gives them their checks and pickers.
 void headerFields(RecordDef& d, bool entry) {
-    d.key("RasiNro", num(), Mask("9999999"), q("Número"));
+    d.key("RasiNro", num(), Mask("9999999"), u("Número"));
     d.header();
     FieldDef tip = d.field("RasiTip", txt(7), caps(7), "Tipo");
     if (entry) tip.check(typeValid);
@@ -215,14 +212,14 @@ void headerFields(RecordDef& d, bool entry) {
     FieldDef cur = d.field("RasiMoneda", num(), Mask("99"), "Moneda");
     if (entry) cur.start(Value(1)).picker("wselmone").handCurrent().check(currencyExists);
     d.readout("Nom_moneda", txt(15), chars(15));
-    FieldDef from = d.field("RasiDepoOr", num(), Mask("999"), q("Depósito Origen"));
+    FieldDef from = d.field("RasiDepoOr", num(), Mask("999"), u("Depósito Origen"));
     if (entry) from.picker("wseldepo").handCurrent().check(originDepot);
     d.readout("DesOrigen", txt(30), chars(30));
-    FieldDef to = d.field("RasiDepoDe", num(), Mask("999"), q("Depósito Destino"));
+    FieldDef to = d.field("RasiDepoDe", num(), Mask("999"), u("Depósito Destino"));
     if (entry) to.picker("wseldepo").handCurrent().check(destinationDepot);
     d.readout("DesDestino", txt(30), chars(30));
     d.field("RasiAfcTip", txt(7), caps(7), "Asociado");
-    d.beside("RasiAfcNro", num(), Mask("9999999"), q("Número"));
+    d.beside("RasiAfcNro", num(), Mask("9999999"), u("Número"));
     d.field("RasiComent", txt(60), chars(60), "Observaciones");
     if (!entry) d.field("RasiStatus", num(), Mask("-9"), "Estado");
     if (!entry) d.field("RasiNAsie", num(), Mask("999999"), "Asiento");
@@ -231,14 +228,14 @@ void headerFields(RecordDef& d, bool entry) {
 
 SectionBuilder headerSection(RecordDef& d, int number) {
     return d.section(number, "TRASIE")
-        .title(q(" Trasiego "))
+        .title(u(" Trasiego "))
         .lookup("MONEDA", "Cod_moneda", "RasiMoneda", "Nom_moneda", "Nom_moneda")
         .lookup("DEPOSI", "Cod_deposi", "RasiDepoOr", "Des_deposi", "DesOrigen")
         .lookup("DEPOSI", "Cod_deposi", "RasiDepoDe", "Des_deposi", "DesDestino");
 }
 
 void lineFields(RecordDef& d, bool entry) {
-    d.key("TraLin", num(), Mask("9999"), q("Línea"));
+    d.key("TraLin", num(), Mask("9999"), u("Línea"));
     FieldDef prod = d.field("Cod_prod", num(), Mask("999999999999999"), "Producto");
     if (entry)
         prod.picker("wselprod", {PickArg::self(), PickArg::lit(Value(Text(3, u"STK")))})
@@ -254,7 +251,7 @@ void lineFields(RecordDef& d, bool entry) {
 // type and number. tasigna: "TMOV", 0.
 void declareEntry(const char* program, const char* display, const char* caption, int number,
                   const char* fixedTip) {
-    RecordDef d(q(program), q(display), q(caption), number);
+    RecordDef d(u(program), u(display), u(caption), number);
     const bool assignment = fixedTip[0] != '\0';
     if (assignment)
         d.args({"ArgTip", "RasiNro"});
@@ -265,7 +262,7 @@ void declareEntry(const char* program, const char* display, const char* caption,
         .var("Modo", Value(assignment ? 1 : 0))
         .var("ArgAfcTip", txt(7))
         .var("ArgAfcNro", num())
-        .var("FixedTip", Value(Text(7, q(fixedTip))))
+        .var("FixedTip", Value(Text(7, u(fixedTip))))
         .var("StoredTip", txt(7))
         .var("Proponer", num())
         .var("RasiStatus", Value(-1))
@@ -286,23 +283,23 @@ void declareEntry(const char* program, const char* display, const char* caption,
         .writesAlso(copyProposedLines);
     headerFields(d, true);
     d.section(number * 10 + 2, "TRALIN")
-        .title(q(" Líneas "))
-        .heading(q("Líneas del Trasiego"))
+        .title(u(" Líneas "))
+        .heading(u("Líneas del Trasiego"))
         .lookup("PRODUC", "Cod_prod", "Cod_prod", "Des_prod", "Des_prod")
         .confirmRule(lineRule);
     lineFields(d, true);
 
-    d.addButton(q("Confirmar Trasiego"), "Confirma", q("Confirmar el Trasiego - F9"),
-                q(kConfirmEvent));
-    d.keys[Key::F9] = KeyAction::run({q(kConfirmEvent)});
-    d.pads.front().entries.emplace_back(q("Confirmar Trasiego"));
+    d.addButton(u("Confirmar Trasiego"), "Confirma", u("Confirmar el Trasiego - F9"),
+                u(kConfirmEvent));
+    d.keys[Key::F9] = KeyAction::run({u(kConfirmEvent)});
+    d.pads.front().entries.emplace_back(u("Confirmar Trasiego"));
     d.on("START", [](RecordScreen& s) {
         // Opened with no type (a number, or nothing), the transfer is new.
         if (!launchArg(s, 0).isText()) s["ArgTip"] = Value(Text(7));
         const QString tip = s.str("FixedTip").isEmpty() ? s.str("ArgTip") : s.str("FixedTip");
         if (!tip.isEmpty()) s["RasiTip"] = Value(Text(7, tip));
     });
-    d.on(q(kConfirmEvent), [](RecordScreen& s) { confirmStored(s); });
+    d.on(u(kConfirmEvent), [](RecordScreen& s) { confirmStored(s); });
     // Entered in real time, the transfer is confirmed as the clerk leaves
     // it: its lines move the stock together.
     d.onClosing([](RecordScreen& s) {
@@ -329,7 +326,7 @@ void closeWithoutTransfer(RecordScreen& s) {
 
 // wrvercab: type, number. The header, display-only.
 void declareHeaderViewer() {
-    RecordDef d("wrvercab", "WRVerCab", q("Cabezal del Trasiego"), 13103);
+    RecordDef d("wrvercab", "WRVerCab", u("Cabezal del Trasiego"), 13103);
     d.args({"RasiTip", "RasiNro"}).fixedMode("DSP").openOnKey();
     d.var("RasiTip", txt(7)).var("CarpTipo", txt(4)).var("CarpNro", num());
     headerSection(d, 131031);
@@ -341,11 +338,11 @@ void declareHeaderViewer() {
 // ttrascarp: type, number. The transfer's folder: a type "ORDT", "PETE" or
 // blank and a folder that exists.
 void declareFolderLink() {
-    RecordDef d("ttrascarp", "TTrasCarp", q("Carpeta del Trasiego"), 13104);
+    RecordDef d("ttrascarp", "TTrasCarp", u("Carpeta del Trasiego"), 13104);
     d.args({"RasiTip", "RasiNro"}).openOnKey();
     d.var("RasiTip", txt(7)).var("StoredCarp", txt(4));
     d.section(131041, "TRASIE")
-        .title(q(" Trasiego "))
+        .title(u(" Trasiego "))
         .keyRule([](RecordScreen& s) {
             if (s.sectionMode(131041) != QLatin1String("INS")) return true;
             services().error(
@@ -359,20 +356,20 @@ void declareFolderLink() {
                 return c.isEmpty() || c == QLatin1String("ORDT") || c == QLatin1String("PETE");
             };
             if (!allowed(s.str("StoredCarp")) || !allowed(s.str("CarpTipo"))) {
-                services().error(q("Else tipo de carpeta tiene que ser ORDT o Nulo"));
+                services().error(u("Else tipo de carpeta tiene que ser ORDT o Nulo"));
                 return false;
             }
             if (s.str("CarpTipo").isEmpty() && s.integer("CarpNro") == 0) return true;
             if (!Context::instance().hasDb()) return true;
-            auto& st = db().prepare(q("ttrascarp_folder_nro"),
-                                    q("SELECT [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE "
+            auto& st = db().prepare(u("ttrascarp_folder_nro"),
+                                    u("SELECT [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE "
                                       "([CarpTipo] = ?) AND ([CarpNro] = ?) "));
             st.bindAll({Value(Text(4, s.str("CarpTipo"))), s["CarpNro"]});
             const bool found = st.fetchFirst() == data::kRow;
             st.close();
-            return found || s.missing(q("Carpeta"));
+            return found || s.missing(u("Carpeta"));
         });
-    d.key("RasiNro", num(), Mask("9999999"), q("Número")).readOnly();
+    d.key("RasiNro", num(), Mask("9999999"), u("Número")).readOnly();
     d.header();
     d.field("CarpTipo", txt(4), caps(4), "Tipo de Carpeta");
     d.field("CarpNro", num(), Mask("999999999"), "Carpeta");

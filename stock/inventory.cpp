@@ -9,16 +9,13 @@
 #include "framework/frames/list.h"
 #include "framework/frames/procedure.h"
 #include "stock/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* kNoRow = "Debe seleccionar un inventario físico";
 const char* kNoRowPrint = "Debe seleccionar seleccionar un inventario físico";
@@ -40,11 +37,11 @@ void callRow(ListScreen& s, const QString& program) {
 
 void route(ListScreen& s) {
     Value dest(Text(3));
-    s.call(QStringLiteral("wmedio"), {q("Inventario Físico"), "S", dest});
+    s.call(QStringLiteral("wmedio"), {u("Inventario Físico"), "S", dest});
     const QString d = dest.str().trimmed();
     const QString report = QStringLiteral("rinvfis");
     if (d.isEmpty()) {
-        s.error(q("Debe Seleccionar Medio de Emisión"));
+        s.error(u("Debe Seleccionar Medio de Emisión"));
     } else if (d == QLatin1String("MSE")) {
         s.call(report, {v(s, "InvFFch"), v(s, "Cod_deposi"), "", "MSE", "FIL"});
     } else if (d == QLatin1String("XLS")) {
@@ -59,14 +56,14 @@ void route(ListScreen& s) {
 
 // A row action: its checks in order, the first failing one said.
 ListFn rowAction(const char* missing, bool refuseForced, std::function<void(ListScreen&)> act) {
-    const QString m = q(missing);
+    const QString m = u(missing);
     return [m, refuseForced, act = std::move(act)](ListScreen& s) {
         if (v(s, "InvFFch").date().isEmpty()) {
             s.error(m);
             return;
         }
         if (refuseForced && v(s, "Cod_deposi").toInt() <= 0) {
-            s.error(q(kForced));
+            s.error(u(kForced));
             return;
         }
         act(s);
@@ -74,16 +71,16 @@ ListFn rowAction(const char* missing, bool refuseForced, std::function<void(List
 }
 
 ListFn calling(const char* program) {
-    const QString p = q(program);
+    const QString p = u(program);
     return [p](ListScreen& s) { callRow(s, p); };
 }
 
 void inventoryList() {
-    ListDef d("wtrainfi", "WTraInFi", q("Trabajar c.Inventarios Físicos"), 262464);
+    ListDef d("wtrainfi", "WTraInFi", u("Trabajar c.Inventarios Físicos"), 262464);
     d.argument();
     d.filter("Fecha", date(), Mask("99/99/9999"), "Fecha >=");
-    d.filter("Depo", num(), Mask("999"), q("Depósito >="));
-    d.statement(q("SELECT T2.[Des_deposi], T1.[Cod_deposi], T1.[InvFFch] FROM [INVEFI] T1 WITH "
+    d.filter("Depo", num(), Mask("999"), u("Depósito >="));
+    d.statement(u("SELECT T2.[Des_deposi], T1.[Cod_deposi], T1.[InvFFch] FROM [INVEFI] T1 WITH "
                   "(NOLOCK) JOIN [DEPOSI] T2 WITH (NOLOCK) ON T2.[Cod_deposi] = T1.[Cod_deposi] "
                   "WHERE (T1.[InvFFch] >= ?) AND (T1.[Cod_deposi] >= ?) ORDER BY T1.[InvFFch], "
                   "T1.[Cod_deposi] "),
@@ -91,43 +88,43 @@ void inventoryList() {
     d.loadOnDemand();
     d.optionColumn(" Op. ");
     d.column(" Fecha ", "InvFFch", date(), Mask("99/99/9999"));
-    d.column(q(" Código "), "Cod_deposi", num(), Mask("999"));
-    d.column(q(" Descripción Depósito "), "Des_deposi", txt(30), caps(30)).upper();
+    d.column(u(" Código "), "Cod_deposi", num(), Mask("999"));
+    d.column(u(" Descripción Depósito "), "Des_deposi", txt(30), caps(30)).upper();
 
     d.pattern(Pattern::Newer).hide({"Visualizar", "Eliminar"});
     d.addButton("etiquetas", "etiquetas", "etiquetas", "ETIQUETAS");
-    d.addButton(q("Análisis"), "analisis",
-                q("Emisión o exportación de análisis de inventario físico"), q("ANáLISIS"));
-    d.addButton("Actualizar", "actualiz", q("Actualización de stock por inventario físico"),
+    d.addButton(u("Análisis"), "analisis",
+                u("Emisión o exportación de análisis de inventario físico"), u("ANáLISIS"));
+    d.addButton("Actualizar", "actualiz", u("Actualización de stock por inventario físico"),
                 "ACTUALIZAR");
-    d.addButton("Ingreso Rapido", "ingreso", q("Ingreso Rapido de Productos al Inventario"),
+    d.addButton("Ingreso Rapido", "ingreso", u("Ingreso Rapido de Productos al Inventario"),
                 "INGRESO RAPIDO");
-    d.tooltip("Agregar", q("Ingresar Datos"));
-    d.tooltip("Editar", q("Editar"));
-    d.tooltip("Elegir", q("Seleccionar Depósito"));
-    d.tooltip("Confirmar", q("Confirmar"));
-    d.tooltip("Imprimir", q("2=Reporte de Inventario"));
-    d.tooltip("Visualizar", q("Ver Información (2)"));
-    d.tooltip("Eliminar", q("Eliminar Información (6)"));
-    d.tooltip("Renovar", q("Refrescar Pantalla"));
-    d.tooltip("Salir", q("Vuelve al Diálogo Anterior"));
-    d.tooltip("Ayuda", q("Ayuda sobre este Diálogo"));
+    d.tooltip("Agregar", u("Ingresar Datos"));
+    d.tooltip("Editar", u("Editar"));
+    d.tooltip("Elegir", u("Seleccionar Depósito"));
+    d.tooltip("Confirmar", u("Confirmar"));
+    d.tooltip("Imprimir", u("2=Reporte de Inventario"));
+    d.tooltip("Visualizar", u("Ver Información (2)"));
+    d.tooltip("Eliminar", u("Eliminar Información (6)"));
+    d.tooltip("Renovar", u("Refrescar Pantalla"));
+    d.tooltip("Salir", u("Vuelve al Diálogo Anterior"));
+    d.tooltip("Ayuda", u("Ayuda sobre este Diálogo"));
     for (Key k : {Key::F9, Key::F10, Key::F11, Key::F12}) d.key(k, KeyAction::none());
     d.key(Key::F3, "IMPRIMIR").key(Key::F4, "ELEGIR").key(Key::F6, "AGREGAR");
     d.menuOrder = {"AGREGAR",    "EDITAR",      "ELEGIR",         "IMPRIMIR",
-                   "ETIQUETAS",  q("ANáLISIS"), "ACTUALIZAR",     "INGRESO RAPIDO",
+                   "ETIQUETAS",  u("ANáLISIS"), "ACTUALIZAR",     "INGRESO RAPIDO",
                    "VISUALIZAR", "ELIMINAR",    "PANEL ID ON/OFF"};
 
     d.walkWith({QString(), false, WalkReload::OnceKeep});
-    d.option('1', q("Editar"), [](ListScreen& s) {
+    d.option('1', u("Editar"), [](ListScreen& s) {
         if (restricted(s)) return;
         if (v(s, "Cod_deposi").toInt() <= 0) {
-            s.error(q(kForced));
+            s.error(u(kForced));
             return;
         }
         callRow(s, QStringLiteral("tinvfis"));
     });
-    d.option('2', q("Reporte de inventario"), route);
+    d.option('2', u("Reporte de inventario"), route);
 
     d.on("START", [](ListScreen& s) {
         s.declare("FechaNueva", date());
@@ -138,7 +135,7 @@ void inventoryList() {
     });
     d.onQuiet("VISUALXMODO", [](ListScreen& s) {
         for (const char* b : {"Agregar", "Confirmar", "Editar", "Análisis", "Actualizar"})
-            if (Button* x = s.button(q(b))) x->enabled = false;
+            if (Button* x = s.button(u(b))) x->enabled = false;
     });
     d.on("AGREGAR", [](ListScreen& s) {
         s.call(QStringLiteral("tinvfis"), {v(s, "FechaNueva"), 0});
@@ -146,7 +143,7 @@ void inventoryList() {
     });
     d.on("EDITAR", rowAction(kNoRow, true, calling("tinvfis")));
     d.on("IMPRIMIR", rowAction(kNoRowPrint, false, route));
-    d.on(q("ANáLISIS"), rowAction(kNoRow, true, calling("wanainvf")));
+    d.on(u("ANáLISIS"), rowAction(kNoRow, true, calling("wanainvf")));
     d.on("ACTUALIZAR", rowAction(kNoRow, true, calling("wupdstok")));
     d.on("INGRESO RAPIDO", rowAction(kNoRow, true, calling("wprodinv")));
     d.on("ETIQUETAS", rowAction(kNoRow, false, calling("weifa4x10")));

@@ -11,19 +11,16 @@
 #include "framework/frames/record.h"
 #include "framework/output/docform.h"
 #include "framework/output/report.h"
-#include "values/mask.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
+#include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* kApplied = "El inventario ya actualizó el stock";
 const char* kInvSeries = "INVF";
@@ -80,24 +77,24 @@ QString inventoryTitle(const Date& fch, int depot) {
 // tinvfis: date, depot. Depot 0 opens a new inventory; one that updated
 // stock is shown only.
 void inventoryRecord() {
-    RecordDef d("tinvfis", "TInvFis", q("Inventario Físico"), 13105);
+    RecordDef d("tinvfis", "TInvFis", u("Inventario Físico"), 13105);
     d.args({"InvFFch", "Cod_deposi"}).newWhenBlank().openOnKey();
     d.var("InvFMov", num());
     d.section(131051, "INVEFI")
-        .title(q(" Inventario Físico "))
+        .title(u(" Inventario Físico "))
         .notNavigable()
         .lookup("DEPOSI", "Cod_deposi", "Cod_deposi", "Des_deposi", "Des_deposi")
         // A new inventory opens on depot 0; it is written only for a depot
         // above 0 (0 marks the forced inventories).
         .keyRule([](RecordScreen& s) {
             if (s.integer("Cod_deposi") <= 0) return true;
-            if (!s.lookup("Des_deposi")) return s.missing(q("Depósito"));
+            if (!s.lookup("Des_deposi")) return s.missing(u("Depósito"));
             if (s.integer("InvFMov") > 0) s.setDisplayOnly();
             return true;
         })
         .confirmRule([](RecordScreen& s) {
             if (s.integer("Cod_deposi") > 0) return true;
-            s.error(q("El depósito debe ser mayor que 0"));
+            s.error(u("El depósito debe ser mayor que 0"));
             return false;
         })
         .loaded([](RecordScreen& s) {
@@ -105,13 +102,13 @@ void inventoryRecord() {
         });
     d.field("InvFFch", date(), Mask("99/99/9999"), "Fecha")
         .start(Value(Date(QDate::currentDate())));
-    d.key("Cod_deposi", num(), Mask("999"), q("Depósito")).picker("wseldepo").handCurrent();
+    d.key("Cod_deposi", num(), Mask("999"), u("Depósito")).picker("wseldepo").handCurrent();
     d.readout("Des_deposi", txt(30), caps(30));
     d.header();
     d.confirmField();
     d.section(131052, "INVELI")
-        .title(q(" Productos Contados "))
-        .heading(q("Productos Contados"))
+        .title(u(" Productos Contados "))
+        .heading(u("Productos Contados"))
         .lookup("PRODUC", "Cod_prod", "Cod_prod", "Des_prod", "Des_prod")
         // Only products that exist are counted, as in the quick entry; a
         // line not typed into passes.
@@ -140,7 +137,7 @@ void inventoryReport(Args& a) {
     Report r(inventoryTitle(fch, depot));
     r.rows(std::move(rows))
         .column("Producto", 15, QStringLiteral("999999999999999"), 0)
-        .column(q("Descripción"), 40, QString(), 1)
+        .column(u("Descripción"), 40, QString(), 1)
         .column("Cantidad", 14, QStringLiteral("999999999.9999"), 2)
         .noGrandTotal();
     r.run(Output::fromTail(arg(a, 2).str().trimmed(), arg(a, 3).str().trimmed(),
@@ -210,7 +207,7 @@ void analysisReport(const Date& fch, int depot, const Output& out) {
     Report r(QStringLiteral("Análisis del ") + inventoryTitle(fch, depot));
     r.rows(analysisRows(fch, depot))
         .column("Producto", 15, QStringLiteral("999999999999999"), 0)
-        .column(q("Descripción"), 40, QString(), 1)
+        .column(u("Descripción"), 40, QString(), 1)
         .column("Stock", 14, QStringLiteral("-99999999.9999"), 2)
         .column("Contado", 14, QStringLiteral("-99999999.9999"), 3)
         .column("Diferencia", 14, QStringLiteral("-99999999.9999"), 4)
@@ -219,10 +216,10 @@ void analysisReport(const Date& fch, int depot, const Output& out) {
 }
 
 void analysisDialog() {
-    DialogDef d("wanainvf", "WAnaInvF", q("Análisis de Inventario Físico"), 13106);
+    DialogDef d("wanainvf", "WAnaInvF", u("Análisis de Inventario Físico"), 13106);
     d.arguments({"InvFFch", "Cod_deposi"});
     d.field("InvFFch", date(), Mask("99/99/9999"), "Fecha").readOnly();
-    d.field("Cod_deposi", num(), Mask("999"), q("Depósito")).readOnly();
+    d.field("Cod_deposi", num(), Mask("999"), u("Depósito")).readOnly();
     d.declareVar("ArchXls", txt(40));
     d.declareVar("FormXls", txt(3));
     const auto issue = [](DialogScreen& s, const Output& out) {
@@ -257,10 +254,10 @@ void analysisDialog() {
 int applyInventory(data::Database& base, const Date& fch, int depot, QString* error) {
     data::Transaction tx(base);
     const int mov = movementOf(base, fch, depot, true);
-    if (mov == -1) return *error = q("No existe el inventario físico"), -1;
+    if (mov == -1) return *error = u("No existe el inventario físico"), -1;
     if (mov < -1) return *error = base.lastError(), -1;
-    if (mov > 0) return *error = q(kApplied), -1;
-    const int nro = nextInSeries(base, q(kInvSeries), 0, error);
+    if (mov > 0) return *error = u(kApplied), -1;
+    const int nro = nextInSeries(base, u(kInvSeries), 0, error);
     if (nro == 0) return -1;
     auto& stock = base.prepare(
         QStringLiteral("wupdstok_stock"),
@@ -280,9 +277,9 @@ int applyInventory(data::Database& base, const Date& fch, int depot, QString* er
         stock.close();
         if (r != data::kRow && r != data::kNoMoreRows) return *error = base.lastError(), -1;
         const Num diff = (c.qty - now).rounded(4);
-        line.bindAll({Value(Text(7, q(kInvSeries))), Value(nro), Value(++lin), Value(c.prod),
+        line.bindAll({Value(Text(7, u(kInvSeries))), Value(nro), Value(++lin), Value(c.prod),
                       Value(fch), Value(depot), Value(diff)});
-        if (line.execute() != data::kRow || !addStock(base, q("D"), depot, c.prod, diff) ||
+        if (line.execute() != data::kRow || !addStock(base, u("D"), depot, c.prod, diff) ||
             !faultPasses("inventory line"))
             return *error =
                        QStringLiteral("No se pudo actualizar el stock: %1").arg(base.lastError()),
@@ -306,9 +303,9 @@ bool addCounted(data::Database& base, const Date& fch, int depot, const Num& pro
                 QString* error) {
     data::Transaction tx(base);
     const int mov = movementOf(base, fch, depot, true);
-    if (mov == -1) return *error = q("No existe el inventario físico"), false;
+    if (mov == -1) return *error = u("No existe el inventario físico"), false;
     if (mov < -1) return *error = base.lastError(), false;
-    if (mov > 0) return *error = q(kApplied), false;
+    if (mov > 0) return *error = u(kApplied), false;
     auto& read = base.prepare(
         QStringLiteral("wprodinv_read"),
         QStringLiteral("SELECT [InvLCant] FROM [INVELI] WITH (UPDLOCK) WHERE ([InvFFch] = ?) AND "
@@ -365,17 +362,17 @@ void updateStock(Args& a) {
 // ---------------------------------------------------------------- wprodinv
 
 void quickEntry() {
-    DialogDef d("wprodinv", "WProdInv", q("Ingreso Rápido de Productos al Inventario"), 13107);
+    DialogDef d("wprodinv", "WProdInv", u("Ingreso Rápido de Productos al Inventario"), 13107);
     d.arguments({"InvFFch", "Cod_deposi"});
     d.field("InvFFch", date(), Mask("99/99/9999"), "Fecha").readOnly();
-    d.field("Cod_deposi", num(), Mask("999"), q("Depósito")).readOnly();
+    d.field("Cod_deposi", num(), Mask("999"), u("Depósito")).readOnly();
     d.field("Cod_prod", num(), Mask("999999999999999"), "Producto")
         .picker("wselprod", {PickArg::self(), PickArg::lit(Value(Text(3, u"STK")))});
     d.field("Cant", num(4), Mask("999999999.9999"), "Cantidad").negative();
     d.on("START", [](DialogScreen& s) {
         if (haveDb() &&
             movementOf(db(), s["InvFFch"].date(), int(s["Cod_deposi"].toInt()), false) > 0) {
-            s.error(q(kApplied));
+            s.error(u(kApplied));
             s.close();
         }
     });
@@ -389,7 +386,7 @@ void quickEntry() {
         const bool known = st.fetchFirst() == data::kRow;
         st.close();
         if (!known) {
-            s.error(q("No existe el producto"));
+            s.error(u("No existe el producto"));
             s.focusOn("Cod_prod");
             return;
         }

@@ -11,9 +11,10 @@
 #include "framework/frames/dialog.h"
 #include "framework/frames/list.h"
 #include "framework/output/report.h"
-#include "values/mask.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
+#include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
@@ -21,40 +22,36 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 const char* kCaption = "Sesiones del Administrador de Necesidades";
 const char* kSessionType = "ADMI";
 
 // ---------------------------------------------------------------- wtrbadmi
 
 void sessionList() {
-    ListDef d("wtrbadmi", "WTrbAdmi", q(kCaption), 263079);
+    ListDef d("wtrbadmi", "WTrbAdmi", u(kCaption), 263079);
     d.filter("Fecha", date(), Mask("99/99/99"), "Fecha >=");
-    d.filter("Nro", num(), Mask("9999999"), q("Sesión >="));
-    d.statement(q("SELECT [RasiTip], [RasiComent], [RasiFch], [RasiNro] FROM [TRASIE] WITH "
+    d.filter("Nro", num(), Mask("9999999"), u("Sesión >="));
+    d.statement(u("SELECT [RasiTip], [RasiComent], [RasiFch], [RasiNro] FROM [TRASIE] WITH "
                   "(NOLOCK) WHERE ([RasiTip] = 'ADMI') AND ([RasiNro] >= ?) AND ([RasiFch] >= ?) "
                   "ORDER BY [RasiTip], [RasiNro] "),
                 {Param::field("Nro"), Param::field("Fecha")});
-    d.column(q(" Sesión "), "RasiNro", num(), Mask("9999999"));
+    d.column(u(" Sesión "), "RasiNro", num(), Mask("9999999"));
     d.column(" Fecha ", "RasiFch", date(), Mask("99/99/9999"));
     d.column(" Observaciones ", "RasiComent", txt(60), chars(60));
     d.keep("RasiTip", txt(7));
     d.noEnter();
     d.pattern(Pattern::Newer).hide({"Eliminar", "Elegir"});
-    d.tooltip("Agregar", q("Crear nueva sesión"));
-    d.tooltip("Eliminar", q("Eliminar Información (6)"));
-    d.tooltip("Editar", q("Abrir sesión"));
-    d.tooltip("Visualizar", q("Ver documentos de la sesión"));
+    d.tooltip("Agregar", u("Crear nueva sesión"));
+    d.tooltip("Eliminar", u("Eliminar Información (6)"));
+    d.tooltip("Editar", u("Abrir sesión"));
+    d.tooltip("Visualizar", u("Ver documentos de la sesión"));
     d.picture("Visualizar", "docume");
-    d.tooltip("Elegir", q("Seleccionar ->F4"));
-    d.tooltip("Confirmar", q("Confirmar"));
-    d.tooltip("Salir", q("Vuelve al Diálogo Anterior"));
-    d.tooltip("Renovar", q("Refrescar Pantalla"));
-    d.tooltip("Imprimir", q("Emite Reportes"));
-    d.tooltip("Ayuda", q("Ayuda sobre este Diálogo"));
+    d.tooltip("Elegir", u("Seleccionar ->F4"));
+    d.tooltip("Confirmar", u("Confirmar"));
+    d.tooltip("Salir", u("Vuelve al Diálogo Anterior"));
+    d.tooltip("Renovar", u("Refrescar Pantalla"));
+    d.tooltip("Imprimir", u("Emite Reportes"));
+    d.tooltip("Ayuda", u("Ayuda sobre este Diálogo"));
     d.arrange({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Salir",
                "Renovar", "Imprimir", "Ayuda"});
     for (Key k : {Key::F3, Key::F9, Key::F10, Key::F11, Key::F12}) d.key(k, KeyAction::none());
@@ -78,7 +75,7 @@ void sessionList() {
     });
     d.on("IMPRIMIR", [](ListScreen& s) {
         const int resp = services().messageBox(
-            q("Listar documentos creados en la sesión seleccionada."), s.def().caption, 36);
+            u("Listar documentos creados en la sesión seleccionada."), s.def().caption, 36);
         s["Resp"] = Value(resp);
         s["Opcion"] = Value(Text(1, resp == kAnswerYes ? u"S" : u"N"));
         s.call(QStringLiteral("radmirep"),
@@ -95,7 +92,7 @@ void sessionList() {
 // A new session dated today with its remarks, numbered in the "ADMI"
 // series in the same transaction.
 void newSession() {
-    DialogDef d("wnewadmi", "WNewAdmi", q("Nueva Sesión del Administrador de Necesidades"), 0);
+    DialogDef d("wnewadmi", "WNewAdmi", u("Nueva Sesión del Administrador de Necesidades"), 0);
     d.arguments({"Nro"});
     d.declareVar("Nro", num());
     d.field("Coment", txt(60), chars(60), "Observaciones");
@@ -104,7 +101,7 @@ void newSession() {
         data::Database& base = db();
         data::Transaction tx(base);
         QString error;
-        const int nro = drawNumber(base, q(kSessionType), &error);
+        const int nro = drawNumber(base, u(kSessionType), &error);
         if (nro == 0) {
             s.error(error);
             return;
@@ -115,7 +112,7 @@ void newSession() {
                            "[RasiMoneda], [RasiDepoOr], [RasiDepoDe], [RasiStatus], [RasiAfcTip], "
                            "[RasiAfcNro], [RasiNAsie], [CarpTipo], [CarpNro], [RasiComent]) "
                            "VALUES (?, ?, ?, ?, 0, 0, 0, 0, '', 0, 0, '', 0, ?)"));
-        add.bindAll({Value(Text(7, q(kSessionType))), Value(nro), Value(Date(services().today())),
+        add.bindAll({Value(Text(7, u(kSessionType))), Value(nro), Value(Date(services().today())),
                      Value(Text(5, services().now().toString(QStringLiteral("HH:mm")))),
                      s["Coment"]});
         if (add.execute() != data::kRow || !tx.commit()) {
@@ -145,11 +142,11 @@ const char* kNeedsSql =
 void generate(ListScreen& s) {
     const int depot = int(s["Depo"].toInt()), source = int(s["DepoOr"].toInt());
     if (depot <= 0 || source <= 0) {
-        s.error(q("Debe indicar el depósito a abastecer y el depósito origen"));
+        s.error(u("Debe indicar el depósito a abastecer y el depósito origen"));
         return;
     }
     if (depot == source) {
-        s.error(q("El depósito origen debe ser otro que el depósito a abastecer"));
+        s.error(u("El depósito origen debe ser otro que el depósito a abastecer"));
         return;
     }
     std::vector<Line> lines;
@@ -159,7 +156,7 @@ void generate(ListScreen& s) {
         r["Op"] = Value(Text(1));
     });
     if (lines.empty()) {
-        s.error(q("Debe marcar los productos a trasladar"));
+        s.error(u("Debe marcar los productos a trasladar"));
         return;
     }
     Transfer t;
@@ -168,7 +165,7 @@ void generate(ListScreen& s) {
     t.hora = services().now().toString(QStringLiteral("HH:mm"));
     t.depoOr = source;
     t.depoDe = depot;
-    t.afcTip = q(kSessionType);
+    t.afcTip = u(kSessionType);
     t.afcNro = int(s["Sesion"].toInt());
     QString error;
     if (!saveNew(db(), t, lines, false, &error)) {
@@ -180,17 +177,17 @@ void generate(ListScreen& s) {
 }
 
 void sessionScreen() {
-    ListDef d("wadmi", "WAdmi", q("Administrador de Necesidades"), 263079);
+    ListDef d("wadmi", "WAdmi", u("Administrador de Necesidades"), 263079);
     d.argumentsInto({"Sesion"});
-    d.field("Sesion", num(), Mask("9999999"), q("Sesión")).readOnly();
-    d.filter("Depo", num(), Mask("999"), q("Depósito a abastecer")).picker("wseldepo");
-    d.filter("DepoOr", num(), Mask("999"), q("Abastecer desde")).picker("wseldepo");
-    d.statement(q(kNeedsSql), {Param::field("Depo"), Param::field("DepoOr")});
+    d.field("Sesion", num(), Mask("9999999"), u("Sesión")).readOnly();
+    d.filter("Depo", num(), Mask("999"), u("Depósito a abastecer")).picker("wseldepo");
+    d.filter("DepoOr", num(), Mask("999"), u("Abastecer desde")).picker("wseldepo");
+    d.statement(u(kNeedsSql), {Param::field("Depo"), Param::field("DepoOr")});
     d.loadOnDemand();
     d.optionColumn(" Op. ");
     d.column(" Producto ", "Cod_prod", num(), Mask("999999999999999"));
-    d.column(q(" Descripción "), "Des_prod", txt(40), chars(40));
-    d.column(q(" Crítico "), "ProdStkMed", num(2), Mask("999999.99"));
+    d.column(u(" Descripción "), "Des_prod", txt(40), chars(40));
+    d.column(u(" Crítico "), "ProdStkMed", num(2), Mask("999999.99"));
     d.column(" Stock ", "Stock", num(4), Mask("9999999.9999"));
     d.column(" Falta ", "Falta", num(4), Mask("9999999.9999"));
     d.column(" Stock Origen ", "StockOr", num(4), Mask("9999999.9999"));
@@ -199,9 +196,9 @@ void sessionScreen() {
         return s.append();
     });
     d.pattern(Pattern::Newer).hide({"Agregar", "Eliminar", "Editar", "Visualizar", "Imprimir"});
-    d.addButton("Generar", "Confirma", q("Generar el trasiego de los productos marcados"),
+    d.addButton("Generar", "Confirma", u("Generar el trasiego de los productos marcados"),
                 "GENERAR");
-    d.noteBesideButtons(q("X=Marcar"));
+    d.noteBesideButtons(u("X=Marcar"));
     d.on("ENTER", generate);
     d.on("GENERAR", generate);
     registerList(d);
@@ -210,10 +207,10 @@ void sessionScreen() {
 // ---------------------------------------------------------------- wadmidoc
 
 void sessionDocuments() {
-    ListDef d("wadmidoc", "WAdmiDoc", q("Documentos de la Sesión"), 263079);
+    ListDef d("wadmidoc", "WAdmiDoc", u("Documentos de la Sesión"), 263079);
     d.argumentsInto({"Sesion"});
-    d.field("Sesion", num(), Mask("9999999"), q("Sesión")).readOnly();
-    d.statement(q("SELECT [RasiTip], [RasiNro], [RasiFch], [RasiDepoOr], [RasiDepoDe], "
+    d.field("Sesion", num(), Mask("9999999"), u("Sesión")).readOnly();
+    d.statement(u("SELECT [RasiTip], [RasiNro], [RasiFch], [RasiDepoOr], [RasiDepoDe], "
                   "[RasiStatus] FROM [TRASIE] WITH (NOLOCK) WHERE ([RasiAfcTip] = 'ADMI') AND "
                   "([RasiAfcNro] = ?) ORDER BY [RasiAfcTip], [RasiAfcNro], [RasiTip], [RasiNro] "),
                 {Param::field("Sesion")});
@@ -257,14 +254,14 @@ void sessionReport(Args& a) {
         st.close();
     }
     Report r(QStringLiteral("Sesión %1 del Administrador de Necesidades").arg(nro));
-    r.param(q("Sesión"), QString::number(nro))
+    r.param(u("Sesión"), QString::number(nro))
         .param("Fecha", formatDate(arg(a, 1).date()))
         .param("Observaciones", arg(a, 2).str().trimmed());
     if (documents) {
         r.rows(std::move(rows))
             .column("Trasiego", 30, QString(), 0)
             .column("Producto", 15, QStringLiteral("999999999999999"), 1)
-            .column(q("Descripción"), 40, QString(), 2)
+            .column(u("Descripción"), 40, QString(), 2)
             .column("Cantidad", 14, QStringLiteral("999999999.9999"), 3)
             .noGrandTotal();
     } else {
@@ -274,7 +271,7 @@ void sessionReport(Args& a) {
             session.push_back(
                 {Value(nro), Value(arg(a, 1).date()), Value(Text(60, arg(a, 2).str()))});
         r.rows(std::move(session))
-            .column(q("Sesión"), 7, QStringLiteral("9999999"), 0)
+            .column(u("Sesión"), 7, QStringLiteral("9999999"), 0)
             .column("Fecha", 10, QStringLiteral("99/99/9999"), 1)
             .column("Observaciones", 60, QString(), 2)
             .noGrandTotal();

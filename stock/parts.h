@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "data/database.h"
+#include "framework/core/args.h"
 #include "framework/frames/list.h"
 
 namespace vuk::stock {
@@ -36,9 +37,4 @@ bool deleteUnconfirmed(ui::ListScreen& s);
 
 // The argument a program was launched with, while its screen starts.
 Value launchArg(const ui::Screen& s, size_t i);
-// The argument of a program body, or an empty value.
-inline Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
-
 }  // namespace vuk::stock

@@ -9,17 +9,14 @@
 #include "framework/core/services.h"
 #include "framework/output/docform.h"
 #include "framework/output/report.h"
-#include "values/mask.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
+#include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 bool haveDb() {
     if (Context::instance().hasDb()) return true;

@@ -4,50 +4,22 @@
 
 #include "data/keyread.h"
 #include "data/series.h"
+#include "data/writer.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
-using data::Database;
-using data::kDuplicate;
-using data::kHeld;
-using data::kNoMoreRows;
-using data::kRow;
-using data::Statement;
+using namespace data::writing;
 
 namespace {
 
 const Num kZero2 = Num::fromRaw(0, 2);
 const Num kZero4 = Num::fromRaw(0, 4);
 
-std::function<bool(const QString&)>& faultHook() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-
-bool ask(const char* step) {
-    const auto& f = faultHook();
-    return !f || f(QString::fromUtf8(step));
-}
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Statement& prep(Database& db, const char* name, const char* sql) {
-    return db.prepare(QString::fromLatin1(name), QString::fromUtf8(sql));
-}
-
-Value tv(const QString& tip) {
-    return Value(Text(7, tip.trimmed()));
-}
-
-bool fail(QString* error, const QString& text) {
-    if (error) *error = text;
-    return false;
-}
+data::FaultHook faults;
 
 const char* kColumns =
     "[RasiTip], [RasiNro], [RasiFch], [RasiHora], [RasiMoneda], [RasiDepoOr], [RasiDepoDe], "
@@ -86,7 +58,7 @@ bool writeLines(Database& db, const QString& tip, int nro, const std::vector<Lin
                      "[TraCantid], [TraPrecio]) VALUES (?, ?, ?, ?, ?, ?)");
     int n = 0;
     for (const Line& l : ls) {
-        add.bindAll({tv(tip), Value(nro), Value(++n), Value(l.prod.rounded(0)),
+        add.bindAll({typeValue(tip), Value(nro), Value(++n), Value(l.prod.rounded(0)),
                      Value(l.qty.rounded(4)), Value(l.price.rounded(5))});
         if (add.execute() != kRow) return false;
     }
@@ -135,14 +107,15 @@ data::Series stockSeries(const QString& serie, int branch) {
     s.name = QStringLiteral("stock_series");
     s.table = QStringLiteral("STKNUM");
     s.last = QStringLiteral("StkUlt");
-    s.key = {{QStringLiteral("StkSerie"), tv(serie)}, {QStringLiteral("SucuCod"), Value(branch)}};
+    s.key = {{QStringLiteral("StkSerie"), typeValue(serie)},
+             {QStringLiteral("SucuCod"), Value(branch)}};
     return s;
 }
 
 }  // namespace
 
 int nextInSeries(Database& db, const QString& serie, int branch, QString* error) {
-    if (!ask("serie")) return fail(error, QStringLiteral("No se pudo numerar")), 0;
+    if (!faults.ask("serie")) return fail(error, QStringLiteral("No se pudo numerar")), 0;
     return data::draw(db, stockSeries(serie, branch), error);
 }
 
@@ -150,7 +123,7 @@ int lastInSeries(Database& db, const QString& serie, int branch) {
     auto& st = prep(db, "stock_serie_last",
                     "SELECT [StkUlt] FROM [STKNUM] WITH (NOLOCK) WHERE ([StkSerie] = ?) AND "
                     "([SucuCod] = ?) ");
-    st.bindAll({tv(serie), Value(branch)});
+    st.bindAll({typeValue(serie), Value(branch)});
     const int last = st.fetchFirst() == kRow ? int(st.integer(0)) : 0;
     st.close();
     return last;
@@ -170,17 +143,17 @@ bool moveStock(Database& db, const Transfer& t, QString* error) {
         if (!addStock(db, u("D"), t.depoOr, l.prod, kZero4 - l.qty) ||
             !addStock(db, u("D"), t.depoDe, l.prod, l.qty))
             return fail(error, QStringLiteral("No se pudo mover el stock: %1").arg(db.lastError()));
-        mov.bindAll({tv(t.tip), Value(t.nro), Value(++n), Value(l.prod.rounded(0)), Value(t.fch),
-                     Value(Text(1, u"D")), Value(t.depoOr), Value(Text(1, u"D")), Value(t.depoDe),
-                     Value(l.qty.rounded(4))});
-        if (mov.execute() != kRow || !ask("line"))
+        mov.bindAll({typeValue(t.tip), Value(t.nro), Value(++n), Value(l.prod.rounded(0)),
+                     Value(t.fch), Value(Text(1, u"D")), Value(t.depoOr), Value(Text(1, u"D")),
+                     Value(t.depoDe), Value(l.qty.rounded(4))});
+        if (mov.execute() != kRow || !faults.ask("line"))
             return fail(error, QStringLiteral("No se pudo mover el stock: %1").arg(db.lastError()));
     }
     auto& st = prep(db, "stock_confirm_set",
                     "UPDATE [TRASIE] SET [RasiStatus] = 0 WHERE ([RasiTip] = ?) AND "
                     "([RasiNro] = ?) ");
-    st.bindAll({tv(t.tip), Value(t.nro)});
-    if (st.execute() != kRow || !ask("status"))
+    st.bindAll({typeValue(t.tip), Value(t.nro)});
+    if (st.execute() != kRow || !faults.ask("status"))
         return fail(error, QStringLiteral("No se pudo confirmar: %1").arg(db.lastError()));
     return true;
 }
@@ -193,11 +166,11 @@ bool folderType(const QString& carp) {
 }  // namespace
 
 bool faultPasses(const char* step) {
-    return ask(step);
+    return faults.ask(step);
 }
 
 void setFault(std::function<bool(const QString& step)> fault) {
-    faultHook() = std::move(fault);
+    faults.set(std::move(fault));
 }
 
 bool isTransferType(const QString& tip) {
@@ -214,7 +187,7 @@ int read(Database& db, const QString& tip, int nro, bool lock, Transfer* t, QStr
     Statement& st =
         db.prepare(lock ? QStringLiteral("stock_read_lock") : QStringLiteral("stock_read"), sql);
     if (lock) st.waitForLock();
-    st.bindAll({tv(tip), Value(nro)});
+    st.bindAll({typeValue(tip), Value(nro)});
     const int r = st.fetchFirst();
     if (r == kRow) take(st, t);
     if (r != kRow && r != kNoMoreRows && error)
@@ -228,7 +201,7 @@ std::vector<Line> lines(Database& db, const QString& tip, int nro) {
                     "SELECT [Cod_prod], [TraCantid], [TraPrecio] FROM [TRALIN] WITH (NOLOCK) "
                     "WHERE ([RasiTip] = ?) AND ([RasiNro] = ?) ORDER BY [RasiTip], [RasiNro], "
                     "[TraLin] ");
-    st.bindAll({tv(tip), Value(nro)});
+    st.bindAll({typeValue(tip), Value(nro)});
     std::vector<Line> out;
     for (int r = st.fetchFirst(); r == kRow; r = st.fetchNext())
         out.push_back({st.num(0, 0), st.num(1, 4), st.num(2, 5)});
@@ -266,7 +239,7 @@ int drawNumber(Database& db, const QString& tip, QString* error) {
     data::Series s = stockSeries(tip, 0);
     s.documents = QStringLiteral("TRASIE");
     s.number = QStringLiteral("RasiNro");
-    s.documentKey = {{QStringLiteral("RasiTip"), tv(tip)}};
+    s.documentKey = {{QStringLiteral("RasiTip"), typeValue(tip)}};
     return data::draw(db, s, error);
 }
 
@@ -280,9 +253,10 @@ bool saveNew(Database& db, Transfer& t, const std::vector<Line>& ls, bool confir
                      "[RasiMoneda], [RasiDepoOr], [RasiDepoDe], [RasiStatus], [RasiAfcTip], "
                      "[RasiAfcNro], [RasiNAsie], [CarpTipo], [CarpNro], [RasiComent]) VALUES (?, "
                      "?, ?, ?, ?, ?, ?, -1, ?, ?, 0, ?, ?, ?)");
-    add.bindAll({tv(t.tip), Value(nro), Value(t.fch), Value(Text(5, t.hora)), Value(t.moneda),
-                 Value(t.depoOr), Value(t.depoDe), tv(t.afcTip), Value(t.afcNro),
-                 Value(Text(4, t.carpTipo)), Value(t.carpNro), Value(Text(60, t.coment))});
+    add.bindAll({typeValue(t.tip), Value(nro), Value(t.fch), Value(Text(5, t.hora)),
+                 Value(t.moneda), Value(t.depoOr), Value(t.depoDe), typeValue(t.afcTip),
+                 Value(t.afcNro), Value(Text(4, t.carpTipo)), Value(t.carpNro),
+                 Value(Text(60, t.coment))});
     if (add.execute() != kRow || !writeLines(db, t.tip, nro, ls))
         return fail(error, QStringLiteral("No se pudo grabar el trasiego: %1").arg(db.lastError()));
     t.nro = nro;
@@ -317,8 +291,8 @@ bool remove(Database& db, const QString& tip, int nro, int branch, QString* erro
     auto& head = prep(db, "stock_del_head",
                       "DELETE FROM [TRASIE] WHERE ([RasiTip] = ?) AND ([RasiNro] = ?) ");
     for (Statement* st : {&del, &head}) {
-        st->bindAll({tv(tip), Value(nro)});
-        if (st->execute() != kRow || !ask("delete"))
+        st->bindAll({typeValue(tip), Value(nro)});
+        if (st->execute() != kRow || !faults.ask("delete"))
             return fail(error,
                         QStringLiteral("No se pudo eliminar el trasiego: %1").arg(db.lastError()));
     }
@@ -388,7 +362,7 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
 
     Value number = Value(0);
     call(QStringLiteral("pgenras"), {number});
-    if (number.toInt() <= 0 || !ask("number"))
+    if (number.toInt() <= 0 || !faults.ask("number"))
         return fail(error, u("No se pudo obtener el número de asiento"));
     const int entry = int(number.toInt());
     auto& head = prep(db, "stock_post_head",
@@ -397,7 +371,7 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
                       "4, ?, ?, ?, ?, ?, ?)");
     head.bindAll({Value(entry), Value(t.fch), Value(branchOf(db, t.depoOr)), Value(amount),
                   Value(amount), Value(session().user), Value(Text(40, memo))});
-    if (head.execute() != kRow || !ask("header"))
+    if (head.execute() != kRow || !faults.ask("header"))
         return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
     auto& line = prep(db, "stock_post_line",
                       "INSERT INTO [LINAST] ([Nro_asient], [LAsiLin], [Cod_imputa], [LAsiDebe], "
@@ -407,15 +381,15 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
          {std::tuple{debit, amount, kZero2}, std::tuple{credit, kZero2, amount}}) {
         line.bindAll(
             {Value(entry), Value(++n), Value(account), Value(d), Value(c), Value(Text(40, memo))});
-        if (line.execute() != kRow || !ask("line"))
+        if (line.execute() != kRow || !faults.ask("line"))
             return fail(error,
                         QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
     }
     auto& mark = prep(db, "stock_post_mark",
                       "UPDATE [TRASIE] SET [RasiNAsie] = ? WHERE ([RasiTip] = ?) AND "
                       "([RasiNro] = ?) ");
-    mark.bindAll({Value(entry), tv(tip), Value(nro)});
-    if (mark.execute() != kRow || !ask("mark") || !tx.commit())
+    mark.bindAll({Value(entry), typeValue(tip), Value(nro)});
+    if (mark.execute() != kRow || !faults.ask("mark") || !tx.commit())
         return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
     return true;
 }
@@ -431,7 +405,7 @@ bool reassociate(Database& db, const QString& tip, int nro, const QString& afcTi
     auto& st = prep(db, "stock_afc_set",
                     "UPDATE [TRASIE] SET [RasiAfcTip] = ?, [RasiAfcNro] = ? WHERE ([RasiTip] = "
                     "?) AND ([RasiNro] = ?) ");
-    st.bindAll({tv(afcTip), Value(afcNro), tv(tip), Value(nro)});
+    st.bindAll({typeValue(afcTip), Value(afcNro), typeValue(tip), Value(nro)});
     if (st.execute() != kRow || !tx.commit()) return fail(error, db.lastError());
     return true;
 }
@@ -459,7 +433,7 @@ bool linkFolder(Database& db, const QString& tip, int nro, const QString& carpTi
     auto& st = prep(db, "stock_folder_set",
                     "UPDATE [TRASIE] SET [CarpTipo] = ?, [CarpNro] = ? WHERE ([RasiTip] = ?) AND "
                     "([RasiNro] = ?) ");
-    st.bindAll({Value(Text(4, carp)), Value(carpNro), tv(tip), Value(nro)});
+    st.bindAll({Value(Text(4, carp)), Value(carpNro), typeValue(tip), Value(nro)});
     if (st.execute() != kRow || !tx.commit()) return fail(error, db.lastError());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
 #include "stock/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
@@ -23,10 +24,6 @@ const char* kGridSql =
 
 const char* kNoRow = "Debe seleccionar un Comprobante";
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 Value& v(ListScreen& s, const char* var) {
     return s[QString::fromUtf8(var)];
 }
@@ -36,7 +33,7 @@ QString typeOf(ListScreen& s) {
 }
 
 void callTN(ListScreen& s, const char* program) {
-    s.call(q(program), {v(s, "RasiTip"), v(s, "RasiNro")});
+    s.call(u(program), {v(s, "RasiTip"), v(s, "RasiNro")});
 }
 
 void edit(ListScreen& s) {
@@ -52,7 +49,7 @@ void printCopy(ListScreen& s) {
 ListFn onRow(std::function<void(ListScreen&)> act) {
     return [act = std::move(act)](ListScreen& s) {
         if (typeOf(s).isEmpty())
-            s.error(q(kNoRow));
+            s.error(u(kNoRow));
         else
             act(s);
     };
@@ -78,7 +75,7 @@ int load(ListScreen& s) {
 
 void registerUnconfirmedTransfers() {
     ListDef d("wtrbtrsc", "WTrbTrSC", "Trasiegos sin Confirmar", 264162);
-    d.statement(q(kGridSql), {});
+    d.statement(u(kGridSql), {});
     d.optionColumn(" Op. ");
     d.column(" Tipo ", "RasiTip", txt(7), chars(7)).upper();
     d.column(" Nro. ", "RasiNro", num(), Mask("9999999"));
@@ -95,35 +92,35 @@ void registerUnconfirmedTransfers() {
     d.onLoad(load);
 
     d.pattern(Pattern::Newer).disable({"Agregar", "Elegir"});
-    d.addButton(q("Ver Líneas"), "Verlinea", q("3=Ver Líneas de Trasiego"), q("VER LíNEAS"));
-    d.tooltip("Agregar", q("Ingresar Datos ->F6"));
-    d.tooltip("Eliminar", q("6=Eliminar Trasiego"));
-    d.tooltip("Editar", q("Modifica el Item Seleccionado (1)"));
-    d.tooltip("Visualizar", q("Visualizar"));
-    d.tooltip("Elegir", q("Seleccionar ->F4"));
-    d.tooltip("Confirmar", q("Procesar columna de acceso rapido (OP)"));
-    d.tooltip("Salir", q("Vuelve al Diálogo Anterior"));
-    d.tooltip("Renovar", q("Refrescar Pantalla"));
-    d.tooltip("Imprimir", q("5=Imprime Copia de Trasiego"));
-    d.tooltip("Ayuda", q("Ayuda sobre este Diálogo"));
+    d.addButton(u("Ver Líneas"), "Verlinea", u("3=Ver Líneas de Trasiego"), u("VER LíNEAS"));
+    d.tooltip("Agregar", u("Ingresar Datos ->F6"));
+    d.tooltip("Eliminar", u("6=Eliminar Trasiego"));
+    d.tooltip("Editar", u("Modifica el Item Seleccionado (1)"));
+    d.tooltip("Visualizar", u("Visualizar"));
+    d.tooltip("Elegir", u("Seleccionar ->F4"));
+    d.tooltip("Confirmar", u("Procesar columna de acceso rapido (OP)"));
+    d.tooltip("Salir", u("Vuelve al Diálogo Anterior"));
+    d.tooltip("Renovar", u("Refrescar Pantalla"));
+    d.tooltip("Imprimir", u("5=Imprime Copia de Trasiego"));
+    d.tooltip("Ayuda", u("Ayuda sobre este Diálogo"));
     d.arrange({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Salir",
-               "Renovar", "Imprimir", q("Ver Líneas"), "Ayuda"});
+               "Renovar", "Imprimir", u("Ver Líneas"), "Ayuda"});
     for (Key k : {Key::F3, Key::F9, Key::F10, Key::F11, Key::F12}) d.key(k, KeyAction::none());
     d.key(Key::F4, "ELEGIR").key(Key::F6, "AGREGAR");
     d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR", "ELIMINAR",   "IMPRIMIR",
-                   "ELEGIR",          "EDITAR",  "VISUALIZAR", q("VER LíNEAS")};
+                   "ELEGIR",          "EDITAR",  "VISUALIZAR", u("VER LíNEAS")};
 
     // Each code is cleared, an unknown one in silence; the reload is the
     // one the walk set last: 2 after an edit, 1 after a deletion.
     d.walkWith({QString(), true, WalkReload::None});
-    d.option('1', q("Editar"), [](ListScreen& s) {
+    d.option('1', u("Editar"), [](ListScreen& s) {
         edit(s);
         s.setReload(2);
     });
-    d.option('2', q("Ver cabezal"), [](ListScreen& s) { callTN(s, "wrvercab"); });
-    d.option('3', q("Ver líneas"), [](ListScreen& s) { callTN(s, "wverlitr"); });
-    d.option('5', q("Imprimir copia"), printCopy);
-    d.option('6', q("Eliminar"), [](ListScreen& s) {
+    d.option('2', u("Ver cabezal"), [](ListScreen& s) { callTN(s, "wrvercab"); });
+    d.option('3', u("Ver líneas"), [](ListScreen& s) { callTN(s, "wverlitr"); });
+    d.option('5', u("Imprimir copia"), printCopy);
+    d.option('6', u("Eliminar"), [](ListScreen& s) {
         if (deleteUnconfirmed(s)) s.setReload(1);
     });
 
@@ -135,7 +132,7 @@ void registerUnconfirmedTransfers() {
         s.setReload(2);
     });
     d.on("VISUALIZAR", onRow([](ListScreen& s) { callTN(s, "wrvercab"); }));
-    d.on(q("VER LíNEAS"), onRow([](ListScreen& s) { callTN(s, "wverlitr"); }));
+    d.on(u("VER LíNEAS"), onRow([](ListScreen& s) { callTN(s, "wverlitr"); }));
     d.on("IMPRIMIR", onRow(printCopy));
     d.on("AGREGAR", [](ListScreen& s) { s.setReload(2); });
     d.on("ELEGIR", [](ListScreen&) {});

@@ -11,6 +11,7 @@
 #include "framework/frames/list.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
+#include "values/utf8.h"
 
 namespace vuk::stock {
 
@@ -18,14 +19,10 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // A list that only shows: no option column, Enter runs nothing, and only
 // Salir, Renovar and Ayuda.
 ListDef viewList(const char* program, const char* display, const char* caption, int help) {
-    ListDef d(q(program), q(display), q(caption), help);
+    ListDef d(u(program), u(display), u(caption), help);
     d.pattern(Pattern::Classic);
     d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Imprimir"});
     d.noEnter();
@@ -39,15 +36,15 @@ ListDef viewList(const char* program, const char* display, const char* caption, 
 ListDef transferLines() {
     ListDef d = viewList("wverlitr", "WVerLiTr", "Líneas del Trasiego", 13105);
     d.field("RasiTip", txt(7), caps(7), "Tipo").readOnly();
-    d.field("RasiNro", num(), Mask("9999999"), q("Número")).readOnly();
-    d.statement(q("SELECT T1.[TraLin], T1.[Cod_prod], T2.[Des_prod], T1.[TraCantid], "
+    d.field("RasiNro", num(), Mask("9999999"), u("Número")).readOnly();
+    d.statement(u("SELECT T1.[TraLin], T1.[Cod_prod], T2.[Des_prod], T1.[TraCantid], "
                   "T1.[TraPrecio] FROM [TRALIN] T1 WITH (NOLOCK) LEFT JOIN [PRODUC] T2 WITH "
                   "(NOLOCK) ON T2.[Cod_prod] = T1.[Cod_prod] WHERE (T1.[RasiTip] = ?) AND "
                   "(T1.[RasiNro] = ?) ORDER BY T1.[RasiTip], T1.[RasiNro], T1.[TraLin] "),
                 {Param::field("RasiTip"), Param::field("RasiNro")});
-    d.column(q(" Línea "), "TraLin", num(), Mask("9999"));
+    d.column(u(" Línea "), "TraLin", num(), Mask("9999"));
     d.column(" Producto ", "Cod_prod", num(), Mask("999999999999999"));
-    d.column(q(" Descripción "), "Des_prod", txt(40), chars(40)).upper();
+    d.column(u(" Descripción "), "Des_prod", txt(40), chars(40)).upper();
     d.column(" Cantidad ", "TraCantid", num(4), Mask("999999999.9999"));
     d.column(" Valor unitario ", "TraPrecio", num(5), Mask("9999999999.99999"));
     d.on("START", [](ListScreen& s) {
@@ -77,12 +74,12 @@ void productFields(ListDef& d) {
 ListDef productStock() {
     ListDef d = viewList("wwprod1", "WWProd1", "Stock del Producto por Depósito", 9121);
     productFields(d);
-    d.statement(q("SELECT T1.[ExisNro], T2.[Des_deposi], T1.[ExisCant] FROM [EXISTE] T1 WITH "
+    d.statement(u("SELECT T1.[ExisNro], T2.[Des_deposi], T1.[ExisCant] FROM [EXISTE] T1 WITH "
                   "(NOLOCK) LEFT JOIN [DEPOSI] T2 WITH (NOLOCK) ON T2.[Cod_deposi] = "
                   "T1.[ExisNro] WHERE (T1.[Cod_prod] = ?) AND (T1.[ExisTipo] = 'D') ORDER BY "
                   "T1.[Cod_prod], T1.[ExisTipo], T1.[ExisNro] "),
                 {Param::field("Codprod")});
-    d.column(q(" Depósito "), "ExisNro", num(), Mask("999"));
+    d.column(u(" Depósito "), "ExisNro", num(), Mask("999"));
     d.column(" Nombre ", "Des_deposi", txt(30), chars(30)).upper();
     d.column(" Cantidad ", "ExisCant", num(4), Mask("-999999999.9999"));
     return d;
@@ -94,7 +91,7 @@ ListDef productMovements() {
     ListDef d = viewList("wwprod2", "WWProd2", "Movimientos del Producto", 9122);
     productFields(d);
     d.statement(
-        q("SELECT [MovTip], count(*) AS [MovCuenta], sum(CASE WHEN [MovDeTip] <> '' THEN "
+        u("SELECT [MovTip], count(*) AS [MovCuenta], sum(CASE WHEN [MovDeTip] <> '' THEN "
           "[MovCant] ELSE 0 END) AS [MovEntra], sum(CASE WHEN [MovOrTip] <> '' THEN [MovCant] "
           "ELSE 0 END) AS [MovSale], max([MovFch]) AS [MovUltima] FROM [STKMOV] WITH (NOLOCK) "
           "WHERE ([Cod_prod] = ?) GROUP BY [MovTip] ORDER BY [MovTip] "),
@@ -103,7 +100,7 @@ ListDef productMovements() {
     d.column(" Movimientos ", "MovCuenta", num(), Mask("9999999"));
     d.column(" Entradas ", "MovEntra", num(4), Mask("999999999.9999"));
     d.column(" Salidas ", "MovSale", num(4), Mask("999999999.9999"));
-    d.column(q(" Último "), "MovUltima", date(), Mask("99/99/9999"));
+    d.column(u(" Último "), "MovUltima", date(), Mask("99/99/9999"));
     return d;
 }
 
@@ -111,12 +108,12 @@ ListDef productMovements() {
 // new associated document of an unconfirmed transfer comes back in the
 // third and fourth; the flag as it came.
 DialogDef changeAssociated() {
-    DialogDef d("wcamdatr", "WCamDaTr", q("Cambiar Asociado del Trasiego"), 13106);
+    DialogDef d("wcamdatr", "WCamDaTr", u("Cambiar Asociado del Trasiego"), 13106);
     d.arguments({"RasiTip", "RasiNro", "AfcTip", "AfcNro", "Flag"});
     d.field("RasiTip", txt(7), caps(7), "Trasiego").readOnly();
-    d.field("RasiNro", num(), Mask("9999999"), q("Número")).readOnly();
+    d.field("RasiNro", num(), Mask("9999999"), u("Número")).readOnly();
     d.field("AfcTip", txt(7), caps(7), "Asociado");
-    d.field("AfcNro", num(), Mask("9999999"), q("Número Asociado"));
+    d.field("AfcNro", num(), Mask("9999999"), u("Número Asociado"));
     d.declareVar("Flag", num()).declareVar("OldTip", txt(7)).declareVar("OldNro", num());
     d.on("START", [](DialogScreen& s) {
         s["OldTip"] = Value(Text(7, s.str("AfcTip")));
@@ -146,10 +143,10 @@ DialogDef changeAssociated() {
 // wsbuscar: type, number, day. The transfer of that type and number, or the
 // first after it in the type, hands back its type, number and date.
 DialogDef findTransfer() {
-    DialogDef d("wsbuscar", "WSBuscar", q("Buscar Trasiego"), 13107);
+    DialogDef d("wsbuscar", "WSBuscar", u("Buscar Trasiego"), 13107);
     d.arguments({"Tip", "Nro", "Fecha"});
     d.field("Tip", txt(7), caps(7), "Tipo");
-    d.field("Nro", num(), Mask("9999999"), q("Número"));
+    d.field("Nro", num(), Mask("9999999"), u("Número"));
     d.declareVar("Fecha", date()).declareVar("OldTip", txt(7)).declareVar("OldNro", num());
     d.on("START", [](DialogScreen& s) {
         s["OldTip"] = Value(Text(7, s.str("Tip")));
@@ -159,8 +156,8 @@ DialogDef findTransfer() {
     d.on("ENTER", [](DialogScreen& s) {
         if (!Context::instance().hasDb()) return;
         auto& st = db().prepare(
-            q("wsbuscar_read"),
-            q("SELECT [RasiTip], [RasiNro], [RasiFch] FROM [TRASIE] WITH (NOLOCK) WHERE "
+            u("wsbuscar_read"),
+            u("SELECT [RasiTip], [RasiNro], [RasiFch] FROM [TRASIE] WITH (NOLOCK) WHERE "
               "([RasiTip] = ?) AND ([RasiNro] >= ?) ORDER BY [RasiTip], [RasiNro] "));
         st.setRowLimit(1);
         st.bindAll({Value(Text(7, s.str("Tip"))), Value(Num(s.integer("Nro")))});

@@ -10,16 +10,13 @@
 #include "framework/frames/param.h"
 #include "framework/output/report.h"
 #include "tools/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::tools {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* kOnlySupervisor = "Sólo el Supervisor Puede Borrar la Auditoría";
 

@@ -14,14 +14,11 @@
 #include "framework/frames/procedure.h"
 #include "framework/frames/screen.h"
 #include "tools/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::tools {
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The database in use as the batch file is told it: never a password.
 QString databaseForScript() {

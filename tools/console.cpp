@@ -19,16 +19,13 @@
 #include "framework/output/report.h"
 #include "tools/parts.h"
 #include "tools/results.h"
+#include "values/utf8.h"
 
 namespace vuk::tools {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* kOnlyAdministrator =
     "Modificaciones a la base de datos sólo pueden ser realizadas por el administrador";

@@ -11,16 +11,13 @@
 #include "framework/frames/picker.h"
 #include "framework/output/docform.h"
 #include "tools/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::tools {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const QStringList kDictionaries{"CHQDEF", "VUKDEF", "VUKBYV"};
 

@@ -5,16 +5,13 @@
 #include "framework/core/registry.h"
 #include "framework/frames/param.h"
 #include "tools/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::tools {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QString dictionaryOf(const QString& kind) {
     const QString k = kind.trimmed();

@@ -12,16 +12,13 @@
 #include "framework/frames/param.h"
 #include "framework/frames/record.h"
 #include "tools/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::tools {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // What windexar and wbrowse differ in.
 struct NameDialog {

@@ -3,16 +3,13 @@
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
 #include "reports/accounting/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::accounting {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value text(int width, const char* s) {
     return Value(Text(width, u(s)));

@@ -4,16 +4,13 @@
 
 #include "framework/frames/param.h"
 #include "reports/accounting/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::accounting {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 enum class Layout { Period, DateOnly, Inventory };
 

@@ -4,16 +4,13 @@
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
 #include "reports/accounting/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::accounting {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 void post(DialogScreen& s, const char* out) {
     s["out"] = Value(Text(3, QString::fromLatin1(out)));

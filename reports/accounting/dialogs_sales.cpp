@@ -6,16 +6,13 @@
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
 #include "reports/accounting/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::accounting {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 void branchFields(ParamDef& d, const char* from, const char* to) {
     d.field(QString::fromLatin1(from), num(), Mask("999"), "Sucursales")

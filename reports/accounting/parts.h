@@ -1,15 +1,12 @@
 #pragma once
 // What the accounting reports' sources share.
 
+#include "framework/core/args.h"
 #include "framework/core/registry.h"
 #include "framework/output/report.h"
 #include "values/values.h"
 
 namespace vuk::accounting {
-
-inline Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
-}
 
 // False when the trailing arguments name no output; the reason, if any, is
 // shown.

@@ -14,12 +14,9 @@
 #include "framework/core/services.h"
 #include "framework/output/report_layout.h"
 #include "values/mask.h"
+#include "values/utf8.h"
 
 namespace vuk::folderreports {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Runs typeRuns(const QString& type, Blank blank, std::vector<Value> rest) {
     const auto run = [&rest](const QString& t) {

@@ -9,6 +9,7 @@
 
 #include "framework/core/registry.h"
 #include "framework/output/report.h"
+#include "values/utf8.h"
 #include "values/values.h"
 
 namespace vuk::data {
@@ -16,8 +17,6 @@ class Database;
 }
 
 namespace vuk::folderreports {
-
-QString u(const char* s);
 
 // What a report cell shows empty, whatever its mask.
 inline Value blank() {

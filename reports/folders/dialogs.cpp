@@ -6,16 +6,13 @@
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
 #include "reports/folders/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::folderreports {
 
 using namespace ui;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QString code(Screen& s, const char* var) {
     return s.str(u(var)).trimmed().toUpper();

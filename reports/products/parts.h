@@ -14,9 +14,6 @@
 
 namespace vuk::reports::products {
 
-using sales::arg;
-using sales::u;
-
 void registerLineReports();
 void registerDocumentReports();
 void registerVisits();

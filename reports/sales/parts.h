@@ -3,9 +3,11 @@
 
 #include <QString>
 
+#include "framework/core/args.h"
 #include "framework/core/registry.h"
 #include "framework/frames/param.h"
 #include "framework/output/report.h"
+#include "values/utf8.h"
 #include "values/values.h"
 
 namespace vuk::reports::sales {
@@ -35,13 +37,6 @@ void checkCurrency(ui::ParamDef& d, const char* message);
 QString depotName(int code);
 inline Num cents() {
     return Num::fromRaw(0, 2);
-}
-
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-inline Value arg(const Args& a, size_t i) {
-    return i < a.size() ? a[i] : Value();
 }
 
 }  // namespace vuk::reports::sales

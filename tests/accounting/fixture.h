@@ -9,7 +9,7 @@
 
 #include "framework/output/report.h"
 #include "sales/cfe.h"
-#include "tests/params/fixture.h"
+#include "tests/params/reports_fixture.h"
 #include "tests/support/qtapp.h"
 #include "values/mask.h"
 
@@ -132,23 +132,12 @@ inline void scramble(Args& a) {
         if (v.isNum()) v = Value(v.num() + Num(1));
 }
 
-class AccountingTest : public paramtest::ParamTest {
+class AccountingTest : public paramtest::ReportsTest {
   protected:
+    AccountingTest() : ReportsTest(0) {}
     void SetUp() override {
         app();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-    }
-    void TearDown() override {
-        setPreviewHook({});
-        ParamTest::TearDown();
-    }
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), data::kRow)
-            << sql.toStdString() << ": " << st.lastError().toStdString();
+        ReportsTest::SetUp();
     }
     void addDocs(bool withRate = true) {
         // The fixture's own tax codes and products, in place of any starter rows.

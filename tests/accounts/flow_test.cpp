@@ -22,10 +22,6 @@ class Flow : public AccountsTest {
         answers["wmedio"] = [](Args& a) { a[2] = Value(Text(3, u"SCR")); };
         setPreviewHook([this](Preview& p) { printed << p.report().title(); });
     }
-    void TearDown() override {
-        setPreviewHook({});
-        AccountsTest::TearDown();
-    }
     QStringList printed;
 };
 

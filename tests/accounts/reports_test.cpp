@@ -24,10 +24,6 @@ class Reports : public AccountsTest {
         setPreviewHook([this](Preview& p) { pages = p.report().pageTexts(60); });
         answers["wmedio"] = [](Args& a) { a[2] = Value(Text(3, u"SCR")); };
     }
-    void TearDown() override {
-        setPreviewHook({});
-        AccountsTest::TearDown();
-    }
     QString text() const {
         QStringList all;
         for (const QStringList& p : pages) all << p.join('\n');

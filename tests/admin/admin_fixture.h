@@ -18,6 +18,7 @@
 #include "framework/core/session.h"
 #include "framework/frames/driver.h"
 #include "framework/frames/wizard.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -32,24 +33,15 @@ class AdminTest : public ::testing::Test {
   protected:
     void SetUp() override {
         VUK_SKIP_WITHOUT_ENGINE();
-        setServices(&svc);
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
+        ASSERT_EQ(test::openProgram(db, url, svc, Session{}), QString());
         host = std::make_unique<ui::ScriptedHost>();
         actAs(1);
     }
     void TearDown() override {
         host.reset();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session{});
-        setServices(nullptr);
+        test::closeProgram();
     }
 
     void actAs(int user) { Context::instance().setSession(sessionFor(*db, user, kStation)); }

@@ -79,14 +79,7 @@ class AgencyTest : public vuk::test::AppTest {
     // session and the name look-ups left out.
     static QStringList calls() {
         static const QStringList quiet{"puspusu", "pgetclin", "pgetacrnom", "pgetcorn"};
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (quiet.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str().trimmed();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
+        return vuk::test::callsExcept(quiet, vuk::test::argTrimmed);
     }
     static QStringList listed(const Driver& d) {
         QStringList out;

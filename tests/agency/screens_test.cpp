@@ -23,10 +23,6 @@ class ScreensTest : public AgencyTest {
             "INSERT INTO GESTIP (CarpTipo, GTipFact, GTipNC, Cod_prod) VALUES ('GESA', 'FCGE', "
             "'NCGE', 900)");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        AgencyTest::TearDown();
-    }
     void pay(const char* amount) {
         host.script("tgespag", [amount](Driver& r) {
             EXPECT_EQ(r.screen().mode(), "INS");

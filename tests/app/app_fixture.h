@@ -15,6 +15,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/core/session.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 // Readable failures.
@@ -115,20 +116,11 @@ class AppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         VUK_SKIP_WITHOUT_ENGINE();
-        setServices(&svc);
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
-        app::registerAll();
-        ASSERT_EQ(test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
+        ASSERT_EQ(test::openProgram(db, url, svc, Session{}), QString());
     }
-    void TearDown() override {
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session{});
-        setServices(nullptr);
-    }
+    void TearDown() override { test::closeProgram(); }
 
     ScriptedServices svc;
     QString url;

@@ -70,13 +70,7 @@ inline ui::Driver launchForWalk(const QString& program) {
 // The supervisor at a branch's workstation, and one row of each table a
 // screen opens on.
 inline void prepareWalk(data::Database& db) {
-    Session s;
-    s.user = 1;
-    s.userName = QStringLiteral("SUPERVISOR");
-    s.workstation = QStringLiteral("CAJA1");
-    s.branch = 1;
-    s.branchName = QStringLiteral("CENTRO");
-    Context::instance().setSession(s);
+    Context::instance().setSession(vuk::test::seat(1, "SUPERVISOR", "CAJA1", 1, "CENTRO"));
     for (const char* sql :
          {"INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1, 'UNO')",
           "INSERT INTO COBRAD (CodCobrad, NomCobrad) VALUES (1, 'UNO')",

@@ -20,6 +20,7 @@
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 #include "values/mask.h"
 
@@ -89,14 +90,8 @@ class CashTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        reg.intercept("paudit", [](Args&) {});
+        ASSERT_EQ(vuk::test::openProgram(db, url, svc, Session{}), QString());
+        Registry::instance().intercept("paudit", [](Args&) {});
         ASSERT_TRUE(dir.isValid());
         setExportDirectory(dir.path());
         exec("DELETE FROM SUCU");
@@ -112,16 +107,11 @@ class CashTest : public vuk::test::DatabaseTest {
         signInAs(kAna);
     }
     void TearDown() override {
-        ui::closeAllScreens();
         setPreviewHook({});
         cash::setEntryFault({});
         cash::setLastCashier(0);
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
         setExportDirectory(QString());
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session{});
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
     void signInAs(const Cashier& c) {

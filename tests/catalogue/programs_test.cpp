@@ -33,10 +33,6 @@ class Programs : public CatalogueTest {
         exec("INSERT INTO MODPRO (Cod_modelo, Cod_prod) VALUES ('M1', 10), ('B1', 10), ('M2', 20)");
         answers["wmedio"] = [this](Args& a) { a[2] = Value(Text(3, destination)); };
     }
-    void TearDown() override {
-        setPreviewHook({});
-        CatalogueTest::TearDown();
-    }
     // The text a report shows in the preview.
     QString previewed(const QString& program, std::vector<Arg> args) {
         QString text;

@@ -25,6 +25,7 @@
 #include "sales/cfe_sign.h"
 #include "sales/entry.h"
 #include "tests/cfe/cfe_fixture.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -226,16 +227,9 @@ class CfePrint : public CertsSuite<vuk::test::DatabaseTest> {
         static char name[] = "cfe_tests";
         static char* argv[] = {name, nullptr};
         if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.company = "EMPRESA DE PRUEBA SA";
-        Context::instance().setSession(s);
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
+        ASSERT_EQ(vuk::test::openProgram(db, url, svc,
+                                         vuk::test::seat(1, {}, {}, 0, {}, "EMPRESA DE PRUEBA SA")),
+                  QString());
         docform::setPreviewHook([this](const docform::Form& f) { shown.push_back(f); });
         qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
         qputenv("VUK_CFE_QR_URL", "");
@@ -261,14 +255,11 @@ class CfePrint : public CertsSuite<vuk::test::DatabaseTest> {
         docform::setPreviewHook(nullptr);
         qunsetenv("VUK_CFE_DIR");
         qunsetenv("VUK_CFE_QR_URL");
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), 0) << sql.toStdString() << " " << st.lastError().toStdString();
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        return vuk::test::execSql(*db, sql, params);
     }
     void addDocument(const QString& tip, int nro) {
         exec(

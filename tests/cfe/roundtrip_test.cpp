@@ -21,6 +21,7 @@
 #include "sales/entry.h"
 #include "tests/cfe/cfe_fixture.h"
 #include "tests/cfe/smtp_server.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -41,24 +42,11 @@ class CfeRoundTrip : public CertsSuite<vuk::test::DatabaseTest> {
         DatabaseTest::SetUp();
         if (!db) return;
         ASSERT_TRUE(certs_->ok);
-        setServices(&svc);
-        app::registerAll();
-        auto& cat = data::Catalogue::instance();
-        if (!cat.table("MONEDA"))
-            cat.add(data::table("MONEDA",
-                                {data::smallint("Cod_moneda", 2), data::text("Simbolo_mo", 5)},
-                                {"Cod_moneda"}));
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.userName = "SUPERVISOR";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "EMPRESA DE PRUEBA SA";
-        Context::instance().setSession(s);
-        Registry::instance().clearIntercepts();
+        ASSERT_EQ(vuk::test::openProgram(db, url, svc,
+                                         vuk::test::seat(1, "SUPERVISOR", "CAJA1", 1, "CENTRO",
+                                                         "EMPRESA DE PRUEBA SA"),
+                                         [] { vuk::test::declareJoined(false); }),
+                  QString());
 
         addIssuer();
         exec("INSERT INTO CFETDO (DocuTip, CTdoTipo) VALUES ('FCEFE', 111)");
@@ -85,18 +73,14 @@ class CfeRoundTrip : public CertsSuite<vuk::test::DatabaseTest> {
         qunsetenv("VUK_CFE_ENDPOINT");
     }
     void TearDown() override {
-        closeAllScreens();
         for (const char* v :
              {"VUK_CFE_CERTIFICATE", "VUK_CFE_PASSWORD", "VUK_CFE_DIR", "VUK_CFE_ENDPOINT"})
             qunsetenv(v);
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), 0) << sql.toStdString() << " " << st.lastError().toStdString();
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        return vuk::test::execSql(*db, sql, params);
     }
     void addIssuer() {
         exec("DELETE FROM CFEEMI");

@@ -17,6 +17,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "sales/entry.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -39,21 +40,11 @@ class CollectionsTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 7;
-        s.userName = "MARIA";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "Empresa de Prueba";
-        Context::instance().setSession(s);
+        ASSERT_EQ(vuk::test::openProgram(
+                      db, url, svc,
+                      vuk::test::seat(7, "MARIA", "CAJA1", 1, "CENTRO", "Empresa de Prueba")),
+                  QString());
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         for (const char* p : {"paudit", "wvvercab", "wvervenc", "wcreditos", "rkordenvuk",
                               "wseldeud", "wselmone", "wctasoc"})
             reg.intercept(p, [](Args&) {});
@@ -79,12 +70,8 @@ class CollectionsTest : public vuk::test::DatabaseTest {
         exec("INSERT INTO [NUMDOC] ([DocuTip], [SucuCod], [NDocUlt]) VALUES ('OCOB 01', 1, 0)");
     }
     void TearDown() override {
-        closeAllScreens();
         sales::docs::setPostingFault({});
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
     void exec(const QString& sql, const std::vector<Value>& params = {},

@@ -17,6 +17,7 @@
 #include "framework/core/services.h"
 #include "framework/core/session.h"
 #include "framework/frames/driver.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -79,23 +80,13 @@ class CustomersTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 5;
-        s.userName = "ANA";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "Empresa de Prueba";
-        Context::instance().setSession(s);
-        setServices(&svc);
+        ASSERT_EQ(
+            vuk::test::openProgram(
+                db, url, svc, vuk::test::seat(5, "ANA", "CAJA1", 1, "CENTRO", "Empresa de Prueba")),
+            QString());
         setUserCancel(false);
         fill();
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         // The programs the screens start are intercepted: the tests read
         // their calls from the log.
         for (const char* p :
@@ -111,11 +102,7 @@ class CustomersTest : public vuk::test::DatabaseTest {
         reg.intercept("wbusccli", [this](Args& a) { a[0] = Value(Num(found)); });
     }
     void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
         setUserCancel(false);
     }
 
@@ -179,14 +166,7 @@ class CustomersTest : public vuk::test::DatabaseTest {
     QStringList calls() const {
         static const QStringList quiet{"puspusu", "ptienepermiso", "wmedio", "pgetdisp",
                                        "wbusccli"};
-        QStringList out;
-        for (const CallRecord& r : Registry::instance().log()) {
-            if (quiet.contains(r.name)) continue;
-            QStringList args;
-            for (const Value& v : r.in) args << v.str();
-            out << r.name + "(" + args.join(", ") + ")";
-        }
-        return out;
+        return vuk::test::callsExcept(quiet, vuk::test::argText, QStringLiteral(", "));
     }
     void clearLog() {
         Registry::instance().clearLog();

@@ -14,19 +14,13 @@
 
 #include <QApplication>
 
-#include "framework/output/report.h"
-#include "tests/params/fixture.h"
+#include "tests/params/reports_fixture.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::custtest {
 
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-inline Value t(int w, const char* s) {
-    return Value(Text(w, u(s)));
-}
+using paramtest::t;
+using paramtest::u;
 
 inline Value d(int y, int m, int day) {
     return Value(Date(y, m, day));
@@ -42,17 +36,13 @@ inline const char* kLongComment =
     "nuevo de la calle Rivera, y que la factura salga a nombre de la sociedad y no del titular "
     "como el mes pasado.";
 
-class CustomerReports : public paramtest::ParamTest {
+class CustomerReports : public paramtest::ReportsTest {
   protected:
+    CustomerReports() : ReportsTest(200) {}
     void SetUp() override {
         app();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-        setPreviewHook([this](Preview& p) {
-            ++previews;
-            pages = p.report().pageTexts(200);
-        });
+        ReportsTest::SetUp();
+        if (!db) return;
         exec("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (901, 'DEPTO')", {});
         exec("INSERT INTO LOCALI (Cod_loc, Des_loc) VALUES (901, 'PUEBLO')", {});
         customer(1, "ACME SA", 7, 901, 901, "NO", Date(2026, 12, 10));
@@ -63,74 +53,44 @@ class CustomerReports : public paramtest::ParamTest {
         member("2", 2, Date(1975, 12, 20));
         member("3", 3, Date(1990, 1, 10));
         member("4", 4, Date(1985, 3, 1));
-        sale("FC", 1, Date(2026, 10, 5), 1, 0);
-        sale("PAGO", 2, Date(2026, 11, 20), 1, 0);
-        sale("FC", 3, Date(2026, 12, 1), 1, -1);
-        sale("NC", 4, Date(2026, 11, 1), 2, 0);
+        sale("FC", 1, Date(2026, 10, 5), 1, {{"DocuMoneda", 1}, {"DocuStatus", 0}});
+        sale("PAGO", 2, Date(2026, 11, 20), 1, {{"DocuMoneda", 1}, {"DocuStatus", 0}});
+        sale("FC", 3, Date(2026, 12, 1), 1, {{"DocuMoneda", 1}, {"DocuStatus", -1}});
+        sale("NC", 4, Date(2026, 11, 1), 2, {{"DocuMoneda", 1}, {"DocuStatus", 0}});
         comment(1, 1, Date(2026, 10, 30), "De octubre");
         comment(1, 2, Date(2026, 11, 3), kLongComment);
         comment(1, 3, Date(2026, 11, 25), "Pago al dia");
         comment(3, 1, Date(2026, 11, 10), "Otro cliente");
-        product(7, "YERBA", Date(2026, 12, 5));
-        product(8, "ARROZ", Date(2026, 6, 1));
-        product(9, "PAN", Date());
-        supplier(1, "PROVEEDOR NUEVO", Date(2026, 12, 20));
-        supplier(2, "PROVEEDOR VIEJO", Date());
-    }
-    void TearDown() override {
-        setPreviewHook({});
-        ParamTest::TearDown();
+        product(7, u("YERBA"), {{"ProdFchAlt", Value(Date(2026, 12, 5))}});
+        product(8, u("ARROZ"), {{"ProdFchAlt", Value(Date(2026, 6, 1))}});
+        product(9, u("PAN"), {{"ProdFchAlt", Value(Date())}});
+        supplier(1, "PROVEEDOR NUEVO", {{"AcreFchAlt", Value(Date(2026, 12, 20))}});
+        supplier(2, "PROVEEDOR VIEJO", {{"AcreFchAlt", Value(Date())}});
     }
 
-    void exec(const QString& sql, const std::vector<Value>& params) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        ASSERT_EQ(st.execute(), data::kRow) << sql.toStdString() << st.lastError().toStdString();
-    }
     void customer(int n, const char* name, int broker, int dep, int loc, const char* zone,
                   const Date& created) {
-        exec(
-            "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Dir_deudor, Tel_fax_de, DeudCorr, "
-            "Cod_dep, Cod_loc, ZonaCod, DeudFchAlt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {n, t(30, name), Value(Text(40, QStringLiteral("Calle %1").arg(n))),
-             Value(Text(30, QStringLiteral("099 00%1").arg(n))), broker, dep, loc, t(4, zone),
-             Value(created)});
+        ReportsTest::customer(n, name,
+                              {{"Dir_deudor", Value(Text(40, QStringLiteral("Calle %1").arg(n)))},
+                               {"Tel_fax_de", Value(Text(30, QStringLiteral("099 00%1").arg(n)))},
+                               {"DeudCorr", broker},
+                               {"Cod_dep", dep},
+                               {"Cod_loc", loc},
+                               {"ZonaCod", t(4, zone)},
+                               {"DeudFchAlt", Value(created)}});
     }
     void member(const char* code, int customer, const Date& born) {
-        exec("INSERT INTO SOCFIC (SFicCod, Nro_deudor, SFicNac) VALUES (?, ?, ?)",
-             {t(14, code), customer, Value(born)});
-    }
-    void sale(const char* tip, int nro, const Date& day, int customer, int status) {
-        exec(
-            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, "
-            "DocuStatus) VALUES (?, ?, ?, ?, 1, ?)",
-            {t(7, tip), nro, Value(day), customer, status});
+        insert("SOCFIC",
+               {{"SFicCod", t(14, code)}, {"Nro_deudor", customer}, {"SFicNac", Value(born)}});
     }
     void comment(int customer, int nro, const Date& day, const char* text) {
-        exec(
-            "INSERT INTO DEUCOM (Nro_deudor, DComNro, DComFch, DComTxt, UsuaNom) VALUES (?, ?, "
-            "?, ?, ?)",
-            {customer, nro, Value(day), t(200, text), t(10, "ANA")});
-    }
-    void product(int code, const char* name, const Date& created) {
-        exec("INSERT INTO PRODUC (Cod_prod, Des_prod, ProdFchAlt) VALUES (?, ?, ?)",
-             {Value(Num(code)), t(40, name), Value(created)});
-    }
-    void supplier(int n, const char* name, const Date& created) {
-        exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed, AcreFchAlt) VALUES (?, ?, ?)",
-             {n, t(30, name), Value(created)});
+        insert("DEUCOM", {{"Nro_deudor", customer},
+                          {"DComNro", nro},
+                          {"DComFch", Value(day)},
+                          {"DComTxt", t(200, text)},
+                          {"UsuaNom", t(10, "ANA")}});
     }
 
-    // Runs a report program (to the screen) and gives its text.
-    QString issue(const char* program, std::vector<Value> args) {
-        pages.clear();
-        previews = 0;
-        std::vector<Arg> a(args.begin(), args.end());
-        call(u(program), a);
-        QStringList all;
-        for (const QStringList& p : pages) all << p.join('\n');
-        return all.join(QStringLiteral("\n"));
-    }
     // The customers a report's rows name, by the name in their line.
     static QStringList named(const QString& text, const QStringList& names) {
         QStringList out;
@@ -139,9 +99,6 @@ class CustomerReports : public paramtest::ParamTest {
                 if (line.contains(n) && !line.contains(QStringLiteral("Cliente:"))) out << n;
         return out;
     }
-
-    std::vector<QStringList> pages;
-    int previews = 0;
 };
 
 }  // namespace vuk::custtest

@@ -12,6 +12,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "sales/entry.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -55,16 +56,11 @@ class DocsTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
+        ASSERT_EQ(vuk::test::openProgram(db, url, svc, Session{}), QString());
         // A row held on purpose by another workstation is waited for only
         // a moment.
         ASSERT_TRUE(db->setLockWait(kShortWaitMs));
-        Context::instance().setDb(db.get());
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
         reg.intercept("paudit", [](Args&) {});
         // Customer 10 pays in two instalments, at 30 and 60 days; 20 has no
@@ -84,10 +80,7 @@ class DocsTest : public vuk::test::DatabaseTest {
     }
     void TearDown() override {
         sales::docs::setPostingFault({});
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
     void exec(const char* sql, data::Database* on = nullptr) {

@@ -12,19 +12,13 @@
 #include <deque>
 #include <iostream>
 
-#include "framework/output/report.h"
-#include "tests/params/fixture.h"
+#include "tests/params/reports_fixture.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::foldertest {
 
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-inline Value t(int w, const char* s) {
-    return Value(Text(w, u(s)));
-}
+using paramtest::t;
+using paramtest::u;
 
 inline Num n(const char* s) {
     return *Num::parse(u(s));
@@ -34,29 +28,23 @@ inline QApplication& app() {
     return test::offscreenApp("folderreports_tests");
 }
 
-class FolderReports : public paramtest::ParamTest {
+class FolderReports : public paramtest::ReportsTest {
   protected:
+    FolderReports() : ReportsTest(200) {}
     void SetUp() override {
         app();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-        setPreviewHook([this](Preview& p) {
-            ++previews;
-            pages = p.report().pageTexts(200);
-        });
+        ReportsTest::SetUp();
+        if (!db) return;
         for (const char* type : {"CE01", "CEXP", "CI01", "CI02", "OT01"})
             exec("INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES (?, ?)",
                  {t(4, type), t(30, type)});
-        exec("INSERT INTO ACREED (Nro_acreed, Nom_acreed) VALUES (?, ?)", {1, t(30, "PROV UNO")});
-        exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (?, ?)", {1, t(30, "ACME SA")});
-        exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (?, ?)", {2, t(30, "BETA SRL")});
-        for (int p : {7, 8, 9})
-            exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, ?)",
-                 {Value(Num(p)), Value(Text(40, QStringLiteral("Producto %1").arg(p)))});
-        rate(2, Date(2026, 2, 1), "39.0000");
-        rate(2, Date(2026, 3, 1), "40.0000");
-        rate(2, Date(2026, 5, 1), "42.0000");
+        supplier(1, "PROV UNO");
+        customer(1, "ACME SA");
+        customer(2, "BETA SRL");
+        for (int p : {7, 8, 9}) product(p, QStringLiteral("Producto %1").arg(p));
+        rate(2, Date(2026, 2, 1), n("39.0000"));
+        rate(2, Date(2026, 3, 1), n("40.0000"));
+        rate(2, Date(2026, 5, 1), n("42.0000"));
 
         folder("CI01", 1, "Importación abierta", 0, "ORDC", 10, 1, Date(2026, 2, 1), {}, {});
         folder("CI01", 2, "Cerrada en marzo", 2, "ORDC", 11, 1, Date(2026, 1, 10), {},
@@ -86,106 +74,83 @@ class FolderReports : public paramtest::ParamTest {
 
         // The export folders' orders, sales and costs.
         sale("PEDI", 22, Date(2026, 1, 20), 1, 2, "120.00", "0.00");
-        saleLine("PEDI", 22, 1, 8, "4.0000", "30.00000");
+        saleLine("PEDI", 22, 1, 8, n("4.0000"), n("30.00000"));
         sale("FC", 100, Date(2026, 3, 12), 2, 2, "500.00", "500.00", "CE01", 2);
-        saleLine("FC", 100, 1, 7, "1.0000", "500.00000");
+        saleLine("FC", 100, 1, 7, n("1.0000"), n("500.00000"));
         sale("FC", 101, Date(2026, 3, 20), 2, 2, "300.00", "100.00", "", 0, "PEDI", 21);
         purchase("FCRE", 40, Date(2026, 3, 11), 1, "1000.00", 0, "CE01", 2);
-        exec(
-            "INSERT INTO CEXPRO (CarpTipo, CarpNro, Cod_prod, CExpCant, CExpVenta, CExpCosto, "
-            "CExpReint) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {t(4, "CE01"), 2, Value(Num(7)), Value(n("1.0000")), Value(n("20000.00")),
-             Value(n("12000.00")), Value(n("1000.00"))});
+        insert("CEXPRO", {{"CarpTipo", t(4, "CE01")},
+                          {"CarpNro", 2},
+                          {"Cod_prod", Value(Num(7))},
+                          {"CExpCant", Value(n("1.0000"))},
+                          {"CExpVenta", Value(n("20000.00"))},
+                          {"CExpCosto", Value(n("12000.00"))},
+                          {"CExpReint", Value(n("1000.00"))}});
         // Cash: a journal-2 line on the folder, and one of another journal.
         entry(900, 2, Date(2026, 3, 15));
         entryLine(900, 1, "50.00", "0.00", "CE01", 2, "Flete al puerto");
         entry(901, 3, Date(2026, 3, 15));
         entryLine(901, 1, "70.00", "0.00", "CE01", 2, "Asiento de ventas");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        ParamTest::TearDown();
-    }
 
-    void exec(const QString& sql, const std::vector<Value>& params) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        ASSERT_EQ(st.execute(), data::kRow) << sql.toStdString() << st.lastError().toStdString();
-    }
-    void rate(int currency, const Date& day, const char* value) {
-        exec("INSERT INTO COTIZA (Cod_moneda, CotFecha, CotValor) VALUES (?, ?, ?)",
-             {currency, Value(day), Value(n(value))});
-    }
     void folder(const char* tipo, int nro, const char* des, int stat, const char* dTipo, int dNro,
                 int dCuent, const Date& fch1, const Date& fch2, const Date& cie) {
-        exec(
-            "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpStat, CarpDepo, CarpDTipo, "
-            "CarpDNro, CarpDCuent, CarpFch1, CarpFch2, CarpFchCie) VALUES (?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?)",
-            {t(4, tipo), nro, t(30, des), stat, 3, t(7, dTipo), dNro, dCuent, Value(fch1),
-             Value(fch2), Value(cie)});
+        insert("FOLDER", {{"CarpTipo", t(4, tipo)},
+                          {"CarpNro", nro},
+                          {"CarpDes1", t(30, des)},
+                          {"CarpStat", stat},
+                          {"CarpDepo", 3},
+                          {"CarpDTipo", t(7, dTipo)},
+                          {"CarpDNro", dNro},
+                          {"CarpDCuent", dCuent},
+                          {"CarpFch1", Value(fch1)},
+                          {"CarpFch2", Value(fch2)},
+                          {"CarpFchCie", Value(cie)}});
     }
+    // A purchase of supplier 1.
     void purchase(const char* tip, int nro, const Date& day, int currency, const char* total,
                   int status, const char* ctip, int cnro) {
-        exec(
-            "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuMoned, "
-            "CDocuTotal, CDocuStatu, CarpTipo, CarpNro) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?)",
-            {t(7, tip), nro, Value(day), currency, Value(n(total)), status, t(4, ctip), cnro});
+        ReportsTest::purchase(tip, nro, 1, day,
+                              {{"CDocuMoned", currency},
+                               {"CDocuTotal", Value(n(total))},
+                               {"CDocuStatu", status},
+                               {"CarpTipo", t(4, ctip)},
+                               {"CarpNro", cnro}});
     }
     void purchaseLine(const char* tip, int nro, int line, int prod, const char* qty,
                       const char* price) {
-        exec(
-            "INSERT INTO CDOCLI (CDocuTip, CDocuNro, Nro_acreed, CLinNro, Cod_prod, CLinCant, "
-            "CLinPrec) VALUES (?, ?, 1, ?, ?, ?, ?)",
-            {t(7, tip), nro, line, Value(Num(prod)), Value(n(qty)), Value(n(price))});
+        ReportsTest::purchaseLine(tip, nro, 1, line, prod, n(qty), n(price));
     }
     void sale(const char* tip, int nro, const Date& day, int customer, int currency,
               const char* total, const char* pend, const char* ctip = "", int cnro = 0,
               const char* afcTip = "", int afcNro = 0) {
-        exec(
-            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, "
-            "DocuTotal, DocuPend, DocuAfcTip, DocuAfcNro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {t(7, tip), nro, Value(day), customer, currency, Value(n(total)), Value(n(pend)),
-             t(7, afcTip), afcNro});
+        ReportsTest::sale(tip, nro, day, customer,
+                          {{"DocuMoneda", currency},
+                           {"DocuTotal", Value(n(total))},
+                           {"DocuPend", Value(n(pend))},
+                           {"DocuAfcTip", t(7, afcTip)},
+                           {"DocuAfcNro", afcNro}});
         if (cnro != 0)
-            exec("INSERT INTO DOCCAR (DocuTip, DocuNro, CarpTipo, CarpNro) VALUES (?, ?, ?, ?)",
-                 {t(7, tip), nro, t(4, ctip), cnro});
-    }
-    void saleLine(const char* tip, int nro, int line, int prod, const char* qty,
-                  const char* price) {
-        exec(
-            "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, DocuCantid, Precio) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
-            {t(7, tip), nro, line, Value(Num(prod)), Value(n(qty)), Value(n(price))});
+            insert("DOCCAR", {{"DocuTip", t(7, tip)},
+                              {"DocuNro", nro},
+                              {"CarpTipo", t(4, ctip)},
+                              {"CarpNro", cnro}});
     }
     void expense(const char* tipo, int nro, int item, const char* amount, int currency) {
-        exec(
-            "INSERT INTO CARRUB (CarpTipo, CarpNro, CRubSis, CRubCod, CRubImpo, CRubMone) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
-            {t(4, tipo), nro, t(3, "CEX"), item, Value(n(amount)), currency});
-    }
-    void entry(int nro, int journal, const Date& day) {
-        exec("INSERT INTO CABAST (Nro_asient, Tipo_diari, Fecha_asie) VALUES (?, ?, ?)",
-             {nro, journal, Value(day)});
+        insert("CARRUB", {{"CarpTipo", t(4, tipo)},
+                          {"CarpNro", nro},
+                          {"CRubSis", t(3, "CEX")},
+                          {"CRubCod", item},
+                          {"CRubImpo", Value(n(amount))},
+                          {"CRubMone", currency}});
     }
     void entryLine(int nro, int line, const char* debit, const char* credit, const char* tipo,
                    int cnro, const char* text) {
-        exec(
-            "INSERT INTO LINAST (Nro_asient, LAsiLin, LAsiDebe, LAsiHaber, CarpTipo, CarpNro, "
-            "LAsiConcep) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {nro, line, Value(n(debit)), Value(n(credit)), t(4, tipo), cnro, t(40, text)});
+        ReportsTest::entryLine(
+            nro, line, n(debit), n(credit),
+            {{"CarpTipo", t(4, tipo)}, {"CarpNro", cnro}, {"LAsiConcep", t(40, text)}});
     }
 
-    // Runs a report program to the screen and gives its text.
-    QString issue(const char* program, std::vector<Value> args) {
-        pages.clear();
-        previews = 0;
-        std::vector<Arg> a(args.begin(), args.end());
-        call(u(program), a);
-        QStringList all;
-        for (const QStringList& p : pages) all << p.join('\n');
-        return all.join(QStringLiteral("\n"));
-    }
     // The folders a report's lines name, "CI01 2", in their order, once each
     // where they follow one another.
     static QStringList folders(const QString& text) {
@@ -204,9 +169,6 @@ class FolderReports : public paramtest::ParamTest {
             if (line.simplified().contains(part)) return line.simplified();
         return {};
     }
-
-    std::vector<QStringList> pages;
-    int previews = 0;
 };
 
 inline Value screenTail() {

@@ -11,19 +11,7 @@
 namespace vuk::folders::test {
 namespace {
 
-class ExportFlowTest : public FoldersTest {
-  protected:
-    void TearDown() override {
-        setPreviewHook({});
-        FoldersTest::TearDown();
-    }
-    void choose(int wanted) {
-        host.script("wjmenu", [wanted](Driver& d) {
-            for (int r = 0; r < d.rows(); ++r)
-                if (d.cell(r, "MenuOpt") == QString::number(wanted)) d.row(r).enter();
-        });
-    }
-};
+class ExportFlowTest : public FoldersTest {};
 
 TEST_F(ExportFlowTest, AnExportFolderFromPendingToClosed) {
     VUK_SKIP_WITHOUT_ENGINE();

@@ -17,6 +17,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -55,32 +56,20 @@ class FoldersTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 7;
-        s.userName = "MARIA";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = kCompany;
-        Context::instance().setSession(s);
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        reg.intercept("pconpref", [this](Args& a) { a[0] = lockDate; });
+        ASSERT_EQ(vuk::test::openProgram(
+                      db, url, svc, vuk::test::seat(7, "MARIA", "CAJA1", 1, "CENTRO", kCompany)),
+                  QString());
+        Registry::instance().intercept("pconpref", [this](Args& a) { a[0] = lockDate; });
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session());
-        setServices(nullptr);
-    }
+    void TearDown() override { vuk::test::closeProgram(); }
 
+    // The operations menu answers the option with that number.
+    void choose(int wanted) {
+        host.script("wjmenu", [wanted](Driver& d) {
+            for (int r = 0; r < d.rows(); ++r)
+                if (d.cell(r, "MenuOpt") == QString::number(wanted)) d.row(r).enter();
+        });
+    }
     // The console's programs answer nothing; wjmenu answers `option`.
     void interceptConsole() {
         auto& reg = Registry::instance();
@@ -147,21 +136,9 @@ class FoldersTest : public vuk::test::DatabaseTest {
     // START services left out.
     static QStringList calls() {
         static const QStringList session{"puspusu", "pconpref"};
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (session.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
+        return vuk::test::callsExcept(session);
     }
-    void clearLog() {
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        svc.boxes.clear();
-        svc.statuses.clear();
-    }
+    void clearLog() { vuk::test::forgetShown(svc); }
     // The boxes shown, "title: text".
     QStringList boxes() const {
         QStringList out;

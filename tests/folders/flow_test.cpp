@@ -12,20 +12,7 @@
 namespace vuk::folders::test {
 namespace {
 
-class FlowTest : public FoldersTest {
-  protected:
-    void TearDown() override {
-        setPreviewHook({});
-        FoldersTest::TearDown();
-    }
-    // The operations menu answers the option with that number.
-    void choose(int wanted) {
-        host.script("wjmenu", [wanted](Driver& d) {
-            for (int r = 0; r < d.rows(); ++r)
-                if (d.cell(r, "MenuOpt") == QString::number(wanted)) d.row(r).enter();
-        });
-    }
-};
+class FlowTest : public FoldersTest {};
 
 TEST_F(FlowTest, AnImportFolderFromDraftToClosed) {
     VUK_SKIP_WITHOUT_ENGINE();

@@ -20,10 +20,6 @@ class ScreensTest : public FoldersTest {
         addFolder({"CI02", 5, "PRIMERA", 0, 1, "ORDC", 3, 77});
         addFolder({"CE01", 3, "EXPORTA", 0});
     }
-    void TearDown() override {
-        setPreviewHook({});
-        FoldersTest::TearDown();
-    }
 };
 
 TEST_F(ScreensTest, ANewFolderTakesTheFirstImportTypeAndTheNextNumber) {

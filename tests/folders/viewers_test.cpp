@@ -33,10 +33,6 @@ class ViewersTest : public FoldersTest {
         exec(
             "INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuTotal) VALUES ('FC', 8, 41, 9)");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        FoldersTest::TearDown();
-    }
 };
 
 TEST_F(ViewersTest, EachFamilysViewerShowsItsColumnsAndChangesNothing) {

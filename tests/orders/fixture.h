@@ -46,14 +46,7 @@ inline const char* const kOrderBookPrograms[] = {"tfrontp",  "tpedabr", "wpdlin"
 class OrdersTest : public vuk::test::AppTest {
   protected:
     Session seatedAt() const override {
-        Session s;
-        s.user = 5;
-        s.userName = "MARIA";
-        s.workstation = "CAJA-NORTE";
-        s.branch = 7;
-        s.branchName = "NORTE";
-        s.company = "Empresa de Prueba";
-        return s;
+        return vuk::test::seat(5, "MARIA", "CAJA-NORTE", 7, "NORTE", "Empresa de Prueba");
     }
     void SetUp() override {
         AppTest::SetUp();

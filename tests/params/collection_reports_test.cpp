@@ -7,23 +7,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "fixture.h"
-#include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/params/reports_fixture.h"
 #include "tests/support/widgets.h"
 
 namespace vuk::paramtest {
 namespace {
 
 using namespace ui;
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
-Value t(int w, const char* s) {
-    return Value(Text(w, u(s)));
-}
 
 // A CSV file's text after its byte-order mark.
 QString csvText(const QString& path) {
@@ -38,14 +29,13 @@ Value money(const char* s) {
     return Value(*Num::parse(u(s), 2));
 }
 
-class CollectionReports : public ParamTest {
+class CollectionReports : public ReportsTest {
   protected:
+    CollectionReports() : ReportsTest(60) {}
     void SetUp() override {
         test::widgetApp();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-        setPreviewHook([this](Preview& p) { pages = p.report().pageTexts(60); });
+        ReportsTest::SetUp();
+        if (!db) return;
         // Number, name, broker, collector, department, locality, zone.
         customer(1, "ACME SA", 3, 5, 2, 7, "NORT");
         customer(2, "PEREZ JUAN", 0, 0, 0, 0, "");
@@ -84,36 +74,29 @@ class CollectionReports : public ParamTest {
         doc("PAGO", 21, Date(2027, 1, 15), 2, 1, "10.00", 0);
         applied("FC", 14, Date(2026, 12, 20), "PAGO", 21, "-10.00");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        ParamTest::TearDown();
-    }
-    void exec(const QString& sql, const std::vector<Value>& params) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        ASSERT_EQ(st.execute(), data::kRow) << sql.toStdString() << st.lastError().toStdString();
-    }
     void customer(int n, const char* name, int broker, int collector, int dep, int loc,
                   const char* zone) {
-        exec(
-            "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, DeudCorr, DeudCobr, Cod_dep, Cod_loc, "
-            "ZonaCod, Dir_deudor, Tel_fax_de) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {n, t(30, name), broker, collector, dep, loc, t(4, zone), t(40, "Rambla 1"),
-             t(30, "2900 0000")});
+        ReportsTest::customer(n, name,
+                              {{"DeudCorr", broker},
+                               {"DeudCobr", collector},
+                               {"Cod_dep", dep},
+                               {"Cod_loc", loc},
+                               {"ZonaCod", t(4, zone)},
+                               {"Dir_deudor", t(40, "Rambla 1")},
+                               {"Tel_fax_de", t(30, "2900 0000")}});
     }
     void doc(const char* tip, int nro, const Date& emi, int cli, int mon, const char* total,
              int status, const char* folder = "") {
-        exec(
-            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
-            "DocuPend, DocuStatus, CarpTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {t(7, tip), nro, emi, cli, mon, money(total), money(total), status, t(4, folder)});
+        sale(tip, nro, emi, cli,
+             {{"DocuMoneda", mon},
+              {"DocuTotal", money(total)},
+              {"DocuPend", money(total)},
+              {"DocuStatus", status},
+              {"CarpTipo", t(4, folder)}});
     }
     void due(const char* tip, int nro, const Date& vto, const char* aso, int asoNro,
              const char* type, const char* amount) {
-        exec(
-            "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, "
-            "DocuMonto) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {t(7, tip), nro, vto, t(7, aso), asoNro, t(3, type), money(amount)});
+        ReportsTest::due(tip, nro, vto, aso, asoNro, type, money(amount).num());
     }
     void own(const char* tip, int nro, const Date& vto, const char* type, const char* amount) {
         due(tip, nro, vto, "", 0, type, amount);
@@ -122,13 +105,8 @@ class CollectionReports : public ParamTest {
                  const char* amount) {
         due(tip, nro, vto, by, byNro, "APL", amount);
     }
-    QString previewed(const char* program, std::vector<Value> a) {
-        pages.clear();
-        std::vector<Arg> args(a.begin(), a.end());
-        call(QString::fromLatin1(program), args);
-        QStringList all;
-        for (const QStringList& p : pages) all << p.join('\n');
-        return all.join("\n\f\n");
+    QString previewed(const char* program, const std::vector<Value>& a) {
+        return issue(QString::fromLatin1(program), a, QStringLiteral("\n\f\n"));
     }
     // The collection sheet with named ranges over the dialog's defaults.
     QString sheet(std::map<QString, QString> set = {}) {
@@ -145,19 +123,10 @@ class CollectionReports : public ParamTest {
                           n("HLoca"), Value(Text(1, v["IDDocs"])), t(3, "SCR"), n("DCobr"),
                           n("HCobr"), Value(Text(4, v["DZona"])), Value(Text(4, v["HZona"]))});
     }
-    static void expectLines(const QString& text, const QStringList& present,
-                            const QStringList& absent) {
-        for (const QString& p : present)
-            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
-        for (const QString& p : absent)
-            EXPECT_FALSE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
-    }
     std::vector<Value> period(const Date& from, const Date& to, const char* file = "",
                               const char* fmt = "", const char* dest = "SCR") {
         return {Value(from), Value(to), t(40, file), t(3, fmt), t(3, dest)};
     }
-
-    std::vector<QStringList> pages;
 };
 
 TEST_F(CollectionReports, TheCollectionSheetSelectsByEveryRange) {
@@ -200,7 +169,7 @@ TEST_F(CollectionReports, TheCollectionSheetSelectsByEveryRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectLines(sheet(c.set), c.present, c.absent);
+        expectIn(sheet(c.set), c.present, c.absent);
     }
     // Each collector of each currency starts a page.
     sheet();
@@ -209,29 +178,29 @@ TEST_F(CollectionReports, TheCollectionSheetSelectsByEveryRange) {
 
 TEST_F(CollectionReports, TheCollectionOrdersShowWhatEachPaidByDayAndCurrency) {
     const QString text = previewed("procobc", period(Date(2026, 12, 1), Date(2026, 12, 2)));
-    expectLines(text,
-                {"OCOB 01", "ACME SA", "FC 10", "05/12/2026", "FC 11", "10/12/2026", "FC 12",
-                 u("Total Día 01/12/2026"), u("Total Día 02/12/2026"), "Total Moneda 1",
-                 "Total Moneda 2", "140.00", "20.00"},
-                {"PAGO", "160.00", "Total General"});
+    expectIn(text,
+             {"OCOB 01", "ACME SA", "FC 10", "05/12/2026", "FC 11", "10/12/2026", "FC 12",
+              u("Total Día 01/12/2026"), u("Total Día 02/12/2026"), "Total Moneda 1",
+              "Total Moneda 2", "140.00", "20.00"},
+             {"PAGO", "160.00", "Total General"});
     // Only the second day.
-    expectLines(previewed("procobc", period(Date(2026, 12, 2), Date(2026, 12, 2))),
-                {"FC 11", "100.00"}, {"FC 10", "40.00"});
+    expectIn(previewed("procobc", period(Date(2026, 12, 2), Date(2026, 12, 2))),
+             {"FC 11", "100.00"}, {"FC 10", "40.00"});
     // An empty period start runs from the first; the header says so.
-    expectLines(previewed("procobc", period(Date(), Date(2026, 12, 1))),
-                {"el inicio a 01/12/2026", "FC 10"}, {"FC 11"});
+    expectIn(previewed("procobc", period(Date(), Date(2026, 12, 1))),
+             {"el inicio a 01/12/2026", "FC 10"}, {"FC 11"});
 }
 
 TEST_F(CollectionReports, TheScheduledAndNegotiableCollectionsGoByClass) {
     const QString text = previewed("pcobrpn", period(Date(2026, 12, 1), Date(2026, 12, 31)));
-    expectLines(text,
-                {"Pautado", "Negociable", "Total Pautado", "Total Negociable", "FC", "40.00",
-                 "100.00", "20.00", "Total Moneda 1", "Total Moneda 2"},
-                {"PAGO", "10.00  ", "Total General", "160.00"});
+    expectIn(text,
+             {"Pautado", "Negociable", "Total Pautado", "Total Negociable", "FC", "40.00", "100.00",
+              "20.00", "Total Moneda 1", "Total Moneda 2"},
+             {"PAGO", "10.00  ", "Total General", "160.00"});
     EXPECT_LT(text.indexOf("Pautado"), text.indexOf("Negociable"));
     // January: the payment of a scheduled due date.
-    expectLines(previewed("pcobrpn", period(Date(2027, 1, 1), Date(2027, 1, 31))),
-                {"PAGO", "10.00", "Pautado"}, {"Total Negociable", "OCOB"});
+    expectIn(previewed("pcobrpn", period(Date(2027, 1, 1), Date(2027, 1, 31))),
+             {"PAGO", "10.00", "Pautado"}, {"Total Negociable", "OCOB"});
 }
 
 TEST_F(CollectionReports, TheInstalmentSalesFileHasOneRowPerInstalment) {

@@ -7,10 +7,9 @@
 #include <QFile>
 #include <QPrinter>
 
-#include "fixture.h"
-#include "framework/output/report.h"
 #include "tests/cfe/smtp_server.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/params/reports_fixture.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::paramtest {
@@ -18,26 +17,17 @@ namespace {
 
 using namespace ui;
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 QApplication& app() {
     return test::offscreenApp("params_tests");
 }
 
-Value t(int w, const char* s) {
-    return Value(Text(w, u(s)));
-}
-
-class CreditReports : public ParamTest {
+class CreditReports : public ReportsTest {
   protected:
+    CreditReports() : ReportsTest(60) {}
     void SetUp() override {
         app();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-        setPreviewHook([this](Preview& p) { pages = p.report().pageTexts(60); });
+        ReportsTest::SetUp();
+        if (!db) return;
         customer(1, "ACME SA", 1, 10, 406, "acme@example.com", "");
         customer(2, "PEREZ JUAN", 2, 20, 0, "", "1234567-8");
         // Before the period: an invoice of ACME, a credit note of PEREZ.
@@ -53,38 +43,31 @@ class CreditReports : public ParamTest {
         due("FC", 2, Date(2026, 12, 5), "", 0, "  P", "200.00");
         due("FC", 2, Date(2026, 12, 5), "PAGO", 3, "APL", "-50.00");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        ParamTest::TearDown();
-    }
-    void exec(const QString& sql, const std::vector<Value>& params) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        ASSERT_EQ(st.execute(), data::kRow) << sql.toStdString() << st.lastError().toStdString();
-    }
     void customer(int n, const char* name, int cate, int area, int collector, const char* mail,
                   const char* ruc) {
-        exec(
-            "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, CateTip, DeudArea, DeudCobr, DeudMail, "
-            "Ruc_deudor, Dir_deudor) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {n, t(30, name), cate, area, collector, t(60, mail), t(20, ruc), t(40, "Rambla 1")});
+        ReportsTest::customer(n, name,
+                              {{"CateTip", cate},
+                               {"DeudArea", area},
+                               {"DeudCobr", collector},
+                               {"DeudMail", t(60, mail)},
+                               {"Ruc_deudor", t(20, ruc)},
+                               {"Dir_deudor", t(40, "Rambla 1")}});
     }
     void doc(const char* tip, int nro, const Date& emi, int cli, int mon, const char* total,
              const char* pend, int status, const char* comment = "", const char* folder = "",
              int sucu = 1) {
-        exec(
-            "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuMoneda, DocuTotal, "
-            "DocuPend, DocuStatus, DocuComent, CarpTipo, SucuCod) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?)",
-            {t(7, tip), nro, emi, cli, mon, *Num::parse(u(total)), *Num::parse(u(pend)), status,
-             t(60, comment), t(4, folder), sucu});
+        sale(tip, nro, emi, cli,
+             {{"DocuMoneda", mon},
+              {"DocuTotal", Value(*Num::parse(u(total)))},
+              {"DocuPend", Value(*Num::parse(u(pend)))},
+              {"DocuStatus", status},
+              {"DocuComent", t(60, comment)},
+              {"CarpTipo", t(4, folder)},
+              {"SucuCod", sucu}});
     }
     void due(const char* tip, int nro, const Date& vto, const char* aso, int asoNro,
              const char* type, const char* amount) {
-        exec(
-            "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, "
-            "DocuMonto) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {t(7, tip), nro, vto, t(7, aso), asoNro, t(3, type), *Num::parse(u(amount))});
+        ReportsTest::due(tip, nro, vto, aso, asoNro, type, *Num::parse(u(amount)));
     }
     // The statement's fifteen (format 3: sixteen) arguments from named
     // options over the dialog's defaults.
@@ -108,22 +91,8 @@ class CreditReports : public ParamTest {
         a.push_back(Value(Text(1, v["IComent"])));
         a.push_back(Value(Text(1)));
         a.push_back(Value(*Num::parse(v["Desp"], 2)));
-        pages.clear();
-        std::vector<Arg> args(a.begin(), a.end());
-        call(QString::fromLatin1(program), args);
-        QStringList all;
-        for (const QStringList& p : pages) all << p.join('\n');
-        return all.join("\n\f\n");
+        return issue(QString::fromLatin1(program), a, QStringLiteral("\n\f\n"));
     }
-    static void expectLines(const QString& text, const QStringList& present,
-                            const QStringList& absent) {
-        for (const QString& p : present)
-            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
-        for (const QString& p : absent)
-            EXPECT_FALSE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
-    }
-
-    std::vector<QStringList> pages;
 };
 
 TEST_F(CreditReports, TheFiveFormatsTotalAndPendPerCustomer) {
@@ -151,19 +120,19 @@ TEST_F(CreditReports, TheFiveFormatsTotalAndPendPerCustomer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         const QString text = statement(c.program, c.set);
-        expectLines(text, c.present, c.absent);
+        expectIn(text, c.present, c.absent);
     }
 }
 
 TEST_F(CreditReports, TheRunningBalanceStartsFromThePreviousOneOnlyWhenAsked) {
     // Without it: 200, 150, 120; with it, from ACME's 100 before the period.
     const QString plain = statement("rctact3");
-    expectLines(plain, {"Debe Haber Saldo", "200.00", "150.00", "120.00"},
-                {"Saldo anterior", "300.00"});
+    expectIn(plain, {"Debe Haber Saldo", "200.00", "150.00", "120.00"},
+             {"Saldo anterior", "300.00"});
     const QString previous = statement("rctact3", {{"ISaFaAn", "S"}});
-    expectLines(previous, {"Saldo anterior", "100.00", "300.00", "250.00", "220.00"}, {});
+    expectIn(previous, {"Saldo anterior", "100.00", "300.00", "250.00", "220.00"}, {});
     // PEREZ's previous -10 and his debit note end at 30.
-    expectLines(previous, {"-10.00", "30.00"}, {});
+    expectIn(previous, {"-10.00", "30.00"}, {});
 }
 
 TEST_F(CreditReports, TheThresholdLeavesOutOnlyTheSmallerBalances) {
@@ -174,9 +143,9 @@ TEST_F(CreditReports, TheThresholdLeavesOutOnlyTheSmallerBalances) {
     doc("FC", 40, Date(2026, 11, 2), 4, 1, "10.00", "10.00", 0);
     doc("NC", 50, Date(2026, 11, 2), 5, 1, "10.00", "10.00", 0);
     const QString none = statement("rctacte", {{"Desde", "3"}, {"Hasta", "5"}});
-    expectLines(none, {"TRES", "CUATRO", "CINCO"}, {});
+    expectIn(none, {"TRES", "CUATRO", "CINCO"}, {});
     const QString ten = statement("rctacte", {{"Desde", "3"}, {"Hasta", "5"}, {"Desp", "10.00"}});
-    expectLines(ten, {"CUATRO", "CINCO"}, {"TRES"});
+    expectIn(ten, {"CUATRO", "CINCO"}, {"TRES"});
 }
 
 TEST_F(CreditReports, EachOptionAddsItsLines) {
@@ -206,7 +175,7 @@ TEST_F(CreditReports, EachOptionAddsItsLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectLines(statement("rctacte", c.set), c.present, c.absent);
+        expectIn(statement("rctacte", c.set), c.present, c.absent);
     }
 }
 
@@ -298,11 +267,11 @@ TEST_F(CreditReports, PendingCreditsByAreaAndThreshold) {
         return all.join('\n');
     };
     // Only ACME's credit note is pending in the period; PAGO 3 is settled.
-    expectLines(run(0, 9999, "0.00"), {"NC", "30.00", "7.50", "Total Moneda"},
-                {"PAGO", "Total General"});
-    expectLines(run(20, 9999, "0.00"), {"7.50"}, {"30.00"});
-    expectLines(run(0, 9999, "30.00"), {"30.00"}, {"7.50"});
-    expectLines(run(0, 9999, "30.01"), {}, {"30.00", "7.50"});
+    expectIn(run(0, 9999, "0.00"), {"NC", "30.00", "7.50", "Total Moneda"},
+             {"PAGO", "Total General"});
+    expectIn(run(20, 9999, "0.00"), {"7.50"}, {"30.00"});
+    expectIn(run(0, 9999, "30.00"), {"30.00"}, {"7.50"});
+    expectIn(run(0, 9999, "30.01"), {}, {"30.00", "7.50"});
 }
 
 TEST_F(CreditReports, DocumentsByTypeForEveryCollectorAndForOne) {
@@ -312,10 +281,10 @@ TEST_F(CreditReports, DocumentsByTypeForEveryCollectorAndForOne) {
                          collector, t(3, "SCR"), Value(Text(40)), Value(Text(3))});
         return pages.empty() ? QString() : pages[0].join('\n');
     };
-    expectLines(run("DC", "FC", 0), {"PEREZ JUAN", "40.00", "200.00", "999.00", "Confirmado"},
-                {"PAGO"});
-    expectLines(run("DC", "FC", 406), {"200.00", "999.00"}, {"PEREZ"});
-    expectLines(run("PAGO", "PAGO", 0), {"No Confirmado", "25.00", "Confirmado"}, {});
+    expectIn(run("DC", "FC", 0), {"PEREZ JUAN", "40.00", "200.00", "999.00", "Confirmado"},
+             {"PAGO"});
+    expectIn(run("DC", "FC", 406), {"200.00", "999.00"}, {"PEREZ"});
+    expectIn(run("PAGO", "PAGO", 0), {"No Confirmado", "25.00", "Confirmado"}, {});
     const QString reversed = run("FC", "DC", 0);
     EXPECT_EQ(reversed.contains("200.00"), false) << "a reversed range lists none";
     EXPECT_TRUE(reversed.contains("Reporte por Tipos")) << "its headings alone";
@@ -327,7 +296,7 @@ TEST_F(CreditReports, DocumentsByTypeForEveryCollectorAndForOne) {
     ASSERT_FALSE(pages.empty());
     // Pesos and dollars are totalled apart and never together.
     const QString text = pages[0].join('\n');
-    expectLines(text, {"200.00", "999.00", "Confirmado"}, {"1,199.00", "Total General"});
+    expectIn(text, {"200.00", "999.00", "Confirmado"}, {"1,199.00", "Total General"});
 }
 
 TEST_F(CreditReports, CollectionControlByStatusAndWithWhatEachPaid) {
@@ -348,10 +317,10 @@ TEST_F(CreditReports, CollectionControlByStatusAndWithWhatEachPaid) {
         call(typed ? "rctrcobd" : "rctrlcob", args);
         return pages.empty() ? QString() : pages[0].join('\n');
     };
-    expectLines(run("S", "N", "", "N"), {"PAGO", "50.00", "Confirmado"}, {"25.00", "NC"});
-    expectLines(run("N", "S", "", "N"), {"25.00", "No Confirmado"}, {"50.00"});
-    expectLines(run("S", "S", "", "N"), {"25.00", "50.00", "75.00"}, {"200.00"});
-    expectLines(run("S", "S", "PAGO", "S"), {"Aplicado a FC 2 vto. 05/12/2026 50.00"}, {});
+    expectIn(run("S", "N", "", "N"), {"PAGO", "50.00", "Confirmado"}, {"25.00", "NC"});
+    expectIn(run("N", "S", "", "N"), {"25.00", "No Confirmado"}, {"50.00"});
+    expectIn(run("S", "S", "", "N"), {"25.00", "50.00", "75.00"}, {"200.00"});
+    expectIn(run("S", "S", "PAGO", "S"), {"Aplicado a FC 2 vto. 05/12/2026 50.00"}, {});
 }
 
 // The statement streams its customers: printed or exported from its
@@ -394,7 +363,7 @@ TEST_F(CreditReports, OneReportAtEveryDestinationCountsTheSameRowsAndTotals) {
     run("", "", "SCR");
     ASSERT_FALSE(pages.empty());
     const QString preview = pages[0].join('\n');
-    expectLines(preview, {"30.00", "12.25", "42.25"}, {});
+    expectIn(preview, {"30.00", "12.25", "42.25"}, {});
     // The printer, into a PDF.
     const QString pdf = dir.filePath("creditos.pdf");
     setPrinterSetup([&](QPrinter& p, const QString&) {

@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "fixture.h"
 #include "framework/output/report.h"
+#include "tests/params/reports_fixture.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::paramtest {
@@ -21,24 +21,12 @@ QApplication& app() {
     return test::offscreenApp("params_tests");
 }
 
-class SalesDialogs : public ParamTest {
+class SalesDialogs : public ReportsTest {
   protected:
+    SalesDialogs() : ReportsTest(0) {}
     void SetUp() override {
         app();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-    }
-    void TearDown() override {
-        setPreviewHook({});
-        ParamTest::TearDown();
-    }
-    int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, data::kRow) << sql.toStdString() << ": " << st.lastError().toStdString();
-        return r;
+        ReportsTest::SetUp();
     }
     void addDoc(const QString& tip, int nro, const Date& emi, int status, int sucu,
                 const char* total = "100.00") {

@@ -10,7 +10,7 @@
 
 #include "framework/output/report.h"
 #include "sales/entry.h"
-#include "tests/params/fixture.h"
+#include "tests/params/reports_fixture.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::paramtest {
@@ -23,38 +23,14 @@ inline QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
-inline Value t(int width, const char* s) {
-    return Value(Text(width, u8(s)));
-}
-
-// Whether every text is in the report, and none of the absent ones.
-inline void expectIn(const QString& text, const QStringList& present,
-                     const QStringList& absent = {}) {
-    for (const QString& p : present)
-        EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
-    for (const QString& a : absent)
-        EXPECT_FALSE(text.contains(a)) << a.toStdString() << "\n" << text.toStdString();
-}
-
 using Set = std::vector<std::pair<const char*, Value>>;
 
-class SalesReports : public ParamTest {
+class SalesReports : public ReportsTest {
   protected:
+    SalesReports() : ReportsTest(0) {}
     void SetUp() override {
         app();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
-    }
-    void TearDown() override {
-        setPreviewHook({});
-        ParamTest::TearDown();
-    }
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), data::kRow)
-            << sql.toStdString() << ": " << st.lastError().toStdString();
+        ReportsTest::SetUp();
     }
     // A document saved and confirmed as the entry does, with its nets.
     void doc(const char* tip, int deudor, const Date& emi, int moneda, int status,

@@ -28,10 +28,6 @@ class FlowTest : public PayrollTest {
         addItem(20, "APORTE", "DES", "A");
         addRun("ME", Date(2026, 11, 30));
     }
-    void TearDown() override {
-        setPreviewHook({});
-        PayrollTest::TearDown();
-    }
     static QStringList runs(const Driver& d) {
         QStringList out;
         for (int r = 0; r < d.rows(); ++r)

@@ -42,10 +42,6 @@ class MonthTest : public ComputeTest {
         exec("UPDATE HABYDE SET Cod_imputa = 5101 WHERE Tmo_hade = 'HAB'");
         exec("UPDATE HABYDE SET Cod_imputa = 2111 WHERE Tmo_hade = 'DES'");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        ComputeTest::TearDown();
-    }
 };
 
 TEST_F(MonthTest, EveryProgramOfThePayrollsMenusIsBuilt) {

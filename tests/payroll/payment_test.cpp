@@ -23,10 +23,6 @@ class PaymentTest : public ComputeTest {
         addMovement("ME", kJanuary, 2, 120, "1000");
         ASSERT_EQ(liquidar("ME", kJanuary), QStringList());
     }
-    void TearDown() override {
-        setPreviewHook({});
-        ComputeTest::TearDown();
-    }
     QStringList bankFile(const char* name) {
         svc.errors.clear();
         host.script("wcsbrou", [name](Driver& d) {

@@ -23,10 +23,6 @@ class PayReportsTest : public ComputeTest {
             shown = all.join('\n');
         });
     }
-    void TearDown() override {
-        setPreviewHook({});
-        ComputeTest::TearDown();
-    }
     // The line of the report that names `what`.
     QString lineOf(const QString& what) const {
         for (const QString& l : shown.split('\n'))

@@ -60,10 +60,6 @@ class Reports : public PosTest {
             "DocuTotal, DocuStatus, SucuCod, PediFch, PediNro) VALUES ('FCRE', 20, "
             "'2026-12-05', 2, 1, 33.00, 0, 1, '2026-12-05', 3)");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        PosTest::TearDown();
-    }
     struct Line {
         int product;
         const char* qty;

@@ -23,6 +23,7 @@
 #include "sales/print.h"
 #include "tests/cfe/smtp_server.h"
 #include "tests/print/app.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 namespace vuk::sales::print {
@@ -43,17 +44,9 @@ class PrintTest : public vuk::test::DatabaseTest {
         vuk::test::printApp();
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.branch = 3;
-        s.company = "EMPRESA DE LA SESION";
-        Context::instance().setSession(s);
+        ASSERT_EQ(vuk::test::openProgram(db, url, svc,
+                                         vuk::test::seat(1, {}, {}, 3, {}, "EMPRESA DE LA SESION")),
+                  QString());
         ASSERT_TRUE(dir.isValid());
         setExportDirectory(dir.path());
         setPrinterSetup([this](QPrinter& p, const QString& name) {
@@ -80,14 +73,11 @@ class PrintTest : public vuk::test::DatabaseTest {
     void TearDown() override {
         setPrinterSetup({});
         docform::setPreviewHook({});
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), 0) << st.lastError().toStdString() << " " << sql.toStdString();
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        return vuk::test::execSql(*db, sql, params);
     }
     void addCustomer(int nro, const QString& name, const QString& mail) {
         exec(

@@ -105,21 +105,9 @@ class ConsoleTest : public PurchasesTest {
     // START services left out.
     static QStringList calls() {
         static const QStringList session{"puspusu", "pfecbloq", "ptienepermiso", "pordcescala"};
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (session.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
+        return vuk::test::callsExcept(session);
     }
-    void clearLog() {
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        svc.boxes.clear();
-        svc.statuses.clear();
-    }
+    void clearLog() { vuk::test::forgetShown(svc); }
     // The console as the shared case tables read it.
     vuk::test::ConsoleProbe probe() {
         return {svc, [this] { clearLog(); }, [] { return calls(); },

@@ -16,6 +16,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "purchases/entry.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -70,23 +71,14 @@ class PurchasesTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
+        ASSERT_EQ(
+            vuk::test::openProgram(
+                db, url, svc, vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba")),
+            QString());
         // A row held on purpose by another workstation is waited for only
         // a moment.
         ASSERT_TRUE(db->setLockWait(kShortWaitMs));
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 7;
-        s.userName = "MARIA";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.company = "Empresa de Prueba";
-        Context::instance().setSession(s);
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
         reg.intercept("paudit", [this](Args& a) {
             audits << QString::number(a[0].toInt()) + " " + a[1].str();
@@ -98,11 +90,7 @@ class PurchasesTest : public vuk::test::DatabaseTest {
     }
     void TearDown() override {
         docs::setWriteFault({});
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {},

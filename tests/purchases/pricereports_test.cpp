@@ -44,10 +44,6 @@ class PriceReportsTest : public PurchasesTest {
                     if (!l.simplified().isEmpty()) lines << l.simplified();
         });
     }
-    void TearDown() override {
-        setPreviewHook({});
-        PurchasesTest::TearDown();
-    }
     void price(int prod, const Date& day, const char* p) {
         exec(
             "INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES (40, ?, ?, ?)",

@@ -18,6 +18,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -53,43 +54,22 @@ class GeoTest : public ::testing::Test {
   protected:
     void SetUp() override {
         VUK_SKIP_WITHOUT_ENGINE();
-        setServices(&svc);
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 1;
-        s.userName = "SUPERVISOR";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CASA CENTRAL";
-        s.company = "Comercial del Sur";
-        Context::instance().setSession(s);
+        ASSERT_EQ(test::openProgram(db, url, svc,
+                                    vuk::test::seat(1, "SUPERVISOR", "CAJA1", 1, "CASA CENTRAL",
+                                                    "Comercial del Sur")),
+                  QString());
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         for (const QString& p : calledPrograms())
             reg.intercept(p, [this, p](Args& a) {
                 if (auto it = answers.find(p); it != answers.end()) it->second(a);
             });
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session{});
-        setServices(nullptr);
-    }
+    void TearDown() override { test::closeProgram(); }
 
     int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, data::kRow) << st.lastError().toStdString();
-        return r;
+        return vuk::test::execSql(*db, sql, params);
     }
     void country(int code, const QString& name, int mtss = 0, const QString& suffix = {}) {
         exec("INSERT INTO PAISES (Cod_pais, Des_pais, PaiMTSS, PaisSufijo) VALUES (?, ?, ?, ?)",

@@ -18,6 +18,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "tests/support/console_cases.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -126,25 +127,13 @@ class ConsoleTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        auto& cat = data::Catalogue::instance();
         // Currencies and customers belong to their own subsystems; a
         // database without their declarations still needs the two columns
         // the console joins.
-        if (!cat.table("MONEDA"))
-            cat.add(data::table("MONEDA",
-                                {data::smallint("Cod_moneda", 2), data::text("Simbolo_mo", 5)},
-                                {"Cod_moneda"}));
-        if (!cat.table("DEUDOR"))
-            cat.add(data::table("DEUDOR",
-                                {data::integer("Nro_deudor", 6), data::text("Nom_deudor", 30)},
-                                {"Nro_deudor"}));
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
+        ASSERT_EQ(
+            vuk::test::openProgram(db, url, svc, Session{}, [] { vuk::test::declareJoined(true); }),
+            QString());
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         reg.intercept("puspusu", [this](Args& a) {
             a[0] = 7;
             a[1] = userName;
@@ -184,13 +173,7 @@ class ConsoleTest : public vuk::test::DatabaseTest {
         addDoc({.tip = "FC", .nro = 99, .emi = Date(2026, 12, 26)});
         addDoc({.tip = "FC", .nro = 200, .emi = Date(2026, 12, 28)});
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
-    }
+    void TearDown() override { vuk::test::closeProgram(); }
 
     int exec(const QString& sql, const std::vector<Value>& params) {
         return vuk::test::execSql(*db, sql, params);
@@ -246,21 +229,9 @@ class ConsoleTest : public vuk::test::DatabaseTest {
     static QStringList calls() {
         static const QStringList session{"puspusu",  "pgetnemp",  "pfecbloq", "ptienepermiso",
                                          "pgetusua", "pgetprofi", "pgete2",   "wmedio"};
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (session.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
+        return vuk::test::callsExcept(session);
     }
-    void clearLog() {
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        svc.boxes.clear();
-        svc.statuses.clear();
-    }
+    void clearLog() { vuk::test::forgetShown(svc); }
     // The console as the shared case tables read it.
     vuk::test::ConsoleProbe probe() {
         return {svc, [this] { clearLog(); }, [] { return calls(); },

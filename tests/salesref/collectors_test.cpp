@@ -26,47 +26,14 @@ class Records : public PosTest {
             "(12, 'KIOSCO', '', '', '', 0, 0)");
         exec("INSERT INTO COBIMP (CodCobrad, Cod_moneda, Cod_imputa) VALUES (2, 1, 1111.01)");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        PosTest::TearDown();
-    }
 };
 
 TEST_F(Records, ACollectorOrBranchStillNamedIsNotDeleted) {
-    struct Case {
-        const char* program;
-        const char* key;
-        const char* table;
-        int code;
-        bool refused;
-    };
-    const Case cases[] = {
-        {"tcobrad", "CodCobrad", "COBRAD", 1, true},
-        {"tcobrad", "CodCobrad", "COBRAD", 2, false},
-        {"tramos", "Cod_ramo", "RAMOS", 1, true},
-        {"tramos", "Cod_ramo", "RAMOS", 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.code));
-        clear();
-        svc.boxAnswers = {kAnswerYes};
-        Driver d = Driver::launch(c.program, Value(Num(c.code)));
-        ASSERT_TRUE(d.open());
-        EXPECT_EQ(d.screen().mode(), "UPD");
-        EXPECT_EQ(d.value(c.key).toInt(), c.code);
-        d.click("Eliminar");
-        d.close();
-        const QStringList left =
-            rows(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(c.key, c.table).arg(c.code));
-        if (c.refused) {
-            EXPECT_EQ(errors(),
-                      QStringList{u("Eliminación no válida, hay información en Clientes")});
-            EXPECT_EQ(left.size(), 1);
-        } else {
-            EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
-            EXPECT_TRUE(left.isEmpty());
-        }
-    }
+    expectDeletes({{"tcobrad", "CodCobrad", "COBRAD", 1, true},
+                   {"tcobrad", "CodCobrad", "COBRAD", 2, false},
+                   {"tramos", "Cod_ramo", "RAMOS", 1, true},
+                   {"tramos", "Cod_ramo", "RAMOS", 2, false}},
+                  "Eliminación no válida, hay información en Clientes", true);
     // The collector's accounts went with him.
     EXPECT_TRUE(rows("SELECT CodCobrad FROM COBIMP").isEmpty());
 }

@@ -240,47 +240,14 @@ class DeliveryRecords : public PosTest {
             "INSERT INTO SPED (SucuCod, PediFch, PediNro, CamiCod, HoraCod) VALUES (1, "
             "'2026-12-01', 1, 1, 1)");
     }
-    void TearDown() override {
-        setPreviewHook({});
-        PosTest::TearDown();
-    }
 };
 
 TEST_F(DeliveryRecords, ATruckOrSlotAnOrderNamesIsNotDeleted) {
-    struct Case {
-        const char* program;
-        const char* key;
-        const char* table;
-        int code;
-        bool refused;
-    };
-    const Case cases[] = {
-        {"tcamion", "CamiCod", "CAMION", 1, true},
-        {"tcamion", "CamiCod", "CAMION", 2, false},
-        {"trhorar", "HoraCod", "HORE", 1, true},
-        {"trhorar", "HoraCod", "HORE", 2, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.code));
-        clear();
-        svc.boxAnswers = {kAnswerYes};
-        Driver d = Driver::launch(c.program);
-        ASSERT_TRUE(d.open());
-        d.type(c.key, QString::number(c.code)).tab();
-        EXPECT_EQ(d.screen().mode(), "UPD");
-        d.click("Eliminar");
-        d.close();
-        const QStringList left =
-            rows(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = %3").arg(c.key, c.table).arg(c.code));
-        if (c.refused) {
-            EXPECT_EQ(errors(),
-                      QStringList{u("Eliminación no válida, hay información en Datos de Entrega")});
-            EXPECT_EQ(left.size(), 1);
-        } else {
-            EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
-            EXPECT_TRUE(left.isEmpty());
-        }
-    }
+    expectDeletes({{"tcamion", "CamiCod", "CAMION", 1, true},
+                   {"tcamion", "CamiCod", "CAMION", 2, false},
+                   {"trhorar", "HoraCod", "HORE", 1, true},
+                   {"trhorar", "HoraCod", "HORE", 2, false}},
+                  "Eliminación no válida, hay información en Datos de Entrega", false);
 }
 
 TEST_F(DeliveryRecords, ANewCodeAddsAStoredOneEdits) {

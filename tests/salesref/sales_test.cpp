@@ -119,10 +119,6 @@ class SalesReport : public PosTest {
             for (const QStringList& page : p.report().pageTexts(60)) text += page.join('\n');
         });
     }
-    void TearDown() override {
-        setPreviewHook({});
-        PosTest::TearDown();
-    }
     QString line(const QString& start) const {
         for (const QString& l : text.split('\n'))
             if (l.simplified().startsWith(start)) return l.simplified();

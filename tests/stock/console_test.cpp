@@ -29,16 +29,7 @@ class ConsoleTest : public StockTest {
         return d;
     }
     // The calls of the console's programs, "name(arg|arg|...)".
-    static QStringList calls() {
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (!kCalled.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
-    }
+    static QStringList calls() { return vuk::test::callsAmong(kCalled); }
     static QStringList listed(const Driver& d) {
         QStringList out;
         for (int r = 0; r < d.rows(); ++r) out << d.cell(r, "RasiTip") + " " + d.cell(r, "RasiNro");

@@ -152,15 +152,10 @@ TEST_F(CratesTest, TheWriteHandsTheWholeMovementOverAndCloses) {
     d.click("Siguiente");
     clearLog();
     d.click("Siguiente");
-    QStringList calls;
-    for (const CallRecord& c : Registry::instance().log()) {
-        QStringList args;
-        for (const Value& v : c.in) args << (v.isDate() ? formatDate(v.date()) : v.str());
-        calls << c.name + "(" + args.join('|') + ")";
-    }
-    EXPECT_EQ(calls, QStringList({"prgetnum(TRAS|1|0)",
-                                  "pstktras(TRASCO|57|1|500|27/12/2026|D|1|C|40|-12)",
-                                  "prsumdnu(TRAS|1|0)"}));
+    EXPECT_EQ(
+        vuk::test::loggedCalls({}, vuk::test::argDated),
+        QStringList({"prgetnum(TRAS|1|0)", "pstktras(TRASCO|57|1|500|27/12/2026|D|1|C|40|-12)",
+                     "prsumdnu(TRAS|1|0)"}));
     EXPECT_FALSE(d.open());
     EXPECT_TRUE(svc.boxes.empty());
     EXPECT_TRUE(svc.errors.empty());

@@ -17,6 +17,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "stock/transfer.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -52,18 +53,10 @@ class StockTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Session s;
-        s.user = 7;
-        s.userName = "MARIA";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.company = "Empresa de Prueba";
-        Context::instance().setSession(s);
-        Registry::instance().clearLog();
+        ASSERT_EQ(
+            vuk::test::openProgram(
+                db, url, svc, vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba")),
+            QString());
         interceptSession();
         exec("DELETE FROM DEPOSI");
         exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (1, 'CENTRAL', 1)");
@@ -102,12 +95,8 @@ class StockTest : public vuk::test::DatabaseTest {
         reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
     }
     void TearDown() override {
-        closeAllScreens();
         setFault(nullptr);
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::closeProgram();
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {}) {

@@ -34,14 +34,9 @@ class InventoryTest : public StockTest {
         Registry::instance().intercept("wmedio", [this](Args& a) { a[2] = Value(Text(3, dest)); });
     }
     static QStringList calls() {
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (!kCalled.contains(c.name) && c.name != "wmedio") continue;
-            QStringList args;
-            for (const Value& v : c.in) args << (v.isDate() ? formatDate(v.date()) : v.str());
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
+        return vuk::test::loggedCalls(
+            [](const QString& name) { return kCalled.contains(name) || name == "wmedio"; },
+            vuk::test::argDated);
     }
     Driver openList(const Value& mode = Value()) {
         Driver d = Driver::launch("wtrainfi", mode);

@@ -24,16 +24,7 @@ class UnconfirmedTest : public StockTest {
         if (!db) return;
         for (const QString& p : kCalled) Registry::instance().intercept(p, [](Args&) {});
     }
-    static QStringList calls() {
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (!kCalled.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
-    }
+    static QStringList calls() { return vuk::test::callsAmong(kCalled); }
     static QStringList listed(const Driver& d) {
         QStringList out;
         for (int r = 0; r < d.rows(); ++r) out << d.cell(r, "RasiTip") + " " + d.cell(r, "RasiNro");

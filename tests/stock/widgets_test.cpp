@@ -38,14 +38,7 @@ class StockWidgets : public StockTest {
         View::settle();
     }
     QStringList called(const QStringList& programs) const {
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (!programs.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& a : c.in) args << (a.isDate() ? formatDate(a.date()) : a.str());
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
+        return vuk::test::callsAmong(programs, vuk::test::argDated);
     }
 };
 

@@ -23,6 +23,8 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "framework/output/output.h"
+#include "framework/output/report.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -38,16 +40,10 @@ class AppTest : public DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Context::instance().setSession(seatedAt());
+        ASSERT_EQ(openProgram(db, url, svc, seatedAt()), QString());
         // A file named without its folder goes into the test's own.
         setExportDirectory(dir.path());
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         reg.intercept("paudit", [this](Args& a) { audits << a[1].str(); });
         for (const QString& p : intercepted())
             reg.intercept(p, [this, p](Args& a) {
@@ -59,33 +55,14 @@ class AppTest : public DatabaseTest {
     virtual QStringList intercepted() const { return {}; }
     // The workstation the tests sit at; a fixture may seat them elsewhere.
     virtual Session seatedAt() const {
-        Session s;
-        s.user = 7;
-        s.userName = "maria";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CENTRO";
-        s.company = "Empresa de Prueba";
-        return s;
+        return seat(7, "maria", "CAJA1", 1, "CENTRO", "Empresa de Prueba");
     }
     // The supervisor at the head office's first till.
     static Session supervisor() {
-        Session s;
-        s.user = 1;
-        s.userName = "SUPERVISOR";
-        s.workstation = "CAJA1";
-        s.branch = 1;
-        s.branchName = "CASA CENTRAL";
-        s.company = "Comercial del Sur";
-        return s;
+        return seat(1, "SUPERVISOR", "CAJA1", 1, "CASA CENTRAL", "Comercial del Sur");
     }
     void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session());
-        setServices(nullptr);
+        closeProgram();
         setExportDirectory(QString());
     }
 
@@ -127,16 +104,7 @@ class AppTest : public DatabaseTest {
 
     // Every call since the log was last cleared, "name(arg|arg|...)", those
     // of the programs skipped left out.
-    static QStringList callsSkipping(const QStringList& skipped) {
-        QStringList out;
-        for (const CallRecord& c : Registry::instance().log()) {
-            if (skipped.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str();
-            out << c.name + "(" + args.join('|') + ")";
-        }
-        return out;
-    }
+    static QStringList callsSkipping(const QStringList& skipped) { return callsExcept(skipped); }
     // The arguments of every call of a program, in order.
     static std::vector<Args> argsOf(const QString& program) {
         std::vector<Args> out;
@@ -145,20 +113,10 @@ class AppTest : public DatabaseTest {
     }
     // Every call of the programs named, as "name(arg, arg)", in order.
     static QStringList called(const QStringList& programs) {
-        QStringList out;
-        for (const auto& c : Registry::instance().log()) {
-            if (!programs.contains(c.name)) continue;
-            QStringList args;
-            for (const Value& v : c.in) args << v.str().trimmed();
-            out << c.name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        return out;
+        return callsAmong(programs, argTrimmed, QStringLiteral(", "));
     }
     void clearLog() {
-        Registry::instance().clearLog();
-        svc.errors.clear();
-        svc.boxes.clear();
-        svc.statuses.clear();
+        forgetShown(svc);
         audits.clear();
     }
     QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }

@@ -13,6 +13,7 @@
 #include "framework/frames/record.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "tests/support/program.h"
 #include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
@@ -49,29 +50,17 @@ class TaxCodesTest : public vuk::test::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         if (!db) return;
-        setServices(&svc);
-        app::registerAll();
-        ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
+        ASSERT_EQ(vuk::test::openProgram(db, url, svc, Session{}), QString());
         vuk::test::interceptSessionContext();
         Registry::instance().intercept("wmedio", [this](Args& a) { a[2] = medium; });
         exec("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (11, 'DISPONIBLE')");
         exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (?, 11)", {n("1101.01")});
         exec("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (?, 99)", {n("1102.01")});
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
-    }
+    void TearDown() override { vuk::test::closeProgram(); }
     static Num n(const char* s) { return Num::parse(QString::fromLatin1(s))->rounded(2); }
-    void exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        EXPECT_EQ(st.execute(), 0) << st.lastError().toStdString();
+    int exec(const QString& sql, const std::vector<Value>& params = {}) {
+        return vuk::test::execSql(*db, sql, params);
     }
     // Codes 1 to 4: a whole-width description, one whose account is
     // missing, one whose group is missing, one with a percent sign.

@@ -18,6 +18,7 @@
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -32,41 +33,25 @@ class OutputTest : public ::testing::Test {
         test::reportApp();
         VUK_SKIP_WITHOUT_ENGINE();
         ASSERT_TRUE(dir.isValid());
-        setServices(&svc);
         db = test::freshDatabase(&url);
         ASSERT_TRUE(db);
-        app::registerAll();
-        ASSERT_EQ(test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
+        ASSERT_EQ(test::openProgram(db, url, svc, Session{}), QString());
         exec("UPDATE VUKINS SET InsEmpNom = ? WHERE [Global] = 0",
              {Text(40, u"Comercial del Sur S.A.")});
-        Session s = sessionFor(*db, 1, QStringLiteral("CAJA1"));
-        Context::instance().setSession(s);
+        Context::instance().setSession(sessionFor(*db, 1, QStringLiteral("CAJA1")));
         setExportDirectory(dir.path());
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         setPreviewHook({});
         setPrinterSetup({});
     }
     void TearDown() override {
-        ui::closeAllScreens();
         setPreviewHook({});
         setPrinterSetup({});
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
         setExportDirectory(QString());
-        Context::instance().setDb(nullptr);
-        Context::instance().setSession(Session{});
-        setServices(nullptr);
+        test::closeProgram();
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {}) {
-        auto& st = db->prepare(sql, sql);
-        st.bindAll(params);
-        const int r = st.execute();
-        EXPECT_EQ(r, data::kRow) << sql.toStdString() << ": " << st.lastError().toStdString();
-        return r;
+        return vuk::test::execSql(*db, sql, params);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     QStringList files() const {
