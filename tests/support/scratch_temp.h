@@ -47,4 +47,11 @@ class ScratchTempDir {
     QTemporaryDir dir_;
 };
 
+// What a test saves in the settings (a window's place) stays in its
+// program's folder: two programs running at once never read each other's,
+// and the user's own settings are never touched.
+inline void keepSettingsIn(const ScratchTempDir& dir) {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+}
+
 }  // namespace vuk::test

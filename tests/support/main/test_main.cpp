@@ -24,10 +24,7 @@ int main(int argc, char** argv) {
     // Static: gone after every static a test made, the databases among them.
     static const vuk::test::ScratchTempDir scratch;
     qputenv("VUK_TEST_RUN_TMP", QFile::encodeName(scratch.path()));
-    // What a test saves in the settings (a window's place) stays in its
-    // program's folder: two programs running at once never read each
-    // other's, and the user's own settings are never touched.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.path()));
+    vuk::test::keepSettingsIn(scratch);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestTempDirs);
     return RUN_ALL_TESTS();
