@@ -54,4 +54,16 @@ void showHistory(const QString& title, std::vector<report::Row> rows,
     r.run(Output::screen());
 }
 
+void appliedColumns(Report& r) {
+    r.column(u("Tipo"), 7, QString(), 0)
+        .column(u("Número"), 7, u("9999999"), 1)
+        .column(u("Emisión"), 10, u("99/99/9999"), 2)
+        .column(u("Vencimiento"), 11, u("99/99/9999"), 3)
+        .column(u("Total"), 14, u("-99,999,999.99"), 4)
+        .column(u("Aplicado"), 14, u("-99,999,999.99"),
+                [](const report::Row& row) { return Value((-row[5].num()).rounded(2)); })
+        .sum()
+        .grandTotal(u("Total Aplicado"));
+}
+
 }  // namespace vuk::documents

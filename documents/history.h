@@ -30,6 +30,10 @@ QString statusText(int status);  // "Confirmado", "Sin confirmar"
 // order they were issued.
 std::vector<report::Row> historyRows(const HistoryOf& d, std::vector<Relation> related);
 
+// The columns of a payment history's rows (type, number, issue, due date,
+// total, what was applied as a negative amount), with the applied total.
+void appliedColumns(Report& r);
+
 // The history on screen under `title`; `describe` adds the header lines.
 void showHistory(const QString& title, std::vector<report::Row> rows,
                  const std::function<void(Report&)>& describe);

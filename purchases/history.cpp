@@ -108,16 +108,8 @@ void rochist2(Args& a) {
               "T1.[CDocuNro] AND T2.[Nro_acreed] = T1.[Nro_acreed] WHERE (T1.[Nro_acreed] = ?) "
               "AND (T1.[CVenAsoTi] = ?) AND (T1.[CVenAsoNr] = ?) ORDER BY T1.[CDocuTip], "
               "T1.[CDocuNro], T1.[CVenFch] "),
-            {Value(d.key.acreed), typeValue(d.key.tip), Value(d.key.nro)})
-        .column(u("Tipo"), 7, QString(), 0)
-        .column(u("Número"), 7, u("9999999"), 1)
-        .column(u("Emisión"), 10, u("99/99/9999"), 2)
-        .column(u("Vencimiento"), 11, u("99/99/9999"), 3)
-        .column(u("Total"), 14, u("-99,999,999.99"), 4)
-        .column(u("Aplicado"), 14, u("-99,999,999.99"),
-                [](const report::Row& row) { return Value((-row[5].num()).rounded(2)); })
-        .sum()
-        .grandTotal(u("Total Aplicado"));
+            {Value(d.key.acreed), typeValue(d.key.tip), Value(d.key.nro)});
+    documents::appliedColumns(r);
     r.run(out);
 }
 

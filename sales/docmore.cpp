@@ -136,16 +136,8 @@ void rpdhist2(Args& a) {
                 "WHERE (T1.[DocuAsoTip] = ?) AND (T1.[DocuAsoNro] = ?) AND NOT %2 ORDER BY "
                 "T1.[DocuTip], T1.[DocuNro], T1.[DocuFchVto] ")
                 .arg(docs::appliedAmount(u("T1.")), docs::ownDueRow(u("T1."))),
-            {t, Value(d.nro)})
-        .column(u("Tipo"), 7, QString(), 0)
-        .column(u("Número"), 7, u("9999999"), 1)
-        .column(u("Emisión"), 10, u("99/99/9999"), 2)
-        .column(u("Vencimiento"), 11, u("99/99/9999"), 3)
-        .column(u("Total"), 14, u("-99,999,999.99"), 4)
-        .column(u("Aplicado"), 14, u("-99,999,999.99"),
-                [](const report::Row& row) { return Value((-row[5].num()).rounded(2)); })
-        .sum()
-        .grandTotal(u("Total Aplicado"));
+            {t, Value(d.nro)});
+    documents::appliedColumns(r);
     r.run(Output::screen());
 }
 
