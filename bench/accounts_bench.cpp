@@ -71,7 +71,8 @@ const bool kDeclared = declare({
                        Bound::text("2026-03-31")},
                       {},
                       248}},
-             .over = {{"the balance before the period summed line by line", "sqlite"}},
+             .over = {{"the balance before the period summed line by line", "sqlite"},
+                      {"a new session's first statements", "postgresql", "first open"}},
              .latency = true},
             {.name = "account balances by branch",
              .rows = 6,
@@ -87,7 +88,7 @@ const bool kDeclared = declare({
                        Bound::text("2026-03-31")},
                       {},
                       5}},
-             .over = {{"a new session's first statements", "sqlite", "first open"}}},
+             .over = {{"a new session's first statements", "", "first open"}}},
         },
     .today = QDate(2026, 3, 15),
 });

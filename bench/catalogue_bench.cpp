@@ -80,8 +80,8 @@ const bool kDeclared = declare({
                       kDays, dollarsOf(enquiry("AND upper(p.des_prod) LIKE 'PRODUCTO%'"))}},
              .over = {{"a new session's first statements, the page statements among them", "",
                        "first open"},
-                      {"every row's price and VAT asked through the registry in the program",
-                       "postgresql"}}},
+                      {"every row's price and VAT asked through the registry in the program, "
+                       "each answered from the page's one read"}}},
         },
     .session = [] { Registry::instance().intercept("ptienepermiso", [](Args& a) { a[2] = 1; }); },
 });

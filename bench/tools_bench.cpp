@@ -114,7 +114,9 @@ const bool kDeclared = declare({
              .rows = kFirstBlock,
              .run = consoleFirstRows,
              .raw = {{kWholeLog + " LIMIT 100"}},
-             .over = {{"a cursor's own round trips for the first block", "postgresql", "reload"}}},
+             .over =
+                 {{"a run's connection of its own, opened for it and closed when it ends, so that "
+                   "no lock or setting a clerk's statement takes outlives it"}}},
             {.name = "SQL console to CSV",
              .kind = Kind::Report,
              .rowsAt = [](long n) { return int(n); },
