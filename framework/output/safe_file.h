@@ -50,6 +50,8 @@ class SafeFile : public QIODevice {
     qint64 writeData(const char* data, qint64 len) override;
 
   private:
+    // Opened only through open(error), which opens the temporary file too.
+    using QIODevice::open;
     void flushBuffer();
     QString path_;
     QSaveFile f_;
