@@ -11,6 +11,7 @@
 #include "framework/core/context.h"
 #include "framework/core/services.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -32,10 +33,6 @@ const char* kGridSql =
 
 const char* kNoDeliveries = "No Existe Información de Entregas";
 const char* kSelectOne = "Debe seleccionar un comprobante";
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 Value& v(ListScreen& s, const char* var) {
     return s[QString::fromUtf8(var)];
@@ -60,13 +57,13 @@ std::vector<Arg> key(ListScreen& s) {
 }
 
 void callKey(ListScreen& s, const char* program) {
-    s.call(q(program), key(s));
+    s.call(u(program), key(s));
 }
 
 void callKey(ListScreen& s, const char* program, std::vector<Arg> more) {
     std::vector<Arg> args = key(s);
     for (Arg& a : more) args.push_back(std::move(a));
-    s.call(q(program), std::move(args));
+    s.call(u(program), std::move(args));
 }
 
 // ---------------------------------------------------------------- the rules
@@ -80,7 +77,7 @@ bool deliveries(ListScreen& s) {
     if (typeOf(s).startsWith(QLatin1String("ORDC"))) {
         callKey(s, "wocentr", {1});
     } else if (affectedTypeOf(s).startsWith(QLatin1String("ORDC"))) {
-        s.call(q("wocentr"), {v(s, "CDocuAfcTi"), v(s, "CDocuAfcNr"), v(s, "Nro_acreed"), 1});
+        s.call(u("wocentr"), {v(s, "CDocuAfcTi"), v(s, "CDocuAfcNr"), v(s, "Nro_acreed"), 1});
     } else {
         return false;
     }
@@ -97,7 +94,7 @@ void remove(ListScreen& s, const char* refusal) {
     else if ((t.startsWith(QLatin1String("OPAG")) && status <= 0) || status == -1 || status == -9)
         callKey(s, "wdelcdoc", {v(s, "Ucod"), v(s, "Usuanom")});
     else
-        s.error(q(refusal));
+        s.error(u(refusal));
 }
 
 // Print: a payment order its own way; any other document its copy, whose
@@ -111,28 +108,28 @@ void print(ListScreen& s) {
 
 void post(ListScreen& s) {
     if (n(s, "CDocuStatu") < 0) {
-        s.error(q("El Comprobante no ha sido confirmado"));
+        s.error(u("El Comprobante no ha sido confirmado"));
     } else if (!beginsWith(typeOf(s), {"FC", "NC", "DC"})) {
-        s.error(q("No se permite generar asiento de este tipo de comprobante"));
+        s.error(u("No se permite generar asiento de este tipo de comprobante"));
     } else if (v(s, "CDocuFchEm").date() < v(s, "FPiso").date()) {
-        s.error(q("Feha de emisión menor que fecha de bloqueo de datos"));
+        s.error(u("Feha de emisión menor que fecha de bloqueo de datos"));
     } else if (n(s, "C_NCRF_Nro") > 0) {
-        s.error(q("La generación de asiento ya fue realizada"));
+        s.error(u("La generación de asiento ya fue realizada"));
     } else {
-        s.status(q("Procesando generación de asiento de compras"));
+        s.status(u("Procesando generación de asiento de compras"));
         callKey(s, "pasicom2");
     }
 }
 
 void dissociate(ListScreen& s) {
     if (n(s, "KPermi") == 0) {
-        s.error(q("El usuario no tiene permiso para desasociar"));
+        s.error(u("El usuario no tiene permiso para desasociar"));
     } else if (!beginsWith(typeOf(s), {"PA", "CC"})) {
-        s.error(q("Solo se permite desasociar documentos de pago"));
+        s.error(u("Solo se permite desasociar documentos de pago"));
     } else if (n(s, "CDocuStatu") < 0) {
-        s.error(q("Solo se permite desasociar documentos confirmados"));
-    } else if (services().messageBox(q("Realmente Desea Desasociar este Documento?"),
-                                     q("VUK Compras"), 276) == kAnswerYes) {
+        s.error(u("Solo se permite desasociar documentos confirmados"));
+    } else if (services().messageBox(u("Realmente Desea Desasociar este Documento?"),
+                                     u("VUK Compras"), 276) == kAnswerYes) {
         callKey(s, "pcdescom", {v(s, "Ucod")});
     }
 }
@@ -148,11 +145,11 @@ void declareOptions(ConsoleDef& d) {
     d.option('1', edit);
     d.option('2', [](ListScreen& s) { callKey(s, "wcvercab"); });
     d.option('3', [](ListScreen& s) {
-        if (!deliveries(s)) s.error(q(kNoDeliveries));
+        if (!deliveries(s)) s.error(u(kNoDeliveries));
     });
     d.option('4', [](ListScreen& s) {
         if (beginsWith(typeOf(s), {"PAGO", "SEÑA", "CCDO", "DEVO"}))
-            s.call(q("pverdoc2015"), {v(s, "CDocuTip"), numberText(s), v(s, "Nro_acreed")});
+            s.call(u("pverdoc2015"), {v(s, "CDocuTip"), numberText(s), v(s, "Nro_acreed")});
         else
             callKey(s, "wcvervenc");
     });
@@ -176,7 +173,7 @@ void declareOptions(ConsoleDef& d) {
         if (beginsWith(typeOf(s), {"FC", "NC", "DC"}))
             callKey(s, "pcajust", {0, 0, 0, 0, 0, 0, 0});
         else
-            s.error(q("Solo Facturas y Notas de Crédito"));
+            s.error(u("Solo Facturas y Notas de Crédito"));
     });
     d.option('W', [](ListScreen& s) { callKey(s, "tkcvenci"); });
     d.option('Z', dissociate);
@@ -186,11 +183,11 @@ void declareOptions(ConsoleDef& d) {
 
 void declareEvents(ConsoleDef& d) {
     d.on("AGREGAR", [](ListScreen& s) {
-        s.call(q("pcafecta"), {"    ", 0, 0, "A", v(s, "Ucod"), v(s, "Usuanom")});
+        s.call(u("pcafecta"), {"    ", 0, 0, "A", v(s, "Ucod"), v(s, "Usuanom")});
         s.setReload(1);
     });
     d.on("BUSCAR", [](ListScreen& s) {
-        s.call(q("wcbuscar"), {v(s, "Tip"), v(s, "Nro"), v(s, "Fecha")});
+        s.call(u("wcbuscar"), {v(s, "Tip"), v(s, "Nro"), v(s, "Fecha")});
         s.setReload(1);
     });
     d.on("EDITAR", [](ListScreen& s) {
@@ -200,7 +197,7 @@ void declareEvents(ConsoleDef& d) {
     d.on("VISUALIZAR", [](ListScreen& s) { callKey(s, "wcvercab"); });
     d.on("ENTREGAS", [](ListScreen& s) {
         // Neither an order nor a document of one: said as option "3" says it.
-        if (!deliveries(s)) s.error(q(kNoDeliveries));
+        if (!deliveries(s)) s.error(u(kNoDeliveries));
     });
     d.on("VENCIMIENTOS", [](ListScreen& s) {
         const QString t = typeOf(s);
@@ -224,7 +221,7 @@ void declareEvents(ConsoleDef& d) {
     });
     d.on("IMPRIMIR COPIA", [](ListScreen& s) {
         if (n(s, "CDocuNro") == 0) {
-            s.error(q("Debe indicar el documento a imprimir"));
+            s.error(u("Debe indicar el documento a imprimir"));
             return;
         }
         print(s);
@@ -234,10 +231,10 @@ void declareEvents(ConsoleDef& d) {
         if (n(s, "CDocuNro") != 0) callKey(s, "pcafecta", {"D", v(s, "Ucod"), v(s, "Usuanom")});
         s.setReload(1);
     });
-    d.on(q("VER LíNEAS"), [](ListScreen& s) { callKey(s, "wcverlin"); });
+    d.on(u("VER LíNEAS"), [](ListScreen& s) { callKey(s, "wcverlin"); });
     d.on("EXPLORAR", [](ListScreen& s) {
         if (n(s, "CDocuNro") == 0)
-            s.error(q(kSelectOne));
+            s.error(u(kSelectOne));
         else
             callKey(s, "pcexplorar");
     });
@@ -245,27 +242,27 @@ void declareEvents(ConsoleDef& d) {
 }
 
 void declareButtons(ConsoleDef& d) {
-    d.addButton("Agregar", "Agregar", q("Ingresar Comprobantes"), "AGREGAR");
-    d.addButton("Eliminar", "Eliminar", q("Eliminar Comprobante"), "ELIMINAR");
-    d.addButton("Editar", "Modifica", q("Modificar Comprobante"), "EDITAR");
-    d.addButton("Visualizar", "Ver", q("Ver Cabezal(2)"), "VISUALIZAR");
-    d.addButton("Elegir", "elegir", q("Elegir"), "ELEGIR");
-    d.addButton(q("Imprimir Copia"), "Imprimir", q("Imprimir Copia (7)"), "IMPRIMIR COPIA");
-    d.addButton(q("Ver Líneas"), "Verlinea", q("8=Ver Líneas"), q("VER LíNEAS"));
-    d.addButton("Explorar", "explorar", q("Explorar (E)"), "EXPLORAR");
-    d.addButton("Afectar", "Imputacion", q("D=Afectar"), "AFECTAR", true);
-    d.addButton("Entregas", "Entregas", q("3=Entregas"), "ENTREGAS", true);
-    d.addButton("Vencimientos", "Venci", q("4=Vencimientos"), "VENCIMIENTOS", true);
-    d.addButton("Historia", "Historia", q("5=Historia"), "HISTORIA", true);
-    d.addButton("Buscar", "Buscar", q("Buscar"), "BUSCAR", true);
+    d.addButton("Agregar", "Agregar", u("Ingresar Comprobantes"), "AGREGAR");
+    d.addButton("Eliminar", "Eliminar", u("Eliminar Comprobante"), "ELIMINAR");
+    d.addButton("Editar", "Modifica", u("Modificar Comprobante"), "EDITAR");
+    d.addButton("Visualizar", "Ver", u("Ver Cabezal(2)"), "VISUALIZAR");
+    d.addButton("Elegir", "elegir", u("Elegir"), "ELEGIR");
+    d.addButton(u("Imprimir Copia"), "Imprimir", u("Imprimir Copia (7)"), "IMPRIMIR COPIA");
+    d.addButton(u("Ver Líneas"), "Verlinea", u("8=Ver Líneas"), u("VER LíNEAS"));
+    d.addButton("Explorar", "explorar", u("Explorar (E)"), "EXPLORAR");
+    d.addButton("Afectar", "Imputacion", u("D=Afectar"), "AFECTAR", true);
+    d.addButton("Entregas", "Entregas", u("3=Entregas"), "ENTREGAS", true);
+    d.addButton("Vencimientos", "Venci", u("4=Vencimientos"), "VENCIMIENTOS", true);
+    d.addButton("Historia", "Historia", u("5=Historia"), "HISTORIA", true);
+    d.addButton("Buscar", "Buscar", u("Buscar"), "BUSCAR", true);
     d.arrange({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Salir",
-               "Renovar", q("Imprimir Copia"), q("Ver Líneas"), "Explorar", "Ayuda", "Anterior",
+               "Renovar", u("Imprimir Copia"), u("Ver Líneas"), "Explorar", "Ayuda", "Anterior",
                "Siguiente", "Afectar", "Entregas", "Vencimientos", "Historia", "Buscar"});
     d.button("Confirmar")->picture = QStringLiteral("Confirma");
-    d.tooltip("Salir", q("Vuelve al Menú de Compras"));
-    d.tooltip("Renovar", q("Refrescar Pantalla"));
-    d.tooltip("Ayuda", q("Ayuda sobre esta Consola"));
-    d.tooltip("Confirmar", q("Confirmar"));
+    d.tooltip("Salir", u("Vuelve al Menú de Compras"));
+    d.tooltip("Renovar", u("Refrescar Pantalla"));
+    d.tooltip("Ayuda", u("Ayuda sobre esta Consola"));
+    d.tooltip("Confirmar", u("Confirmar"));
     d.hide({"Elegir"});
 }
 
@@ -273,31 +270,31 @@ void registerPurchaseConsole() {
     ConsoleDef d("wcconsol", "WcConsol", "Consola de Compras", 262254);
     DayField day;
     day.label.clear();
-    day.previousTip = q("Ir al día Anterior");
-    day.nextTip = q("Pasar al Día Siguiente");
+    day.previousTip = u("Ir al día Anterior");
+    day.nextTip = u("Pasar al Día Siguiente");
     d.day(day);
     d.documentFilters();
     d.companyWidth = 30;
     d.lockDate("FPiso").right("KPermi", 958, 1);
-    d.statement(q(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
+    d.statement(u(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
 
     // The option cell's right click: the code wcconsmc hands back, a blank
     // one too, becomes the row's.
     d.optionColumn(" Op. ").colour(0x008000).onRightClick([](ListScreen& s) {
         Value& code = s.declare(QStringLiteral("OpMenu"), txt(1));
         code = Value(Text(1));
-        s.call(q("wcconsmc"), {code});
+        s.call(u("wcconsmc"), {code});
         v(s, "Op") = Value(Text(1, code.str().toUpper()));
     });
-    d.column(" Tipo ", "CDocuTip", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(327963);
-    d.column(" Nro. ", "CDocuNro", num(), Mask(q("9999999"))).helpContext(327968);
-    d.column(" Prove. ", "Nro_acreed", num(), Mask(q("999,999")));
-    d.column(" Mon ", "cDocuSimbM", txt(5), Mask(q("XXXXX")));
-    d.column(" Total ", "CDocuTotal", num(2), Mask(q("999999999.99"))).helpContext(327994);
-    d.column(" Stat. ", "CDocuStatu", num(), Mask(q("99")));
-    d.column(" A.Tipo ", "CDocuAfcTi", txt(7), Mask(q("XXXXXXX"))).upper().helpContext(327979);
-    d.column(" A.Nro  ", "CDocuAfcNr", num(), Mask(q("9999999"))).helpContext(327980);
-    d.column(" Asiento ", "C_NCRF_Nro", num(), Mask(q("999999"))).helpContext(328027);
+    d.column(" Tipo ", "CDocuTip", txt(7), Mask(u("XXXXXXX"))).upper().helpContext(327963);
+    d.column(" Nro. ", "CDocuNro", num(), Mask(u("9999999"))).helpContext(327968);
+    d.column(" Prove. ", "Nro_acreed", num(), Mask(u("999,999")));
+    d.column(" Mon ", "cDocuSimbM", txt(5), Mask(u("XXXXX")));
+    d.column(" Total ", "CDocuTotal", num(2), Mask(u("999999999.99"))).helpContext(327994);
+    d.column(" Stat. ", "CDocuStatu", num(), Mask(u("99")));
+    d.column(" A.Tipo ", "CDocuAfcTi", txt(7), Mask(u("XXXXXXX"))).upper().helpContext(327979);
+    d.column(" A.Nro  ", "CDocuAfcNr", num(), Mask(u("9999999"))).helpContext(327980);
+    d.column(" Asiento ", "C_NCRF_Nro", num(), Mask(u("999999"))).helpContext(328027);
     d.keep("CDocuComen", txt(60)).keep("Nom_acreed", txt(30));
     d.keep("CarpTipo", txt(4)).keep("CarpNro", num());
     // Read for the posting rule: every row has the console's day.
@@ -313,15 +310,15 @@ void registerPurchaseConsole() {
     d.key(Key::F7, KeyAction::previous()).key(Key::F8, KeyAction::next());
     d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR",        "BUSCAR",       "EDITAR",
                    "VISUALIZAR",      "ENTREGAS",       "VENCIMIENTOS", "HISTORIA",
-                   "ELIMINAR",        "IMPRIMIR COPIA", "AFECTAR",      q("VER LíNEAS"),
+                   "ELIMINAR",        "IMPRIMIR COPIA", "AFECTAR",      u("VER LíNEAS"),
                    "SIGUIENTE",       "ANTERIOR",       "EXPLORAR",     "ELEGIR"};
 
-    d.walkWith({q(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
+    d.walkWith({u(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
     declareOptions(d);
     declareEvents(d);
     d.on("START", [](ListScreen& s) {
         s.declare("OrdEsca", num());
-        s.call(q("pordcescala"), {v(s, "OrdEsca")});
+        s.call(u("pordcescala"), {v(s, "OrdEsca")});
     });
     registerConsole(d);
 }
@@ -331,15 +328,15 @@ void registerPurchaseConsole() {
 // wcconsmc: an option code, blank. The console's option codes with what
 // each does; the chosen one comes back, blank when none was chosen.
 void registerOptionMenu() {
-    ListDef d("wcconsmc", "WCConsMC", q("Opciones de la Consola de Compras"), 262254);
-    d.argumentsInto({q("OpCod")});
-    d.field("OpCod", txt(1), Mask(q("!")), q("Opción")).hidden();
+    ListDef d("wcconsmc", "WCConsMC", u("Opciones de la Consola de Compras"), 262254);
+    d.argumentsInto({u("OpCod")});
+    d.field("OpCod", txt(1), Mask(u("!")), u("Opción")).hidden();
     d.fillFromList();
-    d.column(q(" Op. "), "OpCodigo", txt(1), Mask(q("!")));
-    d.column(q(" Acción "), "OpTexto", txt(40), chars(40));
+    d.column(u(" Op. "), "OpCodigo", txt(1), Mask(u("!")));
+    d.column(u(" Acción "), "OpTexto", txt(40), chars(40));
     d.pattern(Pattern::None);
     d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
-    d.choosing({q("OpCodigo")});
+    d.choosing({u("OpCodigo")});
     d.onLoad([](ListScreen& s) {
         static const std::pair<const char*, const char*> codes[] = {
             {"1", "Modificar Comprobante"},
@@ -359,8 +356,8 @@ void registerOptionMenu() {
             {"Z", "Desasociar Pago"},
         };
         for (const auto& [code, text] : codes) {
-            s["OpCodigo"] = Value(Text(1, q(code)));
-            s["OpTexto"] = Value(Text(40, q(text)));
+            s["OpCodigo"] = Value(Text(1, u(code)));
+            s["OpTexto"] = Value(Text(40, u(text)));
             if (s.append() == 2) return 2;
         }
         return 1;
@@ -372,27 +369,27 @@ void registerOptionMenu() {
 // with the type (every type when blank) from the number on, of every
 // supplier; the chosen one gives back its type, number and issue date.
 void registerSearch() {
-    ListDef d("wcbuscar", "WCBuscar", q("Buscar Comprobante de Compra"), 262254);
-    d.filter("Tip", txt(7), caps(7), q("Tipo ::")).upper();
-    d.filter("Nro", num(), Mask(q("9999999")), q("Número >="));
-    d.field("BusFch", date(), Mask(q("99/99/9999")), q("Fecha")).hidden();
-    d.argumentsInto({q("Tip"), q("Nro"), q("BusFch")});
-    d.statement(q("SELECT T1.[CDocuTip], T1.[CDocuNro], T1.[Nro_acreed], T2.[Nom_acreed], "
+    ListDef d("wcbuscar", "WCBuscar", u("Buscar Comprobante de Compra"), 262254);
+    d.filter("Tip", txt(7), caps(7), u("Tipo ::")).upper();
+    d.filter("Nro", num(), Mask(u("9999999")), u("Número >="));
+    d.field("BusFch", date(), Mask(u("99/99/9999")), u("Fecha")).hidden();
+    d.argumentsInto({u("Tip"), u("Nro"), u("BusFch")});
+    d.statement(u("SELECT T1.[CDocuTip], T1.[CDocuNro], T1.[Nro_acreed], T2.[Nom_acreed], "
                   "T1.[CDocuFchEm], T1.[CDocuTotal], T1.[CDocuStatu] FROM [CDOCUM] T1 WITH "
                   "(NOLOCK) LEFT JOIN [ACREED] T2 WITH (NOLOCK) ON T2.[Nro_acreed] = "
                   "T1.[Nro_acreed] WHERE (T1.[CDocuTip] LIKE ?) AND (T1.[CDocuNro] >= ?) ORDER "
                   "BY T1.[CDocuTip], T1.[CDocuNro], T1.[Nro_acreed] "),
                 {Param::prefix("Tip", 7), Param::field("Nro")});
     d.column(" Tipo ", "CDocuTip", txt(7), chars(7));
-    d.column(q(" Número "), "CDocuNro", num(), Mask(q("9999999")));
-    d.column(" Prove. ", "Nro_acreed", num(), Mask(q("999,999")));
+    d.column(u(" Número "), "CDocuNro", num(), Mask(u("9999999")));
+    d.column(" Prove. ", "Nro_acreed", num(), Mask(u("999,999")));
     d.column(" Nombre ", "Nom_acreed", txt(30), chars(30));
-    d.column(" Fecha ", "CDocuFchEm", date(), Mask(q("99/99/9999")));
-    d.column(" Total ", "CDocuTotal", num(2), Mask(q("999999999.99")));
-    d.column(" Stat. ", "CDocuStatu", num(), Mask(q("99")));
+    d.column(" Fecha ", "CDocuFchEm", date(), Mask(u("99/99/9999")));
+    d.column(" Total ", "CDocuTotal", num(2), Mask(u("999999999.99")));
+    d.column(" Stat. ", "CDocuStatu", num(), Mask(u("99")));
     d.pattern(Pattern::None);
     d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Imprimir"});
-    d.choosing({q("CDocuTip"), q("CDocuNro"), q("CDocuFchEm")});
+    d.choosing({u("CDocuTip"), u("CDocuNro"), u("CDocuFchEm")});
     registerList(d);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/frames/record.h"
 #include "purchases/entry.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
@@ -22,22 +23,18 @@ using namespace vuk::ui;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 bool haveDb() {
     return Context::instance().hasDb();
 }
 
 // The document of the screen's key variables.
 Key screenKey(Screen& s) {
-    return {s.str(q("CDocuTip")).trimmed(), int(s.integer(q("CDocuNro"))),
-            int(s.integer(q("Nro_acreed")))};
+    return {s.str(u("CDocuTip")).trimmed(), int(s.integer(u("CDocuNro"))),
+            int(s.integer(u("Nro_acreed")))};
 }
 
 void audit(const Value& user, const QString& line) {
-    call(q("paudit"), {Value(Num(user.toInt())), Value(line)});
+    call(u("paudit"), {Value(Num(user.toInt())), Value(line)});
 }
 
 // Re-reads the screen's document under lock; refused, the message is shown.
@@ -56,58 +53,58 @@ bool inserting(RecordScreen& s) {
 
 docs::Header headerOf(RecordScreen& s) {
     docs::Header h;
-    h.tip = s.str(q("CDocuTip")).trimmed();
-    h.nro = int(s.integer(q("CDocuNro")));
-    h.acreed = int(s.integer(q("Nro_acreed")));
-    h.afcTip = s.str(q("CDocuAfcTi")).trimmed();
-    h.afcNro = int(s.integer(q("CDocuAfcNr")));
-    h.carpTipo = s.str(q("CarpTipo")).trimmed();
-    h.carpNro = int(s.integer(q("CarpNro")));
+    h.tip = s.str(u("CDocuTip")).trimmed();
+    h.nro = int(s.integer(u("CDocuNro")));
+    h.acreed = int(s.integer(u("Nro_acreed")));
+    h.afcTip = s.str(u("CDocuAfcTi")).trimmed();
+    h.afcNro = int(s.integer(u("CDocuAfcNr")));
+    h.carpTipo = s.str(u("CarpTipo")).trimmed();
+    h.carpNro = int(s.integer(u("CarpNro")));
     return h;
 }
 
 // A new document takes what its caller handed: the affected document and
 // the folder, and the issue date of today.
 void newDefaults(RecordScreen& s) {
-    if (s[q("CDocuFchEm")].date().isEmpty()) s[q("CDocuFchEm")] = Value(Date(services().today()));
-    if (s.str(q("CDocuAfcTi")).isEmpty() && !s.str(q("ArgAfcTip")).isEmpty()) {
-        s[q("CDocuAfcTi")] = Value(Text(7, s.str(q("ArgAfcTip"))));
-        s[q("CDocuAfcNr")] = s[q("ArgAfcNro")];
+    if (s[u("CDocuFchEm")].date().isEmpty()) s[u("CDocuFchEm")] = Value(Date(services().today()));
+    if (s.str(u("CDocuAfcTi")).isEmpty() && !s.str(u("ArgAfcTip")).isEmpty()) {
+        s[u("CDocuAfcTi")] = Value(Text(7, s.str(u("ArgAfcTip"))));
+        s[u("CDocuAfcNr")] = s[u("ArgAfcNro")];
     }
-    if (s.str(q("CarpTipo")).isEmpty() && !s.str(q("ArgCarpTip")).isEmpty()) {
-        s[q("CarpTipo")] = Value(Text(4, s.str(q("ArgCarpTip"))));
-        s[q("CarpNro")] = s[q("ArgCarpNro")];
+    if (s.str(u("CarpTipo")).isEmpty() && !s.str(u("ArgCarpTip")).isEmpty()) {
+        s[u("CarpTipo")] = Value(Text(4, s.str(u("ArgCarpTip"))));
+        s[u("CarpNro")] = s[u("ArgCarpNro")];
     }
-    s[q("CDocuStatu")] = Value(-1);
+    s[u("CDocuStatu")] = Value(-1);
 }
 
 bool typeKnown(Screen& scr) {
     auto& s = static_cast<RecordScreen&>(scr);
     if (!haveDb()) return true;
     QString error;
-    if (docs::knownType(db(), s.str(q("CDocuTip")), &error)) return true;
+    if (docs::knownType(db(), s.str(u("CDocuTip")), &error)) return true;
     s.error(error);
     return false;
 }
 
 bool supplierKnown(Screen& scr) {
     auto& s = static_cast<RecordScreen&>(scr);
-    if (s.integer(q("Nro_acreed")) == 0) {
-        s.error(q("Debe ingresar el proveedor"));
+    if (s.integer(u("Nro_acreed")) == 0) {
+        s.error(u("Debe ingresar el proveedor"));
         return false;
     }
-    return s.lookup(q("Nom_acreed")) || s.missing(q("Proveedor"));
+    return s.lookup(u("Nom_acreed")) || s.missing(u("Proveedor"));
 }
 
 bool dateAllowed(Screen& scr) {
     auto& s = static_cast<RecordScreen&>(scr);
-    const Date day = s[q("CDocuFchEm")].date();
+    const Date day = s[u("CDocuFchEm")].date();
     if (day.isEmpty()) {
-        s.error(q("Debe ingresar la fecha de emisión"));
+        s.error(u("Debe ingresar la fecha de emisión"));
         return false;
     }
-    if (day < s[q("FPiso")].date()) {
-        s.error(q(docs::kLockDate));
+    if (day < s[u("FPiso")].date()) {
+        s.error(u(docs::kLockDate));
         return false;
     }
     return true;
@@ -115,7 +112,7 @@ bool dateAllowed(Screen& scr) {
 
 bool currencyKnown(Screen& scr) {
     auto& s = static_cast<RecordScreen&>(scr);
-    return s.lookup(q("Simbolo_mo")) || s.missing(q("Moneda"));
+    return s.lookup(u("Simbolo_mo")) || s.missing(u("Moneda"));
 }
 
 bool affectedKnown(Screen& scr) {
@@ -142,7 +139,7 @@ bool headerWritable(RecordScreen& s) {
         Stored d;
         if (!storedUnderLock(s, &d)) return false;
         if (d.status >= 0) {
-            s.error(q(docs::kConfirmed));
+            s.error(u(docs::kConfirmed));
             return false;
         }
         return affectedKnown(s);
@@ -164,16 +161,16 @@ bool headerWritable(RecordScreen& s) {
             s.error(error);
             return false;
         }
-        s[q("CDocuNro")] = Value(n);
+        s[u("CDocuNro")] = Value(n);
     }
-    s[q("CDocuTotal")] = Value(Num::fromRaw(0, 2));
+    s[u("CDocuTotal")] = Value(Num::fromRaw(0, 2));
     return true;
 }
 
 documents::Line lineOf(RecordScreen& s) {
-    return {s[q("Cod_prod")].num().rounded(0), s[q("CLinCant")].num().rounded(4),
-            s[q("CLinPrec")].num().rounded(5), s[q("CLinIva")].num().rounded(2),
-            s[q("CLinBoni")].num().rounded(2), 0};
+    return {s[u("Cod_prod")].num().rounded(0), s[u("CLinCant")].num().rounded(4),
+            s[u("CLinPrec")].num().rounded(5), s[u("CLinIva")].num().rounded(2),
+            s[u("CLinBoni")].num().rounded(2), 0};
 }
 
 // A line is written only while the document, read again under lock, is
@@ -182,24 +179,24 @@ bool lineWritable(RecordScreen& s) {
     Stored d;
     if (!storedUnderLock(s, &d)) return false;
     if (d.status >= 0) {
-        s.error(q(docs::kConfirmed));
+        s.error(u(docs::kConfirmed));
         return false;
     }
-    const int mine = int(s.integer(q("CLinNro")));
+    const int mine = int(s.integer(u("CLinNro")));
     std::vector<documents::Line> lines;
     for (const StoredLine& l : storedLines(db(), d.key))
         if (l.lin != mine) lines.push_back(l.line);
     if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) lines.push_back(lineOf(s));
     const Num total = documents::totals(lines).total;
-    auto& st = db().prepare(q("tcfactu_total"),
-                            q("UPDATE [CDOCUM] SET [CDocuTotal] = ? WHERE ([CDocuTip] = ?) AND "
+    auto& st = db().prepare(u("tcfactu_total"),
+                            u("UPDATE [CDOCUM] SET [CDocuTotal] = ? WHERE ([CDocuTip] = ?) AND "
                               "([CDocuNro] = ?) AND ([Nro_acreed] = ?) "));
     st.bindAll({Value(total), typeValue(d.key.tip), Value(d.key.nro), Value(d.key.acreed)});
     if (st.execute() != data::kRow) {
         s.error(st.lastError());
         return false;
     }
-    s[q("CDocuTotal")] = Value(total);
+    s[u("CDocuTotal")] = Value(total);
     return true;
 }
 
@@ -207,98 +204,98 @@ bool lineWritable(RecordScreen& s) {
 // first list on the document's date, and the VAT percentage of its code.
 bool productChosen(Screen& scr) {
     auto& s = static_cast<RecordScreen&>(scr);
-    if (!s[q("CLinPrec")].num().isZero() || !haveDb()) return true;
+    if (!s[u("CLinPrec")].num().isZero() || !haveDb()) return true;
     int list = 0;
-    auto& st = db().prepare(q("tcfactu_list"), q("SELECT [ProvLst1] FROM [ACREED] WITH (NOLOCK) "
+    auto& st = db().prepare(u("tcfactu_list"), u("SELECT [ProvLst1] FROM [ACREED] WITH (NOLOCK) "
                                                  "WHERE ([Nro_acreed] = ?) "));
-    st.bind(0, s[q("Nro_acreed")]);
+    st.bind(0, s[u("Nro_acreed")]);
     if (st.fetchFirst() == data::kRow) list = int(st.integer(0));
     st.close();
     if (list == 0) return true;
     Value price = Value(Num::fromRaw(0, 5)), code = Value(0), found = Value(0);
-    const Value day = Value(s[q("CDocuFchEm")].date().isEmpty() ? Date(services().today())
-                                                                : s[q("CDocuFchEm")].date());
-    call(q("pgetprecio"), {list, s[q("Cod_prod")], day, price, code, found});
+    const Value day = Value(s[u("CDocuFchEm")].date().isEmpty() ? Date(services().today())
+                                                                : s[u("CDocuFchEm")].date());
+    call(u("pgetprecio"), {list, s[u("Cod_prod")], day, price, code, found});
     if (found.toInt() == 0) return true;
     Value pct = Value(Num::fromRaw(0, 2));
-    call(q("pgetiva"), {code, day, day, pct});
-    s[q("CLinPrec")] = Value(price.num().rounded(5));
-    s[q("CLinIva")] = Value(pct.num().rounded(2));
+    call(u("pgetiva"), {code, day, day, pct});
+    s[u("CLinPrec")] = Value(price.num().rounded(5));
+    s[u("CLinIva")] = Value(pct.num().rounded(2));
     return true;
 }
 
 void registerDocumentScreen() {
-    RecordDef d(q("tcfactu"), q("TCFactu"), q("Comprobantes de Compra"), 1011);
+    RecordDef d(u("tcfactu"), u("TCFactu"), u("Comprobantes de Compra"), 1011);
     // Type, number, supplier, affected type and number, folder type and
     // number: blank and zeros for a new document.
-    d.args({q("CDocuTip"), q("CDocuNro"), q("Nro_acreed"), q("ArgAfcTip"), q("ArgAfcNro"),
-            q("ArgCarpTip"), q("ArgCarpNro")});
+    d.args({u("CDocuTip"), u("CDocuNro"), u("Nro_acreed"), u("ArgAfcTip"), u("ArgAfcNro"),
+            u("ArgCarpTip"), u("ArgCarpNro")});
     d.newWhenBlank().openOnKey();
-    d.var(q("ArgAfcTip"), txt(7))
-        .var(q("ArgAfcNro"), num())
-        .var(q("ArgCarpTip"), txt(4))
-        .var(q("ArgCarpNro"), num())
-        .var(q("FPiso"), date())
-        .var(q("CDocuStatu"), Value(-1))
-        .var(q("C_NCRF_Nro"), num())
-        .var(q("CLinAjus"), txt(1));
+    d.var(u("ArgAfcTip"), txt(7))
+        .var(u("ArgAfcNro"), num())
+        .var(u("ArgCarpTip"), txt(4))
+        .var(u("ArgCarpNro"), num())
+        .var(u("FPiso"), date())
+        .var(u("CDocuStatu"), Value(-1))
+        .var(u("C_NCRF_Nro"), num())
+        .var(u("CLinAjus"), txt(1));
 
-    d.section(10111, q("CDOCUM"))
-        .title(q(" Comprobante de Compra "))
+    d.section(10111, u("CDOCUM"))
+        .title(u(" Comprobante de Compra "))
         .notNavigable()
-        .lookup(q("ACREED"), q("Nro_acreed"), q("Nro_acreed"), q("Nom_acreed"), q("Nom_acreed"))
-        .lookup(q("MONEDA"), q("Cod_moneda"), q("CDocuMoned"), q("Simbolo_mo"), q("Simbolo_mo"))
+        .lookup(u("ACREED"), u("Nro_acreed"), u("Nro_acreed"), u("Nom_acreed"), u("Nom_acreed"))
+        .lookup(u("MONEDA"), u("Cod_moneda"), u("CDocuMoned"), u("Simbolo_mo"), u("Simbolo_mo"))
         // The supplier is the key's last part, checked when the key is read;
         // the type before it when the header is written.
         .keyRule([](RecordScreen& s) {
             // A new document opens with nothing typed yet.
-            const bool blank = s.str(q("CDocuTip")).isEmpty() && s.integer(q("Nro_acreed")) == 0;
+            const bool blank = s.str(u("CDocuTip")).isEmpty() && s.integer(u("Nro_acreed")) == 0;
             if (!blank && !supplierKnown(s)) return false;
             if (inserting(s)) {
                 newDefaults(s);
-                s.lookup(q("Simbolo_mo"));
+                s.lookup(u("Simbolo_mo"));
                 return true;
             }
-            if (s.integer(q("CDocuStatu")) >= 0) s.status(q(docs::kConfirmed));
+            if (s.integer(u("CDocuStatu")) >= 0) s.status(u(docs::kConfirmed));
             return true;
         })
         .confirmRule(headerWritable);
-    d.field(q("CDocuTip"), txt(7), caps(7), q("Tipo")).picker(q("wcseltdo")).handCurrent();
-    d.field(q("CDocuNro"), num(), Mask(q("9999999")), q("Número"));
-    d.key(q("Nro_acreed"), num(), Mask(q("999999")), q("Proveedor"))
-        .picker(q("wselacre"))
+    d.field(u("CDocuTip"), txt(7), caps(7), u("Tipo")).picker(u("wcseltdo")).handCurrent();
+    d.field(u("CDocuNro"), num(), Mask(u("9999999")), u("Número"));
+    d.key(u("Nro_acreed"), num(), Mask(u("999999")), u("Proveedor"))
+        .picker(u("wselacre"))
         .handCurrent();
-    d.readout(q("Nom_acreed"), txt(30), chars(30));
+    d.readout(u("Nom_acreed"), txt(30), chars(30));
     d.header();
-    d.field(q("CDocuFchEm"), date(), Mask(q("99/99/9999")), q("Fecha")).check(dateAllowed);
-    d.field(q("CDocuMoned"), num(), Mask(q("99")), q("Moneda"))
+    d.field(u("CDocuFchEm"), date(), Mask(u("99/99/9999")), u("Fecha")).check(dateAllowed);
+    d.field(u("CDocuMoned"), num(), Mask(u("99")), u("Moneda"))
         .start(Value(1))
-        .picker(q("wselmone"))
+        .picker(u("wselmone"))
         .handCurrent()
         .check(currencyKnown);
-    d.readout(q("Simbolo_mo"), txt(5), chars(5));
-    d.field(q("CDocuAfcTi"), txt(7), caps(7), q("Afecta a"));
-    d.beside(q("CDocuAfcNr"), num(), Mask(q("9999999")), q("Número")).check(affectedKnown);
-    d.field(q("CDocuComen"), txt(60), chars(60), q("Comentario"));
-    d.field(q("CarpTipo"), txt(4), caps(4), q("Carpeta")).readOnly();
-    d.beside(q("CarpNro"), num(), Mask(q("999999999")), q("Número")).readOnly();
-    d.field(q("CDocuTotal"), num(2), Mask(q("999999999.99")), q("Total")).readOnly();
+    d.readout(u("Simbolo_mo"), txt(5), chars(5));
+    d.field(u("CDocuAfcTi"), txt(7), caps(7), u("Afecta a"));
+    d.beside(u("CDocuAfcNr"), num(), Mask(u("9999999")), u("Número")).check(affectedKnown);
+    d.field(u("CDocuComen"), txt(60), chars(60), u("Comentario"));
+    d.field(u("CarpTipo"), txt(4), caps(4), u("Carpeta")).readOnly();
+    d.beside(u("CarpNro"), num(), Mask(u("999999999")), u("Número")).readOnly();
+    d.field(u("CDocuTotal"), num(2), Mask(u("999999999.99")), u("Total")).readOnly();
     d.confirmField();
 
-    d.section(10112, q("CDOCLI"))
-        .title(q(" Líneas "))
-        .heading(q("Líneas del Comprobante"))
+    d.section(10112, u("CDOCLI"))
+        .title(u(" Líneas "))
+        .heading(u("Líneas del Comprobante"))
         .confirmRule(lineWritable);
     lineFields(d, productChosen);
 
-    d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar Comprobante"),
-                q("CONFIRMAR COMPROBANTE"));
-    d.accessKey(q("Confirmar Comprobante"), u'P');
-    d.on(q("START"), [](RecordScreen& s) {
-        s.call(q("pfecbloq"), {s[q("FPiso")]});
+    d.addButton(u("Confirmar Comprobante"), u("Confirma"), u("Confirmar Comprobante"),
+                u("CONFIRMAR COMPROBANTE"));
+    d.accessKey(u("Confirmar Comprobante"), u'P');
+    d.on(u("START"), [](RecordScreen& s) {
+        s.call(u("pfecbloq"), {s[u("FPiso")]});
         // An invoice of a folder, when the folder console names no type.
-        if (s.str(q("CDocuTip")).isEmpty() && !s.str(q("ArgCarpTip")).isEmpty())
-            s[q("CDocuTip")] = Value(Text(7, u"FCRE"));
+        if (s.str(u("CDocuTip")).isEmpty() && !s.str(u("ArgCarpTip")).isEmpty())
+            s[u("CDocuTip")] = Value(Text(7, u"FCRE"));
         const Key k = screenKey(s);
         Stored d;
         if (haveDb() && k.nro != 0 && readStored(db(), k, Lock::None, &d) == data::kRow &&
@@ -307,10 +304,10 @@ void registerDocumentScreen() {
     });
     // Confirming commits what is on screen first, so the stored document is
     // the one confirmed.
-    d.on(q("CONFIRMAR COMPROBANTE"), [](RecordScreen& s) {
+    d.on(u("CONFIRMAR COMPROBANTE"), [](RecordScreen& s) {
         const Key k = screenKey(s);
         if (k.nro == 0) {
-            s.error(q("Debe seleccionar un comprobante"));
+            s.error(u("Debe seleccionar un comprobante"));
             return;
         }
         if (!s.commitWrites()) return;
@@ -319,9 +316,9 @@ void registerDocumentScreen() {
             s.error(error);
             return;
         }
-        s[q("CDocuStatu")] = Value(0);
+        s[u("CDocuStatu")] = Value(0);
         s.setDisplayOnly();
-        s.status(q("Comprobante confirmado"));
+        s.status(u("Comprobante confirmado"));
     });
     registerRecord(d);
 }
@@ -338,8 +335,8 @@ void endEntry() {
 // against an order, a payment against an invoice, a debit note or a payment
 // order.
 QString proposedType(const QString& affected) {
-    if (isOrder(affected)) return q("FCRE");
-    if (hasOwnDueDate(affected) || isPaymentOrder(affected)) return q("PAGO");
+    if (isOrder(affected)) return u("FCRE");
+    if (hasOwnDueDate(affected) || isPaymentOrder(affected)) return u("PAGO");
     return {};
 }
 
@@ -365,7 +362,7 @@ void affect(Args& a) {
     Value tip = Value(Text(7, affecting ? proposedType(against.tip) : QString()));
     Value nro = Value(Num(0));
     Value acreed = Value(Num(affecting ? against.acreed : 0));
-    call(q("tcfactu"), {tip, nro, acreed, Value(Text(7, affecting ? against.tip : QString())),
+    call(u("tcfactu"), {tip, nro, acreed, Value(Text(7, affecting ? against.tip : QString())),
                         Value(Num(affecting ? against.nro : 0)),
                         Value(Text(4, affecting ? affected.carpTipo : QString())),
                         Value(Num(affecting ? affected.carpNro : 0))});
@@ -384,11 +381,11 @@ void affect(Args& a) {
 void edit(Args& a) {
     const Key k = keyOf(a);
     if (k.nro == 0) {
-        services().error(q("Debe seleccionar un comprobante"));
+        services().error(u("Debe seleccionar un comprobante"));
         return;
     }
     Value tip = Value(Text(7, k.tip)), nro = Value(Num(k.nro)), acreed = Value(Num(k.acreed));
-    call(q("tcfactu"),
+    call(u("tcfactu"),
          {tip, nro, acreed, Value(Text(7)), Value(Num(0)), Value(Text(4)), Value(Num(0))});
     endEntry();
     const Key now{tip.str().trimmed(), int(nro.toInt()), int(acreed.toInt())};
@@ -408,22 +405,22 @@ void edit(Args& a) {
 // kept, net, VAT, total, pending and status as they are afterwards (handed
 // in as zeros). The seven change only when the adjustment was written.
 void registerAdjustment() {
-    DialogDef d(q("pcajust"), q("PCAjust"), q("Ajuste al Comprobante del Proveedor"), 1016);
-    d.arguments({q("CDocuTip"), q("CDocuNro"), q("Nro_acreed"), q("AjPapel"), q("AjDif"),
-                 q("AjNeto"), q("AjIva"), q("AjTotal"), q("AjPend"), q("AjStat")});
-    d.field(q("CDocuTip"), txt(7), caps(7), q("Tipo")).readOnly();
-    d.field(q("CDocuNro"), num(), Mask(q("9999999")), q("Número")).readOnly();
-    d.field(q("Nro_acreed"), num(), Mask(q("999999")), q("Proveedor")).readOnly();
-    d.field(q("Nom_acreed"), txt(30), chars(30), q("Nombre")).readOnly();
-    d.field(q("LinTotal"), num(2), Mask(q("-999999999.99")), q("Total de las Líneas")).readOnly();
-    d.field(q("Papel"), num(2), Mask(q("999999999.99")), q("Total del Proveedor"));
+    DialogDef d(u("pcajust"), u("PCAjust"), u("Ajuste al Comprobante del Proveedor"), 1016);
+    d.arguments({u("CDocuTip"), u("CDocuNro"), u("Nro_acreed"), u("AjPapel"), u("AjDif"),
+                 u("AjNeto"), u("AjIva"), u("AjTotal"), u("AjPend"), u("AjStat")});
+    d.field(u("CDocuTip"), txt(7), caps(7), u("Tipo")).readOnly();
+    d.field(u("CDocuNro"), num(), Mask(u("9999999")), u("Número")).readOnly();
+    d.field(u("Nro_acreed"), num(), Mask(u("999999")), u("Proveedor")).readOnly();
+    d.field(u("Nom_acreed"), txt(30), chars(30), u("Nombre")).readOnly();
+    d.field(u("LinTotal"), num(2), Mask(u("-999999999.99")), u("Total de las Líneas")).readOnly();
+    d.field(u("Papel"), num(2), Mask(u("999999999.99")), u("Total del Proveedor"));
     for (const char* v : {"AjPapel", "AjDif", "AjNeto", "AjIva", "AjTotal", "AjPend"})
-        d.declareVar(q(v), num(2));
-    d.declareVar(q("AjStat"), num());
-    d.on(q("START"), [](DialogScreen& s) {
+        d.declareVar(u(v), num(2));
+    d.declareVar(u("AjStat"), num());
+    d.on(u("START"), [](DialogScreen& s) {
         const Key k = screenKey(s);
         if (!isInvoiceOrNote(k.tip)) {
-            s.error(q(docs::kOnlyInvoices));
+            s.error(u(docs::kOnlyInvoices));
             s.close();
             return;
         }
@@ -439,36 +436,36 @@ void registerAdjustment() {
             return;
         }
         if (d.status >= 0) {
-            s.error(q(docs::kConfirmed));
+            s.error(u(docs::kConfirmed));
             s.close();
             return;
         }
         std::vector<documents::Line> lines;
         for (const StoredLine& l : storedLines(db(), k))
             if (!l.adjustment) lines.push_back(l.line);
-        s[q("Nom_acreed")] = Value(Text(30, supplierName(db(), k.acreed)));
-        s[q("LinTotal")] = Value(documents::totals(lines).total);
-        s[q("Papel")] = Value(d.total);
-        s.focusOn(q("Papel"));
+        s[u("Nom_acreed")] = Value(Text(30, supplierName(db(), k.acreed)));
+        s[u("LinTotal")] = Value(documents::totals(lines).total);
+        s[u("Papel")] = Value(d.total);
+        s.focusOn(u("Papel"));
     });
-    d.on(q("ENTER"), [](DialogScreen& s) {
+    d.on(u("ENTER"), [](DialogScreen& s) {
         const Key k = screenKey(s);
         Num kept;
         QString error;
-        if (!docs::adjust(db(), k, s[q("Papel")].num(), &kept, &error)) {
+        if (!docs::adjust(db(), k, s[u("Papel")].num(), &kept, &error)) {
             s.error(error);
             return;
         }
         Stored d;
         readStored(db(), k, Lock::None, &d);
         const documents::Totals t = documents::totals(linesOf(storedLines(db(), k)));
-        s[q("AjPapel")] = Value(s[q("Papel")].num().rounded(2));
-        s[q("AjDif")] = Value(kept);
-        s[q("AjNeto")] = Value(t.net);
-        s[q("AjIva")] = Value(t.vat);
-        s[q("AjTotal")] = Value(d.total);
-        s[q("AjPend")] = Value(pendingOf(db(), k));
-        s[q("AjStat")] = Value(d.status);
+        s[u("AjPapel")] = Value(s[u("Papel")].num().rounded(2));
+        s[u("AjDif")] = Value(kept);
+        s[u("AjNeto")] = Value(t.net);
+        s[u("AjIva")] = Value(t.vat);
+        s[u("AjTotal")] = Value(d.total);
+        s[u("AjPend")] = Value(pendingOf(db(), k));
+        s[u("AjStat")] = Value(d.status);
         s.close();
     });
     registerDialog(d);
@@ -478,7 +475,7 @@ void registerAdjustment() {
 
 void showSum(RecordScreen& s) {
     if (!haveDb()) return;
-    s[q("VencSuma")] = Value(pendingOf(db(), screenKey(s)));
+    s[u("VencSuma")] = Value(pendingOf(db(), screenKey(s)));
 }
 
 bool existing(RecordScreen& s) {
@@ -490,9 +487,9 @@ bool existing(RecordScreen& s) {
 // The due dates are kept only when what is pending of the document, read
 // under lock before the first change, is what they add up to afterwards.
 bool duesBalance(RecordScreen& s) {
-    if (s.integer(q("VencCambio")) == 0) return true;
+    if (s.integer(u("VencCambio")) == 0) return true;
     auto done = [&] {
-        s[q("VencCambio")] = Value(0);
+        s[u("VencCambio")] = Value(0);
         showSum(s);
         return true;
     };
@@ -502,67 +499,67 @@ bool duesBalance(RecordScreen& s) {
         return done();
     }
     const Num sum = pendingOf(db(), d.key);
-    const Num before = s[q("VencAntes")].num();
+    const Num before = s[u("VencAntes")].num();
     if (sum == before) return done();
     s.error(QStringLiteral("La suma de los vencimientos (%1) no coincide con el pendiente del "
                            "comprobante (%2)")
                 .arg(sum.toString(), before.toString()));
-    if (services().messageBox(q(kDiscard), s.caption(), kMsgYesNo) != kAnswerYes) return false;
+    if (services().messageBox(u(kDiscard), s.caption(), kMsgYesNo) != kAnswerYes) return false;
     db().rollback();
     return done();
 }
 
 void registerDueDates() {
-    RecordDef d(q("tkcvenci"), q("TKCVenci"), q("Vencimientos del Comprobante de Compra"), 1012);
-    d.args({q("CDocuTip"), q("CDocuNro"), q("Nro_acreed")}).openOnKey();
-    d.var(q("VencSuma"), num(2)).var(q("VencCambio"), num()).var(q("VencAntes"), num(2));
-    d.section(10121, q("CDOCUM"))
-        .title(q(" Comprobante de Compra "))
+    RecordDef d(u("tkcvenci"), u("TKCVenci"), u("Vencimientos del Comprobante de Compra"), 1012);
+    d.args({u("CDocuTip"), u("CDocuNro"), u("Nro_acreed")}).openOnKey();
+    d.var(u("VencSuma"), num(2)).var(u("VencCambio"), num()).var(u("VencAntes"), num(2));
+    d.section(10121, u("CDOCUM"))
+        .title(u(" Comprobante de Compra "))
         .notNavigable()
-        .lookup(q("ACREED"), q("Nro_acreed"), q("Nro_acreed"), q("Nom_acreed"), q("Nom_acreed"))
+        .lookup(u("ACREED"), u("Nro_acreed"), u("Nro_acreed"), u("Nom_acreed"), u("Nom_acreed"))
         .keyRule(existing)
         .loaded(showSum)
         .confirmRule([](RecordScreen& s) {
             Stored d;
             return existing(s) && storedUnderLock(s, &d);
         });
-    d.field(q("CDocuTip"), txt(7), caps(7), q("Tipo")).readOnly();
-    d.field(q("CDocuNro"), num(), Mask(q("9999999")), q("Número")).readOnly();
-    d.key(q("Nro_acreed"), num(), Mask(q("999999")), q("Proveedor"));
-    d.readout(q("Nom_acreed"), txt(30), chars(30));
+    d.field(u("CDocuTip"), txt(7), caps(7), u("Tipo")).readOnly();
+    d.field(u("CDocuNro"), num(), Mask(u("9999999")), u("Número")).readOnly();
+    d.key(u("Nro_acreed"), num(), Mask(u("999999")), u("Proveedor"));
+    d.readout(u("Nom_acreed"), txt(30), chars(30));
     d.header();
-    d.field(q("CDocuFchEm"), date(), Mask(q("99/99/9999")), q("Fecha")).readOnly();
-    d.field(q("CDocuTotal"), num(2), Mask(q("999999999.99")), q("Total")).readOnly();
-    d.field(q("VencSuma"), num(2), Mask(q("-999999999.99")), q("Pendiente")).readOnly();
+    d.field(u("CDocuFchEm"), date(), Mask(u("99/99/9999")), u("Fecha")).readOnly();
+    d.field(u("CDocuTotal"), num(2), Mask(u("999999999.99")), u("Total")).readOnly();
+    d.field(u("VencSuma"), num(2), Mask(u("-999999999.99")), u("Pendiente")).readOnly();
     d.confirmField();
 
     // The document's own due dates: no associated document.
-    d.section(10122, q("CVENCI"))
-        .title(q(" Vencimientos "))
-        .heading(q("Vencimientos del Comprobante"))
+    d.section(10122, u("CVENCI"))
+        .title(u(" Vencimientos "))
+        .heading(u("Vencimientos del Comprobante"))
         .notNavigable()
         .confirmRule([](RecordScreen& s) {
             Stored d;
             if (!storedUnderLock(s, &d)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) {
                 const QString why =
-                    documents::dueLineRefusal(s[q("CVenFch")].date(), s[q("CVenMonto")].num());
+                    documents::dueLineRefusal(s[u("CVenFch")].date(), s[u("CVenMonto")].num());
                 if (!why.isEmpty()) {
                     s.error(why);
                     return false;
                 }
             }
-            if (s.integer(q("VencCambio")) == 0) {
-                s[q("VencAntes")] = Value(pendingOf(db(), d.key));
-                s[q("VencCambio")] = Value(1);
+            if (s.integer(u("VencCambio")) == 0) {
+                s[u("VencAntes")] = Value(pendingOf(db(), d.key));
+                s[u("VencCambio")] = Value(1);
             }
             return true;
         })
         .leaveRule(duesBalance);
     documents::dueLineFields(d, "CVenFch", "CVenMonto", "Venci");
-    d.on(q("VER VENCIMIENTOS"), [](RecordScreen& s) {
-        s.call(q("wcvervenc"),
-               {Value(Text(7, s.str(q("CDocuTip")))), s[q("CDocuNro")], s[q("Nro_acreed")]});
+    d.on(u("VER VENCIMIENTOS"), [](RecordScreen& s) {
+        s.call(u("wcvervenc"),
+               {Value(Text(7, s.str(u("CDocuTip")))), s[u("CDocuNro")], s[u("Nro_acreed")]});
     });
     registerRecord(d);
 }
@@ -574,8 +571,8 @@ void registerEntry() {
     registerAdjustment();
     registerDueDates();
     Registry& r = Registry::instance();
-    r.add(q("pcafecta"), affect, q("PCAfecta"));
-    r.add(q("pceditar"), edit, q("PCEditar"));
+    r.add(u("pcafecta"), affect, u("PCAfecta"));
+    r.add(u("pceditar"), edit, u("PCEditar"));
 }
 
 }  // namespace vuk::purchases

@@ -15,16 +15,13 @@
 #include "framework/output/docform.h"
 #include "framework/output/output.h"
 #include "purchases/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::purchases {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 bool haveDb() {
     return Context::instance().hasDb();
@@ -37,17 +34,17 @@ const char* kNotConfirmable = "El comprobante no puede ser confirmado";
 QString orderMessage(int code) {
     switch (code) {
         case 1:
-            return q("No existe la orden de compra");
+            return u("No existe la orden de compra");
         case 2:
-            return q("La orden de compra es otro proveedor");
+            return u("La orden de compra es otro proveedor");
         case 3:
-            return q("La orden esta satisfecha");
+            return u("La orden esta satisfecha");
         case 4:
-            return q("La moneda de la orden no se corresponde con la factura");
+            return u("La moneda de la orden no se corresponde con la factura");
         case 5:
-            return q("El total de la orden de compra es menor que lo facturado");
+            return u("El total de la orden de compra es menor que lo facturado");
         case 6:
-            return q("La fecha de la factura es anterior a la orden de compra");
+            return u("La fecha de la factura es anterior a la orden de compra");
         default:
             return {};
     }
@@ -58,8 +55,8 @@ QString orderMessage(int code) {
 QString typeDescription(const QString& typed) {
     if (!haveDb()) return {};
     auto& st =
-        db().prepare(q("pgetcndo_read"),
-                     q("SELECT [CTipDes] FROM [CTIPDO] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "));
+        db().prepare(u("pgetcndo_read"),
+                     u("SELECT [CTipDes] FROM [CTIPDO] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "));
     const QString t = typed.trimmed().toUpper();
     for (const QString& tip : {t, t.left(4), t.left(2)}) {
         if (tip.isEmpty()) continue;
@@ -75,8 +72,8 @@ QString typeDescription(const QString& typed) {
 QString currencySymbol(int currency) {
     if (!haveDb()) return {};
     auto& st = db().prepare(
-        q("pgetsim_read"),
-        q("SELECT [Simbolo_mo] FROM [MONEDA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) "));
+        u("pgetsim_read"),
+        u("SELECT [Simbolo_mo] FROM [MONEDA] WITH (NOLOCK) WHERE ([Cod_moneda] = ?) "));
     st.bindAll({Value(currency)});
     QString sym;
     if (st.fetchFirst() == data::kRow) sym = st.str(0);
@@ -91,8 +88,8 @@ struct InvoiceKey {
 };
 
 bool intervened(data::Database& d, const InvoiceKey& k) {
-    auto& st = d.prepare(q("pvalccom_intervencion"),
-                         q("SELECT [CDocuNro] FROM [CINTCP] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "
+    auto& st = d.prepare(u("pvalccom_intervencion"),
+                         u("SELECT [CDocuNro] FROM [CINTCP] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "
                            "AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) "));
     st.bindAll({Value(Text(7, k.tip)), Value(k.nro), Value(k.acreed)});
     const bool hit = st.fetchFirst() == data::kRow;
@@ -103,8 +100,8 @@ bool intervened(data::Database& d, const InvoiceKey& k) {
 // 0 no such purchase document, 1 recorded and not intervened, 2 intervened.
 int documentState(data::Database& d, const InvoiceKey& k) {
     if (intervened(d, k)) return 2;
-    auto& st = d.prepare(q("pvalccom_documento"),
-                         q("SELECT [CDocuNro] FROM [CDOCUM] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "
+    auto& st = d.prepare(u("pvalccom_documento"),
+                         u("SELECT [CDocuNro] FROM [CDOCUM] WITH (NOLOCK) WHERE ([CDocuTip] = ?) "
                            "AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) "));
     st.bindAll({Value(Text(7, k.tip)), Value(k.nro), Value(k.acreed)});
     const bool hit = st.fetchFirst() == data::kRow;
@@ -124,10 +121,10 @@ OrderCheck checkOrder(data::Database& d, const QString& prefix, int order, int a
                       const Num& total, const Date& issued) {
     OrderCheck r;
     auto& st = d.prepare(
-        q("pvalocom_orden"),
-        q("SELECT [Nro_acreed], [CDocuMoned], [CDocuTotal], [CDocuFchEm] FROM [CDOCUM] WITH "
+        u("pvalocom_orden"),
+        u("SELECT [Nro_acreed], [CDocuMoned], [CDocuTotal], [CDocuFchEm] FROM [CDOCUM] WITH "
           "(NOLOCK) WHERE ([CDocuTip] LIKE ?) AND ([CDocuNro] = ?) ORDER BY [Nro_acreed] "));
-    st.bindAll({Value(Text::of(prefix.trimmed() + q("%"))), Value(order)});
+    st.bindAll({Value(Text::of(prefix.trimmed() + u("%"))), Value(order)});
     bool any = false, mine = false;
     int moned = 0;
     Date fchem;
@@ -143,8 +140,8 @@ OrderCheck checkOrder(data::Database& d, const QString& prefix, int order, int a
     st.close();
     if (!any) return r.code = 1, r;
     if (!mine) return r.code = 2, r;
-    auto& so = d.prepare(q("pvalocom_facturado"),
-                         q("SELECT SUM([CDocuTotal]) FROM [CINTCP] WITH (NOLOCK) WHERE "
+    auto& so = d.prepare(u("pvalocom_facturado"),
+                         u("SELECT SUM([CDocuTotal]) FROM [CINTCP] WITH (NOLOCK) WHERE "
                            "([Nro_acreed] = ?) AND ([CIntOrdNr] = ?) "));
     so.bindAll({Value(acreed), Value(order)});
     Num sofar = Num::fromRaw(0, 2);
@@ -160,7 +157,7 @@ OrderCheck checkOrder(data::Database& d, const QString& prefix, int order, int a
 Date lockDate() {
     Value lock = Value(Date());
     Value branch = Value(Num(Context::instance().session().branch));
-    call(q("pconpref"), {lock, branch, " "});
+    call(u("pconpref"), {lock, branch, " "});
     return lock.date();
 }
 
@@ -171,8 +168,8 @@ void preferences(Args& a) {
     Num pref(0);
     if (haveDb()) {
         auto& st =
-            db().prepare(q("pcprefes_read"),
-                         q("SELECT [CPrePref] FROM [CPREFE] WITH (NOLOCK) WHERE ([CPreCod] = 0) "));
+            db().prepare(u("pcprefes_read"),
+                         u("SELECT [CPrePref] FROM [CPREFE] WITH (NOLOCK) WHERE ([CPreCod] = 0) "));
         if (st.fetchFirst() == data::kRow) pref = Num(st.integer(0));
         st.close();
     }
@@ -196,21 +193,21 @@ struct Intervention {
 // What the field checks and the order check test, again: the message of
 // the first that fails, empty when all pass.
 QString refusal(data::Database& d, Intervention& in, const Date& today) {
-    if (!in.key.tip.startsWith(q("FC"))) return q("Verificar tipo de comprobante");
-    if (in.key.nro <= 0) return q("Verificar número de comprobante");
+    if (!in.key.tip.startsWith(u("FC"))) return u("Verificar tipo de comprobante");
+    if (in.key.nro <= 0) return u("Verificar número de comprobante");
     const Date lock = lockDate();
     if (in.issued.isEmpty() || in.issued > today || (!lock.isEmpty() && in.issued < lock))
-        return q("Verificar fecha de emisión");
+        return u("Verificar fecha de emisión");
     Value name = Value(Text(30));
-    call(q("pgetacrnom"), {in.key.acreed, name});
-    if (name.str().isEmpty()) return q("Verificar número de proveedor");
-    if (intervened(d, in.key)) return q(kIntervened);
-    if (currencySymbol(in.currency).isEmpty()) return q("Verificar código de moneda");
-    if (in.total.sign() <= 0) return q("Verifcar el importe total");
-    if (in.order < 0) return q("Verificar número de orden de compra");
+    call(u("pgetacrnom"), {in.key.acreed, name});
+    if (name.str().isEmpty()) return u("Verificar número de proveedor");
+    if (intervened(d, in.key)) return u(kIntervened);
+    if (currencySymbol(in.currency).isEmpty()) return u("Verificar código de moneda");
+    if (in.total.sign() <= 0) return u("Verifcar el importe total");
+    if (in.order < 0) return u("Verificar número de orden de compra");
     if (in.order > 0) {
         const OrderCheck c =
-            checkOrder(d, q("ORDC"), in.order, in.key.acreed, in.currency, in.total, in.issued);
+            checkOrder(d, u("ORDC"), in.order, in.key.acreed, in.currency, in.total, in.issued);
         in.orderTotal = c.orderTotal;
         if (c.code != 0 && c.code != 5) return orderMessage(c.code);
     } else {
@@ -225,26 +222,26 @@ QString money(const Num& n) {
 
 docform::Form interventionForm(const Intervention& in, const QString& user, const QString& when) {
     docform::Form f;
-    f.title(q("Intervención de Factura de Compras"));
-    f.text(10, 10, 190, 8, q("INTERVENCIÓN DE FACTURA DE COMPRAS"), {12, true});
+    f.title(u("Intervención de Factura de Compras"));
+    f.text(10, 10, 190, 8, u("INTERVENCIÓN DE FACTURA DE COMPRAS"), {12, true});
     double y = 24;
     const auto line = [&](const QString& label, const QString& value) {
         f.text(10, y, 55, 6, label);
         f.text(65, y, 135, 6, value);
         y += 6;
     };
-    line(q("Comprobante"), q("%1 %2 %3").arg(in.key.tip, QString::number(in.key.nro), in.des));
-    line(q("Emisión"), in.issued.qdate().toString(q("dd/MM/yyyy")));
-    line(q("Proveedor"), q("%1 %2").arg(in.key.acreed).arg(in.name));
-    line(q("Importe total"), q("%1 %2").arg(in.symbol, money(in.total)));
+    line(u("Comprobante"), u("%1 %2 %3").arg(in.key.tip, QString::number(in.key.nro), in.des));
+    line(u("Emisión"), in.issued.qdate().toString(u("dd/MM/yyyy")));
+    line(u("Proveedor"), u("%1 %2").arg(in.key.acreed).arg(in.name));
+    line(u("Importe total"), u("%1 %2").arg(in.symbol, money(in.total)));
     if (in.order > 0) {
-        line(q("Orden de compra"), QString::number(in.order));
-        line(q("Total de la orden"), q("%1 %2").arg(in.symbol, money(in.orderTotal)));
-        line(q("Diferencia"), q("%1 %2").arg(in.symbol, money(in.orderTotal - in.total)));
+        line(u("Orden de compra"), QString::number(in.order));
+        line(u("Total de la orden"), u("%1 %2").arg(in.symbol, money(in.orderTotal)));
+        line(u("Diferencia"), u("%1 %2").arg(in.symbol, money(in.orderTotal - in.total)));
     } else {
-        line(q("Orden de compra"), q("Sin orden"));
+        line(u("Orden de compra"), u("Sin orden"));
     }
-    line(q("Intervino"), q("%1  %2").arg(user, when));
+    line(u("Intervino"), u("%1  %2").arg(user, when));
     return f;
 }
 
@@ -265,7 +262,7 @@ void recordIntervention(Args& a) {
     in.pref = int(arg(a, 10).toInt());
     in.branch = int(arg(a, 11).toInt());
     const Session& who = Context::instance().session();
-    const QString when = services().now().toString(q("yyyy-MM-dd HH:mm:ss"));
+    const QString when = services().now().toString(u("yyyy-MM-dd HH:mm:ss"));
     data::Database& d = db();
     {
         data::Transaction tx(d);
@@ -275,8 +272,8 @@ void recordIntervention(Args& a) {
             return;
         }
         auto& ins = d.prepare(
-            q("pccintcpr_insert"),
-            q("INSERT INTO [CINTCP] ([CDocuTip], [CDocuNro], [Nro_acreed], [CIntDes], "
+            u("pccintcpr_insert"),
+            u("INSERT INTO [CINTCP] ([CDocuTip], [CDocuNro], [Nro_acreed], [CIntDes], "
               "[CDocuFchEm], [CDocuMoned], [CDocuTotal], [CIntOrdNr], [CIntOrdTot], [CIntPref], "
               "[CIntSucu], [CIntUsua], [CIntCuand]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
               "?)"));
@@ -287,33 +284,33 @@ void recordIntervention(Args& a) {
         const int st = ins.execute();
         if (st == data::kDuplicate) {
             // Another workstation intervened it meanwhile: it wins.
-            services().error(q(kIntervened));
+            services().error(u(kIntervened));
             return;
         }
         if (st != data::kRow || !tx.commit()) {
-            services().error(q("No se pudo grabar la intervención: %1")
+            services().error(u("No se pudo grabar la intervención: %1")
                                  .arg(ins.lastError().isEmpty() ? d.lastError() : ins.lastError()));
             return;
         }
     }
     a[12] = Value(in.orderTotal.rounded(2));
     const docform::Form f = interventionForm(in, who.userName, when);
-    const QString printer = documents::systemPrinter(d, q("COM"), who.branch);
+    const QString printer = documents::systemPrinter(d, u("COM"), who.branch);
     const QString dest = arg(a, 13).str();
     const docform::Outcome o = dest == QLatin1String("PRN") || dest.isEmpty()
                                    ? docform::issue(f, Output::toPrinter(printer))
                                    : docform::issue(f, dest);
     if (!o.ok)
         services().error(
-            q("La intervención quedó grabada pero no se pudo imprimir: %1").arg(o.error));
+            u("La intervención quedó grabada pero no se pudo imprimir: %1").arg(o.error));
 }
 
 // ---------------------------------------------------------------- the dialog
 
-const QString kTip = q("Kdocutip"), kDes = q("Kdocudes"), kNro = q("Kdocunro"),
-              kEmi = q("Kdocufchem"), kAcr = q("Knroacreed"), kNom = q("Knomacreed"),
-              kMon = q("Kdocumone"), kSim = q("Ksinbolomo"), kTot = q("Kdocutotal"),
-              kOrd = q("Cdocuafcnr"), kOp = q("Op");
+const QString kTip = u("Kdocutip"), kDes = u("Kdocudes"), kNro = u("Kdocunro"),
+              kEmi = u("Kdocufchem"), kAcr = u("Knroacreed"), kNom = u("Knomacreed"),
+              kMon = u("Kdocumone"), kSim = u("Ksinbolomo"), kTot = u("Kdocutotal"),
+              kOrd = u("Cdocuafcnr"), kOp = u("Op");
 
 bool refuseTo(Screen& s, const QString& message, const QString& focus = {}) {
     s.error(message);
@@ -324,46 +321,46 @@ bool refuseTo(Screen& s, const QString& message, const QString& focus = {}) {
 
 void describeType(Screen& s) {
     Value des = Value(Text(20));
-    s.call(q("pgetcndo"), {s[kTip], des});
+    s.call(u("pgetcndo"), {s[kTip], des});
     s[kDes] = des;
 }
 
 void nameSupplier(Screen& s) {
     s[kNom] = Value(Text(30));
-    s.call(q("pgetacrnom"), {s[kAcr], s[kNom]});
+    s.call(u("pgetacrnom"), {s[kAcr], s[kNom]});
 }
 
 void symbolOf(Screen& s) {
     s[kSim] = Value(Text(5));
-    s.call(q("pgetsim"), {s[kMon], s[kSim]});
+    s.call(u("pgetsim"), {s[kMon], s[kSim]});
 }
 
 // The start values, at START and after every confirm.
 void reset(DialogScreen& s) {
-    s[kTip] = Value(Text(7, q("FCRE")));
+    s[kTip] = Value(Text(7, u("FCRE")));
     s[kDes] = Value(Text(20));
     s[kNro] = Value(Num(0));
-    s[kEmi] = s[q("Hoy")];
+    s[kEmi] = s[u("Hoy")];
     s[kAcr] = Value(Num(0));
     s[kNom] = Value(Text(30));
     s[kMon] = Value(Num(1));
     s[kSim] = Value(Text(5));
     s[kTot] = Value(Num::fromRaw(0, 2));
     s[kOrd] = Value(Num(0));
-    s[q("OrdTot")] = Value(Num::fromRaw(0, 2));
-    s[q("Resul")] = Value(Num(9));
-    s[kOp] = Value(Text(1, q("N")));
+    s[u("OrdTot")] = Value(Num::fromRaw(0, 2));
+    s[u("Resul")] = Value(Num(9));
+    s[kOp] = Value(Text(1, u("N")));
     for (Field& f : s.fields()) f.old = f.value;
 }
 
 void confirm(DialogScreen& s) {
     if (s.str(kOp) == QLatin1String("S")) {
-        if (s[q("Resul")].toInt() == 0) {
-            s.call(q("pccintcpr"),
+        if (s[u("Resul")].toInt() == 0) {
+            s.call(u("pccintcpr"),
                    {s[kTip], s[kDes], s[kNro], s[kEmi], s[kAcr], s[kNom], s[kMon], s[kSim], s[kTot],
-                    s[kOrd], s[q("Pref")], s[q("Sucu")], s[q("OrdTot")], "PRN"});
+                    s[kOrd], s[u("Pref")], s[u("Sucu")], s[u("OrdTot")], "PRN"});
         } else {
-            s.error(q(kNotConfirmable));
+            s.error(u(kNotConfirmable));
         }
     }
     s.status(QString());
@@ -379,18 +376,18 @@ void pickUnderCursor(DialogScreen& s) {
     const QString name = s.fields()[size_t(f.index)].name;
     if (name == kTip) {
         s[kTip] = Value(Text(7));
-        s.call(q("wcseltdo"), {s[kTip]});
+        s.call(u("wcseltdo"), {s[kTip]});
         describeType(s);
     } else if (name == kAcr) {
         s[kAcr] = Value(Num(0));
-        s.call(q("wselacre"), {s[kAcr]});
+        s.call(u("wselacre"), {s[kAcr]});
         nameSupplier(s);
     } else if (name == kMon) {
         s[kMon] = Value(Num(0));
-        s.call(q("wselmone"), {s[kMon]});
+        s.call(u("wselmone"), {s[kMon]});
         symbolOf(s);
     } else if (name == kOrd) {
-        s.call(q("wcbuscar"), {"ORDC", s[kOrd], s[q("OrdFch")]});
+        s.call(u("wcbuscar"), {"ORDC", s[kOrd], s[u("OrdFch")]});
     }
     s.notify(Repaint);
 }
@@ -398,55 +395,55 @@ void pickUnderCursor(DialogScreen& s) {
 void declareChecks(ParamDef& d) {
     d.findField(kTip)->check = [](Screen& s) {
         s[kTip] = Value(Text(7, s.str(kTip).toUpper()));
-        if (!s.str(kTip).startsWith(q("FC")))
-            return refuseTo(s, q("Verificar tipo de comprobante"));
+        if (!s.str(kTip).startsWith(u("FC")))
+            return refuseTo(s, u("Verificar tipo de comprobante"));
         describeType(s);
         s.notify(Repaint);
         return true;
     };
     d.findField(kNro)->check = [](Screen& s) {
-        if (s[kNro].num().sign() <= 0) return refuseTo(s, q("Verificar número de comprobante"));
+        if (s[kNro].num().sign() <= 0) return refuseTo(s, u("Verificar número de comprobante"));
         return true;
     };
     d.findField(kEmi)->check = [](Screen& s) {
         const Date day = s[kEmi].date();
-        const Date lock = s[q("FBloq")].date();
-        if (day.isEmpty() || day > s[q("Hoy")].date() || (!lock.isEmpty() && day < lock))
-            return refuseTo(s, q("Verificar fecha de emisión"));
+        const Date lock = s[u("FBloq")].date();
+        if (day.isEmpty() || day > s[u("Hoy")].date() || (!lock.isEmpty() && day < lock))
+            return refuseTo(s, u("Verificar fecha de emisión"));
         return true;
     };
     d.findField(kAcr)->check = [](Screen& s) {
         nameSupplier(s);
-        if (s.str(kNom).isEmpty()) return refuseTo(s, q("Verificar número de proveedor"));
+        if (s.str(kNom).isEmpty()) return refuseTo(s, u("Verificar número de proveedor"));
         Value result = Value(Num(0));
-        s.call(q("pvalccom"), {s[kTip], s[kNro], s[kAcr], result});
-        if (result.toInt() > 1) return refuseTo(s, q(kIntervened), kNro);
+        s.call(u("pvalccom"), {s[kTip], s[kNro], s[kAcr], result});
+        if (result.toInt() > 1) return refuseTo(s, u(kIntervened), kNro);
         s.notify(Repaint);
         return true;
     };
     d.findField(kMon)->check = [](Screen& s) {
         symbolOf(s);
-        if (s.str(kSim).isEmpty()) return refuseTo(s, q("Verificar código de moneda"));
+        if (s.str(kSim).isEmpty()) return refuseTo(s, u("Verificar código de moneda"));
         s.notify(Repaint);
         return true;
     };
     d.findField(kTot)->check = [](Screen& s) {
-        if (s[kTot].num().sign() <= 0) return refuseTo(s, q("Verifcar el importe total"));
+        if (s[kTot].num().sign() <= 0) return refuseTo(s, u("Verifcar el importe total"));
         return true;
     };
     d.findField(kOrd)->check = [](Screen& s) {
         const int64_t order = s[kOrd].toInt();
-        if (order < 0) return refuseTo(s, q("Verificar número de orden de compra"));
+        if (order < 0) return refuseTo(s, u("Verificar número de orden de compra"));
         if (order == 0) {
-            s[q("Resul")] = Value(Num(0));
+            s[u("Resul")] = Value(Num(0));
             return true;
         }
-        s[q("OrdTot")] = Value(Num::fromRaw(0, 2));
+        s[u("OrdTot")] = Value(Num::fromRaw(0, 2));
         Value result = Value(Num(0));
-        s.call(q("pvalocom"),
-               {"ORDC", s[kOrd], s[kAcr], s[kMon], s[kTot], s[kEmi], s[q("OrdTot")], result});
+        s.call(u("pvalocom"),
+               {"ORDC", s[kOrd], s[kAcr], s[kMon], s[kTot], s[kEmi], s[u("OrdTot")], result});
         const int code = int(result.toInt());
-        s[q("Resul")] = Value(Num(code == 5 ? 0 : code));
+        s[u("Resul")] = Value(Num(code == 5 ? 0 : code));
         const QString message = orderMessage(code);
         if (!message.isEmpty()) s.error(message);
         s.notify(Repaint);
@@ -458,48 +455,48 @@ void declareChecks(ParamDef& d) {
 constexpr int kPickerGreen = 0x008000;
 
 void registerDialog() {
-    ParamDef d(q("wcintcpr"), q("WCIntCpr"), q("Intervenir Factura de Compras"), 264051,
+    ParamDef d(u("wcintcpr"), u("WCIntCpr"), u("Intervenir Factura de Compras"), 264051,
                ParamKind::Tool);
-    d.field(kTip, txt(7), caps(7), q("Comprobante"))
+    d.field(kTip, txt(7), caps(7), u("Comprobante"))
         .upper()
-        .picker(q("wcseltdo"))
+        .picker(u("wcseltdo"))
         .textColour(kPickerGreen);
     d.field(kDes, txt(20), chars(20)).readOnly();
-    d.field(kNro, num(), Mask(q("9999999")), q("Número"));
-    d.field(kEmi, date(), Mask(q("99/99/9999")), q("Emisión"));
-    d.field(kAcr, num(), Mask(q("999,999")), q("Proveedor"))
-        .picker(q("wselacre"))
+    d.field(kNro, num(), Mask(u("9999999")), u("Número"));
+    d.field(kEmi, date(), Mask(u("99/99/9999")), u("Emisión"));
+    d.field(kAcr, num(), Mask(u("999,999")), u("Proveedor"))
+        .picker(u("wselacre"))
         .textColour(kPickerGreen);
     d.field(kNom, txt(30), caps(30)).readOnly().upper();
-    d.field(kMon, num(), Mask(q("99")), q("Moneda")).picker(q("wselmone")).textColour(kPickerGreen);
+    d.field(kMon, num(), Mask(u("99")), u("Moneda")).picker(u("wselmone")).textColour(kPickerGreen);
     d.field(kSim, txt(5), chars(5)).readOnly();
-    d.field(kTot, num(2), Mask(q("999999999.99")), q("Importe total"));
-    d.field(kOrd, num(), Mask(q("9999999")), q("Número de orden de compra asociada"))
-        .picker(q("wcbuscar"),
-                {PickArg::lit(Value("ORDC")), PickArg::self(), PickArg::of(q("OrdFch"))})
+    d.field(kTot, num(2), Mask(u("999999999.99")), u("Importe total"));
+    d.field(kOrd, num(), Mask(u("9999999")), u("Número de orden de compra asociada"))
+        .picker(u("wcbuscar"),
+                {PickArg::lit(Value("ORDC")), PickArg::self(), PickArg::of(u("OrdFch"))})
         .textColour(kPickerGreen);
-    d.field(kOp, txt(1), Mask(), q("Intervenir ---->"))
-        .choices({{q("S"), q("Si")}, {q("N"), q("No")}});
-    for (const char* v : {"Hoy", "FBloq", "OrdFch"}) d.declareVar(q(v), date());
-    d.declareVar(q("OrdTot"), num(2));
-    d.declareVar(q("Resul"), num());
-    d.declareVar(q("Pref"), num());
-    d.declareVar(q("Sucu"), num());
-    d.declareVar(q("Pcar"), txt(1));
+    d.field(kOp, txt(1), Mask(), u("Intervenir ---->"))
+        .choices({{u("S"), u("Si")}, {u("N"), u("No")}});
+    for (const char* v : {"Hoy", "FBloq", "OrdFch"}) d.declareVar(u(v), date());
+    d.declareVar(u("OrdTot"), num(2));
+    d.declareVar(u("Resul"), num());
+    d.declareVar(u("Pref"), num());
+    d.declareVar(u("Sucu"), num());
+    d.declareVar(u("Pcar"), txt(1));
     declareChecks(d);
-    d.tooltip(q("Confirmar"), q("Confirmar"));
-    d.tooltip(q("Salir"), q("Vuelve al Diálogo Anterior"));
-    d.tooltip(q("Ayuda"), q("Ayuda sobre este Diálogo"));
-    d.tooltip(q("Elegir"), q("Seleccionar"));
+    d.tooltip(u("Confirmar"), u("Confirmar"));
+    d.tooltip(u("Salir"), u("Vuelve al Diálogo Anterior"));
+    d.tooltip(u("Ayuda"), u("Ayuda sobre este Diálogo"));
+    d.tooltip(u("Elegir"), u("Seleccionar"));
     d.onStart([](DialogScreen& s) {
-        s[q("Hoy")] = Value(Date(services().today()));
-        s[q("OrdFch")] = Value(Date());
+        s[u("Hoy")] = Value(Date(services().today()));
+        s[u("OrdFch")] = Value(Date());
         Value pref = Value(Num(0)), branch = Value(Num(0)), lock = Value(Date());
-        s.call(q("pcprefes"),
-               {pref, "", 0, branch, lock, "", "", "", "", "", "", "", "", s[q("Pcar")]});
-        s[q("Pref")] = pref;
-        s[q("Sucu")] = branch;
-        s[q("FBloq")] = lock;
+        s.call(u("pcprefes"),
+               {pref, "", 0, branch, lock, "", "", "", "", "", "", "", "", s[u("Pcar")]});
+        s[u("Pref")] = pref;
+        s[u("Sucu")] = branch;
+        s[u("FBloq")] = lock;
         reset(s);
         s.focusOn(kTip);
     });
@@ -512,32 +509,32 @@ void registerDialog() {
 
 void registerIntervention() {
     Registry& r = Registry::instance();
-    r.add(q("pcprefes"), preferences, q("PCPrefes"));
+    r.add(u("pcprefes"), preferences, u("PCPrefes"));
     r.add(
-        q("pgetcndo"),
+        u("pgetcndo"),
         [](Args& a) {
             if (a.size() < 2) return;
             a[0] = Value(Text(7, arg(a, 0).str().toUpper()));
             a[1] = Value(Text(20, typeDescription(arg(a, 0).str())));
         },
-        q("PGetCnDo"));
+        u("PGetCnDo"));
     r.add(
-        q("pgetsim"),
+        u("pgetsim"),
         [](Args& a) {
             if (a.size() < 2) return;
             a[1] = Value(Text(5, currencySymbol(int(arg(a, 0).toInt()))));
         },
-        q("PGetSim"));
+        u("PGetSim"));
     r.add(
-        q("pvalccom"),
+        u("pvalccom"),
         [](Args& a) {
             if (a.size() < 4 || !haveDb()) return;
             a[3] = Value(Num(documentState(db(), {arg(a, 0).str().toUpper(), int(arg(a, 1).toInt()),
                                                   int(arg(a, 2).toInt())})));
         },
-        q("PValCCom"));
+        u("PValCCom"));
     r.add(
-        q("pvalocom"),
+        u("pvalocom"),
         [](Args& a) {
             if (a.size() < 8 || !haveDb()) return;
             const OrderCheck c =
@@ -546,8 +543,8 @@ void registerIntervention() {
             a[6] = Value(c.orderTotal);
             a[7] = Value(Num(c.code));
         },
-        q("PValOCom"));
-    r.add(q("pccintcpr"), recordIntervention, q("PCCIntCpr"));
+        u("PValOCom"));
+    r.add(u("pccintcpr"), recordIntervention, u("PCCIntCpr"));
     registerDialog();
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/services.h"
 #include "sales/parts.h"
 #include "sales/printrule.h"
+#include "values/utf8.h"
 
 namespace vuk::sales {
 
@@ -46,10 +47,6 @@ const char* kNoMedium = "Debe Seleccionar Medio de Emisión";
 const char* kEnvelopeMade = "Sobre Generado con éxito";
 const char* kEnvelopeFailed = "No se ha podido Generar el Sobre";
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // The row's type as stored, seven characters with its blanks.
 QString typeOf(ListScreen& s) {
     return s[QStringLiteral("DocuTip")].text().padded().leftJustified(7, QLatin1Char(' '));
@@ -71,12 +68,12 @@ Value& v(ListScreen& s, const char* var) {
 
 // Type and number of the row, by reference: what comes back goes into the row.
 void callTN(ListScreen& s, const char* program) {
-    s.call(q(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+    s.call(u(program), {v(s, "DocuTip"), v(s, "DocuNro")});
 }
 
 bool noRow(ListScreen& s) {
     if (s.cursor() >= 0) return false;
-    s.error(q(kSelectOne));
+    s.error(u(kSelectOne));
     return true;
 }
 
@@ -88,7 +85,7 @@ void deliveries(ListScreen& s) {
     else if (n(s, "PediAsoNro") != 0)
         s.call(QStringLiteral("wpdentr"), {v(s, "PediAsoTip"), v(s, "PediAsoNro"), 1});
     else
-        s.error(q(kNoDeliveries));
+        s.error(u(kNoDeliveries));
 }
 
 void dueDates(ListScreen& s) {
@@ -119,9 +116,9 @@ void deleteDocument(ListScreen& s) {
 void labels(ListScreen& s, const std::function<void()>& print) {
     Value& out = v(s, "Out");
     out = Value(Text(3));
-    s.call(QStringLiteral("wmedio"), {q("Rótulos"), "N", out});
+    s.call(QStringLiteral("wmedio"), {u("Rótulos"), "N", out});
     if (out.str().isEmpty())
-        s.error(q(kNoMedium));
+        s.error(u(kNoMedium));
     else
         print();
 }
@@ -131,15 +128,15 @@ void labels(ListScreen& s, const std::function<void()>& print) {
 void post(ListScreen& s) {
     const QString t = typeOf(s);
     if (n(s, "DocuStatus") < 0) {
-        s.error(q("El Comprobante no ha sido confirmado"));
+        s.error(u("El Comprobante no ha sido confirmado"));
     } else if (!beginsWith(t, {"FC", "NC", "DC"})) {
-        s.error(q("No se permite generar asiento de este tipo de comprobante"));
+        s.error(u("No se permite generar asiento de este tipo de comprobante"));
     } else if (v(s, "DocuFchEmi").date() < v(s, "FPiso").date()) {
-        s.error(q("Feha de emisión menor que fecha de bloqueo de datos"));
+        s.error(u("Feha de emisión menor que fecha de bloqueo de datos"));
     } else if (n(s, "DocuNAsie") > 0) {
-        s.error(q("La generación de asiento ya fue realizada"));
+        s.error(u("La generación de asiento ya fue realizada"));
     } else {
-        s.status(q("Procesando generación de asiento de ventas"));
+        s.status(u("Procesando generación de asiento de ventas"));
         callTN(s, "pasiven2");
     }
 }
@@ -147,11 +144,11 @@ void post(ListScreen& s) {
 // An order into the point-of-sale queue, its lines after it.
 void toPointOfSale(ListScreen& s) {
     if (!typeOf(s).startsWith(QLatin1String("PEDI"))) {
-        s.error(q(kUnknownOption));
+        s.error(u(kUnknownOption));
         return;
     }
     if (n(s, "DocuStatus") != 0) {
-        s.error(q("El Pedido no puede Trasladarse al Punto de Venta"));
+        s.error(u("El Pedido no puede Trasladarse al Punto de Venta"));
         return;
     }
     Value& ktip = v(s, "KTip");
@@ -168,7 +165,7 @@ void toPointOfSale(ListScreen& s) {
     line = Value(0);
     if (!Context::instance().hasDb()) return;
     // A document's lines are few: read whole, in one round trip.
-    data::Statement& st = db().prepare(q(kLinesName), q(kLinesSql));
+    data::Statement& st = db().prepare(u(kLinesName), u(kLinesSql));
     st.bind(0, Value(Text(7, typeOf(s).trimmed()))).bind(1, v(s, "DocuNro"));
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         v(s, "Cod_prod") = Value(st.num(8, 0));
@@ -191,47 +188,47 @@ void toPointOfSale(ListScreen& s) {
 void send(ListScreen& s) {
     const int64_t status = n(s, "DocuStatus");
     if (n(s, "DocuStatDG") != 0 || !(status >= 0 || status == -8) || !isElectronic(typeOf(s))) {
-        s.error(q("Este Comprobante no puede enviarse a DGI"));
+        s.error(u("Este Comprobante no puede enviarse a DGI"));
         return;
     }
     callTN(s, "pzerodgi");
     Value& err = v(s, "Error");
     s.call(QStringLiteral("penviacfe"), {v(s, "DocuTip"), v(s, "DocuNro"), err});
-    s.error(q(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
+    s.error(u(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
 }
 
 void resend(ListScreen& s) {
     if (n(s, "DocuStatus") < 0) {
-        s.error(q(kUnknownOption));
+        s.error(u(kUnknownOption));
         return;
     }
     const int64_t dg = n(s, "DocuStatDG");
     Value& err = v(s, "Error");
     if (dg >= -2 && dg <= 1 && isElectronic(typeOf(s))) {
         s.call(QStringLiteral("psobre1"), {v(s, "DocuTip"), v(s, "DocuNro"), err});
-        s.error(q(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
+        s.error(u(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
     } else if (dg == 2) {
-        if (services().messageBox(q("Reenviar Sobre al Cliente ? "),
-                                  q("VUK Facturacion Electronica"), kMsgYesNo) != kAnswerYes)
+        if (services().messageBox(u("Reenviar Sobre al Cliente ? "),
+                                  u("VUK Facturacion Electronica"), kMsgYesNo) != kAnswerYes)
             return;
         Value result = Value(0);
         s.call(QStringLiteral("penviacfe3"), {v(s, "DocuTip"), v(s, "DocuNro"), result});
         err = result;
-        s.error(err.toInt() == 0 ? q("Sobre Reenviado") : q(" No se pudo Reenviar "));
+        s.error(err.toInt() == 0 ? u("Sobre Reenviado") : u(" No se pudo Reenviar "));
     } else {
-        s.error(q("Este comprobante no se puede Reenviar a DGI"));
+        s.error(u("Este comprobante no se puede Reenviar a DGI"));
     }
 }
 
 void dissociate(ListScreen& s) {
     if (n(s, "KPermi") == 0) {
-        s.error(q("El usuario no tiene permiso para desasociar"));
+        s.error(u("El usuario no tiene permiso para desasociar"));
     } else if (!beginsWith(typeOf(s), {"PA", "CC"})) {
-        s.error(q("Solo se permite desasociar Comprobantes de pago"));
+        s.error(u("Solo se permite desasociar Comprobantes de pago"));
     } else if (n(s, "DocuStatus") < 0) {
-        s.error(q("Solo se permite desasociar Comprobantes confirmados"));
-    } else if (services().messageBox(q("Realmente Desea Desasociar este Comprobante?"),
-                                     q("VUK Ventas"), 276) == kAnswerYes) {
+        s.error(u("Solo se permite desasociar Comprobantes confirmados"));
+    } else if (services().messageBox(u("Realmente Desea Desasociar este Comprobante?"),
+                                     u("VUK Ventas"), 276) == kAnswerYes) {
         s.call(QStringLiteral("pvdesven"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Ucod")});
     }
 }
@@ -248,7 +245,7 @@ void declareOptions(ConsoleDef& d) {
         else if (n(s, "DocuStatus") == -1)
             deleteDocument(s);
         else
-            s.error(q(kConfirmedDelete));
+            s.error(u(kConfirmedDelete));
     });
     d.option('7', [](ListScreen& s) {
         s.call(QStringLiteral("pvprint"),
@@ -258,7 +255,7 @@ void declareOptions(ConsoleDef& d) {
         if (beginsWith(typeOf(s), {"PAGO", "CCDO", "DEVO"}))
             callTN(s, "tmodpafe");
         else
-            s.error(q("Solo Pagos, Cancelaciones Contado y DEVOs"));
+            s.error(u("Solo Pagos, Cancelaciones Contado y DEVOs"));
     });
     for (QChar mode : {QLatin1Char('R'), QLatin1Char('D')})
         d.option(mode, [](ListScreen& s) {
@@ -274,7 +271,7 @@ void declareOptions(ConsoleDef& d) {
             s.call(QStringLiteral("pajust"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "DocuDto1"),
                                               v(s, "DocuDto2"), 0, 0, 0, 0});
         else
-            s.error(q("Solo Facturas y Notas de Crédito"));
+            s.error(u("Solo Facturas y Notas de Crédito"));
     });
     d.option('T', [](ListScreen& s) {
         labels(s, [&s] {
@@ -302,14 +299,14 @@ void declareEvents(ConsoleDef& d) {
         s.setReload(1);
     });
     for (const auto& [event, mode] : {std::pair{"INGRESAR T.R.", "A"}, {"INGRESAR DIF.", "B"}}) {
-        const QString m = q(mode);
-        d.on(q(event), [m](ListScreen& s) {
+        const QString m = u(mode);
+        d.on(u(event), [m](ListScreen& s) {
             s.call(QStringLiteral("pafectar"),
                    {Value(Text(6)), 0, m, v(s, "Ucod"), v(s, "Usuanom")});
             s.setReload(1);
         });
     }
-    d.on(q("RóTULOS"), [](ListScreen& s) {
+    d.on(u("RóTULOS"), [](ListScreen& s) {
         labels(s, [&s] { s.call(QStringLiteral("rrotuwks"), {v(s, "Fecha"), v(s, "Out")}); });
     });
     d.on("REPARTO", [](ListScreen& s) { s.call(QStringLiteral("wreparto"), {v(s, "Fecha")}); });
@@ -336,7 +333,7 @@ void declareEvents(ConsoleDef& d) {
                  (status == 0 && typeOf(s).startsWith(QLatin1String("OCOB"))))
             deleteDocument(s);
         else
-            s.error(q(kConfirmedDelete));
+            s.error(u(kConfirmedDelete));
         s.setReload(1);
     });
     d.on("IMPRIMIR COPIA", [](ListScreen& s) {
@@ -344,34 +341,34 @@ void declareEvents(ConsoleDef& d) {
     });
     d.on("EXPLORAR", [](ListScreen& s) {
         if (n(s, "DocuNro") == 0)
-            s.error(q(kSelectOne));
+            s.error(u(kSelectOne));
         else
             callTN(s, "pvexplorar");
     });
     d.on("NOTAS", [](ListScreen& s) {
         if (n(s, "DocuNro") == 0)
-            s.error(q(kSelectOne));
+            s.error(u(kSelectOne));
         else
             callTN(s, "wvmemo");
     });
 }
 
 void declareButtons(ConsoleDef& d) {
-    d.addButton(q("Ingresar T.R."), "Agrtreal", q("Ingresar Comprobante en Tiempo Real - F6"),
-                q("INGRESAR T.R."));
-    d.addButton(q("Ingresar Dif."), "Agrtdif", q("Ingresar Comprobante en Diferido - F7"),
-                q("INGRESAR DIF."));
-    d.addButton("Visualizar", "Ver", q("2=Ver Cabezal del Comprobante"), "VISUALIZAR");
-    d.addButton("Imprimir", "Imprimir", q("7=Imprime Copia"), "IMPRIMIR COPIA");
-    d.addButton("Eliminar", "Eliminar", q("6=Elimina Información"), "ELIMINAR");
-    d.addButton("Explorar", "explorar", q("Explorar (E)"), "EXPLORAR");
-    d.addButton("Editar", "Modifica", q("1=Editar Comprobante"), "EDITAR", true);
-    d.addButton("Entregas", "Entregas", q("3=Ver Entregas de Pedidos"), "ENTREGAS", true);
-    d.addButton("Vencimientos", "Venci", q("4=Ver Vencimientos"), "VENCIMENTOS", true);
-    d.addButton("Historia", "Historia", q("5=Historia"), "HISTORIA", true);
-    d.addButton("Buscar", "Buscar", q("Buscar Comprobante - F4"), "BUSCAR", true);
-    d.addButton("Notas", "OBSERVAS", q("Notas"), "NOTAS", true);
-    d.arrange({q("Ingresar T.R."), q("Ingresar Dif."), "Visualizar", "Confirmar", "Salir",
+    d.addButton(u("Ingresar T.R."), "Agrtreal", u("Ingresar Comprobante en Tiempo Real - F6"),
+                u("INGRESAR T.R."));
+    d.addButton(u("Ingresar Dif."), "Agrtdif", u("Ingresar Comprobante en Diferido - F7"),
+                u("INGRESAR DIF."));
+    d.addButton("Visualizar", "Ver", u("2=Ver Cabezal del Comprobante"), "VISUALIZAR");
+    d.addButton("Imprimir", "Imprimir", u("7=Imprime Copia"), "IMPRIMIR COPIA");
+    d.addButton("Eliminar", "Eliminar", u("6=Elimina Información"), "ELIMINAR");
+    d.addButton("Explorar", "explorar", u("Explorar (E)"), "EXPLORAR");
+    d.addButton("Editar", "Modifica", u("1=Editar Comprobante"), "EDITAR", true);
+    d.addButton("Entregas", "Entregas", u("3=Ver Entregas de Pedidos"), "ENTREGAS", true);
+    d.addButton("Vencimientos", "Venci", u("4=Ver Vencimientos"), "VENCIMENTOS", true);
+    d.addButton("Historia", "Historia", u("5=Historia"), "HISTORIA", true);
+    d.addButton("Buscar", "Buscar", u("Buscar Comprobante - F4"), "BUSCAR", true);
+    d.addButton("Notas", "OBSERVAS", u("Notas"), "NOTAS", true);
+    d.arrange({u("Ingresar T.R."), u("Ingresar Dif."), "Visualizar", "Confirmar", "Salir",
                "Renovar", "Imprimir", "Eliminar", "Explorar", "Ayuda", "Anterior", "Siguiente",
                "Editar", "Entregas", "Vencimientos", "Historia", "Buscar", "Notas"});
     d.button("Confirmar")->picture = QStringLiteral("Confirma");
@@ -404,11 +401,11 @@ void registerSalesConsole() {
     d.documentFilters();
     d.companyTitle().lockDate("FPiso").right("KPermi", 965, 1);
     d.backgroundColour(96, 112, 104);
-    d.statement(q(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
+    d.statement(u(kGridSql), {Param::field("Fecha"), Param::field("Tip"), Param::field("Nro")});
 
     d.optionColumn(" Op. ");
     d.column(" Tipo ", "DocuTip", txt(7), chars(7)).helpContext(327955);
-    d.column(q(" Número "), "DocuNro", num(), Mask("9999999")).helpContext(327956);
+    d.column(u(" Número "), "DocuNro", num(), Mask("9999999")).helpContext(327956);
     d.column(" Cliente ", "Nro_deudor", num(), Mask("999,999")).helpContext(328006);
     d.column(" Referencia ", "Refe", txt(40), chars(40));
     d.column(" Mon ", "DocuSimbMo", txt(5), chars(5));
@@ -438,13 +435,13 @@ void registerSalesConsole() {
     d.noteBesideButtons("R/D=Afectar");
     d.key(Key::F3, "ELABORACION").key(Key::F4, "BUSCAR");
     d.key(Key::F6, "INGRESAR T.R.").key(Key::F7, "INGRESAR DIF.").key(Key::F8, KeyAction::next());
-    d.key(Key::F11, q("RóTULOS")).key(Key::F12, "REPARTO");
+    d.key(Key::F11, u("RóTULOS")).key(Key::F12, "REPARTO");
     d.menuOrder = {"PANEL ID ON/OFF", "ELABORACION", "BUSCAR",   "INGRESAR T.R.",  "INGRESAR DIF.",
-                   q("RóTULOS"),      "REPARTO",     "EDITAR",   "VISUALIZAR",     "ENTREGAS",
+                   u("RóTULOS"),      "REPARTO",     "EDITAR",   "VISUALIZAR",     "ENTREGAS",
                    "VENCIMENTOS",     "HISTORIA",    "ELIMINAR", "IMPRIMIR COPIA", "SIGUIENTE",
                    "ANTERIOR",        "EXPLORAR",    "NOTAS"};
 
-    d.walkWith({q(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
+    d.walkWith({u(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
     declareOptions(d);
     declareEvents(d);
 

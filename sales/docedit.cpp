@@ -18,6 +18,7 @@
 #include "sales/docmore.h"
 #include "sales/docparts.h"
 #include "sales/entry.h"
+#include "values/utf8.h"
 
 namespace vuk::sales::more {
 
@@ -26,10 +27,6 @@ using data::typeValue;
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* const kConfirmed = "No se puede modificar un Comprobante Confirmado";
 const char* const kLockDate = "Feha de emisión menor que fecha de bloqueo de datos";
@@ -43,7 +40,7 @@ bool beginsWith(const QString& tip, std::initializer_list<const char*> prefixes)
 
 Date lockDate() {
     Value lock = Value(Date());
-    call(q("pfecbloq"), {lock});
+    call(u("pfecbloq"), {lock});
     return lock.date();
 }
 
@@ -51,8 +48,8 @@ Date lockDate() {
 // the screen's variables, except the columns the screen edits: the row the
 // frame writes back is then the stored one with those changes only.
 bool takeStored(RecordScreen& s, docs::Stored* d, const QStringList& edited = {}) {
-    const QString tip = s.str(q("DocuTip"));
-    const int nro = int(s.integer(q("DocuNro")));
+    const QString tip = s.str(u("DocuTip"));
+    const int nro = int(s.integer(u("DocuNro")));
     QString error;
     if (docs::readStored(db(), tip, nro, docs::Lock::AtOnce, d, &error) != data::kRow) {
         s.error(error);
@@ -78,7 +75,7 @@ bool takeStored(RecordScreen& s, docs::Stored* d, const QStringList& edited = {}
         {"DocuNAsie", Value(d->nasie)},
     };
     for (const auto& [name, v] : values)
-        if (!edited.contains(q(name), Qt::CaseInsensitive)) s[q(name)].receive(v);
+        if (!edited.contains(u(name), Qt::CaseInsensitive)) s[u(name)].receive(v);
     return true;
 }
 
@@ -86,32 +83,32 @@ bool takeStored(RecordScreen& s, docs::Stored* d, const QStringList& edited = {}
 bool existing(RecordScreen& s) {
     if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) return true;
     s.error(QStringLiteral("No existe el comprobante %1 %2")
-                .arg(s.str(q("DocuTip")))
-                .arg(s.integer(q("DocuNro"))));
+                .arg(s.str(u("DocuTip")))
+                .arg(s.integer(u("DocuNro"))));
     return false;
 }
 
 // The document's header, shown and never typed.
 // A screen that writes the total itself shows it in a variable of its own,
 // so the header's columns stay as read and no discard question follows.
-void headerReadouts(RecordDef& d, const QString& total = q("DocuTotal")) {
-    d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha")).readOnly();
-    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente")).readOnly();
-    d.readout(q("Nom_deudor"), txt(30), chars(30));
-    d.field(total, num(2), Mask(q("999999999.99")), q("Total")).readOnly();
-    d.beside(q("DocuPend"), num(2), Mask(q("999999999.99")), q("Pendiente")).readOnly();
-    d.field(q("DocuStatus"), num(), Mask(q("-9")), q("Estado")).readOnly();
+void headerReadouts(RecordDef& d, const QString& total = u("DocuTotal")) {
+    d.field(u("DocuFchEmi"), date(), Mask(u("99/99/9999")), u("Fecha")).readOnly();
+    d.field(u("Nro_deudor"), num(), Mask(u("999999")), u("Cliente")).readOnly();
+    d.readout(u("Nom_deudor"), txt(30), chars(30));
+    d.field(total, num(2), Mask(u("999999999.99")), u("Total")).readOnly();
+    d.beside(u("DocuPend"), num(2), Mask(u("999999999.99")), u("Pendiente")).readOnly();
+    d.field(u("DocuStatus"), num(), Mask(u("-9")), u("Estado")).readOnly();
 }
 
 void documentVars(RecordDef& d) {
-    d.args({q("DocuTip"), q("DocuNro")}).openOnKey();
-    d.var(q("DocuTip"), txt(7));
+    d.args({u("DocuTip"), u("DocuNro")}).openOnKey();
+    d.var(u("DocuTip"), txt(7));
 }
 
 // ---------------------------------------------------------------- tkvencim
 
 Num dueSum(data::Database& d, const QString& tip, int nro) {
-    auto& st = d.prepare(q("tkvencim_sum"),
+    auto& st = d.prepare(u("tkvencim_sum"),
                          QStringLiteral("SELECT sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
                                         "([DocuTip] = ?) AND ([DocuNro] = ?) ")
                              .arg(docs::openPart()));
@@ -124,15 +121,15 @@ Num dueSum(data::Database& d, const QString& tip, int nro) {
 
 void showSum(RecordScreen& s) {
     if (!Context::instance().hasDb()) return;
-    s[q("VencSuma")] = Value(dueSum(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro")))));
+    s[u("VencSuma")] = Value(dueSum(db(), s.str(u("DocuTip")), int(s.integer(u("DocuNro")))));
 }
 
 // What is still open of the document's due dates, its own less what was
 // applied to them, must be its pending amount before anything is kept.
 bool duesBalance(RecordScreen& s) {
-    if (s.integer(q("VencCambio")) == 0) return true;
+    if (s.integer(u("VencCambio")) == 0) return true;
     auto done = [&] {
-        s[q("VencCambio")] = Value(0);
+        s[u("VencCambio")] = Value(0);
         showSum(s);
         return true;
     };
@@ -146,58 +143,58 @@ bool duesBalance(RecordScreen& s) {
     s.error(QStringLiteral("La suma de los vencimientos (%1) no coincide con el pendiente del "
                            "comprobante (%2)")
                 .arg(sum.toString(), d.pend.toString()));
-    if (services().messageBox(q(kDiscard), s.caption(), kMsgYesNo) != kAnswerYes) return false;
+    if (services().messageBox(u(kDiscard), s.caption(), kMsgYesNo) != kAnswerYes) return false;
     db().rollback();
     return done();
 }
 
 void registerDueDates() {
-    RecordDef d(q("tkvencim"), q("TKVencim"), q("Vencimientos del Comprobante"), 5661);
+    RecordDef d(u("tkvencim"), u("TKVencim"), u("Vencimientos del Comprobante"), 5661);
     documentVars(d);
-    d.var(q("VencSuma"), num(2)).var(q("VencCambio"), num());
+    d.var(u("VencSuma"), num(2)).var(u("VencCambio"), num());
     // A due date of the document's own: no associated document; its due
     // type the customer's ordinary one.
-    d.var(q("VencTipo"), txt(3));
-    d.section(56611, q("DOCUME"))
-        .title(q(" Comprobante "))
+    d.var(u("VencTipo"), txt(3));
+    d.section(56611, u("DOCUME"))
+        .title(u(" Comprobante "))
         .notNavigable()
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
         .keyRule(existing)
         .loaded(showSum)
         .confirmRule([](RecordScreen& s) {
             docs::Stored doc;
             return existing(s) && takeStored(s, &doc);
         });
-    d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
+    d.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número"));
     d.header();
     headerReadouts(d);
-    d.field(q("VencSuma"), num(2), Mask(q("-999999999.99")), q("Suma de Vencimientos")).readOnly();
+    d.field(u("VencSuma"), num(2), Mask(u("-999999999.99")), u("Suma de Vencimientos")).readOnly();
     d.confirmField();
 
-    d.section(56612, q("VENCIM"))
-        .title(q(" Vencimientos "))
-        .heading(q("Vencimientos del Comprobante"))
+    d.section(56612, u("VENCIM"))
+        .title(u(" Vencimientos "))
+        .heading(u("Vencimientos del Comprobante"))
         .notNavigable()
         .confirmRule([](RecordScreen& s) {
             docs::Stored doc;
             if (!takeStored(s, &doc)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) {
                 const QString why =
-                    documents::dueLineRefusal(s[q("DocuFchVto")].date(), s[q("DocuMonto")].num());
+                    documents::dueLineRefusal(s[u("DocuFchVto")].date(), s[u("DocuMonto")].num());
                 if (!why.isEmpty()) {
                     s.error(why);
                     return false;
                 }
-                if (s.str(q("VencTipo")).isEmpty())
-                    s[q("VencTipo")] = Value(Text(3, docs::ordinaryDueType(db(), doc.deudor)));
+                if (s.str(u("VencTipo")).isEmpty())
+                    s[u("VencTipo")] = Value(Text(3, docs::ordinaryDueType(db(), doc.deudor)));
             }
-            s[q("VencCambio")] = Value(1);
+            s[u("VencCambio")] = Value(1);
             return true;
         })
         .leaveRule(duesBalance);
     documents::dueLineFields(d, "DocuFchVto", "DocuMonto", "Vencimientos");
-    d.on(q("VER VENCIMIENTOS"), [](RecordScreen& s) {
-        s.call(q("wvervenc"), {Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")]});
+    d.on(u("VER VENCIMIENTOS"), [](RecordScreen& s) {
+        s.call(u("wvervenc"), {Value(Text(7, s.str(u("DocuTip")))), s[u("DocuNro")]});
     });
     registerRecord(d);
 }
@@ -209,50 +206,50 @@ bool payment(const QString& tip) {
 }
 
 void registerPaymentDate() {
-    RecordDef d(q("tmodpafe"), q("TModPaFe"), q("Modificación de Pagos"), 5662);
+    RecordDef d(u("tmodpafe"), u("TModPaFe"), u("Modificación de Pagos"), 5662);
     documentVars(d);
-    d.section(56621, q("DOCUME"))
-        .title(q(" Comprobante "))
+    d.section(56621, u("DOCUME"))
+        .title(u(" Comprobante "))
         .notNavigable()
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
         .keyRule(existing)
         .confirmRule([](RecordScreen& s) {
             if (!existing(s)) return false;
-            if (!payment(s.str(q("DocuTip")))) {
-                s.error(q("Solo Pagos, Cancelaciones Contado y DEVOs"));
+            if (!payment(s.str(u("DocuTip")))) {
+                s.error(u("Solo Pagos, Cancelaciones Contado y DEVOs"));
                 return false;
             }
             // Only the date and the comment change; the amounts stay as stored.
             docs::Stored doc;
-            if (!takeStored(s, &doc, {q("DocuFchEmi"), q("DocuComent")})) return false;
+            if (!takeStored(s, &doc, {u("DocuFchEmi"), u("DocuComent")})) return false;
             if (doc.nasie != 0) {
-                s.error(q(kPosted));
+                s.error(u(kPosted));
                 return false;
             }
-            const Date day = s[q("DocuFchEmi")].date();
+            const Date day = s[u("DocuFchEmi")].date();
             if (day.isEmpty()) {
-                s.error(q("Debe ingresar la fecha de emisión"));
+                s.error(u("Debe ingresar la fecha de emisión"));
                 return false;
             }
             const Date lock = lockDate();
             if (day < lock || doc.emi < lock) {
-                s.error(q(kLockDate));
+                s.error(u(kLockDate));
                 return false;
             }
             return true;
         });
-    d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
+    d.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número"));
     d.header();
-    d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
-    d.field(q("DocuComent"), txt(60), chars(60), q("Comentario"));
-    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente")).readOnly();
-    d.readout(q("Nom_deudor"), txt(30), chars(30));
-    d.field(q("DocuTotal"), num(2), Mask(q("999999999.99")), q("Total")).readOnly();
-    d.field(q("DocuNAsie"), num(), Mask(q("999999")), q("Asiento")).readOnly();
+    d.field(u("DocuFchEmi"), date(), Mask(u("99/99/9999")), u("Fecha"));
+    d.field(u("DocuComent"), txt(60), chars(60), u("Comentario"));
+    d.field(u("Nro_deudor"), num(), Mask(u("999999")), u("Cliente")).readOnly();
+    d.readout(u("Nom_deudor"), txt(30), chars(30));
+    d.field(u("DocuTotal"), num(2), Mask(u("999999999.99")), u("Total")).readOnly();
+    d.field(u("DocuNAsie"), num(), Mask(u("999999")), u("Asiento")).readOnly();
     d.confirmField();
-    d.on(q("START"), [](RecordScreen& s) {
-        if (payment(s.str(q("DocuTip")))) return;
-        s.error(q("Solo Pagos, Cancelaciones Contado y DEVOs"));
+    d.on(u("START"), [](RecordScreen& s) {
+        if (payment(s.str(u("DocuTip")))) return;
+        s.error(u("Solo Pagos, Cancelaciones Contado y DEVOs"));
         s.release();
     });
     registerRecord(d);
@@ -268,7 +265,7 @@ bool order(const QString& tip) {
 bool openOrder(RecordScreen& s, docs::Stored* doc) {
     if (!takeStored(s, doc)) return false;
     if (doc->status >= 0) {
-        s.error(q(kConfirmed));
+        s.error(u(kConfirmed));
         return false;
     }
     return true;
@@ -277,8 +274,8 @@ bool openOrder(RecordScreen& s, docs::Stored* doc) {
 // Before the lines are kept, the total follows them: computed from the
 // lines as stored in this transaction, written in it.
 bool linesTotal(RecordScreen& s) {
-    if (s.integer(q("LinCambio")) == 0) return true;
-    s[q("LinCambio")] = Value(0);
+    if (s.integer(u("LinCambio")) == 0) return true;
+    s[u("LinCambio")] = Value(0);
     docs::Stored doc;
     if (!openOrder(s, &doc)) {
         db().rollback();
@@ -292,8 +289,8 @@ bool linesTotal(RecordScreen& s) {
         return true;
     }
     const Num total = t.total;
-    auto& st = db().prepare(q("tvlines_total"),
-                            q("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND "
+    auto& st = db().prepare(u("tvlines_total"),
+                            u("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = ?) AND "
                               "([DocuNro] = ?) "));
     st.bindAll({Value(total), typeValue(doc.tip), Value(doc.nro)});
     if (st.execute() != data::kRow) {
@@ -301,48 +298,48 @@ bool linesTotal(RecordScreen& s) {
         db().rollback();
         return true;
     }
-    s[q("PediTotal")] = Value(total);
+    s[u("PediTotal")] = Value(total);
     return true;
 }
 
 void registerOrderLines() {
-    RecordDef d(q("tvlines"), q("TVLines"), q("Líneas del Pedido"), 5663);
+    RecordDef d(u("tvlines"), u("TVLines"), u("Líneas del Pedido"), 5663);
     documentVars(d);
-    d.var(q("LinCambio"), num()).var(q("PediTotal"), num(2));
-    d.section(56631, q("DOCUME"))
-        .title(q(" Pedido "))
+    d.var(u("LinCambio"), num()).var(u("PediTotal"), num(2));
+    d.section(56631, u("DOCUME"))
+        .title(u(" Pedido "))
         .notNavigable()
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
         .keyRule(existing)
-        .loaded([](RecordScreen& s) { s[q("PediTotal")] = s[q("DocuTotal")]; })
+        .loaded([](RecordScreen& s) { s[u("PediTotal")] = s[u("DocuTotal")]; })
         .confirmRule([](RecordScreen& s) {
             docs::Stored doc;
             return existing(s) && openOrder(s, &doc);
         });
-    d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
+    d.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número"));
     d.header();
-    headerReadouts(d, q("PediTotal"));
+    headerReadouts(d, u("PediTotal"));
     d.confirmField();
 
-    d.section(56632, q("DOCULI"))
-        .title(q(" Líneas "))
-        .heading(q("Líneas del Pedido"))
+    d.section(56632, u("DOCULI"))
+        .title(u(" Líneas "))
+        .heading(u("Líneas del Pedido"))
         .confirmRule([](RecordScreen& s) {
             docs::Stored doc;
             if (!openOrder(s, &doc)) return false;
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT") &&
-                s[q("DocuCantid")].num().sign() <= 0) {
-                s.error(q("La cantidad debe ser mayor que cero"));
+                s[u("DocuCantid")].num().sign() <= 0) {
+                s.error(u("La cantidad debe ser mayor que cero"));
                 return false;
             }
-            s[q("LinCambio")] = Value(1);
+            s[u("LinCambio")] = Value(1);
             return true;
         })
         .leaveRule(linesTotal);
     lineFields(d);
-    d.on(q("START"), [](RecordScreen& s) {
-        if (order(s.str(q("DocuTip")))) return;
-        s.error(q("Solo Pedidos"));
+    d.on(u("START"), [](RecordScreen& s) {
+        if (order(s.str(u("DocuTip")))) return;
+        s.error(u("Solo Pedidos"));
         s.release();
     });
     registerRecord(d);
@@ -358,24 +355,24 @@ bool unconfirmed(int status) {
 // and pending as they are after the adjustment. The discounts come back
 // changed only when the adjustment was written.
 void registerAdjustment() {
-    DialogDef d(q("pajust"), q("PAjust"), q("Ajuste de Descuentos"), 5664);
-    d.arguments({q("DocuTip"), q("DocuNro"), q("DocuDto1"), q("DocuDto2"), q("AjNeto"), q("AjIva"),
-                 q("AjTotal"), q("AjPend")});
-    d.field(q("DocuTip"), txt(7), caps(7), q("Tipo")).readOnly();
-    d.field(q("DocuNro"), num(), Mask(q("9999999")), q("Número")).readOnly();
-    d.field(q("DocuTotal"), num(2), Mask(q("999999999.99")), q("Total")).readOnly();
-    d.field(q("Dto1"), num(2), Mask(q("99.99")), q("Descuento 1"));
-    d.field(q("Dto2"), num(2), Mask(q("99.99")), q("Descuento 2"));
+    DialogDef d(u("pajust"), u("PAjust"), u("Ajuste de Descuentos"), 5664);
+    d.arguments({u("DocuTip"), u("DocuNro"), u("DocuDto1"), u("DocuDto2"), u("AjNeto"), u("AjIva"),
+                 u("AjTotal"), u("AjPend")});
+    d.field(u("DocuTip"), txt(7), caps(7), u("Tipo")).readOnly();
+    d.field(u("DocuNro"), num(), Mask(u("9999999")), u("Número")).readOnly();
+    d.field(u("DocuTotal"), num(2), Mask(u("999999999.99")), u("Total")).readOnly();
+    d.field(u("Dto1"), num(2), Mask(u("99.99")), u("Descuento 1"));
+    d.field(u("Dto2"), num(2), Mask(u("99.99")), u("Descuento 2"));
     for (const char* v : {"DocuDto1", "DocuDto2", "AjNeto", "AjIva", "AjTotal", "AjPend"})
-        d.declareVar(q(v), num(2));
-    d.on(q("START"), [](DialogScreen& s) {
+        d.declareVar(u(v), num(2));
+    d.on(u("START"), [](DialogScreen& s) {
         if (!Context::instance().hasDb()) {
             s.close();
             return;
         }
         docs::Stored doc;
-        const QString tip = s.str(q("DocuTip"));
-        const int nro = int(s.integer(q("DocuNro")));
+        const QString tip = s.str(u("DocuTip"));
+        const int nro = int(s.integer(u("DocuNro")));
         QString error;
         if (docs::readStored(db(), tip, nro, docs::Lock::None, &doc, &error) != data::kRow) {
             s.error(error);
@@ -383,32 +380,32 @@ void registerAdjustment() {
             return;
         }
         if (!unconfirmed(doc.status)) {
-            s.error(q(kConfirmed));
+            s.error(u(kConfirmed));
             s.close();
             return;
         }
-        s[q("Dto1")] = Value(doc.dto1);
-        s[q("Dto2")] = Value(doc.dto2);
-        s[q("DocuTotal")] = Value(doc.total);
-        s.focusOn(q("Dto1"));
+        s[u("Dto1")] = Value(doc.dto1);
+        s[u("Dto2")] = Value(doc.dto2);
+        s[u("DocuTotal")] = Value(doc.total);
+        s.focusOn(u("Dto1"));
     });
-    d.on(q("ENTER"), [](DialogScreen& s) {
-        const Num d1 = s[q("Dto1")].num().rounded(2), d2 = s[q("Dto2")].num().rounded(2);
+    d.on(u("ENTER"), [](DialogScreen& s) {
+        const Num d1 = s[u("Dto1")].num().rounded(2), d2 = s[u("Dto2")].num().rounded(2);
         for (const auto& [name, v] : {std::pair{"Descuento 1", d1}, std::pair{"Descuento 2", d2}})
             if (v.sign() < 0 || v >= Num(100)) {
-                s.error(QStringLiteral("Campo %1 fuera de rango").arg(q(name)));
+                s.error(QStringLiteral("Campo %1 fuera de rango").arg(u(name)));
                 return;
             }
         data::Transaction tx(db());
         docs::Stored doc;
         QString error;
-        if (docs::readStored(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))),
+        if (docs::readStored(db(), s.str(u("DocuTip")), int(s.integer(u("DocuNro"))),
                              docs::Lock::Waiting, &doc, &error) != data::kRow) {
             s.error(error);
             return;
         }
         if (!unconfirmed(doc.status)) {
-            s.error(q(kConfirmed));
+            s.error(u(kConfirmed));
             return;
         }
         docs::Totals t;
@@ -416,21 +413,21 @@ void registerAdjustment() {
             s.error(QStringLiteral("No se pudo grabar el ajuste: %1").arg(error));
             return;
         }
-        auto& st = db().prepare(q("pajust_set"),
-                                q("UPDATE [DOCUME] SET [DocuDto1] = ?, [DocuDto2] = ?, "
+        auto& st = db().prepare(u("pajust_set"),
+                                u("UPDATE [DOCUME] SET [DocuDto1] = ?, [DocuDto2] = ?, "
                                   "[DocuTotal] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
         st.bindAll({Value(d1), Value(d2), Value(t.total), typeValue(doc.tip), Value(doc.nro)});
         if (st.execute() != data::kRow || !tx.commit()) {
             s.error(QStringLiteral("No se pudo grabar el ajuste: %1").arg(db().lastError()));
             return;
         }
-        s[q("DocuDto1")] = Value(d1);
-        s[q("DocuDto2")] = Value(d2);
-        s[q("DocuTotal")] = Value(t.total);
-        s[q("AjNeto")] = Value(t.net);
-        s[q("AjIva")] = Value(t.vat);
-        s[q("AjTotal")] = Value(t.total);
-        s[q("AjPend")] = Value(doc.pend);
+        s[u("DocuDto1")] = Value(d1);
+        s[u("DocuDto2")] = Value(d2);
+        s[u("DocuTotal")] = Value(t.total);
+        s[u("AjNeto")] = Value(t.net);
+        s[u("AjIva")] = Value(t.vat);
+        s[u("AjTotal")] = Value(t.total);
+        s[u("AjPend")] = Value(doc.pend);
         s.close();
     });
     registerDialog(d);
@@ -443,16 +440,16 @@ constexpr int kNoteWidth = 4000;
 // wvmemo: type, number, handed back as they came. The notes are kept in
 // DOCMEM: the document's comment column is one line of 60 characters.
 void registerNotes() {
-    DialogDef d(q("wvmemo"), q("WVMemo"), q("Notas del Comprobante"), 5665);
-    d.arguments({q("DocuTip"), q("DocuNro")});
-    d.field(q("DocuTip"), txt(7), caps(7), q("Tipo")).readOnly();
-    d.field(q("DocuNro"), num(), Mask(q("9999999")), q("Número")).readOnly();
-    d.field(q("Notas"), txt(kNoteWidth), {}, q("Notas")).field().kind = FieldKind::Memo;
-    d.on(q("START"), [](DialogScreen& s) {
-        const QString tip = s.str(q("DocuTip"));
-        const int nro = int(s.integer(q("DocuNro")));
+    DialogDef d(u("wvmemo"), u("WVMemo"), u("Notas del Comprobante"), 5665);
+    d.arguments({u("DocuTip"), u("DocuNro")});
+    d.field(u("DocuTip"), txt(7), caps(7), u("Tipo")).readOnly();
+    d.field(u("DocuNro"), num(), Mask(u("9999999")), u("Número")).readOnly();
+    d.field(u("Notas"), txt(kNoteWidth), {}, u("Notas")).field().kind = FieldKind::Memo;
+    d.on(u("START"), [](DialogScreen& s) {
+        const QString tip = s.str(u("DocuTip"));
+        const int nro = int(s.integer(u("DocuNro")));
         if (nro == 0) {
-            s.error(q("Debe seleccionar un comprobante"));
+            s.error(u("Debe seleccionar un comprobante"));
             s.close();
             return;
         }
@@ -468,17 +465,17 @@ void registerNotes() {
             return;
         }
         auto& st =
-            db().prepare(q("wvmemo_read"), q("SELECT [DocuMemo] FROM [DOCMEM] WITH (NOLOCK) WHERE "
+            db().prepare(u("wvmemo_read"), u("SELECT [DocuMemo] FROM [DOCMEM] WITH (NOLOCK) WHERE "
                                              "([DocuTip] = ?) AND ([DocuNro] = ?) "));
         st.bind(0, typeValue(tip)).bind(1, Value(nro));
-        if (st.fetchFirst() == data::kRow) s[q("Notas")] = Value(Text(kNoteWidth, st.str(0)));
+        if (st.fetchFirst() == data::kRow) s[u("Notas")] = Value(Text(kNoteWidth, st.str(0)));
         st.close();
-        s.focusOn(q("Notas"));
+        s.focusOn(u("Notas"));
     });
-    d.on(q("ENTER"), [](DialogScreen& s) {
-        const QString tip = s.str(q("DocuTip"));
-        const int nro = int(s.integer(q("DocuNro")));
-        const QString text = s.str(q("Notas"));
+    d.on(u("ENTER"), [](DialogScreen& s) {
+        const QString tip = s.str(u("DocuTip"));
+        const int nro = int(s.integer(u("DocuNro")));
+        const QString text = s.str(u("Notas"));
         data::Transaction tx(db());
         docs::Stored doc;
         QString error;
@@ -487,13 +484,13 @@ void registerNotes() {
             return;
         }
         auto& del = db().prepare(
-            q("wvmemo_del"), q("DELETE FROM [DOCMEM] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
+            u("wvmemo_del"), u("DELETE FROM [DOCMEM] WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "));
         del.bind(0, typeValue(tip)).bind(1, Value(nro));
         bool ok = del.execute() == data::kRow;
         if (ok && !text.isEmpty()) {
             auto& add = db().prepare(
-                q("wvmemo_add"),
-                q("INSERT INTO [DOCMEM] ([DocuTip], [DocuNro], [DocuMemo]) VALUES (?, ?, ?)"));
+                u("wvmemo_add"),
+                u("INSERT INTO [DOCMEM] ([DocuTip], [DocuNro], [DocuMemo]) VALUES (?, ?, ?)"));
             add.bindAll({typeValue(tip), Value(nro), Value(Text::of(text))});
             ok = add.execute() == data::kRow;
         }
@@ -511,9 +508,9 @@ void registerNotes() {
 void registerEditors() {
     // The notes of a document, in a table of their own.
     data::Catalogue::instance().add(data::table(
-        q("DOCMEM"),
-        {data::text(q("DocuTip"), 7), data::integer(q("DocuNro"), 7), data::memo(q("DocuMemo"))},
-        {q("DocuTip"), q("DocuNro")}));
+        u("DOCMEM"),
+        {data::text(u("DocuTip"), 7), data::integer(u("DocuNro"), 7), data::memo(u("DocuMemo"))},
+        {u("DocuTip"), u("DocuNro")}));
     registerDueDates();
     registerPaymentDate();
     registerOrderLines();

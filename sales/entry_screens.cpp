@@ -17,16 +17,13 @@
 #include "sales/document.h"
 #include "sales/entry.h"
 #include "sales/entry_kinds.h"
+#include "values/utf8.h"
 
 namespace vuk::sales {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const char* kNoCustomer = "Debe indicar el Cliente del Comprobante";
 const char* kNoLines = "El Comprobante no tiene líneas";
@@ -61,15 +58,15 @@ const char* kNoFolder = "La carpeta ya no existe: otro puesto la eliminó";
 // short transaction of its own: the folder is not held while the clerk
 // types the lines, and confirming reads it again.
 bool folderOpen(RecordScreen& s) {
-    if (s.integer(q("ArgCNro")) == 0) return true;
+    if (s.integer(u("ArgCNro")) == 0) return true;
     int r = data::kFailed, status = 0;
     QString why;
     db().ownTransaction([&](data::Database& on) {
-        auto& lock = on.prepare(q("tfacexp_folder_lock"),
-                                q("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
+        auto& lock = on.prepare(u("tfacexp_folder_lock"),
+                                u("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE "
                                   "([CarpTipo] = ?) AND ([CarpNro] = ?) "))
                          .waitForLock();
-        lock.bind(0, Value(Text(4, s.str(q("ArgCTip"))))).bind(1, s[q("ArgCNro")]);
+        lock.bind(0, Value(Text(4, s.str(u("ArgCTip"))))).bind(1, s[u("ArgCNro")]);
         r = lock.fetchFirst();
         if (r == data::kRow) status = int(lock.integer(0));
         why = lock.lastError();
@@ -78,11 +75,11 @@ bool folderOpen(RecordScreen& s) {
     });
     const bool open = r == data::kRow && status < 1;
     if (open) {
-        s[q("CarpTipo")] = Value(Text(4, s.str(q("ArgCTip"))));
+        s[u("CarpTipo")] = Value(Text(4, s.str(u("ArgCTip"))));
         return true;
     }
-    services().error(r == data::kNoMoreRows ? q(kNoFolder)
-                     : r == data::kRow      ? q(kFolderShipped)
+    services().error(r == data::kNoMoreRows ? u(kNoFolder)
+                     : r == data::kRow      ? u(kFolderShipped)
                      : why.isEmpty()        ? db().lastError()
                                             : why);
     return false;
@@ -90,12 +87,12 @@ bool folderOpen(RecordScreen& s) {
 
 // The folder of the new document, which DOCUME holds only the type of.
 bool writeFolderOf(RecordScreen& s) {
-    if (s.integer(q("ArgCNro")) == 0) return true;
-    auto& add = db().prepare(q("tfacexp_doccar"),
-                             q("INSERT INTO [DOCCAR] ([DocuTip], [DocuNro], [CarpTipo], "
+    if (s.integer(u("ArgCNro")) == 0) return true;
+    auto& add = db().prepare(u("tfacexp_doccar"),
+                             u("INSERT INTO [DOCCAR] ([DocuTip], [DocuNro], [CarpTipo], "
                                "[CarpNro]) VALUES (?, ?, ?, ?)"));
-    add.bindAll({Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")],
-                 Value(Text(4, s.str(q("ArgCTip")))), s[q("ArgCNro")]});
+    add.bindAll({Value(Text(7, s.str(u("DocuTip")))), s[u("DocuNro")],
+                 Value(Text(4, s.str(u("ArgCTip")))), s[u("ArgCNro")]});
     if (add.execute() == data::kRow) return true;
     services().error(add.lastError());
     return false;
@@ -104,17 +101,17 @@ bool writeFolderOf(RecordScreen& s) {
 // Confirming an export invoice reads its folder again under lock, in the
 // confirming transaction: a folder shipped meanwhile refuses it.
 bool folderStillOpen(RecordScreen& s, QString* error) {
-    auto& of = db().prepare(q("tfacexp_confirm_doccar"),
-                            q("SELECT [CarpTipo], [CarpNro] FROM [DOCCAR] WITH (NOLOCK) WHERE "
+    auto& of = db().prepare(u("tfacexp_confirm_doccar"),
+                            u("SELECT [CarpTipo], [CarpNro] FROM [DOCCAR] WITH (NOLOCK) WHERE "
                               "([DocuTip] = ?) AND ([DocuNro] = ?) "));
-    of.bind(0, Value(Text(7, s.str(q("DocuTip"))))).bind(1, s[q("DocuNro")]);
+    of.bind(0, Value(Text(7, s.str(u("DocuTip"))))).bind(1, s[u("DocuNro")]);
     const bool linked = of.fetchFirst() == data::kRow;
     const Value tipo = linked ? Value(of.text(0, 4)) : Value();
     const Value nro = linked ? Value(Num(of.integer(1))) : Value();
     of.close();
     if (!linked) return true;
-    auto& st = db().prepare(q("tfacexp_confirm_folder"),
-                            q("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE ([CarpTipo] "
+    auto& st = db().prepare(u("tfacexp_confirm_folder"),
+                            u("SELECT [CarpStat] FROM [FOLDER] WITH (UPDLOCK) WHERE ([CarpTipo] "
                               "= ?) AND ([CarpNro] = ?) "))
                    .waitForLock();
     st.bind(0, tipo).bind(1, nro);
@@ -123,7 +120,7 @@ bool folderStillOpen(RecordScreen& s, QString* error) {
     const QString why = st.lastError();
     st.close();
     if (r == data::kRow && status < 1) return true;
-    *error = r == data::kRow ? q(kFolderShipped) : r == data::kNoMoreRows ? q(kNoFolder) : why;
+    *error = r == data::kRow ? u(kFolderShipped) : r == data::kNoMoreRows ? u(kNoFolder) : why;
     return false;
 }
 
@@ -133,49 +130,49 @@ bool productChosen(Screen& scr) {
     auto& s = static_cast<RecordScreen&>(scr);
     // A line without a product (a payment's amount) names none; one that
     // names a product names one of the catalogue.
-    const Value product = s[q("Cod_prod")];
+    const Value product = s[u("Cod_prod")];
     if (product.num().isZero()) return true;
     auto& known =
-        db().prepare(q("tfactur_producto"),
-                     q("SELECT [Cod_prod] FROM [PRODUC] WITH (NOLOCK) WHERE ([Cod_prod] = ?) "));
+        db().prepare(u("tfactur_producto"),
+                     u("SELECT [Cod_prod] FROM [PRODUC] WITH (NOLOCK) WHERE ([Cod_prod] = ?) "));
     known.bind(0, product);
     const bool exists = known.fetchFirst() == data::kRow;
     known.close();
-    if (!exists) return s.missing(q("Producto"));
-    if (!s[q("Precio")].num().isZero()) return true;
+    if (!exists) return s.missing(u("Producto"));
+    if (!s[u("Precio")].num().isZero()) return true;
     Value price = Value(Num::fromRaw(0, 5)), code = Value(0), found = Value(0);
-    const Value day = Value(s[q("DocuFchEmi")].date().isEmpty() ? Date(services().today())
-                                                                : s[q("DocuFchEmi")].date());
-    call(q("pgetprecio"), {1, s[q("Cod_prod")], day, price, code, found});
+    const Value day = Value(s[u("DocuFchEmi")].date().isEmpty() ? Date(services().today())
+                                                                : s[u("DocuFchEmi")].date());
+    call(u("pgetprecio"), {1, s[u("Cod_prod")], day, price, code, found});
     if (found.toInt() == 0) return true;
     Value pct = Value(Num::fromRaw(0, 2));
-    call(q("pgetiva"), {code, day, day, pct});
-    s[q("Precio")] = Value(price.num().rounded(5));
-    s[q("Por_iva")] = Value(pct.num().rounded(2));
+    call(u("pgetiva"), {code, day, day, pct});
+    s[u("Precio")] = Value(price.num().rounded(5));
+    s[u("Por_iva")] = Value(pct.num().rounded(2));
     return true;
 }
 
 // A document handed the one it affects is that document's customer's.
 void customerOfAffected(RecordScreen& s) {
     const QString tip =
-        s.str(q("DocuAfcTip")).isEmpty() ? s.str(q("ArgAfcTip")) : s.str(q("DocuAfcTip"));
-    const int nro = int(s.str(q("DocuAfcTip")).isEmpty() ? s.integer(q("ArgAfcNro"))
-                                                         : s.integer(q("DocuAfcNro")));
+        s.str(u("DocuAfcTip")).isEmpty() ? s.str(u("ArgAfcTip")) : s.str(u("DocuAfcTip"));
+    const int nro = int(s.str(u("DocuAfcTip")).isEmpty() ? s.integer(u("ArgAfcNro"))
+                                                         : s.integer(u("DocuAfcNro")));
     if (tip.isEmpty()) return;
     docs::Stored affected;
     QString error;
     if (docs::readStored(db(), tip, nro, docs::Lock::None, &affected, &error) == data::kRow)
-        s[q("Nro_deudor")] = Value(affected.deudor);
+        s[u("Nro_deudor")] = Value(affected.deudor);
 }
 
 // Every document is some customer's, one that exists.
 bool customerNamed(RecordScreen& s) {
-    if (s.integer(q("Nro_deudor")) == 0) customerOfAffected(s);
-    if (s.integer(q("Nro_deudor")) == 0) {
-        services().error(q(kNoCustomer));
+    if (s.integer(u("Nro_deudor")) == 0) customerOfAffected(s);
+    if (s.integer(u("Nro_deudor")) == 0) {
+        services().error(u(kNoCustomer));
         return false;
     }
-    if (!s.lookup(q("Nom_deudor"))) return s.missing(q("Cliente"));
+    if (!s.lookup(u("Nom_deudor"))) return s.missing(u("Cliente"));
     entry::chooseType(s);
     return true;
 }
@@ -188,13 +185,13 @@ bool copyLines(RecordScreen& s, const QString& fromTip, int fromNro) {
     std::vector<docs::Line> lines;
     for (const docs::StoredLine& l : docs::storedLines(db(), fromTip, fromNro))
         lines.push_back(l.line);
-    auto& add = db().prepare(q("entry_copy_line"),
-                             q("INSERT INTO [DOCULI] ([DocuTip], [DocuNro], [DocuNroLin], "
+    auto& add = db().prepare(u("entry_copy_line"),
+                             u("INSERT INTO [DOCULI] ([DocuTip], [DocuNro], [DocuNroLin], "
                                "[Cod_prod], [DocuCantid], [Precio], [Por_iva], [DocuBoniLi], "
                                "[DocuORDEN]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     int n = 0;
     for (const docs::Line& l : lines) {
-        add.bindAll({Value(Text(7, s.str(q("DocuTip")))), s[q("DocuNro")], Value(++n),
+        add.bindAll({Value(Text(7, s.str(u("DocuTip")))), s[u("DocuNro")], Value(++n),
                      Value(l.prod), Value(l.qty), Value(l.price), Value(l.rate), Value(l.bonus),
                      Value(l.orden)});
         if (add.execute() != data::kRow) {
@@ -209,36 +206,36 @@ bool copyLines(RecordScreen& s, const QString& fromTip, int fromNro) {
 bool retotal(RecordScreen& s) {
     QString error;
     const Num total =
-        docs::retotal(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))), &error);
+        docs::retotal(db(), s.str(u("DocuTip")), int(s.integer(u("DocuNro"))), &error);
     if (!error.isEmpty()) {
         services().error(error);
         return false;
     }
-    s[q("DocuTotal")] = Value(total);
+    s[u("DocuTotal")] = Value(total);
     return true;
 }
 
 data::FaultHook faults;
 
 void declare(const Kind& k) {
-    RecordDef d(QString::fromLatin1(k.program), QString::fromLatin1(k.display), q(k.caption),
+    RecordDef d(QString::fromLatin1(k.program), QString::fromLatin1(k.display), u(k.caption),
                 k.number);
     // The launchers' arguments: a type and number (blank and 0 for a new
     // document), the variant, and an affected type and number.
-    d.args({q("ArgTip"), q("DocuNro"), q("Variante"), q("ArgAfcTip"), q("ArgAfcNro"), q("ArgCTip"),
-            q("ArgCNro")});
+    d.args({u("ArgTip"), u("DocuNro"), u("Variante"), u("ArgAfcTip"), u("ArgAfcNro"), u("ArgCTip"),
+            u("ArgCNro")});
     d.newWhenBlank().openOnKey();
-    d.var(q("ArgTip"), txt(7))
-        .var(q("Variante"), num())
-        .var(q("ArgAfcTip"), txt(7))
-        .var(q("ArgAfcNro"), num())
-        .var(q("ArgCTip"), txt(4))
-        .var(q("ArgCNro"), num());
+    d.var(u("ArgTip"), txt(7))
+        .var(u("Variante"), num())
+        .var(u("ArgAfcTip"), txt(7))
+        .var(u("ArgAfcNro"), num())
+        .var(u("ArgCTip"), txt(4))
+        .var(u("ArgCNro"), num());
     entry::documentVars(d, QString::fromLatin1(k.type));
 
-    d.section(k.number * 10 + 1, q("DOCUME"))
-        .title(q(" Comprobante "))
-        .lookup(q("DEUDOR"), q("Nro_deudor"), q("Nro_deudor"), q("Nom_deudor"), q("Nom_deudor"))
+    d.section(k.number * 10 + 1, u("DOCUME"))
+        .title(u(" Comprobante "))
+        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
         .loaded(showTaxState)
         .confirmRule([](RecordScreen& s) {
             if (!customerNamed(s)) return false;
@@ -247,59 +244,59 @@ void declare(const Kind& k) {
             if (!folderOpen(s)) return false;
             // A new document opens blank: the date is today's and the
             // affected document the one handed by the caller, unless typed.
-            if (s[q("DocuFchEmi")].date().isEmpty())
-                s[q("DocuFchEmi")] = Value(Date(services().today()));
-            if (s.str(q("DocuAfcTip")).isEmpty() && !s.str(q("ArgAfcTip")).isEmpty()) {
-                s[q("DocuAfcTip")] = Value(Text(7, s.str(q("ArgAfcTip"))));
-                s[q("DocuAfcNro")] = s[q("ArgAfcNro")];
+            if (s[u("DocuFchEmi")].date().isEmpty())
+                s[u("DocuFchEmi")] = Value(Date(services().today()));
+            if (s.str(u("DocuAfcTip")).isEmpty() && !s.str(u("ArgAfcTip")).isEmpty()) {
+                s[u("DocuAfcTip")] = Value(Text(7, s.str(u("ArgAfcTip"))));
+                s[u("DocuAfcNro")] = s[u("ArgAfcNro")];
             }
             // The number is drawn and committed at once, so another desk
             // entering a document of the series never waits for this one.
             QString error;
             const int branch = session().branch;
-            const int n = docs::drawNumber(db(), s.str(q("DocuTip")), branch, &error);
+            const int n = docs::drawNumber(db(), s.str(u("DocuTip")), branch, &error);
             if (n == 0) {
                 services().error(error);
                 return false;
             }
-            s[q("DocuNro")] = Value(n);
-            s[q("SucuCod")] = Value(branch);
-            s[q("DocuStatus")] =
-                Value(docs::isElectronic(docs::type7(s.str(q("DocuTip")))) ? -8 : -1);
+            s[u("DocuNro")] = Value(n);
+            s[u("SucuCod")] = Value(branch);
+            s[u("DocuStatus")] =
+                Value(docs::isElectronic(docs::type7(s.str(u("DocuTip")))) ? -8 : -1);
             return true;
         })
         // A new document that affects a quote starts with the quote's lines.
         .writesAlso([](RecordScreen& s) {
             if (s.inserted(s.currentSection()) && !writeFolderOf(s)) return false;
             if (!s.inserted(s.currentSection()) ||
-                s.str(q("DocuAfcTip")) != QLatin1String("PRESUP"))
+                s.str(u("DocuAfcTip")) != QLatin1String("PRESUP"))
                 return true;
-            return copyLines(s, s.str(q("DocuAfcTip")), int(s.integer(q("DocuAfcNro"))));
+            return copyLines(s, s.str(u("DocuAfcTip")), int(s.integer(u("DocuAfcNro"))));
         });
-    d.key(q("DocuNro"), num(), Mask(q("9999999")), q("Número"));
+    d.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número"));
     d.header();
-    d.field(q("DocuFchEmi"), date(), Mask(q("99/99/9999")), q("Fecha"));
+    d.field(u("DocuFchEmi"), date(), Mask(u("99/99/9999")), u("Fecha"));
     entry::customerField(d);
     entry::typeField(d, QString::fromLatin1(k.type));
-    d.field(q("DocuMoneda"), num(), Mask(q("99")), q("Moneda")).start(Value(1));
-    d.field(q("DocuDto1"), num(2), Mask(q("99.99")), q("Descuento 1"));
-    d.beside(q("DocuDto2"), num(2), Mask(q("99.99")), q("Descuento 2"));
-    d.field(q("DocuAfcTip"), txt(7), caps(7), q("Afecta a"));
-    d.beside(q("DocuAfcNro"), num(), Mask(q("9999999")), q("Número"));
-    d.field(q("DocuComent"), txt(60), chars(60), q("Comentario"));
-    d.readout(q("DocuTotal"), num(2), Mask(q("999999999.99")));
+    d.field(u("DocuMoneda"), num(), Mask(u("99")), u("Moneda")).start(Value(1));
+    d.field(u("DocuDto1"), num(2), Mask(u("99.99")), u("Descuento 1"));
+    d.beside(u("DocuDto2"), num(2), Mask(u("99.99")), u("Descuento 2"));
+    d.field(u("DocuAfcTip"), txt(7), caps(7), u("Afecta a"));
+    d.beside(u("DocuAfcNro"), num(), Mask(u("9999999")), u("Número"));
+    d.field(u("DocuComent"), txt(60), chars(60), u("Comentario"));
+    d.readout(u("DocuTotal"), num(2), Mask(u("999999999.99")));
     taxStateReadout(d);
     d.confirmField();
 
     entry::linesSection(d, k.number * 10 + 2, k.folder);
     entry::confirmButton(d, k.folder ? entry::ConfirmAlso(folderStillOpen) : entry::ConfirmAlso());
-    d.on(q("START"), [](RecordScreen& s) {
-        if (!s.str(q("ArgTip")).isEmpty()) s[q("DocuTip")] = Value(Text(7, s.str(q("ArgTip"))));
-        if (s[q("DocuFchEmi")].date().isEmpty())
-            s[q("DocuFchEmi")] = Value(Date(services().today()));
-        if (!s.str(q("ArgAfcTip")).isEmpty()) {
-            s[q("DocuAfcTip")] = Value(Text(7, s.str(q("ArgAfcTip"))));
-            s[q("DocuAfcNro")] = s[q("ArgAfcNro")];
+    d.on(u("START"), [](RecordScreen& s) {
+        if (!s.str(u("ArgTip")).isEmpty()) s[u("DocuTip")] = Value(Text(7, s.str(u("ArgTip"))));
+        if (s[u("DocuFchEmi")].date().isEmpty())
+            s[u("DocuFchEmi")] = Value(Date(services().today()));
+        if (!s.str(u("ArgAfcTip")).isEmpty()) {
+            s[u("DocuAfcTip")] = Value(Text(7, s.str(u("ArgAfcTip"))));
+            s[u("DocuAfcNro")] = s[u("ArgAfcNro")];
         }
         entry::offerTypes(s);
     });
@@ -325,7 +322,7 @@ void editDocument(Args& a) {
     call(QString::fromLatin1(screenOf(tip)),
          {Value(Text(7, tip)), Value(Num(arg(a, 1).toInt())), 0, Value(Text(7, arg(a, 3).str())),
           Value(Num(arg(a, 4).toInt()))});
-    call(q("preservar"), {Value(Text(6)), 0});
+    call(u("preservar"), {Value(Text(6)), 0});
 }
 
 // pafectar: type, number, mode, user code, user name. "A" and "B" enter a
@@ -336,16 +333,16 @@ void affectDocument(Args& a) {
     const QString mode = arg(a, 2).str();
     const int variant = mode == QLatin1String("B") || mode == QLatin1String("D") ? 1 : 0;
     if (mode == QLatin1String("A") || mode == QLatin1String("B")) {
-        call(q("tfactur"), {Value(Text(7)), 0, variant, Value(Text(7)), 0});
+        call(u("tfactur"), {Value(Text(7)), 0, variant, Value(Text(7)), 0});
     } else if (arg(a, 0).str() == QLatin1String("PRESUP")) {
-        call(q("tremito"), {Value(Text(7, u"REMI")), 0, variant, Value(Text(7, u"PRESUP")),
+        call(u("tremito"), {Value(Text(7, u"REMI")), 0, variant, Value(Text(7, u"PRESUP")),
                             Value(Num(arg(a, 1).toInt()))});
     } else {
         const QString tip = arg(a, 0).str();
-        call(q("tncredi"), {Value(Text(7, u"NC")), 0, variant, Value(Text(7, tip)),
+        call(u("tncredi"), {Value(Text(7, u"NC")), 0, variant, Value(Text(7, tip)),
                             Value(Num(arg(a, 1).toInt()))});
     }
-    call(q("preservar"), {Value(Text(6)), 0});
+    call(u("preservar"), {Value(Text(6)), 0});
 }
 
 }  // namespace
@@ -353,24 +350,24 @@ void affectDocument(Args& a) {
 namespace entry {
 
 void documentVars(RecordDef& d, const QString& type) {
-    d.var(q("DocuTip"), Value(Text(7, type)))
-        .var(q("DocuPend"), num(2))
-        .var(q("DocuStatus"), Value(-1))
-        .var(q("DocuStatDG"), num())
-        .var(q("CarpTipo"), txt(4))
-        .var(q("SucuCod"), num())
-        .var(q("PediFch"), date())
-        .var(q("PediNro"), num())
-        .var(q("DocuNAsie"), num())
-        .var(q("DocuORDEN"), num());
+    d.var(u("DocuTip"), Value(Text(7, type)))
+        .var(u("DocuPend"), num(2))
+        .var(u("DocuStatus"), Value(-1))
+        .var(u("DocuStatDG"), num())
+        .var(u("CarpTipo"), txt(4))
+        .var(u("SucuCod"), num())
+        .var(u("PediFch"), date())
+        .var(u("PediNro"), num())
+        .var(u("DocuNAsie"), num())
+        .var(u("DocuORDEN"), num());
 }
 
 void customerField(RecordDef& d) {
-    d.field(q("Nro_deudor"), num(), Mask(q("999999")), q("Cliente"))
-        .picker(q("wseldeud"))
+    d.field(u("Nro_deudor"), num(), Mask(u("999999")), u("Cliente"))
+        .picker(u("wseldeud"))
         .check([](Screen& scr) { return customerNamed(static_cast<RecordScreen&>(scr)); });
-    d.prompt(q("Nro_deudor"));
-    d.readout(q("Nom_deudor"), txt(30), chars(30));
+    d.prompt(u("Nro_deudor"));
+    d.readout(u("Nom_deudor"), txt(30), chars(30));
 }
 
 bool customerGiven(RecordScreen& s) {
@@ -380,44 +377,44 @@ bool customerGiven(RecordScreen& s) {
 bool storedUnconfirmed(RecordScreen& s) {
     docs::Stored doc;
     QString error;
-    if (docs::readStored(db(), s.str(q("DocuTip")), int(s.integer(q("DocuNro"))),
+    if (docs::readStored(db(), s.str(u("DocuTip")), int(s.integer(u("DocuNro"))),
                          docs::Lock::AtOnce, &doc, &error) != data::kRow) {
         services().error(error);
         return false;
     }
     if (doc.status >= 0) {
-        services().error(q(kConfirmed));
+        services().error(u(kConfirmed));
         return false;
     }
     return true;
 }
 
 void linesSection(RecordDef& d, int number, bool noVat) {
-    d.section(number, q("DOCULI"))
-        .title(q(" Líneas "))
-        .heading(q("Líneas del Comprobante"))
+    d.section(number, u("DOCULI"))
+        .title(u(" Líneas "))
+        .heading(u("Líneas del Comprobante"))
         .confirmRule([noVat](RecordScreen& s) {
             if (!storedUnconfirmed(s)) return false;
-            if (noVat) s[q("Por_iva")] = Value(Num::fromRaw(0, 2));
+            if (noVat) s[u("Por_iva")] = Value(Num::fromRaw(0, 2));
             if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) return true;
             // The line goes: the total without it.
-            const QString tip = s.str(q("DocuTip"));
-            const int nro = int(s.integer(q("DocuNro")));
-            const int mine = int(s.integer(q("DocuNroLin")));
+            const QString tip = s.str(u("DocuTip"));
+            const int nro = int(s.integer(u("DocuNro")));
+            const int mine = int(s.integer(u("DocuNroLin")));
             std::vector<docs::Line> rest;
             for (const docs::StoredLine& l : docs::storedLines(db(), tip, nro))
                 if (l.lin != mine) rest.push_back(l.line);
             const Num total =
-                docs::totals(rest, s[q("DocuDto1")].num(), s[q("DocuDto2")].num()).total;
-            auto& st = db().prepare(q("tfactur_total"),
-                                    q("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = "
+                docs::totals(rest, s[u("DocuDto1")].num(), s[u("DocuDto2")].num()).total;
+            auto& st = db().prepare(u("tfactur_total"),
+                                    u("UPDATE [DOCUME] SET [DocuTotal] = ? WHERE ([DocuTip] = "
                                       "?) AND ([DocuNro] = ?) "));
             st.bindAll({Value(total), Value(Text(7, tip)), Value(nro)});
             if (st.execute() != data::kRow) {
                 services().error(st.lastError());
                 return false;
             }
-            s[q("DocuTotal")] = Value(total);
+            s[u("DocuTotal")] = Value(total);
             return true;
         })
         .writesAlso(retotal)
@@ -428,28 +425,28 @@ void linesSection(RecordDef& d, int number, bool noVat) {
     }
     lineFields(d, [](Screen& scr) {
         if (!productChosen(scr)) return false;
-        scr[q("Por_iva")] = Value(Num::fromRaw(0, 2));
+        scr[u("Por_iva")] = Value(Num::fromRaw(0, 2));
         return true;
     });
 }
 
 void confirmButton(RecordDef& d, ConfirmAlso also) {
-    d.addButton(q("Confirmar Comprobante"), q("Confirma"), q("Confirmar el Comprobante"),
-                q("CONFIRMAR COMPROBANTE"));
+    d.addButton(u("Confirmar Comprobante"), u("Confirma"), u("Confirmar el Comprobante"),
+                u("CONFIRMAR COMPROBANTE"));
     // Alt+C is Confirmar's, and A, V, Y the menu pads'.
-    d.accessKey(q("Confirmar Comprobante"), u'P');
+    d.accessKey(u("Confirmar Comprobante"), u'P');
     // What is on screen is committed first, so the stored document is the
     // one confirmed.
-    d.on(q("CONFIRMAR COMPROBANTE"), [also](RecordScreen& s) {
-        const QString tip = s.str(q("DocuTip"));
-        const int nro = int(s.integer(q("DocuNro")));
+    d.on(u("CONFIRMAR COMPROBANTE"), [also](RecordScreen& s) {
+        const QString tip = s.str(u("DocuTip"));
+        const int nro = int(s.integer(u("DocuNro")));
         if (nro == 0) {
-            services().error(q("Debe seleccionar un comprobante"));
+            services().error(u("Debe seleccionar un comprobante"));
             return;
         }
         if (!s.commitWrites()) return;
         if (docs::storedLines(db(), tip, nro).empty()) {
-            services().error(q(kNoLines));
+            services().error(u(kNoLines));
             return;
         }
         QString error;
@@ -458,10 +455,10 @@ void confirmButton(RecordDef& d, ConfirmAlso also) {
             services().error(error.isEmpty() ? db().lastError() : error);
             return;
         }
-        s[q("DocuStatus")] = Value(0);
+        s[u("DocuStatus")] = Value(0);
         // A confirmed document no longer changes: one Esc closes it.
         s.setDisplayOnly();
-        services().status(q("Comprobante confirmado"));
+        services().status(u("Comprobante confirmado"));
     });
 }
 
@@ -478,8 +475,8 @@ bool entryStep(const char* step) {
 void registerEntryScreens() {
     for (const Kind& k : kKinds) declare(k);
     Registry& r = Registry::instance();
-    r.add(q("peditar"), editDocument, q("PEditar"));
-    r.add(q("pafectar"), affectDocument, q("PAfectar"));
+    r.add(u("peditar"), editDocument, u("PEditar"));
+    r.add(u("pafectar"), affectDocument, u("PAfectar"));
 }
 
 }  // namespace vuk::sales

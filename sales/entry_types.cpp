@@ -20,16 +20,13 @@
 #include "sales/docparts.h"
 #include "sales/document.h"
 #include "sales/entry_kinds.h"
+#include "values/utf8.h"
 
 namespace vuk::sales {
 
 using namespace vuk::ui;
 
 namespace {
-
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 struct Family {
     const char* paper;  // the paper type, which the electronic ones begin as
@@ -115,7 +112,7 @@ void offerTypesOf(RecordScreen& s, const Family& f) {
     }
     field->choices.emplace_back(
         QString::fromLatin1(f.paper),
-        QStringLiteral("%1, %2").arg(q(f.name), QString::fromLatin1(f.paper)));
+        QStringLiteral("%1, %2").arg(u(f.name), QString::fromLatin1(f.paper)));
     s[kOffered] = Value(Text::of(offered));
 }
 
@@ -165,7 +162,7 @@ void typeField(RecordDef& d, const QString& paper) {
     d.var(kFamily, Value(Text(7, paper)))
         .var(kChosen, txt(1))
         .var(kOffered, Value(Text::of(QString())));
-    FieldDef field = d.field(kTypeVar, Value(Text(7, paper)), Mask(), q("Tipo"));
+    FieldDef field = d.field(kTypeVar, Value(Text(7, paper)), Mask(), u("Tipo"));
     field.choices({{paper, paper}});  // the offered ones from START
     field.field().enterable = [](Screen& scr) {
         auto& s = static_cast<RecordScreen&>(scr);
@@ -207,7 +204,7 @@ void chooseType(RecordScreen& s) {
 
 void taxStateReadout(RecordDef& d) {
     d.var(QStringLiteral("DocuStatDG"), num());
-    d.field(QStringLiteral("EstadoDGI"), txt(100), chars(100), q("DGI")).readOnly();
+    d.field(QStringLiteral("EstadoDGI"), txt(100), chars(100), u("DGI")).readOnly();
 }
 
 void showTaxState(RecordScreen& s) {
