@@ -12,6 +12,7 @@
 #include "framework/frames/record.h"
 #include "reference/reference.h"
 #include "settings/settings.h"
+#include "tests/support/screen_tests.h"
 #include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
@@ -25,23 +26,14 @@ class CurrencyTest : public vuk::test::DatabaseTest {
         register_settings();
         register_reference();
         ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        setServices(&svc);
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
+        vuk::test::enterScreens(db.get(), svc);
         vuk::test::interceptSessionContext();
         other = vuk::test::openAgain(url);
         ASSERT_TRUE(other);
     }
     void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        if (db && db->inTransaction()) db->rollback();
         if (other && other->inTransaction()) other->rollback();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
+        vuk::test::leaveScreens(db.get());
     }
     void exec(const QString& sql, const std::vector<Value>& params = {}) {
         auto& st = db->prepare("tst " + sql, sql);

@@ -13,6 +13,7 @@
 #include "framework/frames/list.h"
 #include "framework/frames/param.h"
 #include "framework/frames/record.h"
+#include "tests/support/screen_tests.h"
 #include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
@@ -57,24 +58,14 @@ class WidgetTest : public vuk::test::DatabaseTest {
                         {"WidCod"},
                         {}});
         ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        setServices(&svc);
+        vuk::test::enterScreens(db.get(), svc);
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
         vuk::test::interceptSessionContext(7);
         reg.intercept("pwidget", [](Args&) {});
         reg.intercept("wselwid", [](Args& a) { a[0] = 77; });
         declare();
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        if (db && db->inTransaction()) db->rollback();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
-    }
+    void TearDown() override { vuk::test::leaveScreens(db.get()); }
 
     void exec(const QString& sql) {
         auto& st = db->prepare("tst " + sql, sql);

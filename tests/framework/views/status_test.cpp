@@ -25,9 +25,7 @@ TEST_F(WidgetTest, TheNoRowsLineIsTheLoadsAndTheScreensOwn) {
     EXPECT_EQ(statusOf(list), "");
     // A filter past every row: the line again, and a record screen opened
     // meanwhile starts with a line of its own.
-    list.click("FCod");
-    list.retype("9");
-    list.key(Qt::Key_Tab);
+    list.fill("FCod", "9");
     EXPECT_EQ(statusOf(list), QString::fromUtf8(kNoRows));
     {
         Driver r = Driver::launch("twidget", Value(4));
@@ -37,9 +35,7 @@ TEST_F(WidgetTest, TheNoRowsLineIsTheLoadsAndTheScreensOwn) {
     }
     EXPECT_EQ(services().statusLine(), QString::fromUtf8(kNoRows));
     list.activate();
-    list.click("FCod");
-    list.retype("0");
-    list.key(Qt::Key_Tab);
+    list.fill("FCod", "0");
     EXPECT_EQ(statusOf(list), "");
 }
 

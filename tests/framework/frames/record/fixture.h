@@ -11,6 +11,7 @@
 #include "framework/frames/driver.h"
 #include "framework/frames/record.h"
 #include "settings/settings.h"
+#include "tests/support/screen_tests.h"
 #include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
@@ -23,22 +24,11 @@ class RecordTest : public vuk::test::DatabaseTest {
         if (!db) return;
         register_settings();
         ASSERT_EQ(vuk::test::withSchema(db, url), QString());
-        Context::instance().setDb(db.get());
-        setServices(&svc);
-        auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
+        vuk::test::enterScreens(db.get(), svc);
         vuk::test::interceptSessionContext();
         svc.printerList = {"HP-LASER", "PDF"};
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        if (db && db->inTransaction()) db->rollback();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
-    }
+    void TearDown() override { vuk::test::leaveScreens(db.get()); }
 
     // Runs a statement of the test's own on a connection (default: ours).
     int exec(const QString& sql, const std::vector<Value>& params = {},

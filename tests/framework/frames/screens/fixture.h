@@ -10,6 +10,8 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "framework/frames/list.h"
+#include "tests/support/screen_tests.h"
+#include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
 namespace vuk::ui::test {
@@ -115,30 +117,13 @@ class ListTest : public vuk::test::DatabaseTest {
             "TSTBIG", {data::integer("BigCod", 7), data::text("BigNom", 30)}, {"BigCod"}, {}});
         ASSERT_EQ(vuk::test::withSchema(db, url), QString());
         for (const Row& r : fixtureRows()) insert(r.code, r.name, r.mtss);
-        Context::instance().setDb(db.get());
-        setServices(&svc);
-        Session s;
+        vuk::test::enterScreens(db.get(), svc);
         auto& reg = Registry::instance();
-        reg.clearIntercepts();
-        reg.clearLog();
-        reg.intercept("puspusu", [](Args& a) {
-            a[0] = 7;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = branch;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
-        });
+        vuk::test::interceptSessionContextAt(7, &branch);
         for (const char* p : {"tedit", "tadd", "treport"}) reg.intercept(p, [](Args&) {});
         branch = 1;
     }
-    void TearDown() override {
-        closeAllScreens();
-        Registry::instance().clearIntercepts();
-        Registry::instance().clearLog();
-        Context::instance().setDb(nullptr);
-        setServices(nullptr);
-    }
+    void TearDown() override { vuk::test::leaveScreens(db.get()); }
     void insert(int code, const QString& name, int mtss) {
         auto& st = db->prepare(
             "tst_ins", "INSERT INTO [TSTLST] ([TstCod], [TstNom], [TstMtss]) VALUES (?, ?, ?)");

@@ -19,6 +19,7 @@
 #include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
 #include "tests/support/program.h"
+#include "tests/support/screen_tests.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -59,13 +60,7 @@ class OutputTest : public ::testing::Test {
     }
     // The arguments of every call of a program, as texts.
     QList<QStringList> callsOf(const QString& program, bool out = false) const {
-        QList<QStringList> all;
-        for (const CallRecord& c : Registry::instance().calls(program)) {
-            QStringList args;
-            for (const Value& v : out ? c.out : c.in) args << v.str();
-            all << args;
-        }
-        return all;
+        return vuk::test::callTexts(program, out);
     }
 
     ScriptedServices svc;
