@@ -9,10 +9,6 @@ namespace {
 
 using namespace ui;
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 const QStringList kPrograms{"rficli", "rclienv", "rcorcli", "precocli", "prcltcua", "prepaltas"};
 
 class CustomerDialogs : public ReportDialogTest {

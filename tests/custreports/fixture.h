@@ -20,7 +20,7 @@
 namespace vuk::custtest {
 
 using paramtest::t;
-using paramtest::u;
+using vuk::u;
 
 inline Value d(int y, int m, int day) {
     return Value(Date(y, m, day));

@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-#include "tests/params/fixture.h"
+#include "tests/params/widgets.h"
 
 namespace vuk::paramtest {
 namespace {
@@ -13,13 +13,10 @@ namespace {
 using test::View;
 using namespace ui;
 
-class CustomerDialogViews : public ParamTest {
+class CustomerDialogViews : public DialogWidgets {
   public:
     void SetUp() override {
-        test::widgetApp();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
+        DialogWidgets::SetUp();
         for (const char* p : {"rcorcli", "prcltcua", "precocli", "prepaltas", "rficli"}) record(p);
     }
 };
@@ -29,9 +26,7 @@ TEST_F(CustomerDialogViews, BirthdaysOfASpanTypedDayByMonth) {
     Driver d = Driver::launch("wrcltcuan");
     View view = View::of(d.ptr());
     EXPECT_EQ(view.text("hdia"), "29");
-    view.click("DeCli");
-    view.retype("20");
-    view.key(Qt::Key_Tab);
+    view.fill("DeCli", "20");
     ASSERT_EQ(view.focused(), view.editor("HaCli"));
     view.keys("300");
     view.key(Qt::Key_Tab);
@@ -93,9 +88,7 @@ TEST_F(CustomerDialogViews, CommentsOfATypedPeriod) {
     Driver d = Driver::launch("wrecocli");
     View view = View::of(d.ptr());
     EXPECT_EQ(view.text("DFch"), "01/11/2026");
-    view.click("DFch");
-    view.retype("01/10/2026");
-    view.key(Qt::Key_Tab);
+    view.fill("DFch", "01/10/2026");
     view.key(Qt::Key_Tab);
     ASSERT_EQ(view.focused(), view.editor("DCli"));
     view.keys("40");

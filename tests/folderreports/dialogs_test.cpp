@@ -9,10 +9,6 @@ namespace {
 
 using namespace ui;
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // A report program that changes every argument it gets: a text becomes
 // "R", a number grows by one, a date moves a day on.
 void changeAll(Args& a) {

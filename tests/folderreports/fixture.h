@@ -18,7 +18,7 @@
 namespace vuk::foldertest {
 
 using paramtest::t;
-using paramtest::u;
+using vuk::u;
 
 inline Num n(const char* s) {
     return *Num::parse(u(s));

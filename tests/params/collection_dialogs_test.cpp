@@ -10,10 +10,6 @@ namespace {
 
 using namespace ui;
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 class CollectionDialogs : public ParamTest {
   public:
     void SetUp() override {
@@ -66,12 +62,7 @@ void runCases(CollectionDialogs&, ScriptedServices& svc, const char* dialog, con
             for (const Value& v : r.in) args << v.str();
             calls << args;
         }
-        if (c.call.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
-        } else {
-            ASSERT_EQ(calls.size(), 1);
-            EXPECT_EQ(calls[0], c.call);
-        }
+        expectCalledOnce(calls, c.call);
         EXPECT_TRUE(d.open());
         d.close();
     }

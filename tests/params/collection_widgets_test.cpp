@@ -19,9 +19,7 @@ class CollectionWidgets : public DialogWidgets {
 TEST_F(CollectionWidgets, TheZoneTakesCapitalsAndTheDateTwoDigitYears) {
     Driver d = Driver::launch("wplacobr");
     auto view = test::View::of(d.ptr());
-    view.click("HZona");
-    view.retype("sur");
-    view.key(Qt::Key_Tab);
+    view.fill("HZona", "sur");
     EXPECT_EQ(view.text("HZona").trimmed(), "SUR");
     EXPECT_EQ(d.text("HZona"), "SUR");
     d.close();

@@ -9,10 +9,6 @@ namespace {
 
 using namespace ui;
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 class CreditDialogs : public ParamTest {
   public:
     void SetUp() override {
@@ -192,12 +188,7 @@ TEST_F(CreditDialogs, StatementDefaultsChecksAndArguments) {
         d.act(c.how);
         EXPECT_EQ(svc.lastError(), u(c.message));
         const auto calls = allCalls(kStatements);
-        if (c.call.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
-        } else {
-            ASSERT_EQ(calls.size(), 1);
-            EXPECT_EQ(calls[0], c.call);
-        }
+        expectCalledOnce(calls, c.call);
         EXPECT_TRUE(d.open());
         d.close();
     }
@@ -371,12 +362,7 @@ TEST_F(CreditDialogs, PendingCreditsDefaultsChecksAndTails) {
         d.act(c.how);
         EXPECT_EQ(svc.lastError(), u(c.message));
         const auto calls = callsOf("pvcredpend");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty());
-        } else {
-            ASSERT_EQ(calls.size(), 1);
-            EXPECT_EQ(calls[0], c.args);
-        }
+        expectCalledOnce(calls, c.args);
         d.close();
     }
 }
@@ -527,12 +513,9 @@ TEST_F(CreditDialogs, CollectionControlChecksTheTypeAndDispatches) {
         d.act(c.how);
         EXPECT_EQ(svc.lastError(), u(c.message));
         const auto calls = allCalls(programs);
+        expectCalledOnce(calls, c.call);
         if (c.call.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty());
             EXPECT_TRUE(callsOf("wexpxls").isEmpty()) << "refused before the file dialog";
-        } else {
-            ASSERT_EQ(calls.size(), 1);
-            EXPECT_EQ(calls[0], c.call);
         }
         d.close();
     }

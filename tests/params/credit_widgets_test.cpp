@@ -10,10 +10,6 @@ namespace {
 using test::View;
 using namespace ui;
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 class CreditWidgets : public DialogWidgets {
   public:
     void SetUp() override {
@@ -22,18 +18,24 @@ class CreditWidgets : public DialogWidgets {
     }
 };
 
+// Hands that fill each field with its text, in order, then press `button`
+// (nothing when blank).
+std::function<void(View&)> filled(std::vector<std::pair<const char*, const char*>> texts,
+                                  const char* button = "") {
+    return [texts, button](View& v) {
+        for (const auto& [field, text] : texts)
+            v.fill(QString::fromUtf8(field), QString::fromUtf8(text));
+        if (*button) v.press(QString::fromUtf8(button));
+    };
+}
+
 const QStringList kStatements{"rctacte", "rctact2", "rctact3", "rctact6", "rctacte5", "pctactex"};
 
 TEST_F(CreditWidgets, TheStatementTakesWhatIsTypedTickedAndChosen) {
     const QStringList tail{"N", "N", "", "N", "N", "", "0.00"};
     const std::vector<WidgetCase> cases{
         {"customers and period typed, printed",
-         [](View& v) {
-             v.fill("DesdeCli", "25");
-             v.fill("HastaCli", "300");
-             v.fill("DesdeFch", "01102026");
-             v.press("Impresora");
-         },
+         filled({{"DesdeCli", "25"}, {"HastaCli", "300"}, {"DesdeFch", "01102026"}}, "Impresora"),
          "",
          {"rctacte", "1", "01/10/2026", "30/11/2026", "25", "300", "S", "S", "N", "N", "PRN", "",
           "N", "N", "", "0.00"}},
@@ -47,18 +49,11 @@ TEST_F(CreditWidgets, TheStatementTakesWhatIsTypedTickedAndChosen) {
          {"rctacte", "1", "27/12/2026", "27/12/2026", "1", "999999", "S", "S", "N", "N", "SCR", "",
           "N", "N", "", "0.00"}},
         {"reversed customers",
-         [](View& v) {
-             v.fill("DesdeCli", "9");
-             v.fill("HastaCli", "3");
-             v.press("Pantalla");
-         },
+         filled({{"DesdeCli", "9"}, {"HastaCli", "3"}}, "Pantalla"),
          "Verificar Rango de Clientes",
          {}},
         {"a currency nobody has",
-         [](View& v) {
-             v.fill("Mon", "77");
-             v.press("Impresora");
-         },
+         filled({{"Mon", "77"}}, "Impresora"),
          "Código de Moneda Desconocido",
          {}},
         {"a comment without the detail",
@@ -152,22 +147,15 @@ TEST_F(CreditWidgets, PendingCreditsTakeTheTypedAreasAndThreshold) {
          "",
          {"pvcredpend", "01/12/2026", "27/12/2026", "20", "35", "5.50", "", "", "PRN"}},
         {"Tab out of the threshold issues to the screen",
-         [](View& v) { v.fill("Despre", "1"); },
+         filled({{"Despre", "1"}}),
          "",
          {"pvcredpend", "01/12/2026", "27/12/2026", "0", "9999", "1.00", "", "", "SCR"}},
         {"reversed areas",
-         [](View& v) {
-             v.fill("darea", "20");
-             v.fill("harea", "10");
-             v.press("Pantalla");
-         },
+         filled({{"darea", "20"}, {"harea", "10"}}, "Pantalla"),
          "Verificar rango de areas",
          {}},
         {"a period typed backwards",
-         [](View& v) {
-             v.fill("HFch", "30112026");
-             v.press("Pantalla");
-         },
+         filled({{"HFch", "30112026"}}, "Pantalla"),
          "Verificar Período",
          {}},
         {"the area picked with F4",
@@ -197,29 +185,17 @@ TEST_F(CreditWidgets, DocumentsByTypeCopyTheTypeAndOfferTheCollectors) {
          "",
          {"rrexti3", "FC", "FC", "01/11/2026", "30/11/2026", "406", "PRN", "", ""}},
         {"a range of types to Excel",
-         [](View& v) {
-             v.fill("Tip", "dc");
-             v.fill("HTip", "fc");
-             v.press("Excel");
-         },
+         filled({{"Tip", "dc"}, {"HTip", "fc"}}, "Excel"),
          "",
          {"rrexti3", "DC", "FC", "01/11/2026", "30/11/2026", "0", "FIL", "Reporte por Tipos",
           "MSE"}},
         {"no type", [](View& v) { v.press("Pantalla"); }, "Debe Indicarse Tipo de Comprobante", {}},
         {"a customer's documents on screen",
-         [](View& v) {
-             v.fill("Tip", "pa");
-             v.fill("Cli", "1234");
-             v.press("Pantalla");
-         },
+         filled({{"Tip", "pa"}, {"Cli", "1234"}}, "Pantalla"),
          "",
          {"rreporti", "1234", "PA", "01/11/2026", "30/11/2026", "SCR"}},
         {"a customer to a file",
-         [](View& v) {
-             v.fill("Tip", "pa");
-             v.fill("Cli", "1234");
-             v.press("Archivo");
-         },
+         filled({{"Tip", "pa"}, {"Cli", "1234"}}, "Archivo"),
          "Si se indica un cliente los medios son pantalla o impresora",
          {}},
     };
@@ -265,7 +241,7 @@ TEST_F(CreditWidgets, CollectionControlTakesTheTypeInCapitalsAndTheCurrencyFromI
          "",
          {"rctrcobd", "01/11/2026", "30/11/2026", "1", "99", "1", "S", "S", "PAGO", "N", "SCR"}},
         {"Tab out of a wrong type",
-         [](View& v) { v.fill("T", "fc"); },
+         filled({{"T", "fc"}}),
          "Sólo PAGOs, SEÑAs, NCRFs, DEVOs y CCDOs",
          {}},
         {"both boxes cleared",

@@ -70,12 +70,7 @@ void runDialogCase(Fixture& f, const char* dialog, const Case& c, QDate today,
         d.act(how);
     EXPECT_EQ(f.svc.lastError(), QString::fromUtf8(c.message));
     const auto calls = f.reportCalls();
-    if (c.call.isEmpty()) {
-        EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
-    } else {
-        ASSERT_EQ(calls.size(), 1);
-        EXPECT_EQ(calls[0], c.call);
-    }
+    expectCalledOnce(calls, c.call);
     const auto asked = Fixture::callsOf(QStringLiteral("wexpxls"));
     if (c.fileDialog.isEmpty())
         EXPECT_TRUE(asked.isEmpty());

@@ -17,13 +17,26 @@
 #include "framework/frames/destination_dialogs.h"
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
+#include "tests/support/screen_tests.h"
 #include "tests/support/testdb.h"
+#include "values/utf8.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
 namespace vuk::paramtest {
+
+// That a run called its program once with `expected`, or nothing at all
+// when `expected` is empty.
+inline void expectCalledOnce(const QList<QStringList>& calls, const QStringList& expected) {
+    if (expected.isEmpty()) {
+        EXPECT_TRUE(calls.isEmpty()) << calls.value(0).join(",").toStdString();
+        return;
+    }
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], expected);
+}
 
 class ParamTest : public ::testing::Test {
   protected:
@@ -58,13 +71,22 @@ class ParamTest : public ::testing::Test {
     }
     // The arguments of every call of a program, as texts.
     static QList<QStringList> callsOf(const QString& program, bool out = false) {
-        QList<QStringList> all;
-        for (const CallRecord& c : Registry::instance().calls(program)) {
-            QStringList args;
-            for (const Value& v : out ? c.out : c.in) args << v.str();
-            all << args;
+        return test::callTexts(program, out);
+    }
+    // That of `programs` only `program` was called, once, with `expected`;
+    // none of them when `expected` is empty.
+    static void expectOnlyCalled(const std::vector<const char*>& programs, const char* program,
+                                 const QStringList& expected) {
+        int called = 0;
+        for (const char* p : programs) {
+            const auto calls = callsOf(QString::fromUtf8(p));
+            called += int(calls.size());
+            if (QString::fromUtf8(p) == QString::fromUtf8(program)) {
+                ASSERT_EQ(calls.size(), 1);
+                EXPECT_EQ(calls[0], expected);
+            }
         }
-        return all;
+        EXPECT_EQ(called, expected.isEmpty() ? 0 : 1);
     }
     static void record(const QString& program) {
         Registry::instance().intercept(program, [](Args&) {});

@@ -144,16 +144,7 @@ TEST_F(Journal, DialogDefaultsAndItsStepsInOrder) {
         c.set(d);
         d.act(u8(c.how));
         EXPECT_EQ(svc.lastError(), u8(c.message));
-        int called = 0;
-        for (const char* p : {"rdiavent", "pexpdve", "pdiavecl"}) {
-            const auto calls = callsOf(u8(p));
-            called += int(calls.size());
-            if (u8(p) == u8(c.program)) {
-                ASSERT_EQ(calls.size(), 1);
-                EXPECT_EQ(calls[0], c.args);
-            }
-        }
-        EXPECT_EQ(called, c.args.isEmpty() ? 0 : 1);
+        expectOnlyCalled({"rdiavent", "pexpdve", "pdiavecl"}, c.program, c.args);
         d.close();
     }
 }
@@ -290,12 +281,7 @@ TEST_F(Journal, NetSalesByMonthDialogOpensWithEmptyDates) {
         d.act(u8(c.how));
         EXPECT_EQ(svc.lastError(), u8(c.message));
         const auto calls = callsOf("pvttoxm");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty());
-        } else {
-            ASSERT_EQ(calls.size(), 1);
-            EXPECT_EQ(calls[0], c.args);
-        }
+        expectCalledOnce(calls, c.args);
         d.close();
     }
 }

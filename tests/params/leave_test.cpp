@@ -119,12 +119,7 @@ TEST_F(LeaveCheck, ConfirmingFromAFieldChecksItFirst) {
         EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message));
         EXPECT_LE(svc.errors.size(), 1u) << "one line per refusal";
         const auto calls = callsOf("rvalida");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty());
-        } else {
-            ASSERT_EQ(calls.size(), 1);
-            EXPECT_EQ(calls[0], c.args);
-        }
+        expectCalledOnce(calls, c.args);
         EXPECT_TRUE(d.open());
         d.close();
     }

@@ -10,9 +10,9 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include "values/number_format.h"
 #include "tests/framework/output/report/report_fixture.h"
 #include "tests/params/sales_fixture.h"
+#include "values/number_format.h"
 
 namespace vuk::paramtest {
 namespace {

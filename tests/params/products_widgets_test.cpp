@@ -3,23 +3,19 @@
 
 #include <QFile>
 
-#include "fixture.h"
-#include "values/number_format.h"
 #include "sales/entry.h"
-#include "tests/support/widgets.h"
+#include "values/number_format.h"
+#include "widgets.h"
 
 namespace vuk::paramtest {
 namespace {
 
 using namespace ui;
 
-class ProductWidgets : public ParamTest {
+class ProductWidgets : public DialogWidgets {
   public:
     void SetUp() override {
-        test::widgetApp();
-        VUK_SKIP_WITHOUT_ENGINE();
-        ParamTest::SetUp();
-        withDatabase();
+        DialogWidgets::SetUp();
         svc.fixedToday = QDate(2026, 12, 10);
     }
 };
@@ -35,18 +31,14 @@ TEST_F(ProductWidgets, TheSubFamilyKeyPicksOnlyOnceTheFamiliesAreTyped) {
     record("rvxpxcxu");
     Driver d = Driver::launch("wvxpxcxu");
     auto view = test::View::of(d.ptr());
-    view.click("DFam");
-    view.retype("4");
-    view.key(Qt::Key_Tab);
+    view.fill("DFam", "4");
     view.retype("8");
     view.key(Qt::Key_Tab);
     // The families differ: F4 on the sub-family opens nothing.
     view.key(Qt::Key_F4);
     EXPECT_EQ(picked, 0);
     EXPECT_EQ(view.text("DSFam").trimmed(), "1");
-    view.click("HFam");
-    view.retype("4");
-    view.key(Qt::Key_Tab);
+    view.fill("HFam", "4");
     view.key(Qt::Key_F4);
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(handed, QStringList{"4/0"});
@@ -86,9 +78,7 @@ TEST_F(ProductWidgets, TheTotalsTypedIntoTheDialogComeOutWithADecimalComma) {
     Driver d = Driver::launch("wtotvecl");
     auto view = test::View::of(d.ptr());
     EXPECT_EQ(view.text("DFch"), "01/11/2026");
-    view.click("DeCli");
-    view.retype("30");
-    view.key(Qt::Key_Tab);
+    view.fill("DeCli", "30");
     view.retype("30");
     view.press("Archivo");
     QFile f(dir.filePath("totales.txt"));

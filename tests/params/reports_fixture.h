@@ -8,6 +8,7 @@
 // column by column, so each fixture says only its particulars.
 
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -15,10 +16,6 @@
 #include "tests/params/fixture.h"
 
 namespace vuk::paramtest {
-
-inline QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 inline Value t(int width, const char* s) {
     return Value(Text(width, u(s)));
@@ -163,6 +160,39 @@ class ReportsTest : public ParamTest {
         QStringList all;
         for (const QStringList& p : pages) all << p.join('\n');
         return all.join(betweenPages);
+    }
+
+    // A run of a dialog of one program on a day of its own.
+    struct DatedRun {
+        QDate today;
+        std::function<void(ui::Driver&)> set;
+        const char* how;  // a button, "AltC", "menu:...", or "tab" out of `lastField`
+        const char* message;
+        QStringList args;  // the program's; empty: it is not called
+    };
+    // A run that sets nothing.
+    static void none(ui::Driver&) {}
+    // Opens `dialog` afresh on the run's day (`opened` checks it then), fills
+    // it and runs its event; checks the one message and the one call of
+    // `program`, and hands the dialog back as the event left it.
+    ui::Driver runDated(const char* dialog, const DatedRun& c, const char* program,
+                        const char* lastField = "",
+                        const std::function<void(ui::Driver&)>& opened = {}) {
+        SCOPED_TRACE(std::string(dialog) + " " + c.how + " " + c.message);
+        svc.fixedToday = c.today;
+        svc.errors.clear();
+        Registry::instance().clearLog();
+        ui::Driver d = ui::Driver::launch(u(dialog));
+        EXPECT_TRUE(d.open());
+        if (opened) opened(d);
+        c.set(d);
+        if (QString(c.how) == "tab")
+            d.focus(u(lastField)).tab();
+        else
+            d.act(u(c.how));
+        EXPECT_EQ(svc.lastError(), u(c.message));
+        expectCalledOnce(callsOf(u(program)), c.args);
+        return d;
     }
 
     std::vector<QStringList> pages;

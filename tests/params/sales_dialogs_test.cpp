@@ -48,15 +48,7 @@ class SalesDialogs : public ReportsTest {
 
 TEST_F(SalesDialogs, BillingControlDefaultsChecksAndArguments) {
     record("rctrlfac");
-    struct Case {
-        QDate today;
-        std::function<void(Driver&)> set;
-        const char* how;
-        const char* message;
-        QStringList args;
-    };
-    const auto none = [](Driver&) {};
-    const Case cases[] = {
+    const DatedRun cases[] = {
         {{2028, 3, 15},
          none,
          "Pantalla",
@@ -124,22 +116,8 @@ TEST_F(SalesDialogs, BillingControlDefaultsChecksAndArguments) {
         {{2026, 5, 31}, none, "menu:Archivo", "", {}},
         {{2026, 5, 31}, none, "menu:Excel", "", {}},
     };
-    for (const Case& c : cases) {
-        svc.fixedToday = c.today;
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        Driver d = Driver::launch("wctrlfact");
-        ASSERT_TRUE(d.open());
-        c.set(d);
-        d.act(c.how);
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
-        const auto calls = callsOf("rctrlfac");
-        if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << c.how;
-        } else {
-            ASSERT_EQ(calls.size(), 1) << c.how;
-            EXPECT_EQ(calls[0], c.args) << c.how;
-        }
+    for (const DatedRun& c : cases) {
+        Driver d = runDated("wctrlfact", c, "rctrlfac");
         EXPECT_TRUE(d.open()) << "the billing control stays open";
         d.close();
     }
@@ -330,15 +308,7 @@ TEST_F(SalesDialogs, PendingCashSalesChecksCallsAndCloses) {
             d.value("Vent") = Value(Text(1, QString(vent)));
         };
     };
-    struct Case {
-        QDate today;
-        std::function<void(Driver&)> set;
-        const char* how;
-        const char* message;
-        QStringList args;
-    };
-    const auto none = [](Driver&) {};
-    const Case cases[] = {
+    const DatedRun cases[] = {
         // Both choices start at "No".
         {{2026, 12, 27}, none, "Pantalla", "Debe Seleccionar Ventas y/o Compras", {}},
         // Five calendar days back, across the month's end.
@@ -378,28 +348,15 @@ TEST_F(SalesDialogs, PendingCashSalesChecksCallsAndCloses) {
         {{2026, 12, 27}, sn("S", "S"), "menu:Excel", "", {}},
         {{2026, 12, 27}, sn("S", "S"), "menu:Elegir", "", {}},
     };
-    for (const Case& c : cases) {
-        svc.fixedToday = c.today;
-        svc.errors.clear();
-        Registry::instance().clearLog();
-        Driver d = Driver::launch("wconpen");
-        ASSERT_TRUE(d.open());
-        EXPECT_FALSE(d.button("Excel").shown);
-        EXPECT_FALSE(d.button("Elegir").shown);
-        c.set(d);
-        if (QString(c.how) == "tab")
-            d.focus("Vent").tab();
-        else
-            d.act(c.how);
-        EXPECT_EQ(svc.lastError(), QString::fromUtf8(c.message)) << c.how;
-        const auto calls = callsOf("rconpen");
+    for (const DatedRun& c : cases) {
+        Driver d = runDated("wconpen", c, "rconpen", "Vent", [](Driver& o) {
+            EXPECT_FALSE(o.button("Excel").shown);
+            EXPECT_FALSE(o.button("Elegir").shown);
+        });
         if (c.args.isEmpty()) {
-            EXPECT_TRUE(calls.isEmpty()) << c.how;
             EXPECT_TRUE(d.open());
             d.close();
         } else {
-            ASSERT_EQ(calls.size(), 1) << c.how;
-            EXPECT_EQ(calls[0], c.args) << c.how;
             EXPECT_FALSE(d.open()) << "closes after the report";
         }
     }

@@ -104,6 +104,35 @@ class SalesDialogs : public SalesReports {
         int asks = 0;
         bool cancel = false;
     };
+    // The runs that reach `program` with `head`, then the file, its format
+    // and the destination, one for each of `hows`: "Pantalla", "Impresora",
+    // "Excel", or through the file dialog "Archivo" or "menu:Graphic"; a
+    // leading '!' cancels that file dialog, and nothing is called.
+    static std::vector<Run> outputs(const char* program, const QStringList& head,
+                                    std::initializer_list<const char*> hows) {
+        std::vector<Run> out;
+        for (const char* h : hows) {
+            const QString how = u8(h);
+            if (how.startsWith('!')) {
+                out.push_back({{}, h + 1, "", "", {}, 1, true});
+            } else if (how == "Pantalla" || how == "Impresora") {
+                out.push_back({{},
+                               h,
+                               "",
+                               program,
+                               head + QStringList{"", "", how == "Pantalla" ? "SCR" : "PRN"}});
+            } else if (how == "Excel") {
+                out.push_back({{}, h, "", program, head + QStringList{"", "MSE", "FIL"}});
+            } else {
+                out.push_back({{}, h, "", program, head + QStringList{"ventas", "CSV", "FIL"}, 1});
+            }
+        }
+        return out;
+    }
+    // A run the dialog refuses with `message`, calling nothing.
+    static Run refused(Set set, const char* how, const QString& message) {
+        return {std::move(set), how, message, "", {}};
+    }
     void SetUp() override {
         SalesReports::SetUp();
         if (IsSkipped()) return;
@@ -124,16 +153,7 @@ class SalesDialogs : public SalesReports {
         for (const auto& [k, v] : c.set) d.value(u8(k)) = v;
         d.act(u8(c.how));
         EXPECT_EQ(svc.lastError(), c.message);
-        int called = 0;
-        for (const char* p : programs) {
-            const auto calls = callsOf(u8(p));
-            called += int(calls.size());
-            if (u8(p) == u8(c.program)) {
-                ASSERT_EQ(calls.size(), 1);
-                EXPECT_EQ(calls[0], c.args);
-            }
-        }
-        EXPECT_EQ(called, c.args.isEmpty() ? 0 : 1);
+        expectOnlyCalled(programs, c.program, c.args);
         EXPECT_EQ(asked_, c.asks);
         d.close();
     }
