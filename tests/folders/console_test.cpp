@@ -9,9 +9,7 @@ namespace {
 
 class ConsoleTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         interceptConsole();
         addType("CI02");
         for (int i = 1; i <= 8; ++i) addFolder({"CI02", i * 10, QString("CARPETA %1").arg(i), 0});

@@ -13,9 +13,7 @@ const char* const kCalled[] = {"pnuevacarpeta", "tcarpet", "wbalcarp", "tcarpimp
 
 class CostCentresTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         for (const char* t : {"AB", "CD", "CI02", "PRES"}) addType(t);
         const F folders[] = {
             {"", 1, "SIN TIPO", 0},
@@ -60,27 +58,14 @@ TEST_F(CostCentresTest, TheListOfOneTypeAndItsFilters) {
     // The first reload, with the type blank: only the folders of no type.
     d.key(Key::F5);
     EXPECT_EQ(numbers(d), QStringList{"1"});
-    struct Case {
-        const char* what;
-        const char* type;
-        const char* number;
-        const char* desc;
-        QStringList rows;
+    const std::vector<FilterCase> cases{
+        {"a type", {"ab", "0", ""}, {"15", "100", "120", "130"}},
+        {"from a number", {"AB", "100", ""}, {"100", "120", "130"}},
+        {"a description prefix", {"AB", "0", "ab"}, {"15", "130"}},
+        {"a type that is not the filter's start", {"A", "0", ""}, {}},
+        {"a type no folder has", {"ZZ", "0", ""}, {}},
     };
-    const Case cases[] = {
-        {"a type", "ab", "0", "", {"15", "100", "120", "130"}},
-        {"from a number", "AB", "100", "", {"100", "120", "130"}},
-        {"a description prefix", "AB", "0", "ab", {"15", "130"}},
-        {"a type that is not the filter's start", "A", "0", "", {}},
-        {"a type no folder has", "ZZ", "0", "", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        d.type("CarpT", c.type).type("Carpn", c.number).type("Carpd", c.desc).key(Key::F5);
-        EXPECT_EQ(numbers(d), c.rows);
-        EXPECT_EQ(d.statusLine(),
-                  c.rows.isEmpty() ? "No hay registros que cumplan la condición" : QString());
-    }
+    expectFiltered(d, {"CarpT", "Carpn", "Carpd"}, Reload::F5, cases, numbers);
     // The row shows number, description, status and imputation.
     d.type("CarpT", "AB").type("Carpn", "0").type("Carpd", "").key(Key::F5);
     QStringList shown;

@@ -16,9 +16,7 @@ const QString kShippedOnly = "La carpeta de exportación debe estar embarcada";
 
 class ExportConsoleTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         auto& reg = Registry::instance();
         for (const char* p : kExportPrograms) reg.intercept(p, [](Args&) {});
         reg.intercept("wjmenu", [this](Args& a) { a[1] = option; });
@@ -93,32 +91,19 @@ TEST_F(ExportConsoleTest, StartOpensOnTheFirstExportTypeAndLoadsOnDemand) {
 TEST_F(ExportConsoleTest, TheStatementKeepsToExportFoldersWithIndependentFilters) {
     VUK_SKIP_WITHOUT_ENGINE();
     folders();
-    struct Case {
-        const char* tipo;
-        const char* nro;
-        const char* des;
-        const char* status;
-        QStringList listed;
-    };
-    const Case cases[] = {
-        {"", "0", "", "Pendiente", {"CE01 50", "CE01 150", "CEXP 50", "CEXP 150", "CEXP 201"}},
-        {"CEXP", "0", "", "Pendiente", {"CEXP 50", "CEXP 150", "CEXP 201"}},
-        {"CI", "0", "", "Pendiente", {}},
-        {"", "100", "", "Pendiente", {"CE01 150", "CEXP 150", "CEXP 201"}},
-        {"", "0", "ab", "Pendiente", {"CE01 50", "CEXP 150"}},
-        {"", "0", "", "Embarcada", {"CEXP 200"}},
-        {"", "0", "", "Cerrada", {"CEXP 300"}},
+    const std::vector<FilterCase> cases{
+        {"",
+         {"", "0", "", "Pendiente"},
+         {"CE01 50", "CE01 150", "CEXP 50", "CEXP 150", "CEXP 201"}},
+        {"", {"CEXP", "0", "", "Pendiente"}, {"CEXP 50", "CEXP 150", "CEXP 201"}},
+        {"", {"CI", "0", "", "Pendiente"}, {}},
+        {"", {"", "100", "", "Pendiente"}, {"CE01 150", "CEXP 150", "CEXP 201"}},
+        {"", {"", "0", "ab", "Pendiente"}, {"CE01 50", "CEXP 150"}},
+        {"", {"", "0", "", "Embarcada"}, {"CEXP 200"}},
+        {"", {"", "0", "", "Cerrada"}, {"CEXP 300"}},
     };
     Driver d = Driver::launch("wcexp");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1/%2/%3/%4").arg(c.tipo, c.nro, c.des, c.status).toStdString());
-        d.type("CarpT", c.tipo).tab().type("C675", c.nro).tab().type("C677", c.des).tab();
-        d.type("Stat", c.status).tab();
-        EXPECT_EQ(listed(d), c.listed);
-        if (c.listed.isEmpty()) {
-            EXPECT_EQ(svc.statusLine(), "No hay registros que cumplan la condición");
-        }
-    }
+    expectFiltered(d, {"CarpT", "C675", "C677", "Stat"}, Reload::TabOut, cases, listed, {}, true);
     // A shipped folder shows its number, not the word.
     d.type("Stat", "Embarcada").tab();
     ASSERT_EQ(d.rows(), 1);

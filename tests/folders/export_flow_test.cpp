@@ -15,9 +15,7 @@ class ExportFlowTest : public FoldersTest {};
 
 TEST_F(ExportFlowTest, AnExportFolderFromPendingToClosed) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Session s = session();
-    s.user = 1;  // the supervisor holds every option of menu 977
-    Context::instance().setSession(s);
+    asSupervisor();  // every option of menu 977
     addSupplier(77, "PROVEEDOR SETENTA Y SIETE");
     QStringList offered;
     for (const app::Menu& m : app::menuTree(*db, 1))

@@ -11,6 +11,7 @@
 
 #include "framework/views/view.h"
 #include "tests/folders/fixture.h"
+#include "tests/support/list_window.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::folders::test {
@@ -19,11 +20,7 @@ namespace {
 using vuk::test::editorOf;
 
 std::unique_ptr<ListView> viewOf(Driver& d) {
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    view->show();
-    view->activateWindow();
-    QApplication::setActiveWindow(view.get());
-    QCoreApplication::processEvents();
+    auto view = vuk::test::listWindow(d, true);
     return view;
 }
 

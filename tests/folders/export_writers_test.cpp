@@ -12,20 +12,13 @@ namespace {
 
 class ExportWritersTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
-        other = vuk::test::openAgain(url);
-        ASSERT_TRUE(other);
+    void fill() override {
+        openOther();
         addType("CE01");
         addFolder({"CE01", 1, "PENDIENTE", 0});
         addFolder({"CE01", 2, "EMBARCADA", 1, 0, "PEDI", 40, 5});
         addFolder({"CE01", 3, "CERRADA", 2});
         exec("UPDATE FOLDER SET CarpFch2 = ? WHERE CarpTipo = 'CE01' AND CarpNro = 2", {kToday});
-    }
-    int audits(const QString& like) {
-        return scalar("SELECT count(*) FROM AUDITO WHERE AudiTexto LIKE ?", {Text::of(like)})
-            .toInt();
     }
     void orderLine(int nro, int line, int prod, const char* qty, const char* price) {
         exec(
@@ -44,17 +37,6 @@ class ExportWritersTest : public FoldersTest {
         st.close();
         return out;
     }
-
-    // The other workstation's session runs on its connection.
-    template <class Fn>
-    bool asOther(Fn fn) {
-        Context::instance().setDb(other.get());
-        const bool r = fn(*other);
-        Context::instance().setDb(db.get());
-        return r;
-    }
-
-    std::unique_ptr<data::Database> other;
 };
 
 TEST_F(ExportWritersTest, TwoWorkstationsConfirmingOrClosingOneFolder) {

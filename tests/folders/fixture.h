@@ -17,7 +17,9 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
+#include "tests/support/filter_cases.h"
 #include "tests/support/program.h"
+#include "tests/support/screen_tests.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -27,6 +29,9 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 namespace vuk::folders::test {
 
 using namespace vuk::ui;
+using vuk::test::expectFiltered;
+using vuk::test::FilterCase;
+using vuk::test::Reload;
 
 // The workstation's date of the scripted services.
 inline const Date kToday{2026, 12, 27};
@@ -60,8 +65,30 @@ class FoldersTest : public vuk::test::DatabaseTest {
                       db, url, svc, vuk::test::seat(7, "MARIA", "CAJA1", 1, "CENTRO", kCompany)),
                   QString());
         Registry::instance().intercept("pconpref", [this](Args& a) { a[0] = lockDate; });
+        if (!HasFatalFailure()) fill();
     }
+    // What a fixture adds once the program is open; nothing by default.
+    virtual void fill() {}
     void TearDown() override { vuk::test::closeProgram(); }
+
+    // The session's user the supervisor, who holds every option of the
+    // folders' menus.
+    void asSupervisor() {
+        Session s = session();
+        s.user = 1;
+        Context::instance().setSession(s);
+    }
+    // A second workstation's connection to the test's database.
+    void openOther() {
+        other = vuk::test::openAgain(url);
+        ASSERT_TRUE(other);
+    }
+    // Runs `fn` as the other workstation: its connection is the session's.
+    template <class Fn>
+    auto asOther(Fn fn) {
+        return vuk::test::asWorkstation(*other, *db, fn);
+    }
+    std::unique_ptr<data::Database> other;
 
     // The operations menu answers the option with that number.
     void choose(int wanted) {
@@ -84,6 +111,11 @@ class FoldersTest : public vuk::test::DatabaseTest {
     }
     QString scalar(const QString& sql, const std::vector<Value>& params = {}) {
         return vuk::test::scalarOf(*db, sql, params, QStringLiteral("<none>"));
+    }
+    // The audit lines whose text is like `like`.
+    int audits(const QString& like) {
+        return scalar("SELECT count(*) FROM AUDITO WHERE AudiTexto LIKE ?", {Text::of(like)})
+            .toInt();
     }
     void addType(const QString& code, const QString& desc = {}) {
         exec("INSERT INTO CARPTI (CarpTipo, CarpTipoDe) VALUES (?, ?)",

@@ -16,9 +16,7 @@ class FlowTest : public FoldersTest {};
 
 TEST_F(FlowTest, AnImportFolderFromDraftToClosed) {
     VUK_SKIP_WITHOUT_ENGINE();
-    Session s = session();
-    s.user = 1;  // the supervisor holds every option of menu 976
-    Context::instance().setSession(s);
+    asSupervisor();  // every option of menu 976
     for (const char* t : {"CE01", "CI02", "CI05"}) addType(t);
     addSupplier(77, "PROVEEDOR SETENTA Y SIETE");
     addDocument("ORDC", 1, 77, 0, "1500.00");

@@ -8,9 +8,7 @@ namespace {
 
 class GridTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         interceptConsole();
         for (const char* t : {"CE01", "CI02", "CI05", "CIZZ"}) addType(t);
         const F folders[] = {
@@ -42,55 +40,32 @@ class GridTest : public FoldersTest {
 
 TEST_F(GridTest, TheFourFiltersAndTheImportRange) {
     VUK_SKIP_WITHOUT_ENGINE();
-    struct Case {
-        const char* what;
-        const char* type;
-        const char* number;
-        const char* desc;
-        const char* status;  // as the choice box shows it
-        QStringList rows;
-    };
     const QStringList pending = {"CI 50",    "CI 150",   "CI02 60", "CI05 99",
                                  "CI05 100", "CI07 100", "CIZZ 10", "CIZZ 300"};
-    const Case cases[] = {
+    const std::vector<FilterCase> cases{
         {"a type and a number: that type and every later one, from the number",
-         "CI05",
-         "100",
-         "",
-         "Pendiente",
+         {"CI05", "100", "", "Pendiente"},
          {"CI05 100", "CI07 100", "CIZZ 300"}},
-        {"a blank type", "", "0", "", "Pendiente", pending},
-        {"a type after the range", "CJ", "0", "", "Pendiente", {}},
-        {"a type before the range", "CE01", "0", "", "Pendiente", pending},
+        {"a blank type", {"", "0", "", "Pendiente"}, pending},
+        {"a type after the range", {"CJ", "0", "", "Pendiente"}, {}},
+        {"a type before the range", {"CE01", "0", "", "Pendiente"}, pending},
         {"a description prefix",
-         "",
-         "0",
-         "abc",
-         "Pendiente",
+         {"", "0", "abc", "Pendiente"},
          {"CI 50", "CI02 60", "CI05 99", "CI05 100"}},
         {"a wildcard typed into the description",
-         "",
-         "0",
-         "A%C",
-         "Pendiente",
+         {"", "0", "A%C", "Pendiente"},
          {"CI 50", "CI02 60", "CI05 99", "CI05 100", "CIZZ 10"}},
-        {"the drafts", "", "0", "", "Borrador", {"CI02 160", "CI05 210"}},
-        {"a wildcard among the drafts", "", "0", "A%C", "Borrador", {"CI02 160"}},
-        {"the closed ones", "", "0", "", "Cerrada", {"CI02 170", "CI05 200"}},
-        {"a number past them all", "", "301", "", "Pendiente", {}},
+        {"the drafts", {"", "0", "", "Borrador"}, {"CI02 160", "CI05 210"}},
+        {"a wildcard among the drafts", {"", "0", "A%C", "Borrador"}, {"CI02 160"}},
+        {"the closed ones", {"", "0", "", "Cerrada"}, {"CI02 170", "CI05 200"}},
+        {"a number past them all", {"", "301", "", "Pendiente"}, {}},
     };
     Driver d = Driver::launch("wcimp");
     ASSERT_TRUE(d.open());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        d.type("CarpT", c.type).type("C675", c.number).type("C677", c.desc).type("Stat", c.status);
-        d.key(Key::F5);
-        EXPECT_EQ(listed(d), c.rows);
-        // A folder of status 1 is never listed: the choice box has no 1.
-        EXPECT_EQ(rowOf(d, "CI02", 180), -1);
-        EXPECT_EQ(d.statusLine(),
-                  c.rows.isEmpty() ? "No hay registros que cumplan la condición" : QString());
-    }
+    // The status as the choice box shows it; a folder of status 1 is never
+    // listed: the choice box has no 1.
+    expectFiltered(d, {"CarpT", "C675", "C677", "Stat"}, Reload::F5, cases, listed,
+                   [&](const FilterCase&) { EXPECT_EQ(rowOf(d, "CI02", 180), -1); });
     // The rows carry what the calls and the operations need.
     d.type("CarpT", "").type("C675", "0").type("C677", "").type("Stat", "Cerrada").key(Key::F5);
     ASSERT_EQ(d.rows(), 2);

@@ -14,9 +14,7 @@ const QString kNotOpen = "La carpeta no está asociada a una ORDC o ya ha sido c
 
 class OperationsTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         interceptConsole();
         addType("CI02");
         addFolder({"CI02", 5, "BORRADOR", -2});

@@ -18,9 +18,7 @@ const char* const kLinked[] = {"pexpcarp",      "wverordp",  "pgvifurc",     "wv
 
 class QueryTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         auto& reg = Registry::instance();
         for (const char* p : kLinked) reg.intercept(p, [](Args&) {});
         reg.intercept("wselctipo", [this](Args& a) { a[0] = Value(Text(4, picked)); });
@@ -75,65 +73,30 @@ TEST_F(QueryTest, TheFiveFiltersOverEveryFamily) {
                                  "PRES 101", "PRES 102", "XX99 0",   "XX99 140"};
     EXPECT_EQ(listed(d), opening);
 
-    struct Case {
-        const char* what;
-        const char* type;
-        const char* number;
-        const char* desc;
-        const char* from;
-        const char* status;  // as the choice box shows it
-        QStringList rows;
-    };
-    const Case cases[] = {
+    const std::vector<FilterCase> cases{
         {"type CI from 100: every later type from 100 too",
-         "CI",
-         "100",
-         "",
-         "30/06/26",
-         "Todas",
+         {"CI", "100", "", "30/06/26", "Todas"},
          {"CI05 100", "CI05 200", "GESA 120", "ORDP 100", "ORDT 160", "PETE 130", "PINT 110",
           "PRES 101", "PRES 102", "XX99 140"}},
         {"a description prefix",
-         "",
-         "0",
-         "ab",
-         "30/06/26",
-         "Todas",
+         {"", "0", "ab", "30/06/26", "Todas"},
          {"CE01 100", "CI05 50", "CI05 200", "GESA 120", "PRES 102"}},
-        {"a blank description", "", "0", "", "30/06/26", "Todas", opening},
+        {"a blank description", {"", "0", "", "30/06/26", "Todas"}, opening},
         {"confirmed: 0 and 1",
-         "",
-         "0",
-         "",
-         "30/06/26",
-         "Confrimadas",
+         {"", "0", "", "30/06/26", "Confrimadas"},
          {"CE01 100", "CI05 100", "CI05 200", "GESA 50", "ORDT 160", "PRES 102", "XX99 0"}},
-        {"unconfirmed: -1 only", "", "0", "", "30/06/26", "Sin Confirmar", {"PRES 101"}},
-        {"closed: 2 only", "", "0", "", "30/06/26", "Cerradas", {"GESA 120"}},
+        {"unconfirmed: -1 only", {"", "0", "", "30/06/26", "Sin Confirmar"}, {"PRES 101"}},
+        {"closed: 2 only", {"", "0", "", "30/06/26", "Cerradas"}, {"GESA 120"}},
         {"a blank date admits every folder",
-         "",
-         "0",
-         "",
-         "",
-         "Todas",
+         {"", "0", "", "", "Todas"},
          {"CE01 100", "CE01 150", "CI05 50", "CI05 100", "CI05 200", "GESA 50", "GESA 120",
           "ORDP 100", "ORDT 160", "PETE 130", "PINT 110", "PRES 101", "PRES 102", "XX99 0",
           "XX99 140"}},
-        {"a later date", "", "0", "", "27/12/26", "Cerradas", {"GESA 120"}},
-        {"nothing matches", "ZZ", "0", "", "", "Todas", {}},
+        {"a later date", {"", "0", "", "27/12/26", "Cerradas"}, {"GESA 120"}},
+        {"nothing matches", {"ZZ", "0", "", "", "Todas"}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        d.type("Carpt", c.type)
-            .type("Carpn", c.number)
-            .type("Carpd", c.desc)
-            .type("Fch1", c.from)
-            .type("Carps", c.status);
-        d.key(Key::F5);
-        EXPECT_EQ(listed(d), c.rows);
-        EXPECT_EQ(d.statusLine(),
-                  c.rows.isEmpty() ? "No hay registros que cumplan la condición" : QString());
-    }
+    // The status as the choice box shows it.
+    expectFiltered(d, {"Carpt", "Carpn", "Carpd", "Fch1", "Carps"}, Reload::F5, cases, listed);
 }
 
 TEST_F(QueryTest, TheEstadoColumnWhateverTheFamily) {

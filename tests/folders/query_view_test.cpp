@@ -21,6 +21,7 @@
 #include "framework/views/recordview.h"
 #include "framework/views/view.h"
 #include "tests/folders/fixture.h"
+#include "tests/support/list_window.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::folders::test {
@@ -41,9 +42,7 @@ QString cellText(QTableView* grid, int row, int column) {
 
 class QueryViewTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         vuk::test::qtApp();
         for (const char* t : {"AB", "CE01", "CI02"}) addType(t);
         addFolder({"CE01", 3, "VINOS", 1});
@@ -57,8 +56,7 @@ TEST_F(QueryViewTest, TheFolderQueryTakesWhatTheClerkTypes) {
     VUK_SKIP_WITHOUT_ENGINE();
     Registry::instance().intercept("wvercimp", [](Args&) {});
     Driver d = Driver::launch("wwcarp");
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    showActive(*view);
+    auto view = vuk::test::listWindow(d, true);
     auto* bar = view->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList pads;
@@ -123,8 +121,7 @@ TEST_F(QueryViewTest, TheFolderQueryTakesWhatTheClerkTypes) {
 TEST_F(QueryViewTest, TheCostCentresAreTypedIntoAndTheirImputationChanged) {
     VUK_SKIP_WITHOUT_ENGINE();
     Driver d = Driver::launch("wcarpet");
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    showActive(*view);
+    auto view = vuk::test::listWindow(d, true);
     QLabel* heading = view->findChild<QLabel*>("Centro");
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), "Centro de costo");

@@ -11,9 +11,7 @@ namespace {
 
 class ScreensTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         for (const char* t : {"CE01", "CI02", "CI05"}) addType(t);
         addSupplier(77, "PROVEEDOR SETENTA Y SIETE");
         addSupplier(88, "OCHENTA Y OCHO");

@@ -8,9 +8,7 @@ namespace {
 
 class TypesTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         for (const char* t : {"AB01", "CE01", "CE02", "CI02", "GESA", "PRES"}) addType(t);
         addType("CA01", "CAJA DE AHORRO");
         Registry::instance().intercept("tcarpti", [](Args&) {});
@@ -30,17 +28,12 @@ class TypesTest : public FoldersTest {
 
 TEST_F(TypesTest, TheListLoadsAtOnceAndFiltersByCodeAndDescription) {
     VUK_SKIP_WITHOUT_ENGINE();
-    struct Case {
-        const char* tipo;
-        const char* des;
-        QStringList listed;
-    };
-    const Case cases[] = {
-        {"", "", {"AB01", "CA01", "CE01", "CE02", "CI02", "GESA", "PRES"}},
-        {"ce", "", {"CE01", "CE02", "CI02", "GESA", "PRES"}},
-        {"", "tipo c", {"CE01", "CE02", "CI02"}},
-        {"", "caja", {"CA01"}},
-        {"ZZ", "", {}},
+    const std::vector<FilterCase> cases{
+        {"", {"", ""}, {"AB01", "CA01", "CE01", "CE02", "CI02", "GESA", "PRES"}},
+        {"", {"ce", ""}, {"CE01", "CE02", "CI02", "GESA", "PRES"}},
+        {"", {"", "tipo c"}, {"CE01", "CE02", "CI02"}},
+        {"", {"", "caja"}, {"CA01"}},
+        {"", {"ZZ", ""}, {}},
     };
     Driver d = Driver::launch("wtracart");
     EXPECT_EQ(d.rows(), 7) << "loaded right after START";
@@ -48,15 +41,9 @@ TEST_F(TypesTest, TheListLoadsAtOnceAndFiltersByCodeAndDescription) {
     EXPECT_FALSE(d.button("Eliminar").shown);
     EXPECT_FALSE(d.button("Elegir").shown);
     EXPECT_EQ(d.button("Agregar").tooltip, "Ingresar Datos ->F6");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString("%1/%2").arg(c.tipo, c.des).toStdString());
-        d.type("Tipo", c.tipo).tab().type("Des", c.des).tab();
-        EXPECT_EQ(d.text("Tipo"), QString(c.tipo).toUpper());
-        EXPECT_EQ(types(d), c.listed);
-        if (c.listed.isEmpty()) {
-            EXPECT_EQ(svc.statusLine(), "No hay registros que cumplan la condición");
-        }
-    }
+    expectFiltered(
+        d, {"Tipo", "Des"}, Reload::TabOut, cases, [this](Driver& v) { return types(v); },
+        [&](const FilterCase& c) { EXPECT_EQ(d.text("Tipo"), c.typed[0].toUpper()); }, true);
 }
 
 TEST_F(TypesTest, TheWalkCallsInGridOrderAndReloadsOnceKeepingTheRow) {

@@ -10,9 +10,7 @@ namespace {
 
 class ViewersTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
+    void fill() override {
         addSupplier(77, "PROVEEDOR SETENTA Y SIETE");
         exec("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (40, 'CLIENTE CUARENTA')");
         exec("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (91, 'PRUEBA', 'P$')");

@@ -13,11 +13,8 @@ const QString kEmptyDay = "1753-01-01";
 
 class WritersTest : public FoldersTest {
   protected:
-    void SetUp() override {
-        FoldersTest::SetUp();
-        if (!db) return;
-        other = vuk::test::openAgain(url);
-        ASSERT_TRUE(other);
+    void fill() override {
+        openOther();
         addSupplier(77, "PROVEEDOR SETENTA Y SIETE");
         addFolder({"CI02", 5, "BORRADOR", -2, 1});
         addFolder({"CI02", 8, "OTRO BORRADOR", -2});
@@ -30,14 +27,6 @@ class WritersTest : public FoldersTest {
         setWriteFault({});
         FoldersTest::TearDown();
     }
-    // Runs `fn` as the other workstation: its connection is the session's.
-    template <class Fn>
-    auto asOther(Fn fn) {
-        Context::instance().setDb(other.get());
-        auto r = fn(*other);
-        Context::instance().setDb(db.get());
-        return r;
-    }
     // The folder an order carries, "TYPE NUMBER".
     QString orderFolder(int nro) {
         return scalar("SELECT CarpTipo FROM CDOCUM WHERE CDocuTip = 'ORDC' AND CDocuNro = ?",
@@ -45,12 +34,6 @@ class WritersTest : public FoldersTest {
                " " +
                scalar("SELECT CarpNro FROM CDOCUM WHERE CDocuTip = 'ORDC' AND CDocuNro = ?", {nro});
     }
-    int audits(const QString& like) {
-        return scalar("SELECT count(*) FROM AUDITO WHERE AudiTexto LIKE ?", {Text::of(like)})
-            .toInt();
-    }
-
-    std::unique_ptr<data::Database> other;
 };
 
 TEST_F(WritersTest, TwoWorkstationsAddingFoldersOfOneTypeGetTwoNumbers) {
