@@ -15,9 +15,7 @@ const QString kMadeAgain = QString::fromUtf8(kConnectionLost) + "; se volvió a 
 
 class ConnectionTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         db->setNotice([this](const QString& line) { notices.push_back(line); });
     }
 

@@ -16,9 +16,7 @@ constexpr int kRows = 50'000;
 
 class CursorPlanTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         // One row in a thousand has a given amount, and the types' order is
         // not the rows'.
         ASSERT_TRUE(db->execRaw(vuk::test::insertRows(

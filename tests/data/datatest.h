@@ -29,6 +29,15 @@ class DataTest : public vuk::test::DatabaseTest {
         if (IsSkipped() || HasFatalFailure()) return;
         declareTables();
         ASSERT_EQ(ensureSchema(*db).toStdString(), "");
+        fill();
+    }
+    // What a fixture adds once the tables are there; nothing by default.
+    virtual void fill() {}
+    // Codes 1..n named "NOMBRE code", in one transaction.
+    void articles(int n) {
+        ASSERT_TRUE(db->begin());
+        for (int k = 1; k <= n; ++k) insert(*db, k, QStringLiteral("NOMBRE %1").arg(k));
+        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
     }
 
     // Another workstation on the same database.

@@ -17,9 +17,7 @@ constexpr int kRows = 1'200;
 
 class KeyReadTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         ASSERT_TRUE(db->begin());
         // Codes 1..1200; a type for every ten codes.
         Statement& s = db->prepare("kr.ins",

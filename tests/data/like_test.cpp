@@ -12,9 +12,7 @@ const QString kLong = QString::fromUtf8("Distribuidora Ñandubay del Sur");  // 
 
 class LikeTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         const char* names[] = {"Ñandú",
                                "ñandu",
                                "Árbol",

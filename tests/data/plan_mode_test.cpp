@@ -19,9 +19,7 @@ constexpr int kRows = 2'000;
 
 class PlanModeTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "plans of PostgreSQL";
         ASSERT_TRUE(db->execRaw(QStringLiteral("INSERT INTO DTART (DArCod, DArNom, DArTip) "
                                                "SELECT i, 'NOMBRE ' || i, i % 3 FROM "

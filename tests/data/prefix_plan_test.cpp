@@ -16,9 +16,7 @@ constexpr int kGridLimit = 10'001;  // a grid's rows and the one that tells it i
 
 class PrefixPlanTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         // Five rows in six begin "CLIENTE"; the sixth begin with two letters
         // that run through every pair: "AB" begins 8 of them.
         const bool pg = db->engine() == Engine::PostgreSQL;

@@ -16,13 +16,7 @@ constexpr int kRows = 2'000;
 
 class ReadToEndTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(db->begin());
-        for (int k = 1; k <= kRows; ++k) insert(*db, k, QStringLiteral("NOMBRE %1").arg(k));
-        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
-    }
+    void fill() override { articles(kRows); }
 
     Statement& report(const char* name = "re.all") {
         Statement& s = db->prepare(QString::fromLatin1(name),

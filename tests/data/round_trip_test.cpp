@@ -15,13 +15,7 @@ constexpr int kRows = 2'000;
 
 class RoundTripTest : public DataTest {
   protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(db->begin());
-        for (int k = 1; k <= kRows; ++k) insert(*db, k, QStringLiteral("NOMBRE %1").arg(k));
-        ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
-    }
+    void fill() override { articles(kRows); }
     bool pg() const { return db->engine() == Engine::PostgreSQL; }
 
     Statement& key() {
