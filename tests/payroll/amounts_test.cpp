@@ -10,13 +10,9 @@
 namespace vuk::payroll::test {
 namespace {
 
-const Date kRun{2026, 11, 30};
-
 class AmountsTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         addRun("ME", kRun);
         addPerson(1, "PEREZ");
         addPerson(2, "GOMEZ");

@@ -7,19 +7,15 @@
 namespace vuk::payroll::test {
 namespace {
 
-const Date kDay{2026, 11, 30};
-
 class ConsoleTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         silence({"tlitife", "wverliqf", "pdesastliq", "wtiliq"});
-        addRun("LI", kDay);
-        addRun("LI", kDay.addDays(1), kToday.addDays(-1));  // locked in the past
-        addRun("LIX", kDay, kToday.addDays(1));             // locked in the future
-        addRun("LQ", kDay.addDays(-1), Date(), "DETALLE DE CINCUENTA CARACTERES QUE SE CORTA EN40");
-        addRun("ME", kDay);
+        addRun("LI", kRun);
+        addRun("LI", kRun.addDays(1), kToday.addDays(-1));  // locked in the past
+        addRun("LIX", kRun, kToday.addDays(1));             // locked in the future
+        addRun("LQ", kRun.addDays(-1), Date(), "DETALLE DE CINCUENTA CARACTERES QUE SE CORTA EN40");
+        addRun("ME", kRun);
     }
     static QStringList runs(const Driver& d) {
         QStringList out;
@@ -172,7 +168,7 @@ TEST_F(ConsoleTest, EnteringEditingViewingAndTheTypePicker) {
     // Editar keeps the filters and reloads; Visualizar does not reload.
     d.type("Tipo", "M").tab();
     ASSERT_EQ(d.rows(), 1);
-    addRun("MZ", kDay);
+    addRun("MZ", kRun);
     clearLog();
     d.menu("Visualizar");
     EXPECT_EQ(calls(), QStringList{"wverliqf(ME|30/11/2026|7)"});

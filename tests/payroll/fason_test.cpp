@@ -188,9 +188,7 @@ TEST_F(PieceWorkTest, TheDayTypedIntoTheWindowListsItsEmployees) {
     auto* grid = v.window()->findChild<QTableView*>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->model()->rowCount(), 0);  // nothing today
-    v.click("Fecha");
-    v.retype("01072026");
-    v.key(Qt::Key_Tab);
+    v.fill("Fecha", "01072026");
     EXPECT_EQ(errors(), QStringList());
     EXPECT_EQ(d.value("Fecha").date(), Date(2026, 7, 1));
     ASSERT_EQ(grid->model()->rowCount(), 2);

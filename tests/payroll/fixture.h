@@ -11,6 +11,8 @@ using namespace vuk::ui;
 
 // The workstation's date of the scripted services.
 inline const Date kToday{2026, 12, 27};
+// The run most tests work with.
+inline const Date kRun{2026, 11, 30};
 
 class PayrollTest : public vuk::test::AppTest {
   protected:
@@ -19,10 +21,14 @@ class PayrollTest : public vuk::test::AppTest {
     virtual bool keepsCatalogue() const { return false; }
     void SetUp() override {
         AppTest::SetUp();
-        if (!db || keepsCatalogue()) return;
-        for (const char* t : {"HYDAPO", "HABYDE", "LIQAPO", "LIQFON", "LIQIRF", "LIQIRT"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        if (!db) return;
+        if (!keepsCatalogue())
+            for (const char* t : {"HYDAPO", "HABYDE", "LIQAPO", "LIQFON", "LIQIRF", "LIQIRT"})
+                exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        if (!HasFatalFailure()) fill();
     }
+    // What a fixture adds once the program is open; nothing by default.
+    virtual void fill() {}
     void addRun(const QString& tipo, const Date& fecha, const Date& lock = Date(),
                 const QString& detail = {}, const Date& pago = Date()) {
         exec(

@@ -15,9 +15,7 @@ const QString kLock = "El bloqueo no permite la operación";
 
 class FlowTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         Registry::instance().clearIntercepts();  // the audit lines are written
         Session s = session();
         s.user = 1;

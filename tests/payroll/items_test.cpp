@@ -13,9 +13,7 @@ const char* const kItemPrograms[] = {"thabyde", "thydapo", "taporte",  "tfonasae
 
 class ItemsTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         QStringList all;
         for (const char* p : kItemPrograms) all << p;
         silence(all);

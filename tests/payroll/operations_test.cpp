@@ -7,7 +7,6 @@
 namespace vuk::payroll::test {
 namespace {
 
-const Date kRun{2026, 11, 30};
 const QString kNoRun = "Debe Seleccionar Liquidación";
 const QString kLock = "El bloqueo no permite la operación";
 
@@ -22,9 +21,7 @@ const char* const kReportPrograms[] = {"wlmovxfu", "wlmovxhd", "wrecibos", "wppl
 
 class OperationsTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         QStringList all;
         for (const char* p : kOperationPrograms) all << p;
         for (const char* p : kReportPrograms) all << p;

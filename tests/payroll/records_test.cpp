@@ -7,13 +7,9 @@
 namespace vuk::payroll::test {
 namespace {
 
-const Date kRun{2026, 11, 30};
-
 class RecordsTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         Registry::instance().intercept("paudit", [](Args&) {});
     }
     int people(int cod) { return count("PERSON", QString("Cod_per = %1").arg(cod)); }

@@ -10,15 +10,13 @@
 namespace vuk::payroll::test {
 namespace {
 
-const Date kRun{2026, 11, 30}, kBefore{2026, 10, 31};
+const Date kBefore{2026, 10, 31};
 const char* const kNoRunText = "Debe Seleccionar Liquidación";
 const char* const kNoItemText = "Debe Seleccionar un Haber o Descuento";
 
 class ReportsTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         Registry::instance().intercept("paudit", [](Args&) {});
         addRun("ME", kRun, Date(), "NOVIEMBRE", Date(2026, 12, 5));
         addRun("ME", kBefore);

@@ -9,13 +9,9 @@
 namespace vuk::payroll::test {
 namespace {
 
-const Date kRun{2026, 11, 30};
-
 class StoreTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         other = vuk::test::openAgain(url);
         ASSERT_TRUE(other);
         addRun("LI", kRun);

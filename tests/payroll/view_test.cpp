@@ -19,12 +19,8 @@ TEST_F(PayrollTest, AMovementTypedIntoItsWindowKeepsItsCents) {
     addItem(10, "SUELDO", "HAB");
     host.script("tliqmov", [&](Driver& d) {
         View v = View::of(d.ptr());
-        v.click("Cod_per");
-        v.retype("1");
-        v.key(Qt::Key_Tab);
-        v.click("Cod_hade");
-        v.retype("10");
-        v.key(Qt::Key_Tab);
+        v.fill("Cod_per", "1");
+        v.fill("Cod_hade", "10");
         v.click("LiqMovCan");
         v.retype("2.5");
         v.click("LiqMovImp");

@@ -9,9 +9,7 @@ namespace {
 
 class WorksTest : public PayrollTest {
   protected:
-    void SetUp() override {
-        PayrollTest::SetUp();
-        if (!db) return;
+    void fill() override {
         addWork(10, "ABASTO");
         addWork(20, "ABC PUERTO");
         addWork(30, "BARRIO NORTE", "c");
