@@ -18,9 +18,7 @@ const QStringList kCalled{"tpplan",   "tplanct", "timputa", "wplcuent", "wmayorp
 class Chart : public AccountsTest {
   protected:
     QStringList intercepted() const override { return kCalled; }
-    void SetUp() override {
-        AccountsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         group(110101001, "CAJA", 1, "IMP", "S", "N");
         account("1111.01", 110101001);
         account("1234.56", 110101001);  // the bound itself

@@ -27,7 +27,10 @@ class AccountsTest : public vuk::test::AppTest {
         exec("DELETE FROM IVAS2");
         exec("DELETE FROM IVAS");
         exec("DELETE FROM IVAPOR");
+        if (!HasFatalFailure()) fill();
     }
+    // What a fixture adds to the emptied charts; nothing by default.
+    virtual void fill() {}
 
     void group(int code, const QString& name, int currency = 1, const QString& folder = {},
                const QString& aux = {}, const QString& structural = {}) {

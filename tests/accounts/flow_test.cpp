@@ -14,9 +14,7 @@ namespace {
 class Flow : public AccountsTest {
   protected:
     QStringList intercepted() const override { return {"wmedio"}; }
-    void SetUp() override {
-        AccountsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         exec("DELETE FROM MONEDA");
         exec("INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (1, 'PESOS')");
         answers["wmedio"] = [](Args& a) { a[2] = Value(Text(3, u"SCR")); };

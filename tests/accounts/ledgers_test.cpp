@@ -11,9 +11,7 @@ namespace {
 class Ledgers : public AccountsTest {
   protected:
     QStringList intercepted() const override { return {"wasver"}; }
-    void SetUp() override {
-        AccountsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         group(110101001, "CAJA", 1, "IMP");
         account("1111.01", 110101001);
         group(410101001, "VENTAS");

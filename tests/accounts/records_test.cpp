@@ -15,9 +15,7 @@ QString refused(const char* table) {
 
 class Records : public AccountsTest {
   protected:
-    void SetUp() override {
-        AccountsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         exec("DELETE FROM MONEDA");
         exec("INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (1, 'PESOS')");
         exec("INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (2, 'DOLARES')");

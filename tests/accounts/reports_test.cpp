@@ -10,9 +10,7 @@ namespace {
 class Reports : public AccountsTest {
   protected:
     QStringList intercepted() const override { return {"wmedio"}; }
-    void SetUp() override {
-        AccountsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         group(110101001, "CAJA", 1, "IMP", "S", "N");
         account("1111.01", 110101001);
         account("1111.02", 110101001);

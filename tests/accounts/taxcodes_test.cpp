@@ -12,9 +12,7 @@ const QStringList kCalled{"tivas", "wveriva", "wmedio", "rivas"};
 class TaxCodes : public AccountsTest {
   protected:
     QStringList intercepted() const override { return kCalled; }
-    void SetUp() override {
-        AccountsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         group(110101001, "CAJA");
         account("1111.01", 110101001);
         group(410101001, "VENTAS");

@@ -13,9 +13,7 @@ namespace {
 class Widgets : public AccountsTest {
   protected:
     QStringList intercepted() const override { return {"tpplan"}; }
-    void SetUp() override {
-        AccountsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void fill() override {
         group(123456789, "CAJA");
         account("1111.01", 123456789);
         account("1234.56", 123456789);
@@ -31,19 +29,13 @@ TEST_F(Widgets, TheChartsFiltersAreTypedAsTheClerkTypes) {
         SCOPED_TRACE(program);
         Driver d = Driver::launch(program);
         auto view = test::View::of(d.ptr());
-        view.click("Imputa");
-        view.retype("1234.56");
-        view.key(Qt::Key_Tab);
+        view.fill("Imputa", "1234.56");
         EXPECT_EQ(view.text("Imputa").trimmed(), "1234.56");
         EXPECT_EQ(d.columnValues("Cod_imputa"), QStringList({"1234.56", "4111.00"}));
-        view.click("Rubro");
-        view.retype("410101001");
-        view.key(Qt::Key_Tab);
+        view.fill("Rubro", "410101001");
         EXPECT_EQ(view.text("Rubro").trimmed(), "4,1,01,01,001");
         EXPECT_EQ(d.columnValues("Cod_imputa"), QStringList{"4111.00"});
-        view.click("Rubro");
-        view.retype("0");
-        view.key(Qt::Key_Tab);
+        view.fill("Rubro", "0");
         view.click("Nombre");
         view.retype("caja");
         EXPECT_EQ(view.text("Nombre").trimmed(), "CAJA");
@@ -57,13 +49,9 @@ TEST_F(Widgets, TheChartsFiltersAreTypedAsTheClerkTypes) {
 TEST_F(Widgets, AnAccountTypedIntoItsRecordScreen) {
     Driver d = Driver::launch("timputa", Value(0));
     auto view = test::View::of(d.ptr());
-    view.click("Cod_imputa");
-    view.retype("2001.5");
-    view.key(Qt::Key_Tab);
+    view.fill("Cod_imputa", "2001.5");
     EXPECT_EQ(view.text("Cod_imputa").trimmed(), "2001.50");
-    view.click("Cod_rubro");
-    view.retype("7");
-    view.key(Qt::Key_Tab);
+    view.fill("Cod_rubro", "7");
     EXPECT_EQ(svc.lastError(), QString::fromUtf8("No existe \"Rubro\".."));
     view.retype("123456789");
     view.key(Qt::Key_Tab);
