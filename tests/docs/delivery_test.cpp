@@ -17,9 +17,7 @@ using sales::kPostedDocument;
 
 class DeliveryTest : public DocsTest {
   protected:
-    void SetUp() override {
-        DocsTest::SetUp();
-        if (!db) return;
+    void fill() override {
         exec("UPDATE [DEUDOR] SET [Dir_deudor] = 'RIVERA 100' WHERE [Nro_deudor] = 10");
         exec("UPDATE [DEUDOR] SET [Dir_deudor] = 'COLONIA 20' WHERE [Nro_deudor] = 20");
         exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod], [Cod_famili]) VALUES (7, 'PAN', 2)");

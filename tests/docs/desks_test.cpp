@@ -13,9 +13,7 @@ using namespace vuk::ui;
 
 class DesksTest : public DocsTest {
   protected:
-    void SetUp() override {
-        DocsTest::SetUp();
-        if (!db) return;
+    void fill() override {
         session().branch = 1;
         exec("INSERT INTO [PRODUC] ([Cod_prod], [Des_prod]) VALUES (7, 'SIETE')");
         exec("INSERT INTO [PRODPR] ([Cod_lista], [Cod_prod], [Pcod_iva]) VALUES (1, 7, 3)");

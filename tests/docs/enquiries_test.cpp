@@ -9,9 +9,7 @@ using namespace vuk::ui;
 
 class EnquiriesTest : public DocsTest {
   protected:
-    void SetUp() override {
-        DocsTest::SetUp();
-        if (!db) return;
+    void fill() override {
         fc = invoice({line("1", "100", "0")});       // owes 100
         dc = invoice({line("1", "20", "0")}, "DC");  // and 20 more
         Header pay;

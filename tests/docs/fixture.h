@@ -77,7 +77,10 @@ class DocsTest : public vuk::test::DatabaseTest {
         exec(
             "INSERT INTO [PLAZVT] ([PlazCod], [PVtoCuota], [PVtoDias], [PVtoPorc]) VALUES (5, 2, "
             "60, 50)");
+        if (!HasFatalFailure()) fill();
     }
+    // What a fixture adds once the customers are there; nothing by default.
+    virtual void fill() {}
     void TearDown() override {
         sales::docs::setPostingFault({});
         vuk::test::closeProgram();

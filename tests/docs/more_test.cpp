@@ -14,9 +14,7 @@ using namespace vuk::ui;
 
 class MoreTest : public DocsTest {
   protected:
-    void SetUp() override {
-        DocsTest::SetUp();
-        if (!db) return;
+    void fill() override {
         session().branch = 1;
         fc = invoice({line("1", "100", "0")});
         Header pay;

@@ -23,9 +23,7 @@ using vuk::test::View;
 
 class EntryScreenTest : public DocsTest {
   protected:
-    void SetUp() override {
-        DocsTest::SetUp();
-        if (!db) return;
+    void fill() override {
         session().branch = 1;
         // Product 7 at 12.3457 with VAT code 3 (22%), product 8 at 10 with
         // code 2 (10%); an older price of 7 is not the one in force.
@@ -370,9 +368,7 @@ TEST_F(EntryViewTest, TheDayIsTypedOverAndLoads) {
     EXPECT_EQ(d.value("Fecha").date(), kDay);
     EXPECT_EQ(d.rows(), 1);
     svc.errors.clear();
-    view.click("Fecha");
-    view.retype("32/12/2026");
-    view.key(Qt::Key_Tab);
+    view.fill("Fecha", "32/12/2026");
     EXPECT_EQ(svc.errors, std::vector<QString>{"Fecha inválida: 32/12/2026"});
     EXPECT_EQ(view.focused(), view.editor("Fecha"));
     EXPECT_EQ(d.rows(), 1);

@@ -18,9 +18,7 @@ using namespace vuk::ui;
 
 class TypesTest : public DocsTest {
   protected:
-    void SetUp() override {
-        DocsTest::SetUp();
-        if (!db) return;
+    void fill() override {
         session().branch = 1;
         exec(
             "INSERT INTO [DEUDOR] ([Nro_deudor], [Nom_deudor], [Ruc_deudor]) VALUES (30, "
