@@ -42,15 +42,10 @@ class DailyReport : public CertsSuite<AccountingTest> {
                 "CCaeDesde, CCaeHasta) VALUES (?, ?, ?, 'A', ?, 90261234567, 1, 1000)",
                 {Text(7, QString::fromLatin1(c.tip)), c.nro, c.type, c.number});
         exec("UPDATE DOCUME SET DocuFchEmi = ? WHERE DocuNro IN (1, 2, 3)", {Date(2026, 11, 3)});
-        qputenv("VUK_CFE_CERTIFICATE", certs_->p12.toUtf8());
-        qputenv("VUK_CFE_PASSWORD", cfe::test::kPassword);
-        qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
-        qunsetenv("VUK_CFE_ENDPOINT");
+        cfe::test::useCfeSettings(certs_->p12, exchange.path());
     }
     void TearDown() override {
-        for (const char* v :
-             {"VUK_CFE_CERTIFICATE", "VUK_CFE_PASSWORD", "VUK_CFE_DIR", "VUK_CFE_ENDPOINT"})
-            qunsetenv(v);
+        cfe::test::dropCfeSettings();
         CertsSuite<AccountingTest>::TearDown();
     }
     struct Run {

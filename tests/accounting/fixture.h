@@ -104,6 +104,12 @@ struct DialogCase {
     QStringList args;
 };
 
+// A case that sets nothing and asks no file: the dialog opened on `today`
+// and `how` reaching `program` with `args`.
+inline DialogCase openedOn(QDate today, const char* how, const char* program, QStringList args) {
+    return {today, [](ui::Driver&) {}, how, "", "", program, std::move(args)};
+}
+
 // The same for a dialog with one report program, all cases on one date.
 struct RouteCase {
     std::function<void(ui::Driver&)> set;

@@ -17,9 +17,7 @@ TEST_F(Widgets, TheControlDialogTakesTypedBranchesAndRunsFromTheLastField) {
     record("rdiavenc");
     Driver d = Driver::launch("wdiavenc");
     auto view = test::View::of(d.ptr());
-    view.click("DesdeF");
-    view.retype("15022027");
-    view.key(Qt::Key_Tab);
+    view.fill("DesdeF", "15022027");
     EXPECT_EQ(d.value("DesdeF").date(), Date(2027, 2, 15));
     view.key(Qt::Key_Tab);
     view.retype("3");
@@ -38,9 +36,7 @@ TEST_F(Widgets, TheCurrencySummaryFollowsItsCheckBox) {
     record("rresuvmt");
     Driver d = Driver::launch("wresuvmo");
     auto view = test::View::of(d.ptr());
-    view.click("Mon");
-    view.retype("2");
-    view.key(Qt::Key_Tab);
+    view.fill("Mon", "2");
     EXPECT_EQ(d.value("Mon").toInt(), 2);
     EXPECT_EQ(view.text("Op"), "S");
     view.click("Op");

@@ -16,22 +16,6 @@
 namespace vuk::cfe::test {
 namespace {
 
-const QDateTime kSigned(QDate(2026, 12, 27), QTime(10, 30, 0), Qt::OffsetFromUTC, -3 * 3600);
-
-QStringList childNames(xmlNode* n) {
-    QStringList out;
-    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE)
-            out << QString::fromUtf8(reinterpret_cast<const char*>(c->name));
-    return out;
-}
-
-xmlNode* child(xmlNode* n, const char* name) {
-    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, BAD_CAST name) == 0) return c;
-    return nullptr;
-}
-
 TEST(CfeTotals, ByVatRate) {
     struct Case {
         const char* name;

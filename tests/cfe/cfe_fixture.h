@@ -8,6 +8,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -216,5 +217,41 @@ inline Document sampleDocument(int type) {
     }
     return d;
 }
+
+// The signing settings a workstation's environment gives: this certificate
+// with the tests' password, the exchange folder, and the tax authority's
+// address (none: left unset); and all of them taken away again.
+inline void useCfeSettings(const QString& certificate, const QString& dir,
+                           const QString& endpoint = {}) {
+    qputenv("VUK_CFE_CERTIFICATE", certificate.toUtf8());
+    qputenv("VUK_CFE_PASSWORD", kPassword);
+    qputenv("VUK_CFE_DIR", dir.toUtf8());
+    if (endpoint.isEmpty())
+        qunsetenv("VUK_CFE_ENDPOINT");
+    else
+        qputenv("VUK_CFE_ENDPOINT", endpoint.toUtf8());
+}
+inline void dropCfeSettings() {
+    for (const char* v :
+         {"VUK_CFE_CERTIFICATE", "VUK_CFE_PASSWORD", "VUK_CFE_DIR", "VUK_CFE_ENDPOINT"})
+        qunsetenv(v);
+}
+
+// The first child element of that name, and the names of the child elements
+// in their order.
+inline xmlNode* child(xmlNode* n, const char* name) {
+    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, BAD_CAST name) == 0) return c;
+    return nullptr;
+}
+inline QStringList childNames(xmlNode* n) {
+    QStringList out;
+    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(c->name));
+    return out;
+}
+// When the CFEs of these tests are signed.
+inline const QDateTime kSigned(QDate(2026, 12, 27), QTime(10, 30, 0), Qt::OffsetFromUTC, -3 * 3600);
 
 }  // namespace vuk::cfe::test

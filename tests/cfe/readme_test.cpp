@@ -69,9 +69,7 @@ class ReadmeTest : public CertsSuite<vuk::test::DatabaseTest> {
     }
     void TearDown() override {
         closeAllScreens();
-        for (const char* v :
-             {"VUK_CFE_CERTIFICATE", "VUK_CFE_PASSWORD", "VUK_CFE_DIR", "VUK_CFE_ENDPOINT"})
-            qunsetenv(v);
+        dropCfeSettings();
         Registry::instance().clearIntercepts();
         Context::instance().setDb(nullptr);
         setServices(nullptr);

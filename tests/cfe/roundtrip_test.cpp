@@ -67,15 +67,10 @@ class CfeRoundTrip : public CertsSuite<vuk::test::DatabaseTest> {
         addInvoice("FCEFE", 103, 0);
         addInvoice("FCEFE", 104, 0);
 
-        qputenv("VUK_CFE_CERTIFICATE", certs_->legacy.toUtf8());
-        qputenv("VUK_CFE_PASSWORD", kPassword);
-        qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
-        qunsetenv("VUK_CFE_ENDPOINT");
+        useCfeSettings(certs_->legacy, exchange.path());
     }
     void TearDown() override {
-        for (const char* v :
-             {"VUK_CFE_CERTIFICATE", "VUK_CFE_PASSWORD", "VUK_CFE_DIR", "VUK_CFE_ENDPOINT"})
-            qunsetenv(v);
+        dropCfeSettings();
         vuk::test::closeProgram();
     }
 
@@ -401,10 +396,7 @@ TEST_F(CfeRoundTrip, FailuresBeforeSendingChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qputenv("VUK_CFE_CERTIFICATE", certs_->legacy.toUtf8());
-        qputenv("VUK_CFE_PASSWORD", kPassword);
-        qputenv("VUK_CFE_DIR", exchange.path().toUtf8());
-        qputenv("VUK_CFE_ENDPOINT", dgi.url().toUtf8());
+        useCfeSettings(certs_->legacy, exchange.path(), dgi.url());
         exec("UPDATE CFECAE SET CCaeVto = ?", {Date(2027, 6, 30)});
         addIssuer();
         c.setup(*this);
