@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <QTimeZone>
+#include <array>
 #include <functional>
 #include <iostream>
 
@@ -20,75 +21,42 @@ TEST(CfeTotals, ByVatRate) {
     struct Case {
         const char* name;
         std::vector<Line> lines;
-        const char *netBasic, *netMin, *exempt, *vatBasic, *vatMin, *vatOther, *total, *toPay;
+        // net basic, net minimum, exempt, VAT basic, VAT minimum, VAT other,
+        // total, to pay
+        std::array<const char*, 8> figures;
     };
     const Case cases[] = {
         {"mixed rates, a discounted line",
          {line(1, "2", "12.50000", "22.00", 3, "10.00"), line(2, "1", "100.00000", "10.00", 2),
           line(3, "4", "2.25000", "0", 1)},
-         "22.50",
-         "100.00",
-         "9.00",
-         "4.95",
-         "10.00",
-         "0.00",
-         "146.45",
-         "146.45"},
+         {"22.50", "100.00", "9.00", "4.95", "10.00", "0.00", "146.45", "146.45"}},
         // 3 x 0.33335 = 1.00005: the amount rounds once, to 1.00.
         {"rounding of the line amount",
          {line(1, "3", "0.33335", "22.00", 3)},
-         "1.00",
-         "0.00",
-         "0.00",
-         "0.22",
-         "0.00",
-         "0.00",
-         "1.22",
-         "1.22"},
+         {"1.00", "0.00", "0.00", "0.22", "0.00", "0.00", "1.22", "1.22"}},
         {"not invoiced, positive and negative",
          {line(1, "1", "50.00000", "0", 6), line(2, "1", "20.00000", "0", 7)},
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "30.00"},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "30.00"}},
         {"another rate",
          {line(1, "2", "100.00000", "5.00", 4)},
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "10.00",
-         "210.00",
-         "210.00"},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "10.00", "210.00", "210.00"}},
         {"free delivery counts nothing",
          {line(1, "1", "80.00000", "22.00", 5)},
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00",
-         "0.00"},
+         {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Document d = sampleDocument(111);
         d.lines = c.lines;
         const Totals t = totals(d);
-        EXPECT_EQ(t.netBasic, n(c.netBasic));
-        EXPECT_EQ(t.netMin, n(c.netMin));
-        EXPECT_EQ(t.exempt, n(c.exempt));
-        EXPECT_EQ(t.vatBasic, n(c.vatBasic));
-        EXPECT_EQ(t.vatMin, n(c.vatMin));
-        EXPECT_EQ(t.vatOther, n(c.vatOther));
-        EXPECT_EQ(t.total, n(c.total));
-        EXPECT_EQ(t.toPay, n(c.toPay));
+        EXPECT_EQ(t.netBasic, n(c.figures[0]));
+        EXPECT_EQ(t.netMin, n(c.figures[1]));
+        EXPECT_EQ(t.exempt, n(c.figures[2]));
+        EXPECT_EQ(t.vatBasic, n(c.figures[3]));
+        EXPECT_EQ(t.vatMin, n(c.figures[4]));
+        EXPECT_EQ(t.vatOther, n(c.figures[5]));
+        EXPECT_EQ(t.total, n(c.figures[6]));
+        EXPECT_EQ(t.toPay, n(c.figures[7]));
         EXPECT_EQ(t.lines, int(c.lines.size()));
     }
 }
@@ -102,23 +70,19 @@ struct KindCase {
     const char* tamper;  // an element whose first value is changed after signing
 };
 
+// What a ticket and an invoice hold alike, element by element.
+const QStringList kSaleIdDoc{"TipoCFE", "Serie", "Nro", "FchEmis", "FmaPago"};
+const QStringList kSaleTotals{
+    "TpoMoneda",  "MntNoGrv",      "MntNetoIvaTasaMin", "MntNetoIVATasaBasica",
+    "IVATasaMin", "IVATasaBasica", "MntIVATasaMin",     "MntIVATasaBasica",
+    "MntTotal",   "CantLinDet",    "MntPagar"};
+const QStringList kSaleItem{"NroLinDet",      "CodItem",  "IndFact",        "NomItem",
+                            "Cantidad",       "UniMed",   "PrecioUnitario", "DescuentoPct",
+                            "DescuentoMonto", "MontoItem"};
+
 const KindCase kKinds[] = {
-    {101,
-     "eTck",
-     {"TipoCFE", "Serie", "Nro", "FchEmis", "FmaPago"},
-     {"TpoMoneda", "MntNoGrv", "MntNetoIvaTasaMin", "MntNetoIVATasaBasica", "IVATasaMin",
-      "IVATasaBasica", "MntIVATasaMin", "MntIVATasaBasica", "MntTotal", "CantLinDet", "MntPagar"},
-     {"NroLinDet", "CodItem", "IndFact", "NomItem", "Cantidad", "UniMed", "PrecioUnitario",
-      "DescuentoPct", "DescuentoMonto", "MontoItem"},
-     "MontoItem"},
-    {111,
-     "eFact",
-     {"TipoCFE", "Serie", "Nro", "FchEmis", "FmaPago"},
-     {"TpoMoneda", "MntNoGrv", "MntNetoIvaTasaMin", "MntNetoIVATasaBasica", "IVATasaMin",
-      "IVATasaBasica", "MntIVATasaMin", "MntIVATasaBasica", "MntTotal", "CantLinDet", "MntPagar"},
-     {"NroLinDet", "CodItem", "IndFact", "NomItem", "Cantidad", "UniMed", "PrecioUnitario",
-      "DescuentoPct", "DescuentoMonto", "MontoItem"},
-     "MntTotal"},
+    {101, "eTck", kSaleIdDoc, kSaleTotals, kSaleItem, "MontoItem"},
+    {111, "eFact", kSaleIdDoc, kSaleTotals, kSaleItem, "MntTotal"},
     {121,
      "eFact_Exp",
      {"TipoCFE", "Serie", "Nro", "FchEmis", "FmaPago", "ClauVenta", "ViaTransp"},
