@@ -13,12 +13,10 @@ const QStringList kLinked{"wverprec", "wwprod1",  "wwprod2",  "wwprod4",
                           "wprodobs", "wwprfoto", "wvconsol", "wprodalt"};
 constexpr const char* kRefused = "El usuario no tiene permiso para la consola de ventas";
 
-class Enquiry : public CatalogueTest {
+class Enquiry : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return kCalled; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         answers["ptienepermiso"] = [this](Args& a) { a[2] = right; };
         family(1, "ALMACEN");
         subfamily(1, 1, "S");
