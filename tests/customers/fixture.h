@@ -17,6 +17,7 @@
 #include "framework/core/services.h"
 #include "framework/core/session.h"
 #include "framework/frames/driver.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
@@ -171,6 +172,31 @@ class CustomersTest : public vuk::test::DatabaseTest {
     void clearLog() {
         Registry::instance().clearLog();
         svc.errors.clear();
+    }
+
+    // Customer i's row in a list loaded from 0.
+    static int rowOf(int number) { return number / 10 - 1; }
+    // An option code typed on a customer's row of a customer list, then
+    // Enter: the calls it makes and the one error it shows, if any; where
+    // the list reloads, the code is cleared from the row.
+    struct OptionCase {
+        int customer;
+        char code;
+        QStringList calls;
+        QString error;
+    };
+    void expectOptions(Driver& d, const std::vector<OptionCase>& cases, bool reloads) {
+        for (const OptionCase& c : cases) {
+            SCOPED_TRACE(std::string(1, c.code) + " on " + std::to_string(c.customer));
+            clearLog();
+            d.option(rowOf(c.customer), QChar(c.code)).enter();
+            EXPECT_EQ(calls(), c.calls);
+            EXPECT_EQ(svc.errors,
+                      c.error.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.error});
+            if (reloads) {
+                EXPECT_EQ(d.cell(rowOf(c.customer), "Op"), "");
+            }
+        }
     }
 
     ScriptedServices svc;
