@@ -9,11 +9,9 @@
 namespace vuk::agency::test {
 namespace {
 
-class WritersTest : public AgencyTest {
+class WritersTest : public vuk::test::Arranged<AgencyTest> {
   protected:
-    void SetUp() override {
-        AgencyTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Registry::instance().clearIntercepts();
         Registry::instance().intercept("peditar", [](Args&) {});
         other = vuk::test::openAgain(url);
