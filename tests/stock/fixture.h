@@ -17,7 +17,9 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "stock/transfer.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
+#include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -84,13 +86,8 @@ class StockTest : public vuk::test::DatabaseTest {
     void interceptSession() {
         auto& reg = Registry::instance();
         reg.clearIntercepts();
-        reg.intercept("puspusu", [this](Args& a) {
-            a[0] = 7;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = branch;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
+        vuk::test::answerSession([this] {
+            return vuk::test::seat(7, "MARIA", "CAJA1", branch, "CENTRO", "Empresa de Prueba");
         });
         reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
     }
