@@ -17,6 +17,7 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "sales/entry.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
