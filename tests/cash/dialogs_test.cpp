@@ -18,11 +18,9 @@ struct Case {
     const char* message;
 };
 
-class DialogsTest : public CashTest {
+class DialogsTest : public vuk::test::Arranged<CashTest> {
   protected:
-    void SetUp() override {
-        CashTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         record({"rplacaj", "riplacaj", "pexpcaj", "rflucaj", "peflucaj", "pflucar"});
         Registry::instance().intercept("wexpxls", [this](Args& a) {
             offered << a[0].str() + '/' + a[1].str();

@@ -20,6 +20,7 @@
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
 #include "tests/support/testdb.h"
 #include "values/mask.h"
