@@ -24,11 +24,9 @@ namespace {
 const char* kRefused =
     "Modificaciones a la base de datos sólo pueden ser realizadas por el administrador";
 
-class ConsoleTest : public ToolsTest {
+class ConsoleTest : public vuk::test::Arranged<ToolsTest> {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         if (vuk::test::usingPg()) {
             // The console's reader: a login role kept read-only, granted its
             // reading by the owner's schema step.
