@@ -19,6 +19,7 @@
 #include "framework/frames/driver.h"
 #include "tests/support/arranged.h"
 #include "tests/support/program.h"
+#include "tests/support/program_test.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -76,15 +77,11 @@ inline int exec(data::Database& db, const QString& sql, const std::vector<Value>
     return s;
 }
 
-class CustomersTest : public vuk::test::DatabaseTest {
+class CustomersTest : public vuk::test::ProgramTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        ASSERT_EQ(
-            vuk::test::openProgram(
-                db, url, svc, vuk::test::seat(5, "ANA", "CAJA1", 1, "CENTRO", "Empresa de Prueba")),
-            QString());
+        ProgramTest::SetUp();
+        if (!opened()) return;
         setUserCancel(false);
         fill();
         auto& reg = Registry::instance();
@@ -103,8 +100,11 @@ class CustomersTest : public vuk::test::DatabaseTest {
         reg.intercept("wbusccli", [this](Args& a) { a[0] = Value(Num(found)); });
     }
     void TearDown() override {
-        vuk::test::closeProgram();
+        ProgramTest::TearDown();
         setUserCancel(false);
+    }
+    Session seatedAt() const override {
+        return vuk::test::seat(5, "ANA", "CAJA1", 1, "CENTRO", "Empresa de Prueba");
     }
 
     void fill() {
@@ -199,8 +199,6 @@ class CustomersTest : public vuk::test::DatabaseTest {
         }
     }
 
-    ScriptedServices svc;
-    ScriptedHost host;
     QString destination;                 // what wmedio answers
     Num available = Num::fromRaw(0, 2);  // what pgetdisp answers
     bool right = true;                   // what ptienepermiso answers
