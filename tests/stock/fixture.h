@@ -19,6 +19,7 @@
 #include "stock/transfer.h"
 #include "tests/support/arranged.h"
 #include "tests/support/program.h"
+#include "tests/support/program_test.h"
 #include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
@@ -50,15 +51,11 @@ struct Row {
     int afcNro = 0;
 };
 
-class StockTest : public vuk::test::DatabaseTest {
+class StockTest : public vuk::test::ProgramTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        ASSERT_EQ(
-            vuk::test::openProgram(
-                db, url, svc, vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba")),
-            QString());
+        ProgramTest::SetUp();
+        if (!opened()) return;
         interceptSession();
         exec("DELETE FROM DEPOSI");
         exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (1, 'CENTRAL', 1)");
@@ -93,7 +90,10 @@ class StockTest : public vuk::test::DatabaseTest {
     }
     void TearDown() override {
         setFault(nullptr);
-        vuk::test::closeProgram();
+        ProgramTest::TearDown();
+    }
+    Session seatedAt() const override {
+        return vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba");
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {}) {
@@ -157,8 +157,6 @@ class StockTest : public vuk::test::DatabaseTest {
         svc.statuses.clear();
     }
 
-    ScriptedServices svc;
-    ScriptedHost host;
     int branch = 1;
     Date lockDate;
 };
