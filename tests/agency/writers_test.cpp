@@ -5,6 +5,7 @@
 #include "agency/parts.h"
 #include "sales/entry.h"
 #include "tests/agency/fixture.h"
+#include "tests/support/workstations.h"
 
 namespace vuk::agency::test {
 namespace {
@@ -44,10 +45,7 @@ class WritersTest : public vuk::test::Arranged<AgencyTest> {
     }
     template <class Fn>
     bool asOther(Fn fn) {
-        Context::instance().setDb(other.get());
-        const bool r = fn(*other);
-        Context::instance().setDb(db.get());
-        return r;
+        return vuk::test::asWorkstation(*other, *db, fn);
     }
     std::unique_ptr<data::Database> other;
 };
