@@ -58,7 +58,7 @@ TEST_F(CostCentresTest, TheListOfOneTypeAndItsFilters) {
     // The first reload, with the type blank: only the folders of no type.
     d.key(Key::F5);
     EXPECT_EQ(numbers(d), QStringList{"1"});
-    const std::vector<FilterCase> cases{
+    const std::vector<FilterRow> cases{
         {"a type", {"ab", "0", ""}, {"15", "100", "120", "130"}},
         {"from a number", {"AB", "100", ""}, {"100", "120", "130"}},
         {"a description prefix", {"AB", "0", "ab"}, {"15", "130"}},

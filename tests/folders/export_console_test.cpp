@@ -91,7 +91,7 @@ TEST_F(ExportConsoleTest, StartOpensOnTheFirstExportTypeAndLoadsOnDemand) {
 TEST_F(ExportConsoleTest, TheStatementKeepsToExportFoldersWithIndependentFilters) {
     VUK_SKIP_WITHOUT_ENGINE();
     folders();
-    const std::vector<FilterCase> cases{
+    const std::vector<FilterRow> cases{
         {"",
          {"", "0", "", "Pendiente"},
          {"CE01 50", "CE01 150", "CEXP 50", "CEXP 150", "CEXP 201"}},

@@ -11,7 +11,7 @@
 
 #include "framework/views/view.h"
 #include "tests/folders/fixture.h"
-#include "tests/support/list_window.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::folders::test {
@@ -20,7 +20,7 @@ namespace {
 using vuk::test::editorOf;
 
 std::unique_ptr<ListView> viewOf(Driver& d) {
-    auto view = vuk::test::listWindow(d, true);
+    auto view = vuk::test::shownList(d, true);
     return view;
 }
 

@@ -17,10 +17,11 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
-#include "tests/support/filter_cases.h"
+#include "tests/support/list_cases.h"
 #include "tests/support/program.h"
 #include "tests/support/screen_tests.h"
 #include "tests/support/testdb.h"
+#include "tests/support/workstations.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -30,7 +31,7 @@ namespace vuk::folders::test {
 
 using namespace vuk::ui;
 using vuk::test::expectFiltered;
-using vuk::test::FilterCase;
+using vuk::test::FilterRow;
 using vuk::test::Reload;
 
 // The workstation's date of the scripted services.

@@ -42,7 +42,7 @@ TEST_F(GridTest, TheFourFiltersAndTheImportRange) {
     VUK_SKIP_WITHOUT_ENGINE();
     const QStringList pending = {"CI 50",    "CI 150",   "CI02 60", "CI05 99",
                                  "CI05 100", "CI07 100", "CIZZ 10", "CIZZ 300"};
-    const std::vector<FilterCase> cases{
+    const std::vector<FilterRow> cases{
         {"a type and a number: that type and every later one, from the number",
          {"CI05", "100", "", "Pendiente"},
          {"CI05 100", "CI07 100", "CIZZ 300"}},
@@ -65,7 +65,7 @@ TEST_F(GridTest, TheFourFiltersAndTheImportRange) {
     // The status as the choice box shows it; a folder of status 1 is never
     // listed: the choice box has no 1.
     expectFiltered(d, {"CarpT", "C675", "C677", "Stat"}, Reload::F5, cases, listed,
-                   [&](const FilterCase&) { EXPECT_EQ(rowOf(d, "CI02", 180), -1); });
+                   [&](const FilterRow&) { EXPECT_EQ(rowOf(d, "CI02", 180), -1); });
     // The rows carry what the calls and the operations need.
     d.type("CarpT", "").type("C675", "0").type("C677", "").type("Stat", "Cerrada").key(Key::F5);
     ASSERT_EQ(d.rows(), 2);

@@ -73,7 +73,7 @@ TEST_F(QueryTest, TheFiveFiltersOverEveryFamily) {
                                  "PRES 101", "PRES 102", "XX99 0",   "XX99 140"};
     EXPECT_EQ(listed(d), opening);
 
-    const std::vector<FilterCase> cases{
+    const std::vector<FilterRow> cases{
         {"type CI from 100: every later type from 100 too",
          {"CI", "100", "", "30/06/26", "Todas"},
          {"CI05 100", "CI05 200", "GESA 120", "ORDP 100", "ORDT 160", "PETE 130", "PINT 110",

@@ -21,7 +21,7 @@
 #include "framework/views/recordview.h"
 #include "framework/views/view.h"
 #include "tests/folders/fixture.h"
-#include "tests/support/list_window.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::folders::test {
@@ -56,7 +56,7 @@ TEST_F(QueryViewTest, TheFolderQueryTakesWhatTheClerkTypes) {
     VUK_SKIP_WITHOUT_ENGINE();
     Registry::instance().intercept("wvercimp", [](Args&) {});
     Driver d = Driver::launch("wwcarp");
-    auto view = vuk::test::listWindow(d, true);
+    auto view = vuk::test::shownList(d, true);
     auto* bar = view->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList pads;
@@ -121,7 +121,7 @@ TEST_F(QueryViewTest, TheFolderQueryTakesWhatTheClerkTypes) {
 TEST_F(QueryViewTest, TheCostCentresAreTypedIntoAndTheirImputationChanged) {
     VUK_SKIP_WITHOUT_ENGINE();
     Driver d = Driver::launch("wcarpet");
-    auto view = vuk::test::listWindow(d, true);
+    auto view = vuk::test::shownList(d, true);
     QLabel* heading = view->findChild<QLabel*>("Centro");
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), "Centro de costo");

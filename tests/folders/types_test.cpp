@@ -28,7 +28,7 @@ class TypesTest : public FoldersTest {
 
 TEST_F(TypesTest, TheListLoadsAtOnceAndFiltersByCodeAndDescription) {
     VUK_SKIP_WITHOUT_ENGINE();
-    const std::vector<FilterCase> cases{
+    const std::vector<FilterRow> cases{
         {"", {"", ""}, {"AB01", "CA01", "CE01", "CE02", "CI02", "GESA", "PRES"}},
         {"", {"ce", ""}, {"CE01", "CE02", "CI02", "GESA", "PRES"}},
         {"", {"", "tipo c"}, {"CE01", "CE02", "CI02"}},
@@ -43,7 +43,7 @@ TEST_F(TypesTest, TheListLoadsAtOnceAndFiltersByCodeAndDescription) {
     EXPECT_EQ(d.button("Agregar").tooltip, "Ingresar Datos ->F6");
     expectFiltered(
         d, {"Tipo", "Des"}, Reload::TabOut, cases, [this](Driver& v) { return types(v); },
-        [&](const FilterCase& c) { EXPECT_EQ(d.text("Tipo"), c.typed[0].toUpper()); }, true);
+        [&](const FilterRow& c) { EXPECT_EQ(d.text("Tipo"), c.typed[0].toUpper()); }, true);
 }
 
 TEST_F(TypesTest, TheWalkCallsInGridOrderAndReloadsOnceKeepingTheRow) {

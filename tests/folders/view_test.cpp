@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "tests/folders/fixture.h"
-#include "tests/support/list_window.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::folders::test {
@@ -36,7 +36,7 @@ TEST_F(FoldersTest, TheConsoleTakesWhatTheClerkTypesInItsWindow) {
     addFolder({"CI05", 12, "TELAS", 0, 1});
     addFolder({"CI05", 13, "MAQUINAS", 2, 1});
     Driver d = Driver::launch("wcimp");
-    auto view = vuk::test::listWindow(d, true);
+    auto view = vuk::test::shownList(d, true);
     auto* grid = view->findChild<QTableView*>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->model()->rowCount(), 0) << "loaded on demand";

@@ -17,7 +17,7 @@
 #include "framework/frames/destination_dialogs.h"
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
-#include "tests/support/screen_tests.h"
+#include "tests/support/call_args.h"
 #include "tests/support/testdb.h"
 #include "values/utf8.h"
 
@@ -71,7 +71,7 @@ class ParamTest : public ::testing::Test {
     }
     // The arguments of every call of a program, as texts.
     static QList<QStringList> callsOf(const QString& program, bool out = false) {
-        return test::callTexts(program, out);
+        return test::callArgs(program, out);
     }
     // That of `programs` only `program` was called, once, with `expected`;
     // none of them when `expected` is empty.

@@ -119,7 +119,8 @@ class ListTest : public vuk::test::DatabaseTest {
         for (const Row& r : fixtureRows()) insert(r.code, r.name, r.mtss);
         vuk::test::enterScreens(db.get(), svc);
         auto& reg = Registry::instance();
-        vuk::test::interceptSessionContextAt(7, &branch);
+        vuk::test::answerSession(
+            [] { return Session{7, "MARIA", "CAJA1", branch, "CENTRO", "Empresa de Prueba", {}}; });
         for (const char* p : {"tedit", "tadd", "treport"}) reg.intercept(p, [](Args&) {});
         branch = 1;
     }

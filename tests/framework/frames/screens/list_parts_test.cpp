@@ -10,7 +10,7 @@
 
 #include "framework/views/view.h"
 #include "tests/framework/frames/screens/fixture.h"
-#include "tests/support/list_window.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::ui::test {
@@ -102,7 +102,7 @@ TEST_F(ListParts, CaptionedButtonsStandInTheRowInTheirOrder) {
 TEST_F(ListParts, APersonClicksTheLinksTheCellsAndTheCaptionedButton) {
     vuk::test::qtApp();
     Driver d = open(withParts());
-    auto view = vuk::test::listWindow(d);
+    auto view = vuk::test::shownList(d);
     QLabel* link = nullptr;
     bool banner = false;
     for (auto* l : view->findChildren<QLabel*>()) {

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "tests/framework/frames/screens/fixture.h"
-#include "tests/support/list_window.h"
+#include "tests/support/list_view.h"
 
 namespace vuk::ui::test {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(ListTest, TheViewDrawsTheScreenAndTakesItsKeys) {
     def.on("ANTERIOR", [](ListScreen&) {});
     Driver d = open(def);
     d.type("Nomtst", "").option(1, '1').option(3, '2').row(2);
-    auto view = vuk::test::listWindow(d);
+    auto view = vuk::test::shownList(d);
 
     // Drawn from the state: the rows, the header, the buttons START left.
     auto* grid = view->findChild<QTableView*>();
@@ -107,7 +107,7 @@ TEST_F(ListTest, AnEnquiryHasTheCommonMenuPadsAndOtherListsNone) {
     ListDef def = fixtureDef(QStringLiteral("wtstpad"));
     def.menuPads({"Elegir"});
     Driver d = open(def);
-    auto view = vuk::test::listWindow(d);
+    auto view = vuk::test::shownList(d);
     auto* bar = view->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList pads;
@@ -159,7 +159,7 @@ TEST_F(ListTest, FiltersAreTypedAKeystrokeAtATime) {
     ListDef def = fixtureDef(QStringLiteral("wtsttyp"));
     def.filter("Fectst", date(), Mask(QStringLiteral("99/99/99")), QStringLiteral("Desde"));
     Driver d = open(def);
-    auto view = vuk::test::listWindow(d, true);
+    auto view = vuk::test::shownList(d, true);
     const auto editor = [&](const QString& label) -> QLineEdit* {
         for (auto* l : view->findChildren<QLabel*>())
             if (l->text() == label) return qobject_cast<QLineEdit*>(l->buddy());
@@ -199,7 +199,7 @@ TEST_F(ListTest, AnAmountTypedIntoTheGridAndARightClickReachTheEngine) {
                                    [&seen](Args& a) { seen.push_back(int(a[0].toInt())); });
     Driver d = open(cellsDef(&activations));
     d.focusGrid(2);
-    auto view = vuk::test::listWindow(d);
+    auto view = vuk::test::shownList(d);
     auto* grid = view->findChild<QTableView*>();
     ASSERT_NE(grid, nullptr);
     grid->setFocus();

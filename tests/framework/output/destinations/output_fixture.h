@@ -18,8 +18,8 @@
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/call_args.h"
 #include "tests/support/program.h"
-#include "tests/support/screen_tests.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -60,7 +60,7 @@ class OutputTest : public ::testing::Test {
     }
     // The arguments of every call of a program, as texts.
     QList<QStringList> callsOf(const QString& program, bool out = false) const {
-        return vuk::test::callTexts(program, out);
+        return vuk::test::callArgs(program, out);
     }
 
     ScriptedServices svc;

@@ -1,22 +1,19 @@
 #pragma once
-// A list screen's own Qt window over a driven engine, shown offscreen as
-// the clerk sees it, and what its menu bar offers.
+// The Qt view of a list screen a driver runs, as the host opens it: shown,
+// and its first events processed, so a test reads what it draws.
 
-#include <QAction>
 #include <QApplication>
-#include <QMenuBar>
-#include <QStringList>
+#include <QCoreApplication>
 #include <memory>
 
 #include "framework/frames/driver.h"
-#include "framework/frames/list.h"
 #include "framework/views/view.h"
 
 namespace vuk::test {
 
-// The window shown and its events run; with `active` it is also the active
-// window, as when the clerk has just opened it.
-inline std::unique_ptr<ui::ListView> listWindow(ui::Driver& d, bool active = false) {
+// With `active` it is also the active window, as when the clerk has just
+// opened it.
+inline std::unique_ptr<ui::ListView> shownList(const ui::Driver& d, bool active = false) {
     auto view = std::make_unique<ui::ListView>(std::dynamic_pointer_cast<ui::ListScreen>(d.ptr()));
     view->show();
     if (active) {
