@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStandardPaths>
-#include <QUrl>
 
 #include "framework/output/safe_file.h"
 #include "framework/output/writer.h"
@@ -171,27 +169,14 @@ TEST_F(ReportXlsx, AFileThatDoesNotReadBackIsNotPutInPlace) {
     EXPECT_EQ(test::readAll(path("libro.xlsx")), "nuevo contenido");
 }
 
-QString soffice() {
-    for (const char* exe : {"soffice", "libreoffice"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(exe));
-        if (!found.isEmpty()) return found;
-    }
-    return {};
-}
-
 // LibreOffice opens the workbook and, saving it as its own, keeps the cells.
 TEST_F(ReportXlsx, LibreOfficeOpensItWithTheSameCells) {
-    if (soffice().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (test::soffice().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
     if (test::pythonWithOpenpyxl().isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
     const auto o = test::localities().run(Output::toFile("loc.xlsx", OutputFormat::Xlsx));
     ASSERT_TRUE(o.ok) << o.error.toStdString();
-    QTemporaryDir profile;
-    ASSERT_TRUE(profile.isValid());
     const QString out = path("leido");
-    const test::Run run = test::runProgram(
-        soffice(), {"--headless", "--norestore",
-                    "-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
-                    "--convert-to", "xlsx", "--outdir", out, o.path});
+    const test::Run run = test::libreOffice({"--convert-to", "xlsx", "--outdir", out, o.path});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonObject doc = test::readXlsx(QDir(out).filePath("loc.xlsx")).object();
     const QJsonArray rows = doc["rows"].toArray();
