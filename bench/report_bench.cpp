@@ -1,4 +1,4 @@
-// The report engine over many rows: XLSX (constant memory) and PDF, with the
+// The report engine over many rows: XLSX (streamed) and PDF, with the
 // time and the memory a run takes. The rows are streamed by a generator, so
 // what memory grows by is the writer's own.
 //
@@ -198,6 +198,26 @@ void BM_PreviewActions(benchmark::State& state) {
     state.counters["rss_growth_MB"] = growth;
 }
 
+// A report of a handful of rows: what a run costs beside its rows (the
+// engine's and the writer's fixed cost, under 5 ms each run).
+void BM_ReportFewRows(benchmark::State& state) {
+    const auto f = vuk::OutputFormat(state.range(0));
+    QTemporaryDir dir;
+    Memory mem;
+    for (auto _ : state) {
+        const vuk::Report r = bigReport(5, mem);
+        const auto o = r.run(vuk::Output::toFile(dir.filePath("few"), f));
+        if (!o.ok) state.SkipWithError(o.error.toUtf8().constData());
+        QFile::remove(o.path);
+    }
+    state.SetLabel(vuk::formatExtension(f).toStdString());
+}
+
+BENCHMARK(BM_ReportFewRows)
+    ->Arg(int(vuk::OutputFormat::Xlsx))
+    ->Arg(int(vuk::OutputFormat::Csv))
+    ->Arg(int(vuk::OutputFormat::Pdf))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportXlsx)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportCsv)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

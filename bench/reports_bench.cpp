@@ -19,6 +19,12 @@ namespace {
 using namespace vuk;
 using namespace vuk::bench;
 
+// Where a small report to XLSX stays over its ratio: its rows read through the
+// data layer, and a sheet's row made and deflated for each of them (a group's
+// header and total lines are rows too), beside the engine reading them alone.
+const char* const kSheetRows =
+    "the rows read through the data layer and a sheet's row deflated for each";
+
 Value text(int width, const char* s) {
     return Value(Text(width, QString::fromLatin1(s)));
 }
@@ -109,7 +115,7 @@ const bool kCredit = declare({
                       "d.docunro",
                       {Bound::text("2026-03-01"), Bound::text("2026-03-31")}}},
              .target = 2.0,
-             .over = {{"the XLSX writer's cost"}}},
+             .over = {{kSheetRows}}},
             {.name = "account statement to text",
              .kind = Kind::Report,
              .rows = 10000,
@@ -152,7 +158,7 @@ const bool kCredit = declare({
                       "m.nro_deudor, m.dcomfch, m.dcomnro",
                       {Bound::text("2026-03-01"), Bound::text("2026-03-30")}}},
              .target = 2.0,
-             .over = {{"the XLSX writer's cost"}}},
+             .over = {{kSheetRows}}},
         },
 });
 
@@ -202,24 +208,23 @@ int instalmentSales() {
 const bool kInstalments = declare({
     .name = "instalments",
     .fill = instalments,
-    .cases =
-        {{.name = "instalment sales to XLSX",
-          .kind = Kind::Report,
-          .rows = 3000,
-          .run = instalmentSales,
-          .statements = {"pvtscuot"},
-          .raw = {{"SELECT d.docutip, d.docunro, d.docufchemi, d.nro_deudor, c.nom_deudor, "
-                   "d.documoneda, d.docutotal, d.carptipo, v.docufchvto, v.venctipo, "
-                   "v.documonto FROM docume d LEFT JOIN deudor c ON c.nro_deudor = "
-                   "d.nro_deudor JOIN vencim v ON v.docutip = d.docutip AND v.docunro = "
-                   "d.docunro AND (v.docuasotip = '' OR (v.docuasotip = v.docutip AND "
-                   "v.docuasonro = v.docunro)) WHERE d.docufchemi BETWEEN ? AND ? AND "
-                   "d.documoneda = 1 AND d.docutip >= 'FC' AND d.docutip < 'FD' AND NOT "
-                   "(d.docutip >= 'FCDO' AND d.docutip < 'FCDP') AND d.docustatus >= 0 ORDER "
-                   "BY d.docufchemi, d.docutip, d.docunro, v.docufchvto",
-                   {Bound::text("2025-02-01"), Bound::text("2025-02-28")}}},
-          .target = 2.0,
-          .over = {{"an invoice's due dates read once an invoice, and the XLSX writer's cost"}}}},
+    .cases = {{.name = "instalment sales to XLSX",
+               .kind = Kind::Report,
+               .rows = 3000,
+               .run = instalmentSales,
+               .statements = {"pvtscuot"},
+               .raw = {{"SELECT d.docutip, d.docunro, d.docufchemi, d.nro_deudor, c.nom_deudor, "
+                        "d.documoneda, d.docutotal, d.carptipo, v.docufchvto, v.venctipo, "
+                        "v.documonto FROM docume d LEFT JOIN deudor c ON c.nro_deudor = "
+                        "d.nro_deudor JOIN vencim v ON v.docutip = d.docutip AND v.docunro = "
+                        "d.docunro AND (v.docuasotip = '' OR (v.docuasotip = v.docutip AND "
+                        "v.docuasonro = v.docunro)) WHERE d.docufchemi BETWEEN ? AND ? AND "
+                        "d.documoneda = 1 AND d.docutip >= 'FC' AND d.docutip < 'FD' AND NOT "
+                        "(d.docutip >= 'FCDO' AND d.docutip < 'FCDP') AND d.docustatus >= 0 ORDER "
+                        "BY d.docufchemi, d.docutip, d.docunro, v.docufchvto",
+                        {Bound::text("2025-02-01"), Bound::text("2025-02-28")}}},
+               .target = 2.0,
+               .over = {{"an invoice's due dates read once an invoice"}}}},
 });
 
 // ---------------------------------------------------------------- folders
@@ -277,7 +282,7 @@ const bool kFolders = declare({
                         "? AND ? AND f.carpstat = 2 ORDER BY f.carptipo, f.carpfchcie, f.carpnro",
                         {Bound::text("2026-01-01"), Bound::text("2026-01-31")}}},
                .target = 2.0,
-               .over = {{"the report engine's fixed cost per run"}}}},
+               .over = {{"a new session's first statements", "postgresql", "first open"}}}},
 });
 
 // ---------------------------------------------------------------- tickets
@@ -343,8 +348,7 @@ const bool kTickets = declare({
                         {Bound::text("2025-11-01"), Bound::text("2025-11-30")},
                         {},
                         kAnyRows}},
-               .target = 2.0,
-               .over = {{"the XLSX writer's cost"}}}},
+               .target = 2.0}},
 });
 
 // ---------------------------------------------------------------- prices
@@ -410,7 +414,7 @@ const bool kPrices = declare({
                         "pp.cod_lista = 20 ORDER BY pp.cod_prod",
                         {Bound::text("2025-06-01")}}},
                .target = 2.0,
-               .over = {{"the XLSX writer's cost"}}},
+               .over = {{kSheetRows, "sqlite"}}},
               {.name = "shared products to XLSX",
                .kind = Kind::Report,
                .rows = 2000,
@@ -428,7 +432,7 @@ const bool kPrices = declare({
                         ">= 2) ORDER BY pp.cod_prod, pp.cod_lista, a.nro_acreed",
                         {Bound::text("2026-12-27")}}},
                .target = 2.0,
-               .over = {{"the XLSX writer's cost"}}}},
+               .over = {{kSheetRows, "sqlite"}}}},
 });
 
 }  // namespace

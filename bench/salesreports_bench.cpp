@@ -113,9 +113,11 @@ int byCustomerAndProduct() {
     });
 }
 
-// Where an XLSX report stays over its ratio: the library prints each cell's
-// XML and compresses the sheet, several times what reading the rows costs.
-const char* const kXlsxLibrary = "libxlsxwriter's cell XML and its zip compression";
+// Where an XLSX report stays over its ratio on SQLite, whose read is quick:
+// each line's row of the sheet made and deflated costs about what reading it
+// does (the whole journal is within its second on both engines).
+const char* const kSheetRows =
+    "each line's row of the sheet made and deflated beside SQLite's quick read";
 
 // Where a PDF stays over its ratio: each page's text written and compressed
 // costs about what reading its rows does.
@@ -137,7 +139,8 @@ const bool kDeclared = declare({
              .statements = {"journal.111"},
              .raw = {journalRows("2026-01-01")},
              .target = 2.0,
-             .over = {{kXlsxLibrary}},
+             .over = {{kSheetRows, "sqlite"},
+                      {"a new session's first statements", "postgresql", "first open"}},
              .latency = true},
             {.name = "sales journal of a day to PDF",
              .kind = Kind::Report,
@@ -155,7 +158,7 @@ const bool kDeclared = declare({
              .raw = {journalRows("2026-12-31")},
              .target = 2.0,
              .sizes = {10'000, 100'000, 1'000'000},
-             .over = {{kXlsxLibrary}},
+             .over = {{kSheetRows, "sqlite", "reload"}},
              .boundAt = 100'000,
              .underMs = 1000,
              .flatMb = 16,
@@ -214,7 +217,8 @@ const bool kDeclared = declare({
                       "d.docufchemi, d.docutip, d.docunro, l.docunrolin",
                       {Bound::text("2026-01-01"), Bound::text("2026-01-01")}}},
              .target = 2.0,
-             .over = {{"the XLSX writer's cost"}}},
+             .over = {{"a group's header and total lines, rows of the sheet, five for each line "
+                       "read"}}},
             {.name = "sales lines extraction to XLSX",
              .kind = Kind::Report,
              .rowsAt = whole,
@@ -226,7 +230,8 @@ const bool kDeclared = declare({
                       {Bound::text("2026-01-01"), Bound::text("2026-12-31")}}},
              .target = 2.0,
              .sizes = {10'000, 100'000},
-             .over = {{"the XLSX writer's cost"},
+             .over = {{"every column of a document and of its line, a cell made and deflated each, "
+                       "for each line read"},
                       {"the memory grows on PostgreSQL, not looked into yet", "postgresql",
                        "memory"}},
              .boundAt = 100'000,

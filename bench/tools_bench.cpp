@@ -124,7 +124,8 @@ const bool kDeclared = declare({
              .raw = {{kWholeLog}},
              .target = 2.0,
              .sizes = {10'000, 100'000, 1'000'000},
-             .over = {{"the CSV writer's cost"}},
+             .over = {{"the console's rows read as its grid's, with a connection of its own for "
+                       "each run"}},
              .boundAt = 100'000,
              .flatMb = 16,
              .reloadOnly = true},
@@ -135,7 +136,8 @@ const bool kDeclared = declare({
              .raw = {{kWholeLog}},
              .target = 2.0,
              .sizes = {10'000, 100'000},
-             .over = {{"the XLSX writer's cost"}},
+             .over = {{"the console's rows read as its grid's, with a connection of its own for "
+                       "each run, and a sheet's row deflated for each"}},
              .boundAt = 100'000,
              .flatMb = 16,
              .reloadOnly = true},

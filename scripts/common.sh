@@ -4,7 +4,7 @@
 VUK_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-    libsodium-dev libsqlite3-dev libpq-dev libxlsxwriter-dev zlib1g-dev
+    libsodium-dev libsqlite3-dev libpq-dev zlib1g-dev
     libxmlsec1-dev libqrencode-dev libcurl4-openssl-dev libssl-dev sqlite3 postgresql-client
     qt6-translations-l10n
 )

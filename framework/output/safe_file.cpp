@@ -1,7 +1,9 @@
 #include "framework/output/safe_file.h"
 
 #include <QFileDevice>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 
 namespace vuk {
 
@@ -61,23 +63,31 @@ bool writeAll(QIODevice& f, const QByteArray& bytes, QString* why) {
     return true;
 }
 
-SafeFile::SafeFile(const QString& path) : path_(path), f_(path) {}
+SafeFile::SafeFile(const QString& path) : path_(path) {}
 
 SafeFile::~SafeFile() {
     if (!done_) discard();
 }
 
 bool SafeFile::open(QString* error) {
-    errno = 0;
     // Unbuffered: each block goes to the file at once, so the write that
-    // fails is the one that says so.
-    if (!f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("No se pudo crear el archivo %1: %2")
-                     .arg(path_, writeFailure(errno, f_.errorString()));
-        done_ = true;
-        return false;
+    // fails is the one that says so. A name of its own beside the target,
+    // never one that is there already.
+    int err = 0;
+    for (int tries = 0; tries < 8; ++tries) {
+        f_.setFileName(QStringLiteral("%1.%2.part")
+                           .arg(path_)
+                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        errno = 0;
+        if (f_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        err = errno;
+        if (err != EEXIST) break;
     }
-    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    *error = QStringLiteral("No se pudo crear el archivo %1: %2")
+                 .arg(path_, writeFailure(err, f_.errorString()));
+    done_ = true;
+    return false;
 }
 
 void SafeFile::writeText(QStringView s) {
@@ -108,20 +118,27 @@ void SafeFile::flushBuffer() {
     buf_.truncate(0);  // keeps the room for the next block
 }
 
-bool SafeFile::commit(QString* error) {
+bool SafeFile::commit(QString* error, const std::function<bool(const QString&)>& holds) {
     if (done_) return false;
     flushBuffer();
     done_ = true;
     QIODevice::close();
-    if (!why_.isEmpty()) {
-        f_.cancelWriting();
-        f_.commit();  // drops the temporary file
-        *error = notWritten(path_, why_);
-        return false;
+    if (why_.isEmpty()) {
+        errno = 0;
+        f_.close();  // where a network disk says what its writes could not keep
+        if (f_.error() != QFileDevice::NoError) why_ = writeFailure(errno, f_.errorString());
     }
-    errno = 0;
-    if (!f_.commit()) {
-        *error = notWritten(path_, writeFailure(errno, f_.errorString()));
+    if (why_.isEmpty() && holds && !holds(f_.fileName()))
+        why_ = QStringLiteral("el archivo quedó incompleto");
+    if (why_.isEmpty()) {
+        errno = 0;
+        if (std::rename(QFile::encodeName(f_.fileName()).constData(),
+                        QFile::encodeName(path_).constData()) != 0)
+            why_ = writeFailure(errno);
+    }
+    if (!why_.isEmpty()) {
+        drop();
+        *error = notWritten(path_, why_);
         return false;
     }
     return true;
@@ -136,9 +153,13 @@ void SafeFile::discard() {
     if (!done_) {
         done_ = true;
         QIODevice::close();
-        f_.cancelWriting();
-        f_.commit();
+        drop();
     }
+}
+
+void SafeFile::drop() {
+    f_.close();
+    QFile::remove(f_.fileName());
 }
 
 }  // namespace vuk

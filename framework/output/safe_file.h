@@ -4,12 +4,16 @@
 // write that fails (a full disk, a quota, a file past what the system
 // allows) makes the commit fail with the file's name and the reason in the
 // clerk's words; nothing is left under the final name and an older file of
-// that name stays as it was.
+// that name stays as it was. The file is not forced to the disk before it is
+// put in place (a report is made again from the data, and a flush to the
+// disk costs more than a small report): what the system answers to every
+// write, to the close and to the rename is what says it was written.
 
+#include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QString>
 #include <QStringEncoder>
+#include <functional>
 
 namespace vuk {
 
@@ -38,8 +42,10 @@ class SafeFile : public QIODevice {
     QByteArray& buffer() { return buf_; }
     void written();
     // Puts the file in place; false with the message in *error when any
-    // write failed or the file could not be put in place.
-    bool commit(QString* error);
+    // write failed or the file could not be put in place. `holds`, when
+    // given, reads the closed file back under its temporary name first and
+    // says whether it is whole.
+    bool commit(QString* error, const std::function<bool(const QString& written)>& holds = {});
     // Drops what was written.
     void discard();
     // The message of the first write that failed; empty while none has.
@@ -53,8 +59,9 @@ class SafeFile : public QIODevice {
     // Opened only through open(error), which opens the temporary file too.
     using QIODevice::open;
     void flushBuffer();
+    void drop();
     QString path_;
-    QSaveFile f_;
+    QFile f_;  // the temporary file beside the target
     QByteArray buf_;
     QString why_;  // the first failure
     bool done_ = false;

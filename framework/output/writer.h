@@ -37,7 +37,7 @@ class Sink {
     virtual bool replay(const std::vector<LaidPage>&) { return false; }
 };
 
-// XLSX (constant memory), CSV, TXT and RTF files at `path`.
+// XLSX (streamed, memory flat), CSV, TXT and RTF files at `path`.
 std::unique_ptr<Sink> makeFileWriter(OutputFormat f, const Layout& layout, const QString& path);
 // Whether a workbook reads back whole: its package's directory, every part
 // to its size and checksum, each sheet to its end (zip_check.cpp).

@@ -1,9 +1,8 @@
-// The workbook read back before it is put in place. The spreadsheet library
-// writes its files with no look at what each write answered: a disk that
-// fills (the target's, or the temporary folder where the rows wait for the
-// package) leaves a workbook cut short that the library calls written. So
-// the package is read back whole: its directory, every part inflated to its
-// recorded size and checksum, and each sheet to its closing tag.
+// A workbook read back whole: its directory, every part inflated to its
+// recorded size and checksum, and each sheet to its closing tag. The writer
+// itself reads back only its directory (every write it makes is checked as
+// it goes); this is the whole check, for what reads a package it did not
+// write and for the tests.
 
 #include <zlib.h>
 

@@ -6,9 +6,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
 
 #include "report_fixture.h"
 
@@ -126,16 +123,8 @@ TEST_F(ReportCsv, EachFieldAsTheFileHoldsIt) {
 // What LibreOffice makes of the file under Spanish (Uruguay): the CSV filter
 // with ";" between fields, '"' around texts, UTF-8, from the first line,
 // and the locale es-UY (language 14346) to read numbers and dates.
-QString soffice() {
-    for (const char* exe : {"soffice", "libreoffice"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(exe));
-        if (!found.isEmpty()) return found;
-    }
-    return {};
-}
-
 TEST_F(ReportCsv, LibreOfficeUnderSpanishUruguayReadsDatesAndAmounts) {
-    if (soffice().isEmpty())
+    if (test::soffice().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed: the CSV is not opened in a spreadsheet";
     if (test::pythonWithOpenpyxl().isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
     Report r = test::localities();
@@ -144,14 +133,9 @@ TEST_F(ReportCsv, LibreOfficeUnderSpanishUruguayReadsDatesAndAmounts) {
     const auto f = customers({"=1+2 fórmula"}).run(Output::toFile("f.csv", OutputFormat::Csv));
     ASSERT_TRUE(f.ok) << f.error.toStdString();
 
-    QTemporaryDir profile;
-    ASSERT_TRUE(profile.isValid());
     const QString out = path("leido");
-    const test::Run run = test::runProgram(
-        soffice(), {"--headless", "--norestore",
-                    "-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(),
-                    "--infilter=CSV:59,34,76,1,,14346", "--convert-to", "xlsx", "--outdir", out,
-                    o.path, f.path});
+    const test::Run run = test::libreOffice({"--infilter=CSV:59,34,76,1,,14346", "--convert-to",
+                                             "xlsx", "--outdir", out, o.path, f.path});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
 
     const QJsonArray rows =

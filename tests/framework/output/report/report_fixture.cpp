@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -190,6 +191,23 @@ QStringList xlsxRows(const QString& path) {
         if (!cells.isEmpty()) out << cells.join(QLatin1Char('|'));
     }
     return out;
+}
+
+QString soffice() {
+    for (const char* exe : {"soffice", "libreoffice"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(exe));
+        if (!found.isEmpty()) return found;
+    }
+    return {};
+}
+
+Run libreOffice(const QStringList& args) {
+    QTemporaryDir profile;
+    EXPECT_TRUE(profile.isValid());
+    return runProgram(soffice(), QStringList{"--headless", "--norestore",
+                                             "-env:UserInstallation=" +
+                                                 QUrl::fromLocalFile(profile.path()).toString()} +
+                                     args);
 }
 
 bool havePdftotext() {

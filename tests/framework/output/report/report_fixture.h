@@ -69,6 +69,10 @@ QJsonDocument readXlsx(const QString& path);
 QStringList xlsxRows(const QString& path);
 // pdftotext -layout of the file, pages ending in form feeds; empty when missing.
 bool havePdftotext();
+// LibreOffice's program on the PATH; empty when it is not installed.
+QString soffice();
+// LibreOffice headless, with a profile of its own, on `args`.
+Run libreOffice(const QStringList& args);
 QString pdfText(const QString& path);
 
 // What one action of a report's preview writes, read back as a reader reads
