@@ -28,8 +28,14 @@ void appendKey(QString& out, const Value& v, std::optional<ColType> as) {
                       : v.isNum()  ? ColType::Numeric
                       : v.isDate() ? ColType::Date
                                    : ColType::Text;
-    const auto word = [&out](uint64_t w) {
-        for (int k = 0; k < 4; ++k) out += QChar(char16_t(w >> (16 * k)));
+    // A kind, a small number and a word of 64 bits: written at once.
+    char16_t head[6];
+    const auto put = [&out, &head](char16_t kind, char16_t small, uint64_t w, bool withSmall) {
+        qsizetype n = 0;
+        head[n++] = kind;
+        if (withSmall) head[n++] = small;
+        for (int k = 0; k < 4; ++k) head[n++] = char16_t(w >> (16 * k));
+        out.append(reinterpret_cast<const QChar*>(head), n);
     };
     switch (t) {
         case ColType::SmallInt:
@@ -41,14 +47,11 @@ void appendKey(QString& out, const Value& v, std::optional<ColType> as) {
             int64_t raw = n.raw();
             int decimals = n.decimals();
             while (decimals > 0 && raw % 10 == 0) raw /= 10, --decimals;
-            out += u'n';
-            out += QChar(char16_t(decimals));
-            word(uint64_t(raw));
+            put(u'n', char16_t(decimals), uint64_t(raw), true);
             return;
         }
         case ColType::Date:
-            out += u'd';
-            word(uint64_t(v.date().qdate().toJulianDay()));
+            put(u'd', 0, uint64_t(v.date().qdate().toJulianDay()), false);
             return;
         case ColType::Text:
         case ColType::Memo:
@@ -57,9 +60,8 @@ void appendKey(QString& out, const Value& v, std::optional<ColType> as) {
     }
     const Text text = v.text();
     const QStringView chars = chopBlanks(text.padded());
-    out += u't';
-    word(uint64_t(chars.size()));
-    out += chars;
+    put(u't', 0, uint64_t(chars.size()), false);
+    out.append(chars);
 }
 
 QString keyText(const Value& v, std::optional<ColType> as) {
@@ -281,6 +283,7 @@ bool KeyRead::serve(Database& db, const std::vector<Row>& keys, const Row& value
     std::vector<const Row*> wanted;
     std::vector<QString> names;
     QString probe;
+    probe.reserve(32);
     for (const Row& k : keys) {
         keyOf(k, values, &probe);
         if (known_.count(probe)) continue;
