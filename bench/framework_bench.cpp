@@ -82,8 +82,7 @@ const bool kDeclared = declare({
              .open = opens("wbenchls"),
              .statements = {"wbenchls"},
              .raw = {{std::string(kRawList) + "ORDER BY blscod LIMIT 10000"}},
-             .over = {{"a new session's first statements", "", "first open"},
-                      {"the grid's 10,001 rows read in blocks", "postgresql"}}},
+             .over = {{"a new session's first statements", "", "first open"}}},
             {.name = "list screen by name",
              .rows = 1000,
              .open = opens("wbenchls", {{"Bennom", "AB"}}),
@@ -101,8 +100,7 @@ const bool kDeclared = declare({
              .statements = {"bench.read"},
              .raw = {{"SELECT blsnom, blscod FROM benchlst WHERE blscod >= ? ORDER BY blscod LIMIT "
                       "10000",
-                      {Bound::integer(1000000)}}},
-             .over = {{"a round trip for each block of 100 rows", "postgresql"}}},
+                      {Bound::integer(1000000)}}}},
         },
     .before = declareScreen,
 });

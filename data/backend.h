@@ -95,7 +95,9 @@ class Cursor {
     // A column's texts and dates that come again (a sorted report's group
     // keys, a grid's few codes, a look-up's answer run after run) take the
     // string or date an earlier row made from the same bytes; a column
-    // whose values rarely come again stops looking.
+    // whose values rarely come again stops looking. It saves making a
+    // string a cell: measured, a fifth to a third of the reload of the
+    // grids whose LOAD asks for names (the order book, the annotations).
     struct Recent {
         std::string bytes;
         Text text;

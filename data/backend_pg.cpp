@@ -498,7 +498,7 @@ class PgCursor final : public Cursor {
     // plans made for its values: its reading outweighs its planning, and its
     // values may call for other plans.
     static constexpr int kPerRowRuns = 3;
-    static constexpr int kLongBlock = 10000;
+    static constexpr int kLongBlock = 2000;
     PgBackend::PlanMode planMode() const {
         return perRowRuns_ >= kPerRowRuns && oneRow_ && !severalRows_ ? PgBackend::PlanMode::Server
                                                                       : PgBackend::PlanMode::Values;

@@ -776,6 +776,23 @@ Seq concat(std::initializer_list<Seq> parts) {
 // run keeps it: the backend keeps it only for a beginning few rows share.
 constexpr const char* kNarrowBound = "0.01";
 
+// A prefix pattern bound as one "?" on PostgreSQL: a blank filter binds
+// only "%", and the planner, which sees the value, folds the test away
+// instead of running upper() on every row (half a reload's time over 10,000
+// rows). A row whose column is NULL still fails, as under the LIKE.
+Seq anyOrLike(const Seq& column, const Seq& pattern, const Seq& like) {
+    const Seq sp{space()};
+    const Seq text = call("CAST", concat({pattern, sp, Seq{ident("AS")}, sp, Seq{ident("text")}}));
+    const Seq blank =
+        concat({call("ltrim", concat({text, Seq{op(","), space(), literal("'%'")}})),
+                Seq{space(), op("="), space(), literal("''"), space(), ident("AND"), space()}, text,
+                Seq{space(), op("<>"), space(), literal("''")}});
+    return concat({column,
+                   Seq{space(), ident("IS"), space(), ident("NOT"), space(), ident("NULL"), space(),
+                       ident("AND"), space()},
+                   Seq{group(concat({blank, Seq{space(), ident("OR"), space()}, like}))}});
+}
+
 void likes(Seq& s, Context& c) {
     for (int i = 0; i < int(s.size()); ++i) {
         if (!is(s[i], "like")) continue;
@@ -808,12 +825,12 @@ void likes(Seq& s, Context& c) {
             // '' "BACK\" would find there what it finds nowhere else.
             Seq r = call("upper", right);
             if (!escape) r.insert(r.end(), {space(), ident("ESCAPE"), space(), literal("''")});
-            s.erase(s.begin() + rs, s.begin() + re + 1);
-            s.insert(s.begin() + rs, r.begin(), r.end());
-            const Seq l = call("upper", left);
-            s.erase(s.begin() + ls, s.begin() + leftEnd + 1);
-            s.insert(s.begin() + ls, l.begin(), l.end());
-            i += 1;  // the left side grew by one node
+            const int likeAt = ls + 2 + (i - leftEnd - 1);  // upper and its group before it
+            Seq form = concat({call("upper", left), slice(s, leftEnd + 1, rs - 1), r});
+            if (bound) form = {group(anyOrLike(left, right, form))};
+            s.erase(s.begin() + ls, s.begin() + re + 1);
+            s.insert(s.begin() + ls, form.begin(), form.end());
+            i = bound ? ls : likeAt;
             continue;
         }
         if (!prefix) continue;

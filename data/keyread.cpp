@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/schema.h"
+#include "values/blanks.h"
 
 namespace vuk::data {
 
@@ -16,36 +17,57 @@ namespace {
 // repeats its last key.
 constexpr std::array<size_t, 3> kBlocks{16, 128, 512};
 
-// A number's digits as the engines compare it: 5, 5.0 and 5.00 alike.
-QString numberKey(const Num& n) {
-    if (n.rounded(0) == n) return QString::number(n.toInt());
-    QString s = n.toString();
-    while (s.endsWith(u'0')) s.chop(1);
-    if (s.endsWith(u'.')) s.chop(1);
-    return s;
-}
-
-// A value as the key of its column's kind (of its own kind when unknown).
-QString keyText(const Value& v, std::optional<ColType> as) {
+// A value as the key of its column's kind (of its own kind when unknown),
+// appended to `out` in a form no other key makes: a kind letter, then a
+// number's digits less its trailing zeros (5, 5.0 and 5.00 alike, as the
+// engines compare them) and its decimals, a date's day, or a text's length
+// and characters less its trailing blanks. Made for every row a page asks
+// about, it copies no text and makes no string of digits.
+void appendKey(QString& out, const Value& v, std::optional<ColType> as) {
     const ColType t = as           ? *as
                       : v.isNum()  ? ColType::Numeric
                       : v.isDate() ? ColType::Date
                                    : ColType::Text;
+    // A kind, a small number and a word of 64 bits: written at once.
+    char16_t head[6];
+    const auto put = [&out, &head](char16_t kind, char16_t small, uint64_t w, bool withSmall) {
+        qsizetype n = 0;
+        head[n++] = kind;
+        if (withSmall) head[n++] = small;
+        for (int k = 0; k < 4; ++k) head[n++] = char16_t(w >> (16 * k));
+        out.append(reinterpret_cast<const QChar*>(head), n);
+    };
     switch (t) {
         case ColType::SmallInt:
         case ColType::Int:
         case ColType::BigInt:
         case ColType::Numeric:
-        case ColType::Bool:
-            return u'n' + numberKey(v.isBool() ? Num(v.toBool() ? 1 : 0) : v.num());
+        case ColType::Bool: {
+            const Num n = v.isBool() ? Num(v.toBool() ? 1 : 0) : v.num();
+            int64_t raw = n.raw();
+            int decimals = n.decimals();
+            while (decimals > 0 && raw % 10 == 0) raw /= 10, --decimals;
+            put(u'n', char16_t(decimals), uint64_t(raw), true);
+            return;
+        }
         case ColType::Date:
-            return u'd' + v.date().qdate().toString(Qt::ISODate);
+            put(u'd', 0, uint64_t(v.date().qdate().toJulianDay()), false);
+            return;
         case ColType::Text:
         case ColType::Memo:
         case ColType::DateTime:
             break;
     }
-    return u't' + v.str();
+    const Text text = v.text();
+    const QStringView chars = chopBlanks(text.padded());
+    put(u't', 0, uint64_t(chars.size()), false);
+    out.append(chars);
+}
+
+QString keyText(const Value& v, std::optional<ColType> as) {
+    QString out;
+    appendKey(out, v, as);
+    return out;
 }
 
 // "T2.[CarpNro]" -> the kind of the catalogue's CarpNro.
@@ -156,21 +178,17 @@ KeyRead::KeyRead(QString name, KeySql sql, Rows rows)
 
 KeyRead::~KeyRead() = default;
 
-QString KeyRead::keyOf(const Row& key, const Row& values) const {
+void KeyRead::keyOf(const Row& key, const Row& values, QString* out) const {
     // The key's kinds, found in the catalogue once: a key is made for
     // every row a page asks about.
     if (keyKinds_.size() != size_t(sql_.keys.size())) {
         keyKinds_.clear();
         for (const QString& k : sql_.keys) keyKinds_.push_back(kindOf(k));
     }
-    QString out;
-    out.reserve(24);
-    for (size_t p = 0; p < key.size(); ++p) {
-        if (p) out += QChar(0x1f);
-        out += keyText(key[p], p < keyKinds_.size() ? keyKinds_[p] : std::nullopt);
-    }
-    for (const Value& v : values) out += QChar(0x1e) + keyText(v, std::nullopt);
-    return out;
+    out->resize(0);  // keeps its room: no allocation a row
+    for (size_t p = 0; p < key.size(); ++p)
+        appendKey(*out, key[p], p < keyKinds_.size() ? keyKinds_[p] : std::nullopt);
+    for (const Value& v : values) appendKey(*out, v, std::nullopt);
 }
 
 const Row* KeyRead::find(Database& db, const Value& key) {
@@ -206,7 +224,8 @@ const std::vector<Row>* KeyRead::rowsOf(Database& db, const Row& key, const Row&
         knownDb_ = db.serial();
         knownGen_ = db.pageGeneration();
     }
-    const QString k = keyOf(key, values);
+    QString& k = probe_;
+    keyOf(key, values, &k);
     auto it = known_.find(k);
     if (it == known_.end()) {
         thread_local std::vector<Row> keys;
@@ -263,12 +282,14 @@ bool KeyRead::serve(Database& db, const std::vector<Row>& keys, const Row& value
     // The keys not known yet, once each.
     std::vector<const Row*> wanted;
     std::vector<QString> names;
+    QString probe;
+    probe.reserve(32);
     for (const Row& k : keys) {
-        QString name = keyOf(k, values);
-        if (known_.count(name)) continue;
-        known_.emplace(name, rows_.size());
+        keyOf(k, values, &probe);
+        if (known_.count(probe)) continue;
+        known_.emplace(probe, rows_.size());
         rows_.emplace_back();
-        names.push_back(std::move(name));
+        names.push_back(probe);
         wanted.push_back(&k);
     }
     if (wanted.empty()) return true;
@@ -285,7 +306,7 @@ bool KeyRead::serve(Database& db, const std::vector<Row>& keys, const Row& value
     for (size_t w = 0; w < wanted.size(); ++w) {
         QString rest;
         for (size_t p = 0; p < parts; ++p)
-            if (p != varying) rest += keyText((*wanted[w])[p], std::nullopt) + QChar(0x1f);
+            if (p != varying) appendKey(rest, (*wanted[w])[p], std::nullopt);
         groups[rest].push_back(w);
     }
     std::vector<Value> params;
@@ -312,7 +333,8 @@ bool KeyRead::serve(Database& db, const std::vector<Row>& keys, const Row& value
             Row key(parts);
             for (; r == kRow; r = st.fetchNext()) {
                 for (size_t c = 0; c < parts; ++c) key[c] = st.value(int(c));
-                auto it = known_.find(keyOf(key, values));
+                keyOf(key, values, &probe);
+                auto it = known_.find(probe);
                 if (it == known_.end()) continue;  // a key asked for earlier
                 std::vector<Row>& got = rows_[it->second];
                 if (mode_ == Rows::First && !got.empty()) continue;

@@ -112,7 +112,8 @@ class KeyRead {
     // and in blocks of a few hundred: false when a read failed.
     bool serve(Database& db, const std::vector<Row>& keys, const Row& values);
     Statement& block(Database& db, size_t varying, size_t size);
-    QString keyOf(const Row& key, const Row& values) const;
+    // The key of `key` with `values` into `out` (see appendKey).
+    void keyOf(const Row& key, const Row& values, QString* out) const;
     // Where a key's rows are, found or read: null when the read failed.
     const std::vector<Row>* rowsOf(Database& db, const Row& key, const Row& values);
 
@@ -128,6 +129,7 @@ class KeyRead {
     std::vector<std::vector<Row>> rows_;
     uint64_t knownDb_ = 0, knownGen_ = 0;
     std::vector<Row> last_;
+    QString probe_;  // the key looked for, its room kept from row to row
     QString error_;
 };
 

@@ -99,6 +99,34 @@ TEST_F(KeyReadTest, AKeyInAnotherFormIsTheSameKey) {
     EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 2 : 1);
 }
 
+// Keys are told apart as the engines tell them: a text less its trailing
+// blanks (a text that begins another is another), a number by its value
+// and sign, however many decimals it is written with.
+TEST_F(KeyReadTest, KeysAreTheSameExactlyWhereTheEnginesCompareThemSo) {
+    KeyRead byName{"kr.code", KeySql::table("DTART", {"DArNom"}, {"DArCod"})};
+    RowsPage page;
+    for (int k = 1; k <= 12; ++k)
+        page.rows.push_back(
+            {Value(Text(30, QStringLiteral("NOMBRE %1").arg(k))), Value(Num::fromRaw(k * 100, 2))});
+    page.rows.push_back({Value(Text(30, u"NOMBRE -5")), Value(Num(-5))});
+    const ServingPage serving(*db, page);
+    const auto codeOf = [&](const Value& name) {
+        const Row* row = byName.find(*db, name);
+        return row ? row->front().toInt() : -1;
+    };
+    EXPECT_EQ(codeOf(Value(Text(30, u"NOMBRE 1"))), 1);
+    EXPECT_EQ(codeOf(Value(Text(9, u"NOMBRE 1"))), 1);
+    EXPECT_EQ(codeOf(Value(Text(30, u"NOMBRE 10"))), 10);
+    EXPECT_EQ(codeOf(Value(Text(30, u"NOMBRE 11"))), 11);
+    EXPECT_EQ(codeOf(Value(Text(30, u"NOMBRE 1 0"))), -1);
+    EXPECT_EQ(codeOf(Value(Text(30, u"NOMBRE -5"))), -1);
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num::fromRaw(1100, 2)))), "NOMBRE 11");
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num::fromRaw(110, 1)))), "NOMBRE 11");
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num::fromRaw(1101, 2)))), "-");
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(-5)))), "-");
+    EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(5)))), "NOMBRE 5");
+}
+
 TEST_F(KeyReadTest, AWriteDropsWhatThePageRead) {
     RowsPage page = pageOf(1, 20);
     const ServingPage serving(*db, page);

@@ -134,15 +134,55 @@ TEST_F(LikeTest, PrefixFilterUsesTheIndex) {
         ASSERT_TRUE(db->execRaw("SET enable_seqscan = off"));
         ASSERT_TRUE(db->execRaw("PREPARE dt_like_plan AS " + s.rewritten().sql))
             << db->lastError().toStdString();
-        ASSERT_TRUE(db->queryRaw(
-            "EXPLAIN EXECUTE dt_like_plan('" + QString::fromUtf8("ñan") + QString(27, '%') + "')",
-            &plan))
+        // The pattern at every placeholder that binds it.
+        QStringList values;
+        for (size_t k = 0; k < s.rewritten().paramMap.size(); ++k)
+            values << "'" + QString::fromUtf8("ñan") + QString(27, '%') + "'";
+        ASSERT_TRUE(db->queryRaw("EXPLAIN EXECUTE dt_like_plan(" + values.join(", ") + ")", &plan))
             << db->lastError().toStdString();
         db->execRaw("RESET enable_seqscan");
     }
     QString text;
     for (const QStringList& row : plan) text += row.join(' ') + '\n';
     EXPECT_TRUE(text.contains("DTART_DArNom_ci", Qt::CaseInsensitive)) << text.toStdString();
+}
+
+// A blank filter binds only "%": it passes every row whose column holds a
+// text, and a row an outer join found nothing for still fails, as under the
+// LIKE. On PostgreSQL the planner, seeing the value, runs no test of the
+// text on any row.
+TEST_F(LikeTest, ABlankFilterPassesEveryTextAndNoMissingOne) {
+    struct Case {
+        const char* on;  // the joined row of each row
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"b.[DArCod] = a.[DArCod]", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"b.[DArCod] = a.[DArCod] - 12", {13, 14}},
+        {"b.[DArCod] = a.[DArCod] + 100", {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on);
+        Statement& s = db->prepare(
+            QStringLiteral("dt.blank%1").arg(++n),
+            QStringLiteral("SELECT a.[DArCod] FROM [DTART] a WITH (NOLOCK) LEFT JOIN [DTART] b "
+                           "WITH (NOLOCK) ON %1 WHERE b.[DArNom] LIKE ? ORDER BY a.[DArCod]")
+                .arg(QString::fromLatin1(c.on)));
+        std::vector<int> got;
+        for (int r = s.bind(0, Text(30, QString(30, '%'))).fetchFirst(); r == kRow;
+             r = s.fetchNext())
+            got.push_back(int(s.integer(0)));
+        EXPECT_EQ(s.status(), kNoMoreRows) << s.lastError().toStdString();
+        EXPECT_EQ(got, c.codes);
+    }
+    if (db->engine() != Engine::PostgreSQL) return;
+    Statement& s = filter();
+    const QString plan = s.bind(0, Text(30, QString(30, '%'))).plan().join('\n');
+    EXPECT_FALSE(plan.contains("upper", Qt::CaseInsensitive)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("~~")) << plan.toStdString();
+    const QString typed = s.bind(0, Text(30, "AB" + QString(28, '%'))).plan().join('\n');
+    EXPECT_TRUE(typed.contains("~~")) << typed.toStdString();
 }
 
 }  // namespace

@@ -86,6 +86,44 @@ TEST_F(RoundTripTest, ABlockReadCountsItsBlocksNotItsRows) {
     }
 }
 
+// The blocks grow from the fetch size to 2,000 rows: a read of many rows
+// takes few round trips, and one stopped early (a grid showing its first
+// rows) has read less than a block past where it stopped. Every row comes
+// once, in order.
+TEST_F(RoundTripTest, BlocksGrowToTwoThousandRowsAndGiveEveryRowOnceInOrder) {
+    constexpr int kMore = 8'000;
+    ASSERT_TRUE(db->begin());
+    for (int k = kRows + 1; k <= kMore; ++k) insert(*db, k, QStringLiteral("NOMBRE %1").arg(k));
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    blockRead(10);  // the session's settings for block reads, once
+    Statement& s = db->prepare("rt.block",
+                               "SELECT [DArCod], [DArNom] FROM [DTART] WITH (NOLOCK) WHERE "
+                               "[DArCod] <= ? ORDER BY [DArCod]");
+    s.setFetchSize(50);
+    db->resetRoundTrips();
+    int expected = 1;
+    for (int r = s.bind(0, kMore).fetchFirst(); r == kRow; r = s.fetchNext(), ++expected) {
+        ASSERT_EQ(s.integer(0), expected);
+        ASSERT_EQ(s.str(1), QStringLiteral("NOMBRE %1").arg(expected));
+    }
+    EXPECT_EQ(s.status(), kNoMoreRows) << s.lastError().toStdString();
+    EXPECT_EQ(expected - 1, kMore);
+    // BEGIN, DECLARE, blocks of 50, 100, 200, 400, 800, 1,600, 2,000, 2,000
+    // and the last 850 of 2,000 asked, the CLOSE with the COMMIT.
+    EXPECT_EQ(db->roundTrips(), pg() ? 12 : 1);
+    if (!pg()) return;  // SQLite steps its rows as they are asked for
+    for (const int stop : {40, 700, 3'000, 5'200, 7'500}) {
+        SCOPED_TRACE(stop);
+        int read = 0;
+        for (int r = s.bind(0, kMore).fetchFirst(); r == kRow && read < stop; r = s.fetchNext())
+            ++read;
+        EXPECT_EQ(read, stop);
+        EXPECT_GE(s.rowsReceived(), stop);
+        EXPECT_LT(s.rowsReceived(), stop + 2'000);
+        s.close();
+    }
+}
+
 TEST_F(RoundTripTest, ResetStartsTheCountAgainAndEachDatabaseCountsItsOwn) {
     Statement& k = key();
     ASSERT_EQ(k.bind(0, 1).fetchFirst(), kRow);

@@ -85,13 +85,15 @@ const Case kCases[] = {
      "SELECT CAST(x AS numeric(12, 2)), CAST(y AS varchar(10)), CAST(z AS smallint), "
      "CAST($1 AS varchar(30)) FROM T"},
     // LIKE ignores case; a prefix column keeps its index on SQLite, a bound
-    // pattern with a range the planner takes for narrow.
+    // pattern with a range the planner takes for narrow; on PostgreSQL a
+    // bound pattern of only "%" passes without the test.
     {"SELECT [Des_dep] FROM [DEPART] WHERE ([Cod_dep] >= ?) AND ([Des_dep] like ?)",
      "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= ?1) AND ((likelihood(Des_dep >= vuk_lo(?2) "
      "COLLATE VUKCI, 0.01) AND likelihood(Des_dep < vuk_hi(?3) COLLATE VUKCI, 0.01) AND "
      "Des_dep LIKE ?4))",
-     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= $1) AND (upper(Des_dep) like upper($2) ESCAPE "
-     "'')"},
+     "SELECT Des_dep FROM DEPART WHERE (Cod_dep >= $1) AND ((Des_dep IS NOT NULL AND "
+     "(ltrim(CAST($2 AS text), '%') = '' AND CAST($3 AS text) <> '' OR upper(Des_dep) like "
+     "upper($4) ESCAPE '')))"},
     {"SELECT [a] FROM [T] WHERE T.[ZonaDesc] LIKE 'N%' AND [Other] LIKE ?",
      "SELECT a FROM T WHERE (T.ZonaDesc >= vuk_lo('N%') COLLATE VUKCI AND T.ZonaDesc < "
      "vuk_hi('N%') COLLATE VUKCI AND T.ZonaDesc LIKE 'N%') AND Other LIKE ?1",
