@@ -95,24 +95,15 @@ void reports(ListScreen& s, Value& type, Value& number) {
         s.call(program, {type, number});
 }
 
-// One arm for each status a code admits, read in the order of the status's
-// index (every folder, for "T", in the key's): the engines merge the arms
-// in that order and run only those of the code given, so a status of few
-// folders is read as an index's range and none is sorted. The description
+// The statement admits a status through the one alternative of its code.
+// It reads in key order and stops at the row limit, so the description
 // filters the rows read rather than leading the read: in parentheses, it
 // is not made a range of its own index.
-const char* const kArms[] = {"? = 'S' and [CarpStat] = -1", "? = 'C' and [CarpStat] = 0",
-                             "? = 'C' and [CarpStat] = 1", "? = 'K' and [CarpStat] = 2", "? = 'T'"};
-
-QString statement() {
-    QStringList arms;
-    for (const char* a : kArms)
-        arms << u("SELECT [CarpStat], [CarpFch1], [CarpDes1], [CarpNro], [CarpTipo] FROM [FOLDER] "
-                  "WITH (NOLOCK) WHERE ([CarpTipo] >= ? and [CarpNro] >= ? and ([CarpDes1]) like "
-                  "? and [CarpFch1] >= ?) AND (%1)")
-                    .arg(u(a));
-    return arms.join(u(" UNION ALL ")) + u(" ORDER BY [CarpTipo], [CarpNro] ");
-}
+const char* kStatement =
+    "SELECT [CarpStat], [CarpFch1], [CarpDes1], [CarpNro], [CarpTipo] FROM [FOLDER] WITH "
+    "(NOLOCK) WHERE ([CarpTipo] >= ? and [CarpNro] >= ? and ([CarpDes1]) like ? and [CarpFch1] "
+    ">= ?) AND ((? = 'S' and [CarpStat] = -1) or (? = 'C' and [CarpStat] > -1 and [CarpStat] < "
+    "2) or (? = 'K' and [CarpStat] = 2) or (? = 'T')) ORDER BY [CarpTipo], [CarpNro] ";
 
 void declareGrid(ListDef& d) {
     d.header = Header::None;
@@ -122,12 +113,10 @@ void declareGrid(ListDef& d) {
     // Named apart from the grid's CarpFch1: screen variables ignore case.
     d.filter("Fch1", date(), Mask("99/99/99"), "Iniciadas >=").help("Carpfch1");
     d.filter("Carps", txt(1), Mask(), "Status =").choices(statusQueryCodes());
-    std::vector<Param> params;
-    for (size_t k = 0; k < std::size(kArms); ++k)
-        params.insert(params.end(),
-                      {Param::field("Carpt"), Param::field("Carpn"), Param::prefix("Carpd", 30),
-                       Param::field("Fch1"), Param::field("Carps")});
-    d.statement("W19202", statement(), std::move(params));
+    const Param code = Param::field("Carps");
+    d.statement("W19202", u(kStatement),
+                {Param::field("Carpt"), Param::field("Carpn"), Param::prefix("Carpd", 30),
+                 Param::field("Fch1"), code, code, code, code});
     d.loadOnDemand();
     d.column(" Tipo ", "CarpTipo", txt(4), chars(4));
     d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));

@@ -241,7 +241,9 @@ TEST_F(KeyReadTest, APagesAnswersAreEachKeysOwnForPresentAbsentAndRepeatedKeys) 
         EXPECT_EQ(answer(codes[page.current]), alone[page.current]) << page.current;
     EXPECT_EQ(byCode.error(), "");
     // Three look-ups, each a page's read (prepared first on the server).
-    if (db->engine() == Engine::SQLite) EXPECT_EQ(db->roundTrips(), 3);
+    if (db->engine() == Engine::SQLite) {
+        EXPECT_EQ(db->roundTrips(), 3);
+    }
 }
 
 }  // namespace

@@ -303,36 +303,16 @@ TEST_F(QueryTest, ElegirKeysAndMenuPads) {
     EXPECT_FALSE(d.open());
 }
 
-// The values of one arm of W19202, for each of its five.
-QStringList everyArm(const QStringList& values) {
-    QStringList out;
-    for (int k = 0; k < 5; ++k) out << values;
-    return out;
-}
-
 TEST_F(QueryTest, TheGridReadsThroughTheFoldersKey) {
     VUK_SKIP_WITHOUT_ENGINE();
     Driver d = loaded();
-    const QString text = planOf("W19202", everyArm({"''", "0", "'%'", "'2026-06-30'", "'T'"}),
-                                {"seqscan", "bitmapscan", "sort"});
+    const QString text =
+        planOf("W19202", {"''", "0", "'%'", "'2026-06-30'", "'T'", "'T'", "'T'", "'T'"},
+               {"seqscan", "bitmapscan", "sort"});
     EXPECT_TRUE(text.contains("autoindex_folder", Qt::CaseInsensitive) ||
                 text.contains("folder_pkey", Qt::CaseInsensitive))
         << text.toStdString();
     EXPECT_FALSE(text.contains("TEMP B-TREE", Qt::CaseInsensitive)) << text.toStdString();
-}
-
-// A status of few folders is an index's range: the closed ones from a type
-// on are read in the status's index, in the grid's order, none sorted.
-TEST_F(QueryTest, AStatusIsReadAsTheRangeOfItsIndex) {
-    VUK_SKIP_WITHOUT_ENGINE();
-    Driver d = loaded();
-    const QString text = planOf("W19202", everyArm({"'XX'", "0", "'%'", "'2026-06-30'", "'K'"}),
-                                {"seqscan", "bitmapscan", "sort"});
-    EXPECT_TRUE(text.contains("FOLDER_STAT", Qt::CaseInsensitive)) << text.toStdString();
-    EXPECT_FALSE(text.contains("TEMP B-TREE", Qt::CaseInsensitive)) << text.toStdString();
-    EXPECT_FALSE(text.contains("autoindex_folder", Qt::CaseInsensitive) ||
-                 text.contains("folder_pkey", Qt::CaseInsensitive))
-        << text.toStdString();
 }
 
 }  // namespace
