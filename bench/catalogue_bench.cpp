@@ -67,7 +67,7 @@ const bool kDeclared = declare({
              .raw = {{enquiry(""), kDays}},
              .busy = true,
              .over = {{"every row's price and VAT asked through the registry in the program, each "
-                       "answered from the page's one read"}},
+                       "answered from the page's one read (on SQLite, its own statement)"}},
              .latency = true},
             {.name = "product enquiry by description",
              .rows = 1000,
@@ -81,7 +81,7 @@ const bool kDeclared = declare({
              .over = {{"a new session's first statements, the page statements among them", "",
                        "first open"},
                       {"every row's price and VAT asked through the registry in the program, "
-                       "each answered from the page's one read"}}},
+                       "each answered from the page's one read (on SQLite, its own statement)"}}},
         },
     .session = [] { Registry::instance().intercept("ptienepermiso", [](Args& a) { a[2] = 1; }); },
 });

@@ -71,7 +71,7 @@ const bool kDeclared = declare({
                .kind = Kind::Report,
                .rows = 1000,
                .run = increase,
-               .statements = {"pcincrem_productos", "pgetprecio_read", "pcincrem_update"},
+               .statements = {"pcincrem_productos", "pgetprecio_read", "pcincrem_delete512"},
                .raw = {kUpdate},
                .rawBy =
                    [](RawConn& c) {
@@ -81,8 +81,9 @@ const bool kDeclared = declare({
                        if (n != 1000) rawFailed(c, "updated " + std::to_string(n));
                        return n == 1000 ? n : -1;
                    },
-               .over = {{"a product's price written once a product (the costs are read a page at a "
-                         "time)"}}}},
+               .over = {{"each product's cost asked through the registry and its price worked out "
+                         "in the program (exact to the fourth decimal), then written a block of "
+                         "products at a time"}}}},
 });
 
 }  // namespace

@@ -64,12 +64,9 @@ const bool kDeclared = declare({
                           "t.rasifch, t.rasitip, t.rasinro",
                       {Bound::text("2026-06-30")}}},
              .busy = true,
-             .over =
-                 {{"every row's LOAD run in the program; its depot's branch comes from the page's "
-                   "one read"},
-                  {"a page's depots gathered in the program cost more than an embedded "
-                   "engine's read of each",
-                   "sqlite"}},
+             .over = {{"every row's LOAD run in the program; its depot's branch comes from the "
+                       "page's one read",
+                       "postgresql"}},
              .latency = true},
             {.name = "unconfirmed transfers",
              .rows = 1000,

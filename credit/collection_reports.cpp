@@ -436,20 +436,41 @@ void collectionOrders(Args& a) {
 // ---------------------------------------------------------------- pcobrpn
 
 // pcobrpn: from, to, then file, format, destination. One pass per currency
-// and class, each over the paying documents of the period by day.
+// and class, each over the paying documents of the period by day, a page
+// of documents at a time: what each applied, and the class of each due date
+// it paid, are read for the page's documents and due dates at once.
 void scheduledCollections(Args& a) {
     if (!Context::instance().hasDb()) return;
     const Date from = arg(a, 0).date(), to = arg(a, 1).date();
     struct State {
         std::vector<std::pair<int, QChar>> passes;
         size_t pass = 0;
-        bool started = false;
+        data::PagedRows pages{kPageRows};
         data::Statement* main = nullptr;
     };
     auto st = std::make_shared<State>();
     for (int m : currencies())
         for (QChar c : {QChar('P'), QChar('N')}) st->passes.emplace_back(m, c);
     const std::vector<Value> period{Value(from), endOf(to)};
+    // The due dates a document paid: the negative rows it applied to another.
+    static data::KeyRead applied(
+        QStringLiteral("pcobrpn.aplic"),
+        {QStringLiteral("[VENCIM] WITH (NOLOCK)"),
+         {QStringLiteral("[DocuAsoTip]"), QStringLiteral("[DocuAsoNro]")},
+         {QStringLiteral("[DocuTip]"), QStringLiteral("[DocuNro]"), QStringLiteral("[DocuFchVto]"),
+          QStringLiteral("[DocuMonto]")},
+         QStringLiteral("NOT ([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = [DocuNro])"),
+         QStringLiteral("[DocuAsoTip], [DocuAsoNro]")},
+        data::KeyRead::Rows::All);
+    // A due date's own row, whose type's third letter is its class.
+    static data::KeyRead ownRow(
+        QStringLiteral("pcobrpn.clase"),
+        {QStringLiteral("[VENCIM] WITH (NOLOCK)"),
+         {QStringLiteral("[DocuTip]"), QStringLiteral("[DocuNro]"), QStringLiteral("[DocuFchVto]")},
+         {QStringLiteral("[VencTipo]")},
+         QStringLiteral("[DocuAsoTip] = '' OR ([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = "
+                        "[DocuNro])"),
+         QStringLiteral("[DocuTip], [DocuNro], [DocuFchVto]")});
     const auto fill = [st, period](std::deque<report::Row>& q) {
         auto& main = db().prepare(
             QStringLiteral("pcobrpn"),
@@ -461,60 +482,60 @@ void scheduledCollections(Args& a) {
         main.setFetchSize(200).setReadsToEnd();
         st->main = &main;
         if (st->pass >= st->passes.size()) return false;
-        const int r = step(main, st->started, period);
-        if (r != data::kRow) {
+        data::RowsPage& page = st->pages.page;
+        if (!st->pages.next(main, period)) {
             main.close();
-            st->started = false;
+            if (st->pages.failed()) {
+                services().error(main.lastError());
+                return false;
+            }
             ++st->pass;
             return st->pass < st->passes.size();
         }
         const auto [moneda, cls] = st->passes[st->pass];
-        if (main.integer(5) != moneda) return true;
-        const Date emi = main.date(0);
-        const QString tip = main.str(1);
-        const int nro = int(main.integer(2));
-        const int cli = int(main.integer(3));
-        const QString name = main.str(4);
-        auto& apl = db().prepare(
-            QStringLiteral("pcobrpn.aplic"),
-            QStringLiteral("SELECT [DocuTip], [DocuNro], [DocuFchVto], [DocuMonto] FROM [VENCIM] "
-                           "WITH (NOLOCK) WHERE [DocuAsoTip] = ? AND [DocuAsoNro] = ? AND NOT "
-                           "([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = [DocuNro]) ORDER BY "
-                           "[DocuAsoTip], [DocuAsoNro] "));
-        apl.bindAll({Value(Text(7, tip)), Value(nro)});
         struct Paid {
+            size_t doc;
             QString tip;
             int nro;
             Date vto;
             Num amount;
         };
         std::vector<Paid> paid;
-        for (int k = apl.fetchFirst(); k == data::kRow; k = apl.fetchNext())
-            if (apl.num(3, 2) < Num::fromRaw(0, 2))
-                paid.push_back({apl.str(0), int(apl.integer(1)), apl.date(2), apl.num(3, 2).abs()});
-        apl.close();
-        for (const Paid& p : paid) {
-            auto& own = db().prepare(
-                QStringLiteral("pcobrpn.clase"),
-                QStringLiteral("SELECT [VencTipo] FROM [VENCIM] WITH (NOLOCK) WHERE [DocuTip] = ? "
-                               "AND [DocuNro] = ? AND [DocuFchVto] = ? AND ([DocuAsoTip] = '' OR "
-                               "([DocuAsoTip] = [DocuTip] AND [DocuAsoNro] = [DocuNro])) ORDER BY "
-                               "[DocuTip], [DocuNro], [DocuFchVto] "));
-            own.setRowLimit(1);
-            own.bindAll({Value(Text(7, p.tip)), Value(p.nro), Value(p.vto)});
-            const QString type = own.fetchFirst() == data::kRow ? own.str(0) : QString();
-            own.close();
+        {
+            const data::ServingPage serving(db(), page);
+            for (; page.current < page.rows.size(); ++page.current) {
+                const data::Row& m = page.rows[page.current];
+                if (m[5].toInt() != moneda) continue;
+                const data::Row key{Value(Text(7, m[1].str())), Value(int(m[2].toInt()))};
+                for (const data::Row& r : applied.findAll(db(), key)) {
+                    const Num amount = r[3].num().rounded(2);
+                    if (amount < Num::fromRaw(0, 2))
+                        paid.push_back({page.current, r[0].str(), int(r[1].toInt()), r[2].date(),
+                                        amount.abs()});
+                }
+            }
+        }
+        data::RowsPage dues;
+        for (const Paid& p : paid)
+            dues.rows.push_back({Value(Text(7, p.tip)), Value(p.nro), Value(p.vto)});
+        const data::ServingPage serving(db(), dues);
+        for (; dues.current < dues.rows.size(); ++dues.current) {
+            const Paid& p = paid[dues.current];
+            const data::Row* own = ownRow.find(db(), dues.rows[dues.current]);
+            const QString type = own ? own->front().str() : QString();
             if (type.size() < 3 || type.at(2) != cls) continue;
-            q.push_back({Value(moneda), Value(QString(cls == QChar('P') ? "1" : "2")), Value(emi),
-                         Value(tip), Value(nro), Value(cli), Value(name), Value(p.tip),
-                         Value(p.nro), Value(p.vto), Value(p.amount)});
+            const data::Row& m = page.rows[p.doc];
+            q.push_back({Value(moneda), Value(QString(cls == QChar('P') ? "1" : "2")),
+                         Value(m[0].date()), Value(m[1].str()), Value(int(m[2].toInt())),
+                         Value(int(m[3].toInt())), Value(m[4].str()), Value(p.tip), Value(p.nro),
+                         Value(p.vto), Value(p.amount)});
         }
         return true;
     };
     const auto reset = [st] {
         if (st->main) st->main->close();
         st->pass = 0;
-        st->started = false;
+        st->pages.restart();
     };
     Report r(u("Cobranza Pautados/Negociables"));
     r.param(u("Período"), periodText(from, to));

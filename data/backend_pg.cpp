@@ -112,8 +112,10 @@ class PgBackend final : public Backend {
 
     // A cursor is planned for its first rows (the server's
     // cursor_tuple_fraction), as a screen browsing it wants them; one read
-    // to its end, as a whole: a fast-start plan for a million rows walks an
-    // index in order where sorting what a scan found takes far less.
+    // to its end, or bounded by its TOP, as a whole: a fast-start plan for a
+    // million rows walks an index in order where sorting what a scan found
+    // takes far less. Under a TOP the planner still walks the index when the
+    // rows pass the bound, and sorts the few a selective filter finds.
     bool wholeCursors(bool whole) {
         const Fraction f = whole ? Fraction::Whole : Fraction::FirstRows;
         if (f == fraction_) return true;
@@ -362,7 +364,7 @@ class PgCursor final : public Cursor {
         if (streamed || name_.isEmpty()) {
             sql += sql_;
         } else if (block) {
-            if (!be_.wholeCursors(readsToEnd_)) {
+            if (!be_.wholeCursors(readsToEnd_ || rw_.bounded)) {
                 error_ = be_.error();
                 return false;
             }
@@ -764,7 +766,7 @@ class PgCursor final : public Cursor {
             error_ = be_.error();
             return kFailed;
         }
-        if (!be_.wholeCursors(readsToEnd_)) {
+        if (!be_.wholeCursors(readsToEnd_ || rw_.bounded)) {
             error_ = be_.error();
             if (inRead_) be_.abortRead();
             return kFailed;

@@ -596,6 +596,7 @@ Database::~Database() {
 }
 
 void Database::roundTrip() {
+    if (uncounted_) return;
     ++roundTrips_;
     if (tripDelay_.count() > 0) std::this_thread::sleep_for(tripDelay_);
 }

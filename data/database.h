@@ -262,8 +262,9 @@ class Database {
     // statement run, block read (FETCH), preparation, plan and transaction
     // or session command, on every connection of this Database (a whole
     // read's second one too). SQLite has no server: there each statement run
-    // and each command counts. For tests and benchmarks that bound what a
-    // load sends.
+    // and each command counts, but a look-up's reads while a page is served
+    // count once a page, as the page's one read they stand for. For tests
+    // and benchmarks that bound what a load sends.
     int64_t roundTrips() const { return roundTrips_; }
     void resetRoundTrips() { roundTrips_ = 0; }
     // A test hook: every round trip first waits this long, as a workstation
@@ -287,6 +288,7 @@ class Database {
     friend class Backend;
     friend class Transaction;
     friend class ServingPage;
+    friend class KeyRead;
     Database() = default;
     // Before each round trip: counted, and the test delay waited.
     void roundTrip();
@@ -323,6 +325,7 @@ class Database {
     bool down_ = false;  // lost and not made again yet
     QString downWhy_;
     int64_t roundTrips_ = 0;
+    bool uncounted_ = false;  // a look-up's later reads of a page on SQLite (data/keyread.h)
     std::chrono::microseconds tripDelay_{0};
     const Page* page_ = nullptr;
     uint64_t pageGen_ = 0;

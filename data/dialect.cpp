@@ -683,6 +683,17 @@ bool namesTable(const Seq& s, int p) {
     return q >= 0 && (is(s[q], "into") || is(s[q], "table") || is(s[q], "update"));
 }
 
+// Whether the outer SELECT is a SELECT TOP n: its rows are at most n.
+bool outerTop(const Seq& s) {
+    for (int i = 0; i < int(s.size()); ++i) {
+        if (!is(s[i], "select")) continue;
+        int k = nextSig(s, i);
+        if (k >= 0 && (is(s[k], "distinct") || is(s[k], "all"))) k = nextSig(s, k);
+        return k >= 0 && is(s[k], "top");
+    }
+    return false;
+}
+
 // SELECT TOP n ... -> SELECT ... LIMIT n (at the end of this level).
 void moveTop(Seq& s) {
     for (int i = 0; i < int(s.size()); ++i) {
@@ -918,7 +929,7 @@ void processSeq(Seq& s, Context& c) {
 // Placeholders are numbered in the order they are written out; `map` gets
 // the original "?" of each. A prefix's range learns where its text is.
 void render(const Seq& s, Engine e, QString& out, std::vector<int>& map,
-            std::vector<PrefixTerm>& prefixes) {
+            std::vector<PrefixTerm>& prefixes, bool bare) {
     for (const Node& n : s) {
         switch (n.kind) {
             case Kind::Name:
@@ -926,17 +937,18 @@ void render(const Seq& s, Engine e, QString& out, std::vector<int>& map,
                 break;
             case Kind::Param:
                 map.push_back(n.param);
-                out += (e == Engine::PostgreSQL ? u'$' : u'?') + QString::number(map.size());
+                out += e == Engine::PostgreSQL ? u'$' : u'?';
+                if (e == Engine::PostgreSQL || !bare) out += QString::number(map.size());
                 break;
             case Kind::Group:
                 out += u'(';
-                render(n.kids, e, out, map, prefixes);
+                render(n.kids, e, out, map, prefixes, bare);
                 out += u')';
                 break;
             case Kind::Range: {
                 PrefixTerm& t = prefixes[size_t(n.param)];
                 t.from = int(out.size());
-                render(n.kids, e, out, map, prefixes);
+                render(n.kids, e, out, map, prefixes, bare);
                 t.to = int(out.size());
                 break;
             }
@@ -971,9 +983,15 @@ std::variant<Rewritten, DialectError> rewrite(const QString& sql, Engine engine,
                 r.isSelect = !r.isWrite && hasWord(s, "select");
             }
         }
+        r.bounded = r.isSelect && outerTop(s);
         Context c{engine, prefixColumn, false, {}};
         processSeq(s, c);
-        render(s, engine, r.sql, r.paramMap, c.prefixes);
+        // SQLite looks a numbered placeholder up among all the others as it
+        // compiles it: a statement of many (a page's keys, rows written in a
+        // block) takes them bare, numbered by their order all the same. A
+        // prefix's range, cut out at a run, keeps its numbers.
+        const bool bare = engine == Engine::SQLite && c.prefixes.empty() && params > 32;
+        render(s, engine, r.sql, r.paramMap, c.prefixes, bare);
         r.prefixes = std::move(c.prefixes);
         // The placeholder of each prefix's pattern: the first that binds it.
         for (PrefixTerm& t : r.prefixes)

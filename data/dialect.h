@@ -37,6 +37,7 @@ struct Rewritten {
     bool isSelect = false;
     bool isWrite = false;   // INSERT, UPDATE, DELETE
     bool lockRead = false;  // WITH (UPDLOCK)
+    bool bounded = false;   // SELECT TOP n: at most n rows
     // Set by the statement, never by the rewrite: the lock read waits a
     // bounded time for a held row instead of answering at once.
     bool lockWaits = false;

@@ -129,6 +129,17 @@ bool sameKey(const Value& a, const Value& b) {
     return a.kind() == b.kind() && a == b;
 }
 
+namespace {
+
+bool sameRow(const Row& a, const Row& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (!sameKey(a[k], b[k])) return false;
+    return true;
+}
+
+}  // namespace
+
 void RowsPage::keysLike(const Row& key, std::vector<Row>* keys) const {
     keys->clear();
     if (current >= rows.size() || key.empty()) return;
@@ -221,13 +232,23 @@ const std::vector<Row>* KeyRead::rowsOf(Database& db, const Row& key, const Row&
     if (knownDb_ != db.serial() || knownGen_ != db.pageGeneration()) {
         known_.clear();
         rows_.clear();
+        pageRead_ = false;
+        lastAt_ = kNone;
         knownDb_ = db.serial();
         knownGen_ = db.pageGeneration();
     }
+    // The key of the row before (a depot, a VAT code many rows share):
+    // answered again without making its key.
+    if (lastAt_ != kNone && sameRow(lastKey_, key) && sameRow(lastValues_, values))
+        return &rows_[lastAt_];
     QString& k = probe_;
     keyOf(key, values, &k);
     auto it = known_.find(k);
-    if (it == known_.end()) {
+    // SQLite, with no round trip to save, reads each key through its own
+    // statement: cheaper there than gathering the page's keys and reading
+    // them in one. Those reads count as the one read of the page.
+    const bool embedded = db.engine() == Engine::SQLite;
+    if (it == known_.end() && !embedded) {
         thread_local std::vector<Row> keys;
         db.page()->keysLike(key, &keys);
         keys.push_back(key);
@@ -235,11 +256,19 @@ const std::vector<Row>* KeyRead::rowsOf(Database& db, const Row& key, const Row&
     }
     if (it == known_.end()) {
         // A key the page does not hold (derived from another look-up's
-        // answer): read alone, and kept while the page lasts.
-        if (!single(db, key, values)) return nullptr;
+        // answer), or any key on SQLite: read alone, and kept while the
+        // page lasts.
+        db.uncounted_ = embedded && pageRead_;
+        const bool read = single(db, key, values);
+        db.uncounted_ = false;
+        pageRead_ = pageRead_ || embedded;
+        if (!read) return nullptr;
         rows_.push_back(last_);
         it = known_.emplace(k, rows_.size() - 1).first;
     }
+    lastKey_ = key;
+    lastValues_ = values;
+    lastAt_ = it->second;
     return &rows_[it->second];
 }
 

@@ -128,6 +128,11 @@ class KeyRead {
     std::unordered_map<QString, size_t> known_;
     std::vector<std::vector<Row>> rows_;
     uint64_t knownDb_ = 0, knownGen_ = 0;
+    bool pageRead_ = false;  // SQLite: this page's reads counted
+    // The last key a page's find asked, and where its rows are.
+    static constexpr size_t kNone = size_t(-1);
+    Row lastKey_, lastValues_;
+    size_t lastAt_ = kNone;
     std::vector<Row> last_;
     QString probe_;  // the key looked for, its room kept from row to row
     QString error_;

@@ -88,6 +88,79 @@ bool priceOf(int list, const Value& product, const Date& day, Num* price) {
     return found.toInt() != 0;
 }
 
+// "?, ?, ..." of n marks, each `mark`.
+QString marks(size_t n, const QString& mark) {
+    QStringList out;
+    for (size_t k = 0; k < n; ++k) out << mark;
+    return out.join(u(", "));
+}
+
+// List 1's prices of the day for `products`, written over what it held that
+// day: false, the error said, when a write failed (the caller's transaction
+// then leaves every price as it was).
+bool writePrices(data::Database& d, const Date& day, const std::vector<Value>& products,
+                 const std::vector<Num>& prices) {
+    // A delete repeats its block's last product; an insert takes each row
+    // once, in blocks of a power of two. Each text is made once a session.
+    constexpr size_t kBlock = 512, kInsertBlock = 128;
+    const Value dayValue(day);
+    const auto statement = [&d](const QString& name, auto text) -> data::Statement& {
+        data::Statement* st = d.find(name);
+        return st ? *st : d.prepare(name, text());
+    };
+    for (size_t from = 0; from < products.size(); from += kBlock) {
+        const size_t n = std::min(kBlock, products.size() - from);
+        const size_t size = n <= 16 ? 16 : n <= 128 ? 128 : kBlock;
+        auto& del = statement(u("pcincrem_delete%1").arg(size), [size] {
+            return u("DELETE FROM [FECHAP] WHERE ([Cod_lista] = 1) AND ([Fecha_prec] = ?) AND "
+                     "([Cod_prod] IN (%1))")
+                .arg(marks(size, u("?")));
+        });
+        std::vector<Value> params{dayValue};
+        for (size_t k = 0; k < size; ++k) params.push_back(products[from + std::min(k, n - 1)]);
+        if (del.bindAll(params).execute() == data::kFailed) {
+            services().error(
+                u("No se pudo grabar: %1. No se modificó ningún precio").arg(del.lastError()));
+            return false;
+        }
+    }
+    for (size_t from = 0; from < products.size();) {
+        size_t size = kInsertBlock;
+        while (size > products.size() - from) size /= 2;
+        auto& insert = statement(u("pcincrem_insert%1").arg(size), [size] {
+            return u("INSERT INTO [FECHAP] ([Cod_lista], [Cod_prod], [Fecha_prec], [Precio_lis]) "
+                     "VALUES %1")
+                .arg(marks(size, u("(1, ?, ?, ?)")));
+        });
+        std::vector<Value> params;
+        for (size_t k = from; k < from + size; ++k)
+            params.insert(params.end(), {products[k], dayValue, Value(prices[k])});
+        if (insert.bindAll(params).execute() == data::kFailed) {
+            // The block's rows one at a time, each in its savepoint, to
+            // name the product whose price could not be written.
+            const QString blockError = insert.lastError();
+            auto& one = statement(u("pcincrem_insert1"), [] {
+                return u(
+                    "INSERT INTO [FECHAP] ([Cod_lista], [Cod_prod], [Fecha_prec], "
+                    "[Precio_lis]) VALUES (1, ?, ?, ?)");
+            });
+            for (size_t k = from; k < from + size; ++k)
+                if (one.bindAll({products[k], dayValue, Value(prices[k])}).execute() ==
+                    data::kFailed) {
+                    services().error(u("No se pudo grabar el precio del producto %1: %2. No se "
+                                       "modificó ningún precio")
+                                         .arg(products[k].str(), one.lastError()));
+                    return false;
+                }
+            services().error(
+                u("No se pudo grabar: %1. No se modificó ningún precio").arg(blockError));
+            return false;
+        }
+        from += size;
+    }
+    return true;
+}
+
 void apply(const Increase& in) {
     if (!Context::instance().hasDb()) return;
     if (in.day.isEmpty()) {
@@ -129,60 +202,37 @@ void apply(const Increase& in) {
         return;
     }
     const Num factor = Num(1) + Num::divide(in.percentage, Num(100), 6);
-    auto& update = d.prepare(u("pcincrem_update"),
-                             u("UPDATE [FECHAP] SET [Precio_lis] = ? WHERE ([Cod_lista] = 1) AND "
-                               "([Cod_prod] = ?) AND ([Fecha_prec] = ?) "));
-    auto& insert = d.prepare(u("pcincrem_insert"),
-                             u("INSERT INTO [FECHAP] ([Cod_lista], [Cod_prod], [Fecha_prec], "
-                               "[Precio_lis]) VALUES (1, ?, ?, ?)"));
     data::Transaction tx(d);
     // Every product's price is read before any is written, the products
     // served as one page: their prices come in a statement for hundreds.
-    std::vector<std::optional<Num>> bases(codes.rows.size());
+    std::vector<Value> written;
+    std::vector<Num> prices;
+    int skipped = 0;
     {
         const data::ServingPage serving(d, codes);
         for (; codes.current < codes.rows.size(); ++codes.current) {
+            const Value& code = codes.rows[codes.current].front();
             Num base;
-            if (priceOf(in.fromCost ? in.list : kSalesList, codes.rows[codes.current].front(),
-                        in.day, &base))
-                bases[codes.current] = base;
+            if (!priceOf(in.fromCost ? in.list : kSalesList, code, in.day, &base)) {
+                ++skipped;
+                continue;
+            }
+            if (in.fromCost && !(factorNum == factorDen))
+                base = Num::divide(base * factorNum, factorDen, 6);
+            written.push_back(code);
+            prices.push_back(Num::multiply(base, factor, 4));
         }
     }
-    int written = 0, skipped = 0;
-    for (size_t k = 0; k < bases.size(); ++k) {
-        const Value& code = codes.rows[k].front();
-        if (!bases[k]) {
-            ++skipped;
-            continue;
-        }
-        Num base = *bases[k];
-        if (in.fromCost && !(factorNum == factorDen))
-            base = Num::divide(base * factorNum, factorDen, 6);
-        const Num price = Num::multiply(base, factor, 4);
-        const Value day = Value(in.day);
-        update.bindAll({Value(price), code, day});
-        bool ok = update.execute() != data::kFailed;
-        if (ok && update.rowsAffected() == 0) {
-            insert.bindAll({code, day, Value(price)});
-            ok = insert.execute() == data::kRow;
-        }
-        if (!ok) {
-            const QString why =
-                update.lastError().isEmpty() ? insert.lastError() : update.lastError();
-            services().error(u("No se pudo grabar el precio del producto %1: %2. No se modificó "
-                               "ningún precio")
-                                 .arg(code.str(), why));
-            return;  // the transaction rolls back
-        }
-        ++written;
-    }
+    // The day's rows of the priced products go and come back with their new
+    // prices, a few hundred a statement.
+    if (!writePrices(d, in.day, written, prices)) return;  // the transaction rolls back
     if (!tx.commit()) {
         services().error(
             u("No se pudo grabar: %1. No se modificó ningún precio").arg(d.lastError()));
         return;
     }
     services().status(
-        u("Precios grabados: %1; productos sin precio: %2").arg(written).arg(skipped));
+        u("Precios grabados: %1; productos sin precio: %2").arg(written.size()).arg(skipped));
 }
 
 Increase increaseOf(const Args& a, bool fromCost) {

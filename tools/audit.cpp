@@ -65,7 +65,11 @@ void declareAudit() {
     d.filter("Wkst", txt(10), chars(10), "Puesto ::");
     d.filter("Texto", txt(80), chars(80), "Texto  ::");
     d.statement(
-        QStringLiteral("SELECT a.AudiFecha, a.AudiHora, a.LogiWkSt, u.UsuaNom, a.AudiTexto, "
+        // At most a row past the limit: the read is planned as a whole of
+        // those rows, so a workstation of few lines is read through its
+        // index, not found by walking the whole log in order.
+        QStringLiteral("SELECT TOP 10001 a.AudiFecha, a.AudiHora, a.LogiWkSt, u.UsuaNom, "
+                       "a.AudiTexto, "
                        "a.UsuaCod FROM AUDITO a WITH (NOLOCK) LEFT OUTER JOIN USUARI u WITH "
                        "(NOLOCK) ON u.UsuaCod = a.UsuaCod WHERE (a.AudiFecha >= ?) AND "
                        "(a.AudiHora >= ?) AND (a.AudiTexto like ?) AND (a.LogiWkSt like ?) "

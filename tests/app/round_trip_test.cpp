@@ -50,7 +50,8 @@ struct Given {
 // movements, stock) with per-row look-ups, and the round trips of one load
 // of a thousand rows on PostgreSQL: the grid's statement, its look-ups'
 // page statements (and their preparation at a session's first load), the
-// block reads. On SQLite each statement run counts.
+// block reads. On SQLite each statement run counts, a look-up's reads of a
+// page once.
 struct Stated {
     const char* program;
     std::vector<Given> given;
@@ -71,8 +72,12 @@ const std::vector<Stated> kStated = {
     {"wtragepr", {{"FOLDER", "CarpCli", "i"}, {"FOLDER", "CarpCor", "i % 999"}}, 8},
     {"wtrageco", {{"FOLDER", "CarpCli", "i"}, {"FOLDER", "CarpAcr", "i"}}, 8},
     {"wgconsol", {{"FOLDER", "CarpCli", "i"}}, 4},
-    // Folders cancelled when invoiced and paid: their payments and invoices.
-    {"wgescafp", {}, 7},
+    // Folders cancelled when invoiced and paid: their payments and invoices,
+    // none of the payments open nor of the invoices unpaid (the fill would
+    // make the last key read alone one).
+    {"wgescafp",
+     {{"GESPAG", "GPagStat", "1"}, {"DOCUME", "DocuStatus", "0"}, {"DOCUME", "DocuPend", "0"}},
+     7},
     // The quotes: the customer of each quote's document.
     {"wpresup", {}, 7},
     // The collections console: the customer's open due dates.

@@ -98,6 +98,35 @@ TEST_F(CursorPlanTest, ABlockReadReadToItsEndShowsAPlanForAllItsRows) {
     }
 }
 
+TEST_F(CursorPlanTest, ABlockReadItsTopBoundsIsPlannedForItsRowsUpToTheTop) {
+    // The 50 rows of an amount: fewer than the TOP, found and sorted.
+    Statement& few = db->prepare("cp.top",
+                                 "SELECT TOP 1001 [DArCod], [DArNom], [DArTip] FROM [DTART] WITH "
+                                 "(NOLOCK) WHERE [DArImp] = ? ORDER BY [DArTip], [DArCod]");
+    few.bind(0, Num(7)).setFetchSize(20);
+    // Every row with an amount below 900: the TOP's 1001 of 45,000, read in
+    // the types' order.
+    Statement& many = db->prepare("cp.topmany",
+                                  "SELECT TOP 1001 [DArCod], [DArNom], [DArTip] FROM [DTART] WITH "
+                                  "(NOLOCK) WHERE [DArImp] < ? ORDER BY [DArTip], [DArCod]");
+    many.bind(0, Num(900)).setFetchSize(20);
+    const QString sorted = planOf(few), walked = planOf(many);
+    if (pg()) {
+        EXPECT_TRUE(sorted.contains("Sort")) << sorted.toStdString();
+        EXPECT_FALSE(sorted.contains("dtart_tip")) << sorted.toStdString();
+        EXPECT_TRUE(walked.contains("Index Scan using dtart_tip")) << walked.toStdString();
+        EXPECT_FALSE(walked.contains("Sort")) << walked.toStdString();
+    }
+    EXPECT_EQ(rowsOf(few), kRows / 1000);
+    EXPECT_EQ(rowsOf(many), 1001);
+    // A block read without a TOP is planned for its first rows again.
+    Statement& browsed = byAmount("cp.aftertop");
+    browsed.setFetchSize(20);
+    if (pg()) {
+        EXPECT_TRUE(planOf(browsed).contains("Index Scan using dtart_tip"));
+    }
+}
+
 TEST_F(CursorPlanTest, AReadClosedBeforeItsEndWasNotReadToItsEnd) {
     Statement& block = byAmount("cp.closed");
     block.setFetchSize(20);

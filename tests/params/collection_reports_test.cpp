@@ -295,8 +295,6 @@ TEST_F(CollectionReports, EachStatementReadsThroughItsIndex) {
         {"credit.vencim", {"'FC'", "10"}, vencimKey},
         {"procobc", {from, to, "'OCOB'", "'OCOC'", "1"}, "docume_dia"},
         {"pcobrpn", {from, to}, "docume_dia"},
-        {"pcobrpn.aplic", {"'OCOB 01'", "1"}, "vencim_aso"},
-        {"pcobrpn.clase", {"'FC'", "10", "'2026-12-05'"}, vencimKey},
         {"pvtscuot",
          {"'2026-11-01'", "'2026-11-30'", "1", "'FC'", "'FD'", "'FCDO'", "'FCDP'"},
          "docume_dia"},
@@ -310,15 +308,23 @@ TEST_F(CollectionReports, EachStatementReadsThroughItsIndex) {
             found = found || text.contains(index, Qt::CaseInsensitive);
         EXPECT_TRUE(found) << text.toStdString();
     }
-    // What the orders applied is read for a page of orders at once.
-    int pages = 0;
-    for (const QString& name : db->statementNames()) {
-        if (!name.startsWith(u("procobc.aplic."))) continue;
-        SCOPED_TRACE(name.toStdString());
-        ++pages;
-        EXPECT_TRUE(vuk::test::planOfLastRun(*db, name).contains(u("vencim_aso")));
+    // What the orders and the paying documents applied, and the class of
+    // each due date paid, are read for a page at once (on SQLite each key
+    // by its own statement).
+    const std::pair<QString, QString> served[] = {{u("procobc.aplic"), u("vencim_aso")},
+                                                  {u("pcobrpn.aplic"), u("vencim_aso")},
+                                                  {u("pcobrpn.clase"), vencimKey}};
+    for (const auto& [base, index] : served) {
+        SCOPED_TRACE(base.toStdString());
+        int pages = 0;
+        for (const QString& name : db->statementNames()) {
+            if (!name.startsWith(base + u(".")) && (pg || name != base)) continue;
+            SCOPED_TRACE(name.toStdString());
+            ++pages;
+            EXPECT_TRUE(vuk::test::planOfLastRun(*db, name).contains(index.toLower()));
+        }
+        EXPECT_GT(pages, 0);
     }
-    EXPECT_GT(pages, 0);
 }
 
 }  // namespace

@@ -411,6 +411,62 @@ TEST_F(IncreaseTest, AFaultHalfwayLeavesEveryPriceAsItWas) {
     EXPECT_EQ(salesPrice(2, day), "40.0000");
 }
 
+// Hundreds of products go in blocks: every price is the one worked by hand
+// whichever block it fell in, the day's old rows replaced, the older ones
+// kept; a fault in a later block leaves every price as it was.
+TEST_F(IncreaseTest, HundredsOfProductsAreWrittenInBlocksWithTheirOwnRounding) {
+    const Date day(2027, 1, 5);
+    // Products 1001..1300 cost p + 0.0005 in list 10; every third has a
+    // price of the day in list 1 already, every one an older price.
+    for (int p = 1001; p <= 1300; ++p) {
+        prodpr(10, p);
+        prodpr(1, p);
+        price(10, p, Date(2026, 1, 1), QString("%1.0005").arg(p).toLatin1().constData());
+        price(1, p, Date(2026, 6, 1), "1.0000");
+        if (p % 3 == 0) price(1, p, day, "2.0000");
+    }
+    const int before = count("SELECT count(*) FROM FECHAP");
+    const auto dayRows = [&] {
+        return count("SELECT count(*) FROM FECHAP WHERE Cod_lista = 1 AND Fecha_prec = ?", {day});
+    };
+    const int dayBefore = dayRows();
+    // A fault at the last product's price: nothing is written.
+    if (vuk::test::usingPg()) {
+        ASSERT_TRUE(
+            db->execRaw("ALTER TABLE fechap ADD CONSTRAINT fechap_ultimo CHECK (cod_prod <> 1300 "
+                        "OR cod_lista <> 1 OR fecha_prec <> '2027-01-05') NOT VALID"));
+    } else {
+        ASSERT_TRUE(
+            db->execRaw("CREATE TRIGGER refuse_last BEFORE INSERT ON FECHAP WHEN "
+                        "NEW.Cod_prod = 1300 AND NEW.Cod_lista = 1 BEGIN SELECT RAISE(ABORT, "
+                        "'fallo'); END"));
+    }
+    ASSERT_TRUE(run("pcincrem", {Value(10), Value(day), Value(n("10", 4))}));
+    EXPECT_TRUE(svc.lastError().startsWith("No se pudo grabar el precio del producto 1300"))
+        << svc.lastError().toStdString();
+    EXPECT_EQ(dayRows(), dayBefore);
+    EXPECT_EQ(salesPrice(1001, day), "-");
+    EXPECT_EQ(salesPrice(1200, day), "2.0000");
+    ASSERT_TRUE(db->execRaw(vuk::test::usingPg()
+                                ? "ALTER TABLE fechap DROP CONSTRAINT fechap_ultimo"
+                                : "DROP TRIGGER refuse_last"));
+    svc.errors.clear();
+    ASSERT_TRUE(run("pcincrem", {Value(10), Value(day), Value(n("10", 4))}));
+    EXPECT_EQ(svc.lastError(), "");
+    // (p + 0.0005) x 1.1 = 1.1 p + 0.00055, rounded half away: 1.1 p + 0.0006.
+    int right = 0;
+    for (int p = 1001; p <= 1300; ++p)
+        right += salesPrice(p, day) == Num::fromRaw(int64_t(11000) * p + 6, 4).toString();
+    EXPECT_EQ(right, 300);
+    EXPECT_EQ(salesPrice(1001, day), "1101.1006");
+    EXPECT_EQ(salesPrice(1300, day), "1430.0006");
+    EXPECT_EQ(dayRows(), 302);  // products 1 and 2 besides
+    // New rows of the day for product 1 and the 200 that had none.
+    EXPECT_EQ(count("SELECT count(*) FROM FECHAP"), before + 201);
+    EXPECT_EQ(count("SELECT count(*) FROM FECHAP WHERE Cod_lista = 1 AND Precio_lis = 1"), 300);
+    EXPECT_EQ(svc.statusLine(), "Precios grabados: 302; productos sin precio: 1");
+}
+
 TEST_F(IncreaseTest, AnEmptyDateOrALowPercentageWritesNothing) {
     ASSERT_TRUE(run("pcincrem", {Value(10), Value(Date()), Value(n("10", 4))}));
     EXPECT_EQ(svc.lastError(), "Debe indicar la fecha del incremento");

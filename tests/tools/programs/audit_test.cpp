@@ -288,6 +288,47 @@ TEST_F(AuditTest, TheListReadsThroughTheDayIndex) {
     EXPECT_TRUE(plan.contains("AUDITO_FECHA", Qt::CaseInsensitive)) << plan.toStdString();
 }
 
+// Where the workstation holds one line in a hundred, the first load reads
+// its lines through the workstation's index and sorts them, on both
+// engines, with statistics gathered: walking the whole log in day order
+// for them took ten to thirty times as long on PostgreSQL. Left blank, the
+// log is read in the day's order up to the row limit.
+TEST_F(AuditTest, AWorkstationOfFewLinesIsReadThroughItsIndex) {
+    VUK_SKIP_WITHOUT_ENGINE();
+    const QString rows =
+        "2, 'L' || i, CASE WHEN i % 100 = 0 THEN 'CAJA1' ELSE 'OTRO' || (1 + i % 9) END, ";
+    const QString fill =
+        vuk::test::usingPg()
+            ? "INSERT INTO audito (usuacod, auditexto, logiwkst, audifecha, audihora) SELECT " +
+                  rows +
+                  "DATE '2026-02-01' + i / 1000, lpad((i % 1000)::text, 12, '0') FROM "
+                  "generate_series(1, 60000) i"
+            : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+              "INSERT INTO AUDITO (UsuaCod, AudiTexto, LogiWkSt, AudiFecha, AudiHora) SELECT " +
+                  rows +
+                  "date('2026-02-01', '+' || (i / 1000) || ' days'), printf('%012d', i % 1000) "
+                  "FROM n";
+    ASSERT_TRUE(db->execRaw(fill)) << db->lastError().toStdString();
+    ASSERT_TRUE(db->execRaw("ANALYZE"));
+    Driver d = Driver::launch("waudgral");
+    d.focus("Fecha").tab();
+    // Its 600 and the fixture's five of CAJA1 and CAJA10.
+    ASSERT_EQ(d.rows(), 605);
+    data::Statement* st = db->find("waudgral");
+    ASSERT_NE(st, nullptr);
+    QString plan = st->plan().join('\n');
+    EXPECT_TRUE(plan.contains(data::prefixIndexName("AUDITO", "LogiWkSt"), Qt::CaseInsensitive))
+        << plan.toStdString();
+    d.value("Wkst") = Value(Text(10));
+    d.key(Key::F5);
+    ASSERT_EQ(d.rows(), kRowLimit);
+    plan = st->plan().join('\n');
+    EXPECT_TRUE(plan.contains("AUDITO_FECHA", Qt::CaseInsensitive)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("Sort", Qt::CaseInsensitive) ||
+                 plan.contains("TEMP B-TREE", Qt::CaseInsensitive))
+        << plan.toStdString();
+}
+
 TEST_F(AuditTest, ThePurgeIsTheSupervisorsAndLeavesItsLine) {
     VUK_SKIP_WITHOUT_ENGINE();
     realAudit();
