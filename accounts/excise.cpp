@@ -9,7 +9,7 @@
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
-#include "framework/frames/list.h"
+#include "framework/frames/codelist.h"
 #include "framework/frames/record.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
@@ -21,84 +21,75 @@ using namespace ui;
 
 namespace {
 
-struct Member {
-    const char* program;
-    const char* display;
-    const char* caption;
-    int help;
+// A member's list (its statement gives group, group name, account, [unit,]
+// description, code), its record screen and its report.
+struct Member : CodeList {
     const char* table;
-    const char* codeVar;
-    const char* descriptionVar;
-    int width;
     bool unit;  // the IMESI codes' unit column
-    int fetch;
-    const char* sql;  // group, group name, account, [unit,] description, code
-    const char* record;
     const char* recordDisplay;
     const char* recordCaption;
     int recordNumber;
-    const char* printTitle;  // handed to wmedio
-    const char* report;
     const char* reportDisplay;
     const char* reportTitle;
 };
 
+QString accountsOf(const char* table, const char* code, const char* description, bool unit) {
+    return QStringLiteral(
+               "SELECT T2.[Cod_rubro], T3.[Nom_rubro], T1.[Cod_imputa], %4T1.[%3], T1.[%2] FROM "
+               "[%1] T1 WITH (NOLOCK) LEFT JOIN [IMPUTA] T2 WITH (NOLOCK) ON T2.[Cod_imputa] = "
+               "T1.[Cod_imputa] LEFT JOIN [RUBROS] T3 WITH (NOLOCK) ON T3.[Cod_rubro] = "
+               "T2.[Cod_rubro] WHERE (T1.[%2] >= ?) AND (T1.[%3] LIKE ?) ORDER BY T1.[%2] ")
+        .arg(u(table), u(code), u(description), unit ? u("T1.[Uni_imesi], ") : QString());
+}
+
 const Member kMembers[] = {
-    {"wtraimes", "WTraImes", "Trabajar con IMESI", 263858, "IMESI", "Cod_imesi", "Des_imesi", 30,
-     true, 12,
-     "SELECT T2.[Cod_rubro], T3.[Nom_rubro], T1.[Cod_imputa], T1.[Uni_imesi], T1.[Des_imesi], "
-     "T1.[Cod_imesi] FROM [IMESI] T1 WITH (NOLOCK) "
-     "LEFT JOIN [IMPUTA] T2 WITH (NOLOCK) ON T2.[Cod_imputa] = T1.[Cod_imputa] "
-     "LEFT JOIN [RUBROS] T3 WITH (NOLOCK) ON T3.[Cod_rubro] = T2.[Cod_rubro] "
-     "WHERE (T1.[Cod_imesi] >= ?) AND (T1.[Des_imesi] LIKE ?) ORDER BY T1.[Cod_imesi] ",
-     "timesi", "TImesi", "Códigos de IMESI", 12201, "IMESI", "rimesi", "RImesi",
+    {{.program = "wtraimes",
+      .display = "WTraImes",
+      .caption = "Trabajar con IMESI",
+      .help = 263858,
+      .sql = accountsOf("IMESI", "Cod_imesi", "Des_imesi", true),
+      .codeVar = "Cod_imesi",
+      .descriptionVar = "Des_imesi",
+      .width = 30,
+      .record = "timesi",
+      .printTitle = "IMESI",
+      .report = "rimesi",
+      .reload = WalkReload::OnceKeep},
+     "IMESI",
+     true,
+     "TImesi",
+     "Códigos de IMESI",
+     12201,
+     "RImesi",
      "Listado de Códigos de IMESI"},
-    {"wtracajp", "WTraCajP", "Trabajar Caja Profesionales", 263859, "CAPROF", "CodCaPro",
-     "DesCaPro", 10, false, 13,
-     "SELECT T2.[Cod_rubro], T3.[Nom_rubro], T1.[Cod_imputa], T1.[DesCaPro], T1.[CodCaPro] "
-     "FROM [CAPROF] T1 WITH (NOLOCK) "
-     "LEFT JOIN [IMPUTA] T2 WITH (NOLOCK) ON T2.[Cod_imputa] = T1.[Cod_imputa] "
-     "LEFT JOIN [RUBROS] T3 WITH (NOLOCK) ON T3.[Cod_rubro] = T2.[Cod_rubro] "
-     "WHERE (T1.[CodCaPro] >= ?) AND (T1.[DesCaPro] LIKE ?) ORDER BY T1.[CodCaPro] ",
-     "tcajpro", "TCajPro", "Caja de Profesionales", 12202, "Caja de Profecionales", "rcajprof",
-     "RCajProf", "Listado de Caja de Profesionales"},
+    {{.program = "wtracajp",
+      .display = "WTraCajP",
+      .caption = "Trabajar Caja Profesionales",
+      .help = 263859,
+      .sql = accountsOf("CAPROF", "CodCaPro", "DesCaPro", false),
+      .codeVar = "CodCaPro",
+      .descriptionVar = "DesCaPro",
+      .width = 10,
+      .record = "tcajpro",
+      .printTitle = "Caja de Profecionales",
+      .report = "rcajprof",
+      .reload = WalkReload::OnceKeep},
+     "CAPROF",
+     false,
+     "TCajPro",
+     "Caja de Profesionales",
+     12202,
+     "RCajProf",
+     "Listado de Caja de Profesionales"},
 };
 
-void nothing(ListScreen&) {}
-
 ListDef memberList(const Member& m) {
-    ListDef d(m.program, m.display, u(m.caption), m.help);
-    d.filter("Codigo", num(), Mask("999"), u("Código>="));
-    d.filter("Nombre", txt(m.width), caps(m.width), "Nombre::").upper();
-    d.statement(u(m.sql), {Param::field("Codigo"), Param::prefix("Nombre", m.width)});
-    d.optionColumn(" Op ");
-    d.column(u(" Código "), m.codeVar, num(), Mask("999"));
-    d.column(u(" Descripción "), m.descriptionVar, txt(m.width), chars(m.width)).upper();
+    ListDef d = codeList(m);
     // The mask "999.99" cannot hold a unit past 999: the whole number shows
     // with its two zero decimals instead of being cut.
     if (m.unit) d.column(" Unidad ", "Uni_imesi", num(2), Mask("9999999.99"));
     d.column(u(" Imputación "), "Cod_imputa", num(2), Mask("9999.99")).helpContext(327701);
     d.column(" Nombre ", "Nom_rubro", txt(30), chars(30)).upper().helpContext(327700);
-    d.pattern(Pattern::Newer).disable({"Editar", "Visualizar", "Eliminar", "Elegir"});
-    d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR", "VISUALIZAR", "ELIMINAR",
-                   "IMPRIMIR",        "ELEGIR",  "EDITAR"};
-    // Only "1" acts, opening the record screen with nothing of the row;
-    // every code is cleared, the others in silence.
-    d.walkWith({QString(), true, WalkReload::OnceKeep});
-    const QString record = u(m.record);
-    d.option('1', [record](ListScreen& s) { s.call(record); });
-    d.on("AGREGAR", [record](ListScreen& s) {
-        s.call(record);
-        s.setReload(2);
-    });
-    const QString title = u(m.printTitle);
-    const QString report = u(m.report);
-    d.on("IMPRIMIR", [title, report](ListScreen&) {
-        OutputChoice c;
-        if (askDestination(title, false, c)) runReport(report, {}, c, TailForm::Dest);
-    });
-    for (const char* inert : {"EDITAR", "VISUALIZAR", "ELIMINAR", "ELEGIR"})
-        d.on(u(inert), nothing);
     return d;
 }
 
@@ -138,12 +129,8 @@ RecordDef memberRecord(const Member& m) {
 // ---------------------------------------------------------------- reports
 
 void memberReport(const Member& m, Args& a) {
-    QString sql = u(m.sql);
-    // The whole table: no filter narrows the report.
-    sql.replace(QStringLiteral(">= ?"), QStringLiteral(">= 0"));
-    sql.replace(QStringLiteral("LIKE ?"), QStringLiteral("LIKE '%'"));
     Report r(u(m.reportTitle));
-    r.query(u(m.report) + QStringLiteral(".rows"), sql);
+    r.query(u(m.report) + QStringLiteral(".rows"), m.wholeTable());
     const int code = m.unit ? 5 : 4;
     r.column(u("Código"), 6, QStringLiteral("999"), code)
         .column(u("Descripción"), m.width, QString(), code - 1);

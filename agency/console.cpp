@@ -22,12 +22,12 @@ const char* kNoInvoicing = "El Status de la Cuenta impide Facturar";
 const char* kNotAllowed = "Opción no permitida";
 
 bool noNumber(ListScreen& s) {
-    return v(s, "CarpNro").toInt() == 0;
+    return s["CarpNro"].toInt() == 0;
 }
 
 // The folder check; false when it found an error.
 bool check(ListScreen& s) {
-    Value& error = v(s, "ErrCod");
+    Value& error = s["ErrCod"];
     onFolder(s, "pfixgestor", {"N", "", 0, 0, error});
     if (error.toInt() == 0) return true;
     s.error(u(kFolderError));
@@ -45,9 +45,9 @@ ListFn withNumber(std::function<void(ListScreen&)> fn) {
 }
 
 void invoice(ListScreen& s) {
-    Value& flag = v(s, "Facturar");
+    Value& flag = s["Facturar"];
     flag = Value(Text(1, u"N"));
-    s.call(QStringLiteral("psitcli"), {v(s, "CarpCli"), v(s, "StatCta"), flag});
+    s.call(QStringLiteral("psitcli"), {s["CarpCli"], s["StatCta"], flag});
     if (flag.str() == QLatin1String("S"))
         onFolder(s, "wgesfact");
     else
@@ -55,9 +55,9 @@ void invoice(ListScreen& s) {
 }
 
 void operations(ListScreen& s) {
-    Value& option = v(s, "Opcion");
-    s.call(QStringLiteral("wgmenu"), {kOperationsMenu, option, v(s, "Ucod"), v(s, "Usuanom")});
-    Value& type = v(s, "Tip");
+    Value& option = s["Opcion"];
+    s.call(QStringLiteral("wgmenu"), {kOperationsMenu, option, s["Ucod"], s["Usuanom"]});
+    Value& type = s["Tip"];
     const bool hasType = !type.text().isBlank();
     const bool hasRow = !noNumber(s);
     auto ofType = [&](const char* program) {
@@ -89,7 +89,7 @@ void operations(ListScreen& s) {
             ofRow("wgescanc");
             break;
         case 12:
-            if (hasRow) onFolder(s, "wgescanr", {v(s, "Ucod")});
+            if (hasRow) onFolder(s, "wgescanr", {s["Ucod"]});
             break;
         case 13:
             s.call(QStringLiteral("pgvifurc"), {type, 0, "CNF"});
@@ -101,7 +101,7 @@ void operations(ListScreen& s) {
             ofType("wgescapr");
             break;
         case 30:
-            if (hasRow) onFolder(s, "tgesaut", {v(s, "CarpNro4")});
+            if (hasRow) onFolder(s, "tgesaut", {s["CarpNro4"]});
             break;
         case 40:
             ofType("wgeslstprv");
@@ -134,7 +134,7 @@ void declareGrid(ConsoleDef& d) {
     d.column(" Pago ", "CarpSiPa", txt(1), chars(1)).upper();
     d.keep("CarpTipo", txt(4)).keep("CarpNro4", txt(10));
     d.onLoad([](ListScreen& s) {
-        s.call(QStringLiteral("pgetclin"), {v(s, "CarpCli"), v(s, "Nom")});
+        s.call(QStringLiteral("pgetclin"), {s["CarpCli"], s["Nom"]});
         return s.append();
     });
 }
@@ -165,13 +165,13 @@ void declareEvents(ConsoleDef& d) {
         s.declare("Facturar", txt(1));
     });
     d.on("AGREGAR", [](ListScreen& s) {
-        s.call(QStringLiteral("pgvifurc"), {v(s, "Tip"), 0, "INS"});
+        s.call(QStringLiteral("pgvifurc"), {s["Tip"], 0, "INS"});
         s.setReload(2);
     });
     folderRowEvents(d, "MODIFICAR");
     d.on("OPERACIONES", operations);
     d.on("BUSCAR", [](ListScreen& s) {
-        s.call(QStringLiteral("wgbuscar"), {v(s, "Tip"), v(s, "Nro")});
+        s.call(QStringLiteral("wgbuscar"), {s["Tip"], s["Nro"]});
         s.setReload(1);
     });
     d.on("PAGOS", withNumber([](ListScreen& s) { onFolder(s, "wtragesp"); }));

@@ -105,7 +105,7 @@ void declareActions(ListDef& d, const Side& side) {
     folderRowEvents(d, "EDITAR");
     if (side.account)
         d.on("CUENTA", [](ListScreen& s) {
-            if (v(s, "CarpCli").toInt() == 0)
+            if (s["CarpCli"].toInt() == 0)
                 s.error(u("Debe Seleccionar un Cliente"));
             else
                 account(s);

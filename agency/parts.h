@@ -24,9 +24,6 @@ namespace vuk::agency {
 inline Value type4(const QString& t) {
     return Value(Text(4, t));
 }
-inline Value& v(ui::Screen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
 
 // A folder row of the console or the lists: none when its type is blank.
 bool noFolder(ui::ListScreen& s);

@@ -66,18 +66,18 @@ bool deletePayment(Database& db, const QString& tipo, int nro, int line, QString
 // ---- tgespag: one payment of the folder
 
 QString tipoOf(Screen& s) {
-    return v(s, "CarpTipo").text().padded();
+    return s["CarpTipo"].text().padded();
 }
 
 bool paymentKey(RecordScreen& s) {
     if (s.sectionMode(s.currentSection()) != QLatin1String("INS")) return true;
-    v(s, "GPagLin") = Value(0);
-    v(s, "GPagFch") = Value(Date(services().today()));
-    if (v(s, "GPagMone").toInt() == 0) v(s, "GPagMone") = Value(1);
-    v(s, "GPagStat") = Value(0);
-    v(s, "GPagUsuA") = Value(0);
-    v(s, "DocuTip") = Value(Text(7));
-    v(s, "DocuNro") = Value(0);
+    s["GPagLin"] = Value(0);
+    s["GPagFch"] = Value(Date(services().today()));
+    if (s["GPagMone"].toInt() == 0) s["GPagMone"] = Value(1);
+    s["GPagStat"] = Value(0);
+    s["GPagUsuA"] = Value(0);
+    s["DocuTip"] = Value(Text(7));
+    s["DocuNro"] = Value(0);
     return true;
 }
 
@@ -87,28 +87,28 @@ bool drawLine(RecordScreen& s) {
         QStringLiteral("agency_payment_last"),
         QStringLiteral("SELECT max([GPagLin]) FROM [GESPAG] WHERE ([CarpTipo] = ?) AND "
                        "([CarpNro] = ?) "));
-    st.bindAll({type4(tipoOf(s)), v(s, "CarpNro")});
+    st.bindAll({type4(tipoOf(s)), s["CarpNro"]});
     if (st.fetchFirst() != data::kRow) {
         s.error(st.lastError());
         return false;
     }
     const int64_t last = st.isNull(0) ? 0 : st.integer(0);
     st.close();
-    v(s, "GPagLin") = Value(int(last + 1));
+    s["GPagLin"] = Value(int(last + 1));
     return true;
 }
 
 // A change is refused once the stored payment was invoiced or cancelled,
 // whatever the screen showed when it opened.
 bool paymentConfirm(RecordScreen& s) {
-    if (v(s, "GPagImpo").num() <= Num(0)) {
+    if (s["GPagImpo"].num() <= Num(0)) {
         s.error(u("El importe debe ser mayor que cero"));
         return false;
     }
     if (s.sectionMode(s.currentSection()) == QLatin1String("INS")) return true;
     int stat = 0, doc = 0;
-    const int r = lockPayment(vuk::db(), tipoOf(s), int(v(s, "CarpNro").toInt()),
-                              int(v(s, "GPagLin").toInt()), &stat, &doc);
+    const int r = lockPayment(vuk::db(), tipoOf(s), int(s["CarpNro"].toInt()),
+                              int(s["GPagLin"].toInt()), &stat, &doc);
     if (r != data::kRow) {
         s.error(r == data::kHeld ? u(data::kHeldMessage) : u(kPaymentGone));
         return false;
@@ -123,9 +123,9 @@ bool paymentConfirm(RecordScreen& s) {
 bool paymentHistory(RecordScreen& s) {
     const bool added = s.inserted(s.currentSection());
     const QString text = (added ? u("Alta del pago %1 por %2") : u("Modificación del pago %1 a %2"))
-                             .arg(v(s, "GPagLin").toInt())
-                             .arg(v(s, "GPagImpo").num().rounded(2).toString());
-    return writeHistory(vuk::db(), tipoOf(s), int(v(s, "CarpNro").toInt()), text);
+                             .arg(s["GPagLin"].toInt())
+                             .arg(s["GPagImpo"].num().rounded(2).toString());
+    return writeHistory(vuk::db(), tipoOf(s), int(s["CarpNro"].toInt()), text);
 }
 
 void registerPaymentRecord() {
@@ -181,17 +181,17 @@ const char* kPaymentColumns =
     "[GPagCom], [GPagStat], [DocuTip], [DocuNro] FROM [GESPAG] WITH (NOLOCK) ";
 
 bool noPayment(ListScreen& s) {
-    return v(s, "GPagLin").toInt() == 0;
+    return s["GPagLin"].toInt() == 0;
 }
 
 bool closed(ListScreen& s) {
-    if (v(s, "GPagStat").toInt() == 0 && v(s, "DocuNro").toInt() == 0) return false;
+    if (s["GPagStat"].toInt() == 0 && s["DocuNro"].toInt() == 0) return false;
     s.error(u(kPaymentClosed));
     return true;
 }
 
 void record(ListScreen& s, const char* mode) {
-    s.call(QStringLiteral("tgespag"), {v(s, "CarpTipo"), v(s, "CarpNro"), v(s, "GPagLin"), mode});
+    s.call(QStringLiteral("tgespag"), {s["CarpTipo"], s["CarpNro"], s["GPagLin"], mode});
 }
 
 void edit(ListScreen& s) {
@@ -206,8 +206,8 @@ void remove(ListScreen& s) {
                               kMsgYesNoDefNo) != kAnswerYes)
         return;
     QString error;
-    if (!deletePayment(db(), v(s, "CarpTipo").text().padded(), int(v(s, "CarpNro").toInt()),
-                       int(v(s, "GPagLin").toInt()), &error))
+    if (!deletePayment(db(), s["CarpTipo"].text().padded(), int(s["CarpNro"].toInt()),
+                       int(s["GPagLin"].toInt()), &error))
         s.error(error);
     s.setReload(2);
 }
@@ -226,7 +226,7 @@ void registerPaymentList() {
     d.option('2', [](ListScreen& s) { record(s, "DSP"); });
     d.option('6', remove);
     d.on("AGREGAR", [](ListScreen& s) {
-        s.call(QStringLiteral("tgespag"), {v(s, "Tip"), v(s, "Nro"), 0, "INS"});
+        s.call(QStringLiteral("tgespag"), {s["Tip"], s["Nro"], 0, "INS"});
         s.setReload(2);
     });
     d.on("EDITAR", [](ListScreen& s) {

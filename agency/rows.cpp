@@ -11,17 +11,17 @@ namespace vuk::agency {
 using namespace ui;
 
 bool noFolder(ListScreen& s) {
-    return v(s, "CarpTipo").text().isBlank();
+    return s["CarpTipo"].text().isBlank();
 }
 
 void onFolder(ListScreen& s, const char* program, std::vector<Arg> more) {
-    std::vector<Arg> args{v(s, "CarpTipo"), v(s, "CarpNro")};
+    std::vector<Arg> args{s["CarpTipo"], s["CarpNro"]};
     for (auto& a : more) args.push_back(std::move(a));
     s.call(QString::fromLatin1(program), std::move(args));
 }
 
 void account(ListScreen& s) {
-    s.call(QStringLiteral("wctagest"), {v(s, "CarpCli"), v(s, "CarpTipo"), v(s, "CarpNro")});
+    s.call(QStringLiteral("wctagest"), {s["CarpCli"], s["CarpTipo"], s["CarpNro"]});
 }
 
 void askDelete(ListScreen& s) {

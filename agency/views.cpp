@@ -91,17 +91,16 @@ void registerAccount() {
     d.onLoad([](ListScreen& s) {
         if (!Context::instance().hasDb()) return 1;
         Num balance = Num::fromRaw(0, 2);
-        for (const Movement& m :
-             movements(db(), v(s, "Tip").text().padded(), int(v(s, "Nro").toInt()))) {
+        for (const Movement& m : movements(db(), s["Tip"].text().padded(), int(s["Nro"].toInt()))) {
             balance += m.debit - m.credit;
-            v(s, "MovFch") = Value(m.day);
-            v(s, "MovCon") = Value(Text(16, m.kind));
-            v(s, "MovTip") = Value(Text(7, m.tip));
-            v(s, "MovNro") = Value(m.nro);
-            v(s, "MovDebe") = Value(m.debit);
-            v(s, "MovHaber") = Value(m.credit);
-            v(s, "MovSaldo") = Value(balance.rounded(2));
-            v(s, "MovPend") = Value(m.document ? m.pend : Num::fromRaw(0, 2));
+            s["MovFch"] = Value(m.day);
+            s["MovCon"] = Value(Text(16, m.kind));
+            s["MovTip"] = Value(Text(7, m.tip));
+            s["MovNro"] = Value(m.nro);
+            s["MovDebe"] = Value(m.debit);
+            s["MovHaber"] = Value(m.credit);
+            s["MovSaldo"] = Value(balance.rounded(2));
+            s["MovPend"] = Value(m.document ? m.pend : Num::fromRaw(0, 2));
             if (s.append() != 1) break;
         }
         return 1;
@@ -134,7 +133,7 @@ void registerHistory() {
 
 bool folderExists(RecordScreen& s) {
     Folder f;
-    if (readFolder(vuk::db(), v(s, "CarpTipo").text().padded(), int(v(s, "CarpNro").toInt()), false,
+    if (readFolder(vuk::db(), s["CarpTipo"].text().padded(), int(s["CarpNro"].toInt()), false,
                    &f) == data::kRow)
         return true;
     s.error(u(kFolderGone));
@@ -163,17 +162,16 @@ void registerAuthorisation() {
             if (!folderExists(s)) return false;
             // A new authorisation starts from the reference it was handed.
             if (s.sectionMode(s.currentSection()) == QLatin1String("INS")) {
-                v(s, "GAutRef") = Value(Text(10, v(s, "RefDada").str()));
-                v(s, "GAutFch") = Value(Date(services().today()));
-                v(s, "GAutUsua") = Value(session().user);
+                s["GAutRef"] = Value(Text(10, s["RefDada"].str()));
+                s["GAutFch"] = Value(Date(services().today()));
+                s["GAutUsua"] = Value(session().user);
             }
             return true;
         })
         .writesAlso([](RecordScreen& s) {
-            v(s, "GAutUsua") = Value(session().user);
-            return writeHistory(vuk::db(), v(s, "CarpTipo").text().padded(),
-                                int(v(s, "CarpNro").toInt()),
-                                u("Autorización %1").arg(v(s, "GAutRef").str().trimmed()));
+            s["GAutUsua"] = Value(session().user);
+            return writeHistory(vuk::db(), s["CarpTipo"].text().padded(), int(s["CarpNro"].toInt()),
+                                u("Autorización %1").arg(s["GAutRef"].str().trimmed()));
         });
     d.key("CarpTipo", txt(4), caps(4), "Carpeta").readOnly();
     d.beside("CarpNro", num(), Mask("999999999"), u("Número")).readOnly();
@@ -196,8 +194,8 @@ void registerSettings() {
         .keyRule([](RecordScreen& s) {
             // Opened without one of the 27 types (the console hands only
             // those), it offers the first.
-            if (!isGestoriaType(v(s, "CarpTipo").text().padded()))
-                v(s, "CarpTipo") = Value(Text(4, gestoriaTypes().front().first));
+            if (!isGestoriaType(s["CarpTipo"].text().padded()))
+                s["CarpTipo"] = Value(Text(4, gestoriaTypes().front().first));
             return true;
         })
         .lookup("PRODUC", "Cod_prod", "Cod_prod", "Des_prod", "Des_prod");
@@ -229,7 +227,7 @@ void registerSearch() {
     d.column(" Cliente ", "CarpCli", num(), Mask("999999"));
     d.column(u(" Descripción "), "CarpDes1", txt(30), chars(30));
     // Only the 27 types come back to the console's type box.
-    d.filterRows([](ListScreen& s) { return isGestoriaType(v(s, "CarpTipo").text().padded()); });
+    d.filterRows([](ListScreen& s) { return isGestoriaType(s["CarpTipo"].text().padded()); });
     d.choosing({"CarpTipo", "CarpNro"});
     d.pattern(Pattern::None);
     registerList(d);
@@ -318,25 +316,25 @@ void registerMarkList(const MarkList& m) {
     d.keep("CarpTipo", txt(4));
     if (m.settled)
         d.filterRows([](ListScreen& s) {
-            return settled(db(), v(s, "CarpTipo").text().padded(), int(v(s, "CarpNro").toInt()));
+            return settled(db(), s["CarpTipo"].text().padded(), int(s["CarpNro"].toInt()));
         });
     d.onLoad([](ListScreen& s) {
-        s.call(QStringLiteral("pgetclin"), {v(s, "CarpCli"), v(s, "Nom")});
+        s.call(QStringLiteral("pgetclin"), {s["CarpCli"], s["Nom"]});
         return s.append();
     });
     const FolderAction action = m.action;
     d.walkWith({kUnknownOption, true, WalkReload::OnceKeep});
     d.option('X', u(m.tooltip), [action](ListScreen& s) {
         QString error;
-        if (!action(db(), v(s, "CarpTipo").text().padded(), int(v(s, "CarpNro").toInt()), &error))
+        if (!action(db(), s["CarpTipo"].text().padded(), int(s["CarpNro"].toInt()), &error))
             s.error(error);
     });
     if (m.bySupplier)
         d.on("START", [](ListScreen& s) {
             Value acr(0);
             s.call(QStringLiteral("wselacre"), {acr});
-            v(s, "Acr") = Value(Num(acr.toInt()));
-            if (Field* f = s.field(QStringLiteral("Acr"))) f->old = v(s, "Acr");
+            s["Acr"] = Value(Num(acr.toInt()));
+            if (Field* f = s.field(QStringLiteral("Acr"))) f->old = s["Acr"];
         });
     d.pattern(Pattern::None);
     registerList(d);

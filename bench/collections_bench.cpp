@@ -18,8 +18,7 @@ Fill dues(long n) {
     const std::string mine = "(j % " + every + " < 2)";
     Fill f;
     f.add(currencies());
-    f.add(rows("deudor", "c", 1, 3001,
-               {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}, {"plazcod", "1"}}));
+    f.add(customers(3001, "CLIENTE ", {{"plazcod", "1"}}));
     f.add(rows("docume", "j", 0, n / 2 - 1,
                {{"docutip", "'FC'"},
                 {"docunro", "j + 1"},

@@ -128,6 +128,19 @@ inline Rows currencies() {
         .keepingExisting();
 }
 
+// Customers 1 to `count`, each named `name` followed by its number, with
+// `more` columns of c.
+inline Rows customers(long long count, const std::string& name = "CLIENTE ", Columns more = {}) {
+    return rows("deudor", "c", 1, count,
+                Columns{{"nro_deudor", "c"}, {"nom_deudor", "'" + name + "' || c"}} + more);
+}
+
+// Suppliers 1 to `count`, each named `name` followed by its number.
+inline Rows suppliers(long long count, const std::string& name = "PROVEEDOR ") {
+    return rows("acreed", "c", 1, count,
+                {{"nro_acreed", "c"}, {"nom_acreed", "'" + name + "' || c"}});
+}
+
 // n as text, for the SQL of a fill.
 inline std::string num(long long n) {
     return std::to_string(n);

@@ -90,8 +90,8 @@ Fill agency(long n) {
                 {"carpcor", "CASE WHEN " + brokers + " THEN 7 ELSE 8 + i % 50 END"},
                 {"carpfchini", "'2026-01-01'"},
                 {"carpfch1", "'2026-12-31'"}}));
-    f.add(rows("deudor", "c", 1, 1000, {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}}));
-    f.add(rows("acreed", "c", 1, 1000, {{"nro_acreed", "c"}, {"nom_acreed", "'PROVEEDOR ' || c"}}));
+    f.add(bench::customers(1000));
+    f.add(suppliers(1000));
     f.add(rows("corred", "c", 1, 100, {{"corrcod", "c"}, {"corrnom", "'CORREDOR ' || c"}}));
     return f;
 }

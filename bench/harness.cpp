@@ -75,6 +75,17 @@ QString exportFile(const QString& name) {
     return QDir(g_dir->filePath("export")).filePath(name);
 }
 
+int writes(const QString& name, const std::function<void(const QString& path)>& run) {
+    const QString path = exportFile(name);
+    QFile::remove(path);
+    run(path);
+    return QFile(path).size() > 0 ? kRan : -1;
+}
+
+int writes(const QString& name, const std::function<void()>& run) {
+    return writes(name, [&run](const QString&) { run(); });
+}
+
 ScriptedServices& scripted() {
     return *g_svc;
 }

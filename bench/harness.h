@@ -164,6 +164,11 @@ void rawFailed(RawConn& c, const std::string& why);
 
 // The export directory the reports write to, and a file in it.
 QString exportFile(const QString& name);
+// A run that writes the file `name` of the export directory, removed first:
+// kRan when the file is there afterwards with something in it, or -1. The
+// run may be handed the file's path.
+int writes(const QString& name, const std::function<void()>& run);
+int writes(const QString& name, const std::function<void(const QString& path)>& run);
 // The scripted services of the run (their errors, fixed day).
 ScriptedServices& scripted();
 

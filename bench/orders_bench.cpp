@@ -17,8 +17,7 @@ Fill orders(long n) {
     const std::string every = num(n / 1000), order = "i % " + every + " = 0",
                       q = "(i / " + every + " + 1)";
     Fill f;
-    f.add(rows("deudor", "c", 1, 1000,
-               {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE DE PRUEBA ' || c"}}));
+    f.add(customers(1000, "CLIENTE DE PRUEBA "));
     f.add(rows("docume", "i", 0, n - 1,
                {{"docutip", "CASE WHEN " + order + " THEN 'PEDI' ELSE 'FC' END"},
                 {"docunro", "i + 1"},

@@ -44,11 +44,10 @@ Fill movements(long n) {
 }
 
 int sheet() {
-    const QString file = exportFile(QStringLiteral("planilla.csv"));
-    QFile::remove(file);
-    call("rpplaliq", {Value(Text(3, u"ME ")), Value(Date(QDate(2026, 6, 30))), Value(file),
-                      Value(QStringLiteral("CSV")), Value(QStringLiteral("FIL"))});
-    return QFile(file).size() > 0 ? kRan : -1;
+    return writes(QStringLiteral("planilla.csv"), [](const QString& file) {
+        call("rpplaliq", {Value(Text(3, u"ME ")), Value(Date(QDate(2026, 6, 30))), Value(file),
+                          Value(QStringLiteral("CSV")), Value(QStringLiteral("FIL"))});
+    });
 }
 
 const bool kDeclared = declare({

@@ -16,8 +16,7 @@ using namespace vuk::bench;
 Fill documents(long n) {
     Fill f;
     f.add(currencies());
-    f.add(rows("acreed", "c", 1, 5000,
-               {{"nro_acreed", "c"}, {"nom_acreed", "'PROVEEDOR NUMERO ' || c"}}));
+    f.add(suppliers(5000, "PROVEEDOR NUMERO "));
     f.add(rows("cdocum", "i", 0, n - 1,
                {{"cdocutip", "substr('ORDCFCRENC  DC  PAGOOPAGPA  CC  ', 1 + 4 * (i % 8), 4)"},
                 {"cdocunro", "i + 1"},

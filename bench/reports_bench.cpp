@@ -19,15 +19,6 @@ namespace {
 using namespace vuk;
 using namespace vuk::bench;
 
-// A file the run writes, there afterwards: kRan, or -1.
-template <class Run>
-int writes(const char* file, Run run) {
-    const QString path = exportFile(QString::fromLatin1(file));
-    QFile::remove(path);
-    run();
-    return QFile(path).size() > 0 ? kRan : -1;
-}
-
 Value text(int width, const char* s) {
     return Value(Text(width, QString::fromLatin1(s)));
 }
@@ -44,11 +35,7 @@ Value day(const char* iso) {
 Fill credit(long n) {
     const std::string picked = "i % " + num(n / 1000) + " = 0";
     Fill f;
-    f.add(rows("deudor", "c", 1, 10000,
-               {{"nro_deudor", "c"},
-                {"nom_deudor", "'CLIENTE ' || c"},
-                {"deudcobr", "1 + c % 10"},
-                {"deudarea", "1 + c % 50"}}));
+    f.add(customers(10000, "CLIENTE ", {{"deudcobr", "1 + c % 10"}, {"deudarea", "1 + c % 50"}}));
     f.add(rows("docume", "i", 0, n - 1,
                {{"docutip", "substr('FCREPAGONCREFCON', 1 + 4 * (i / 7 % 4), 4)"},
                 {"docunro", "i"},
@@ -176,7 +163,7 @@ const bool kCredit = declare({
 Fill instalments(long n) {
     const std::string picked = "i % " + num(n / 10000) + " = 0";
     Fill f;
-    f.add(rows("deudor", "c", 1, 1000, {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}}));
+    f.add(customers(1000));
     f.add(rows("docume", "i", 0, n / 10 - 1,
                {{"docutip", "'FCRE'"},
                 {"docunro", "i"},

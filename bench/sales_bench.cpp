@@ -16,8 +16,7 @@ using namespace vuk::bench;
 Fill documents(long n) {
     Fill f;
     f.add(currencies());
-    f.add(rows("deudor", "c", 1, 5000,
-               {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE NUMERO ' || c"}}));
+    f.add(customers(5000, "CLIENTE NUMERO "));
     f.add(rows("docume", "i", 0, n - 1,
                {{"docutip",
                  "substr('FC     FCCFE  NC     NCCFE  PAGO   PEDI   DCDOT  OCOB A1', 1 + 7 * (i % "

@@ -23,9 +23,7 @@ const std::string kType = "CASE WHEN i % 10 = 0 THEN 'NCRE' ELSE 'FCRE' END";
 
 Fill sales(long n) {
     Fill f;
-    f.add(
-        rows("deudor", "c", 1, 1000,
-             {{"nro_deudor", "c"}, {"nom_deudor", "'CLIENTE ' || c"}, {"cod_dep", "1 + c % 19"}}));
+    f.add(customers(1000, "CLIENTE ", {{"cod_dep", "1 + c % 19"}}));
     f.add(rows("produc", "p", 1, 500,
                {{"cod_prod", "p"},
                 {"des_prod", "'PRODUCTO ' || p"},
@@ -63,14 +61,13 @@ Fill sales(long n) {
 // The journal with detail, every branch, pesos, every customer, to
 // "diario" in the format.
 int journal(const char* to, const char* format, const char* file) {
-    const QString path = exportFile(QString::fromLatin1(file));
-    QFile::remove(path);
-    call(
-        "pdiavecl",
-        {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate::fromString(to, Qt::ISODate))), 0, 999, 1,
-         Value(Text(1, QStringLiteral("S"))), 1, 999999, Value(Text(40, QStringLiteral("diario"))),
-         Value(Text(3, QString::fromLatin1(format))), Value(Text(3, QStringLiteral("FIL")))});
-    return QFile(path).size() > 0 ? kRan : -1;
+    return writes(QString::fromLatin1(file), [&] {
+        call("pdiavecl",
+             {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate::fromString(to, Qt::ISODate))), 0,
+              999, 1, Value(Text(1, QStringLiteral("S"))), 1, 999999,
+              Value(Text(40, QStringLiteral("diario"))),
+              Value(Text(3, QString::fromLatin1(format))), Value(Text(3, QStringLiteral("FIL")))});
+    });
 }
 
 // The journal's rows: each document's line with its customer and product.
@@ -88,35 +85,32 @@ Query journalRows(const char* to) {
 }
 
 int summary() {
-    const QString path = exportFile(QStringLiteral("resumen.csv"));
-    QFile::remove(path);
-    Registry::instance().intercept(QStringLiteral("wexpxls"), [](Args& a) {
-        if (!a.empty()) a[0] = Value(Text(40, QStringLiteral("resumen")));
+    return writes(QStringLiteral("resumen.csv"), [&] {
+        Registry::instance().intercept(QStringLiteral("wexpxls"), [](Args& a) {
+            if (!a.empty()) a[0] = Value(Text(40, QStringLiteral("resumen")));
+        });
+        call("rresume3", {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 1, 1))), 0, 999,
+                          Value(Text(3, QStringLiteral("CSV")))});
+        Registry::instance().clearIntercepts();
     });
-    call("rresume3", {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 1, 1))), 0, 999,
-                      Value(Text(3, QStringLiteral("CSV")))});
-    Registry::instance().clearIntercepts();
-    return QFile(path).size() > 0 ? kRan : -1;
 }
 
 int extraction() {
-    const QString path = exportFile(QStringLiteral("ventas.xlsx"));
-    QFile::remove(path);
-    call("peai0201",
-         {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 12, 31))),
-          Value(Text(40, QStringLiteral("ventas"))), Value(Text(3, QStringLiteral("XLS"))),
-          Value(Text(3, QStringLiteral("FIL")))});
-    return QFile(path).size() > 0 ? kRan : -1;
+    return writes(QStringLiteral("ventas.xlsx"), [&] {
+        call("peai0201",
+             {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 12, 31))),
+              Value(Text(40, QStringLiteral("ventas"))), Value(Text(3, QStringLiteral("XLS"))),
+              Value(Text(3, QStringLiteral("FIL")))});
+    });
 }
 
 // The sales by customer and product with detail of the day, to XLSX.
 int byCustomerAndProduct() {
-    const QString path = exportFile(QStringLiteral("ventas.xlsx"));
-    QFile::remove(path);
-    call("pvxpxcui",
-         {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 1, 1))), 1, 999, 1, 999999, 1, 1,
-          999, 1, 999, Value(Text(1, QStringLiteral("S"))), "ventas", "XLS", "FIL"});
-    return QFile(path).size() > 0 ? kRan : -1;
+    return writes(QStringLiteral("ventas.xlsx"), [&] {
+        call("pvxpxcui",
+             {Value(Date(QDate(2026, 1, 1))), Value(Date(QDate(2026, 1, 1))), 1, 999, 1, 999999, 1,
+              1, 999, 1, 999, Value(Text(1, QStringLiteral("S"))), "ventas", "XLS", "FIL"});
+    });
 }
 
 // Where an XLSX report stays over its ratio: the library prints each cell's

@@ -65,18 +65,18 @@ int consoleFirstRows() {
 // Archivo: the query's rows written to a file of the format.
 int consoleExport(const char* format) {
     const QString code = QString::fromLatin1(format);
-    const QString file = exportFile(code == QLatin1String("XLS") ? QStringLiteral("salida.xlsx")
-                                                                 : QStringLiteral("salida.csv"));
-    QFile::remove(file);
-    Registry::instance().intercept("wexpxls", [&](Args& a) {
-        a[0] = Value(Text(250, file));
-        a[1] = Value(Text(3, code));
+    const QString name =
+        code == QLatin1String("XLS") ? QStringLiteral("salida.xlsx") : QStringLiteral("salida.csv");
+    return writes(name, [&code](const QString& file) {
+        Registry::instance().intercept("wexpxls", [&](Args& a) {
+            a[0] = Value(Text(250, file));
+            a[1] = Value(Text(3, code));
+        });
+        ui::Driver d = ui::Driver::launch("wsql");
+        d.type("Senten", QString::fromLatin1(kQuery)).click("Archivo");
+        d.close();
+        Registry::instance().clearIntercepts();
     });
-    ui::Driver d = ui::Driver::launch("wsql");
-    d.type("Senten", QString::fromLatin1(kQuery)).click("Archivo");
-    d.close();
-    Registry::instance().clearIntercepts();
-    return QFile(file).size() > 0 ? kRan : -1;
 }
 
 const char* kAuditLines =

@@ -9,6 +9,7 @@
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
+#include "framework/core/session.h"
 #include "framework/frames/record.h"
 
 namespace vuk::cash {

@@ -4,6 +4,7 @@
 #include "data/writer.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
+#include "framework/core/session.h"
 #include "values/mask.h"
 
 namespace vuk::cash {
@@ -66,12 +67,6 @@ bool isCashEntry(Database& db, int number, Entry* e) {
 
 QString noCashEntry(int number) {
     return QStringLiteral("No existe el asiento de caja %1").arg(number);
-}
-
-Date lockDate() {
-    Value lock = Value(Date());
-    call(QStringLiteral("pfecbloq"), {lock});
-    return lock.date();
 }
 
 int lastCashier() {

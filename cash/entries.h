@@ -34,9 +34,6 @@ bool isCashEntry(data::Database& db, int number, Entry* e = nullptr);
 // The message for a number that names no cash entry.
 QString noCashEntry(int number);
 
-// The installation's lock date: nothing is written into a day before it.
-Date lockDate();
-
 // The user who signed in again last at this workstation, in this run of
 // the program (never stored); 0 while nobody has.
 int lastCashier();

@@ -235,8 +235,7 @@ void dialog() {
         .help("Inccaj")
         .checkBox()
         .note(u("(Sólo Exportación)"));
-    if (Field* f = d.findField("DFe")) f->help = u("Dfe");
-    if (Field* f = d.findField("HFe")) f->help = u("Hfe");
+    d.helpTopics({{"DFe", "Dfe"}, {"HFe", "Hfe"}});
     d.tooltip("Confirmar", "Confirmar");
     d.tooltip("Pantalla", "Emitir por Pantalla");
     d.tooltip("Elegir", "Seleccionar Sucursal, Moneda y Usuario");

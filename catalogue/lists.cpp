@@ -11,16 +11,6 @@ namespace vuk::catalogue {
 
 using namespace ui;
 
-ListDef viewList(const char* program, const char* display, const QString& caption, int help) {
-    ListDef d(QString::fromUtf8(program), QString::fromUtf8(display), caption, help);
-    d.pattern(Pattern::Classic);
-    d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Imprimir"});
-    d.noEnter();
-    for (Key k : {Key::F3, Key::F4, Key::F6}) d.key(k, KeyAction::none());
-    d.menuOrder = {"PANEL ID ON/OFF"};
-    return d;
-}
-
 Value launchArg(const ListScreen& s, size_t i) {
     const Args* a = s.launcherArguments();
     return a && i < a->size() ? (*a)[i] : Value();
@@ -86,11 +76,6 @@ report::Getter detail(int codeAt, int at, const Value& missing) {
         if (row[size_t(codeAt)].num().sign() < 0) return missing;
         return at == codeAt ? Value(row[size_t(at)].num().rounded(0)) : row[size_t(at)];
     };
-}
-
-OutputChoice& keptChoice(const char* program) {
-    static std::map<QString, OutputChoice> choices;
-    return choices[QString::fromLatin1(program)];
 }
 
 QString issuedBy() {

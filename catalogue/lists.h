@@ -3,15 +3,11 @@
 
 #include <QString>
 
-#include "framework/frames/list.h"
+#include "framework/frames/codelist.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 
 namespace vuk::catalogue {
-
-// A list that only shows: no option column, Enter runs nothing, and only
-// Salir, Renovar and Ayuda.
-ui::ListDef viewList(const char* program, const char* display, const QString& caption, int help);
 
 // The arguments a screen was launched with, while it starts.
 Value launchArg(const ui::ListScreen& s, size_t i);
@@ -46,9 +42,6 @@ report::Label codeAndName(const QString& word);
 // A detail column of a master read with its details through an outer join:
 // `missing` where the master has none (the detail's code read as -1).
 report::Getter detail(int codeAt, int at, const Value& missing);
-
-// The report programs' memory of the export file chosen last.
-OutputChoice& keptChoice(const char* program);
 
 // Who printed a report, at the foot of its pages.
 QString issuedBy();

@@ -8,8 +8,10 @@
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
+#include "framework/frames/codelist.h"
 #include "framework/frames/record.h"
 #include "framework/output/report.h"
+#include "values/utf8.h"
 
 namespace vuk::catalogue {
 
@@ -17,76 +19,65 @@ using namespace ui;
 
 namespace {
 
-struct Member {
-    const char* program;
-    const char* display;
-    const char* caption;
-    int help;
-    int codeHelp;
-    int descriptionHelp;  // 0: the screen's
-    const char* codeVar;
-    const char* descriptionVar;
-    int width;
-    const char* sql;  // description, code; the code filter, the name pattern
-    const char* record;
-    const char* title;
-    const char* report;
+// A member's list, and the title of its report.
+struct Member : CodeList {
     const char* reportTitle;
 };
 
-const Member kMembers[] = {
-    {"wtramedi", "WTraMedi", "Trabajar con Medidas", 263857, 327763, 327764, "Cod_medida",
-     "Des_medida", 10,
-     "SELECT [Des_medida], [Cod_medida] FROM [MEDIDA] WITH (NOLOCK) WHERE ([Cod_medida] >= ?) "
-     "AND ([Des_medida] LIKE ?) ORDER BY [Cod_medida] ",
-     "tmedida", "Medidas", "rmedidas", "Listado de Medidas"},
-    // An elaboration is listed only with the section that describes it.
-    {"wtraelab", "WTraElab", "Trabajar con Elaboraciones", 263855, 327757, 0, "ElabCod", "ElabDes",
-     20,
-     "SELECT T2.[Des_seccio] AS ElabDes, T1.[ElabCod] FROM [ELABOR] T1 WITH (NOLOCK) INNER JOIN "
-     "[SECCIO] T2 WITH (NOLOCK) ON T2.[Cod_seccio] = T1.[ElabCod] WHERE (T1.[ElabCod] >= ?) AND "
-     "(T2.[Des_seccio] LIKE ?) ORDER BY T1.[ElabCod] ",
-     "telabor", "Elaboraciones", "relaboracion", "Listado de Elaboraciones"},
-    {"wtraempa", "WTraEmpa", "Trabajar con Empaques", 263856, 327759, 0, "EmpaCod", "EmpaDes", 30,
-     "SELECT [EmpaDes], [EmpaCod] FROM [EMPAQU] WITH (NOLOCK) WHERE ([EmpaCod] >= ?) AND "
-     "([EmpaDes] LIKE ?) ORDER BY [EmpaCod] ",
-     "tempaqu", "Empaques", "rempaque", "Listado de Empaques"},
-};
-
-void nothing(ListScreen&) {}
-
-ListDef memberList(const Member& m) {
-    ListDef d(m.program, m.display, m.caption, m.help);
-    d.filter("Codigo", num(), Mask("999"), QString::fromUtf8("Código>="));
-    d.filter("Nombre", txt(m.width), caps(m.width), "Nombre::").upper();
-    d.statement(m.sql, {Param::field("Codigo"), Param::prefix("Nombre", m.width)});
-    d.optionColumn(" Op ");
-    d.column(QString::fromUtf8(" Código "), m.codeVar, num(), Mask("999")).helpContext(m.codeHelp);
-    d.column(QString::fromUtf8(kDescription), m.descriptionVar, txt(m.width), chars(m.width))
-        .upper()
-        .helpContext(m.descriptionHelp);
-    d.pattern(Pattern::Newer).disable({"Editar", "Visualizar", "Eliminar", "Elegir"});
-    d.menuOrder = {"AGREGAR",  "EDITAR", "VISUALIZAR",     "ELIMINAR",
-                   "IMPRIMIR", "ELEGIR", "PANEL ID ON/OFF"};
-    // Only "1" acts, opening the record screen without the row's code;
-    // every code is cleared, the others in silence.
-    d.walkWith({QString(), true, WalkReload::ActedKeep});
-    const QString record = QString::fromUtf8(m.record);
-    d.option('1', [record](ListScreen& s) { s.call(record); });
-    d.on("AGREGAR", [record](ListScreen& s) {
-        s.call(record);
-        s.setReload(2);
-    });
-    const QString title = QString::fromUtf8(m.title);
-    const QString report = QString::fromUtf8(m.report);
-    d.on("IMPRIMIR", [title, report](ListScreen&) {
-        OutputChoice c;
-        if (askDestination(title, false, c)) runReport(report, {}, c, TailForm::Dest);
-    });
-    for (const char* inert : {"EDITAR", "VISUALIZAR", "ELIMINAR", "ELEGIR"})
-        d.on(QString::fromUtf8(inert), nothing);
-    return d;
+Member member(CodeList list, const char* reportTitle) {
+    list.menuOrder = {"AGREGAR",  "EDITAR", "VISUALIZAR",     "ELIMINAR",
+                      "IMPRIMIR", "ELEGIR", "PANEL ID ON/OFF"};
+    return {list, reportTitle};
 }
+
+const Member kMembers[] = {
+    member({.program = "wtramedi",
+            .display = "WTraMedi",
+            .caption = "Trabajar con Medidas",
+            .help = 263857,
+            .sql = u("SELECT [Des_medida], [Cod_medida] FROM [MEDIDA] WITH (NOLOCK) WHERE "
+                     "([Cod_medida] >= ?) AND ([Des_medida] LIKE ?) ORDER BY [Cod_medida] "),
+            .codeVar = "Cod_medida",
+            .descriptionVar = "Des_medida",
+            .width = 10,
+            .record = "tmedida",
+            .printTitle = "Medidas",
+            .report = "rmedidas",
+            .codeHelp = 327763,
+            .descriptionHelp = 327764},
+           "Listado de Medidas"),
+    // An elaboration is listed only with the section that describes it.
+    member({.program = "wtraelab",
+            .display = "WTraElab",
+            .caption = "Trabajar con Elaboraciones",
+            .help = 263855,
+            .sql = u("SELECT T2.[Des_seccio] AS ElabDes, T1.[ElabCod] FROM [ELABOR] T1 WITH "
+                     "(NOLOCK) INNER JOIN [SECCIO] T2 WITH (NOLOCK) ON T2.[Cod_seccio] = "
+                     "T1.[ElabCod] WHERE (T1.[ElabCod] >= ?) AND (T2.[Des_seccio] LIKE ?) ORDER "
+                     "BY T1.[ElabCod] "),
+            .codeVar = "ElabCod",
+            .descriptionVar = "ElabDes",
+            .width = 20,
+            .record = "telabor",
+            .printTitle = "Elaboraciones",
+            .report = "relaboracion",
+            .codeHelp = 327757},
+           "Listado de Elaboraciones"),
+    member({.program = "wtraempa",
+            .display = "WTraEmpa",
+            .caption = "Trabajar con Empaques",
+            .help = 263856,
+            .sql = u("SELECT [EmpaDes], [EmpaCod] FROM [EMPAQU] WITH (NOLOCK) WHERE ([EmpaCod] "
+                     ">= ?) AND ([EmpaDes] LIKE ?) ORDER BY [EmpaCod] "),
+            .codeVar = "EmpaCod",
+            .descriptionVar = "EmpaDes",
+            .width = 30,
+            .record = "tempaqu",
+            .printTitle = "Empaques",
+            .report = "rempaque",
+            .codeHelp = 327759},
+           "Listado de Empaques"),
+};
 
 // ---------------------------------------------------------------- record screens
 
@@ -159,13 +150,9 @@ RecordDef elaboration() {
 
 // The member's report to the destination it is given (form 2).
 void memberReport(const Member& m, Args& a) {
-    QString sql = QString::fromUtf8(m.sql);
-    // The whole table: no filter narrows the report.
-    sql.replace(QStringLiteral(">= ?"), QStringLiteral(">= 0"));
-    sql.replace(QStringLiteral("LIKE ?"), QStringLiteral("LIKE '%'"));
     Report r(QString::fromUtf8(m.reportTitle));
     r.footer(issuedBy())
-        .query(QString::fromUtf8(m.report) + QStringLiteral(".rows"), sql)
+        .query(QString::fromUtf8(m.report) + QStringLiteral(".rows"), m.wholeTable())
         .column(QString::fromUtf8("Código"), 6, QStringLiteral("999"), 1)
         .column(QString::fromUtf8("Descripción"), m.width, QString(), 0)
         .count()
@@ -179,7 +166,7 @@ void memberReport(const Member& m, Args& a) {
 
 void registerMeasures() {
     for (const Member& m : kMembers) {
-        registerList(memberList(m));
+        registerList(codeList(m));
         const QString report = QString::fromUtf8(m.report);
         // rmedidas shows as RMedidas.
         const QString display = report.left(2).toUpper() + report.mid(2);

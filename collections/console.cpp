@@ -26,32 +26,32 @@ const char* kMoneyMask = "999999999.99";
 
 // START: the series, the VAT factor and the three dates of the list.
 void start(ListScreen& s) {
-    v(s, "FVacia") = Value(Date());
+    s["FVacia"] = Value(Date());
     Value& series = s.declare(u("Serie"), txt(2));
     s.call(u("pgetseri"), {"OCOB", series});
-    v(s, "Cli") = Value(Num(0));
-    v(s, "CliVerif") = Value(Num(0));
+    s["Cli"] = Value(Num(0));
+    s["CliVerif"] = Value(Num(0));
     Value& vat = s.declare(u("TablaIva1"), Value(Array(23, 10, num(2))));
     Value& vat2 = s.declare(u("TablaIva2"), Value(Array(23, 8, txt(6))));
-    s.call(u("pcargar2"), {vat, vat2, v(s, "Today")});
+    s.call(u("pcargar2"), {vat, vat2, s["Today"]});
     const Num pct = vat.array().at(21, 10).num();
-    v(s, "FactorIva") = Value((Num(1) + Num::divide(pct, Num(100), 4)).rounded(4));
-    const Date day = v(s, "Today").date();
-    v(s, "Fecha1") = Value(day);
-    v(s, "Fecha2") = Value(day.addMonths(1));
-    v(s, "Fecha3") = Value(day);
+    s["FactorIva"] = Value((Num(1) + Num::divide(pct, Num(100), 4)).rounded(4));
+    const Date day = s["Today"].date();
+    s["Fecha1"] = Value(day);
+    s["Fecha2"] = Value(day.addMonths(1));
+    s["Fecha3"] = Value(day);
 }
 
 // REFRESH: the totals start again and pvcarga gives the list.
 void refresh(ListScreen& s) {
     for (const char* t : {"Total", "Acum", "TotMora", "AcMora"})
-        v(s, t) = Value(Num::fromRaw(0, 2));
-    v(s, "Lista") = Value(Array());
-    v(s, "Items") = Value(Num(0));
+        s[QString::fromUtf8(t)] = Value(Num::fromRaw(0, 2));
+    s["Lista"] = Value(Array());
+    s["Items"] = Value(Num(0));
     // psitcli, in LOAD, takes what pvcarga reads of the customer's account.
     if (Context::instance().hasDb()) shareDueReads(db());
-    s.call(u("pvcarga"), {v(s, "Cli"), v(s, "Mon"), v(s, "Crit"), v(s, "Fecha1"), v(s, "Fecha2"),
-                          v(s, "Fecha3"), v(s, "Lista"), v(s, "Items"), v(s, "FactorIva")});
+    s.call(u("pvcarga"), {s["Cli"], s["Mon"], s["Crit"], s["Fecha1"], s["Fecha2"], s["Fecha3"],
+                          s["Lista"], s["Items"], s["FactorIva"]});
 }
 
 // A text of the list in a row variable's width: shared as it is when
@@ -88,25 +88,25 @@ int load(ListScreen& s) {
                                   "T1.[HabiCod] WHERE (T1.[Nro_deudor] = ?) ORDER BY "
                                   "T1.[Nro_deudor] "));
         st.setRowLimit(1);
-        st.bind(0, v(s, "Cli"));
+        st.bind(0, s["Cli"]);
         const bool found = st.fetchFirst() == data::kRow;
         Value customer = Value(Num(0));
         if (found) {
             customer = Value(Num(st.integer(0)));
-            v(s, "CliNom") = Value(Text(30, st.str(1)));
-            v(s, "habicod") = Value(Num(st.integer(2)));
-            v(s, "Habides") = Value(Text(40, st.str(3)));
-            v(s, "deudwindow") = Value(st.num(4, 2));
+            s["CliNom"] = Value(Text(30, st.str(1)));
+            s["habicod"] = Value(Num(st.integer(2)));
+            s["Habides"] = Value(Text(40, st.str(3)));
+            s["deudwindow"] = Value(st.num(4, 2));
         }
         st.close();
         if (found) {
-            s.call(u("psitcli"), {customer, v(s, "statcli"), ""});
+            s.call(u("psitcli"), {customer, s["statcli"], ""});
             offerCancel();
         }
     }
     endSharedDueReads();
-    const Array& list = v(s, "Lista").array();
-    const int items = int(v(s, "Items").toInt());
+    const Array& list = s["Lista"].array();
+    const int items = int(s["Items"].toInt());
     // The row variables by index, found once.
     const auto at = [&s](const char* name) { return s.rowVarIndex(QString::fromUtf8(name)); };
     const int nro = at("Nro"), pend = at("Pend"), tip = at("Tip"), smon = at("SMon"),
@@ -131,8 +131,8 @@ int load(ListScreen& s) {
         if (hasArrears(p, c)) totMora += c - p;
         if (s.append() == 2) break;
     }
-    v(s, "Total") = Value(total.rounded(2));
-    v(s, "TotMora") = Value(totMora.rounded(2));
+    s["Total"] = Value(total.rounded(2));
+    s["TotMora"] = Value(totMora.rounded(2));
     return 1;
 }
 
@@ -163,8 +163,8 @@ void lineActivation(ListScreen& s) {
         acum += real;
         if (hasArrears(pend, c) && pend.sign() > 0) acMora += arrearsShare(pend, c, real);
     });
-    v(s, "Acum") = Value(acum.rounded(2));
-    v(s, "AcMora") = Value(acMora.rounded(2));
+    s["Acum"] = Value(acum.rounded(2));
+    s["AcMora"] = Value(acMora.rounded(2));
 }
 
 // The Real cell of a changed row: on to the next row, up from the last.
@@ -233,7 +233,7 @@ ListDef consoleDef() {
     d.column(u(" Pendiente MN "), "Pend", num(2), Mask(u(kMoneyMask)));
     d.column(u(" A Cobrar "), "Cobrar", num(2), Mask(u(kMoneyMask)))
         .onRightClick([](ListScreen& s) {
-            s.call(u("wvervenc"), {v(s, "Tip"), v(s, "Nro")});
+            s.call(u("wvervenc"), {s["Tip"], s["Nro"]});
         });
     d.column(u(" Tipo "), "VTip", txt(3), Mask(u("XXX"))).upper();
     d.column(u(" Real "), "Real", num(2), Mask(u(kMoneyMask)))
@@ -294,10 +294,10 @@ ListDef consoleDef() {
     });
     d.on("REFRESH", refresh);
     d.onLoad(load);
-    d.on("VISUALIZAR", [](ListScreen& s) { s.call(u("wvvercab"), {v(s, "Tip"), v(s, "Nro")}); });
+    d.on("VISUALIZAR", [](ListScreen& s) { s.call(u("wvvercab"), {s["Tip"], s["Nro"]}); });
     d.on("IMPRIMIR", print);
     d.on("CREDITOS", [](ListScreen& s) {
-        s.call(u("wcreditos"), {v(s, "Cli"), 0});
+        s.call(u("wcreditos"), {s["Cli"], 0});
         s.setReload(1);
     });
     for (const char* name : {"AGREGAR", "EDITAR", "ELIMINAR"})

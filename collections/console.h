@@ -19,12 +19,9 @@ void renegotiate(ui::ListScreen& s);
 
 namespace console {
 
-// A value of the console by name: a field, a row's or one of its own.
-inline Value& v(ui::ListScreen& s, const char* name) {
-    return s[QString::fromUtf8(name)];
-}
+// An amount of the console by name: a field, a row's or one of its own.
 inline Num amount(ui::ListScreen& s, const char* name) {
-    return v(s, name).num();
+    return s[QString::fromUtf8(name)].num();
 }
 
 }  // namespace console

@@ -36,7 +36,7 @@ struct Due {
     Date due;
     Num pend, toCollect, real;
     static Due of(ListScreen& s) {
-        return {s.str(u("Tip")),   int(s.integer(u("Nro"))), v(s, "FVto").date(),
+        return {s.str(u("Tip")),   int(s.integer(u("Nro"))), s["FVto"].date(),
                 amount(s, "Pend"), amount(s, "Cobrar"),      amount(s, "Real")};
     }
     bool arrears() const { return hasArrears(pend, toCollect); }
@@ -100,14 +100,14 @@ struct Writing {
     bool makeNote() {
         noteTip = Value(Text(7, u"DCDOT"));
         noteNro = Value(Num(0));
-        s.call(u("pgetdnum"), {v(s, "Scod"), noteTip, noteNro});
+        s.call(u("pgetdnum"), {s["Scod"], noteTip, noteNro});
         if (noteNro.toInt() <= 0) return false;
         s.call(u("pvfixit"), {noteTip, noteNro, 0, 0});
-        s.call(u("pnewdocu"), {noteTip, noteNro, v(s, "Cli"), v(s, "Today"), v(s, "Mon"),
-                               v(s, "AcMora"), v(s, "Scod"), 0, -1, u("Automático por Mora"), " ",
-                               0, v(s, "FactorIva"), 1, " ", 0});
-        s.call(u("pvencim"), {noteTip, noteNro, noteTip, noteNro, v(s, "Today"), v(s, "AcMora"),
-                              999, "M C", v(s, "FVacia")});
+        s.call(u("pnewdocu"),
+               {noteTip, noteNro, s["Cli"], s["Today"], s["Mon"], s["AcMora"], s["Scod"], 0, -1,
+                u("Automático por Mora"), " ", 0, s["FactorIva"], 1, " ", 0});
+        s.call(u("pvencim"), {noteTip, noteNro, noteTip, noteNro, s["Today"], s["AcMora"], 999,
+                              "M C", s["FVacia"]});
         noteMade = true;
         return true;
     }
@@ -127,15 +127,14 @@ struct Writing {
             }
             reference += Text(7, d.tip).padded() + number7(d.nro) + u'/';
             Value shareValue = Value(share);
-            r.call(u("pnewocob"), {orderTip, orderNro, v(r, "Cli"), v(r, "Today"), noteTip, noteNro,
-                                   v(r, "Today"), " ", v(r, "Mon"), shareValue, lineFlag});
+            r.call(u("pnewocob"), {orderTip, orderNro, r["Cli"], r["Today"], noteTip, noteNro,
+                                   r["Today"], " ", r["Mon"], shareValue, lineFlag});
         }
         if (lineFlag.toInt() == 1) {
             lineFlag = Value(Num(0));
             Value netValue = Value(net);
-            r.call(u("pnewocob"),
-                   {orderTip, orderNro, v(r, "Cli"), v(r, "FVto"), v(r, "Tip"), v(r, "Nro"),
-                    v(r, "Fecha"), v(r, "VTip"), v(r, "Mon"), netValue, lineFlag});
+            r.call(u("pnewocob"), {orderTip, orderNro, r["Cli"], r["FVto"], r["Tip"], r["Nro"],
+                                   r["Fecha"], r["VTip"], r["Mon"], netValue, lineFlag});
         }
         if (lineFlag.toInt() == 1 && !held.any())
             acum += d.real;
@@ -153,10 +152,9 @@ struct Writing {
         Value text = Value(Text::of(u(" RECIBO contra ") + orderTip.text().padded() +
                                     number7(orderNro.toInt()) + reference));
         Value total = Value(acum);
-        s.call(u("pikventa"),
-               {orderTip, orderNro, -4, v(s, "Cli"), 0, "", "", "", " ", v(s, "Puesto"),
-                v(s, "Mon"), text, " ", 0, pesos ? Arg(total) : Arg(Value(kZero)),
-                pesos ? Arg(Value(kZero)) : Arg(total), v(s, "Scod")});
+        s.call(u("pikventa"), {orderTip, orderNro, -4, s["Cli"], 0, "", "", "", " ", s["Puesto"],
+                               s["Mon"], text, " ", 0, pesos ? Arg(total) : Arg(Value(kZero)),
+                               pesos ? Arg(Value(kZero)) : Arg(total), s["Scod"]});
         return true;
     }
 };
@@ -176,13 +174,13 @@ void allocateTotal(ListScreen& s) {
         allocateRow(row, a);
         r[u("Real")] = Value(row.real.rounded(2));
     });
-    v(s, "Acum") = Value(a.acum.rounded(2));
-    v(s, "AcMora") = Value(a.arrears.rounded(2));
+    s["Acum"] = Value(a.acum.rounded(2));
+    s["AcMora"] = Value(a.arrears.rounded(2));
 }
 
 void processOrder(ListScreen& s) {
-    v(s, "Acum") = Value(kZero);
-    v(s, "AcMora") = Value(kZero);
+    s["Acum"] = Value(kZero);
+    s["AcMora"] = Value(kZero);
     // Yes, No and Cancel with the exclamation icon.
     if (services().messageBox(u("Confirma ORDEN DE COBRO"), u("VUK 2015"), 51) != kAnswerYes)
         return;
@@ -195,8 +193,8 @@ void processOrder(ListScreen& s) {
     });
     Verification w;
     s.walkRows([&](ListScreen& r) { verifyRow(r, collectable, w); });
-    v(s, "Acum") = Value(w.acum.rounded(2));
-    v(s, "AcMora") = Value(w.arrears.rounded(2));
+    s["Acum"] = Value(w.acum.rounded(2));
+    s["AcMora"] = Value(w.arrears.rounded(2));
     if (w.error != 0 || w.acum.isZero()) return done();
     if (s.integer(u("Cli")) == 0) {
         s.error(u("Debe Seleccionar un Cliente"));
@@ -223,11 +221,11 @@ void processOrder(ListScreen& s) {
     wr.ok = written.ok;
     const QString why = written.why;
     if (!wr.ok) {
-        v(s, "Acum") = Value(kZero);
+        s["Acum"] = Value(kZero);
         s.error(why.isEmpty() ? u(kNotMade) : u(kNotMade) + QStringLiteral(": ") + why);
         return done();
     }
-    v(s, "Acum") = Value(wr.acum.rounded(2));
+    s["Acum"] = Value(wr.acum.rounded(2));
     if (pos)
         s.call(u("rkordenvuk"), {wr.orderTip, wr.orderNro});
     else

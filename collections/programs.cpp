@@ -11,6 +11,7 @@
 #include "collections/rules.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
@@ -329,14 +330,13 @@ void rkordenvuk(Args& a) {
 }  // namespace
 
 void registerPrograms() {
-    Registry& r = Registry::instance();
-    r.add(u("pvcarga"), pvcarga, u("PVCarga"));
-    r.add(u("pgetseri"), pgetseri, u("PGetSeri"));
-    r.add(u("pcargar2"), pcargar2, u("PCargar2"));
-    r.add(u("psitcli"), psitcli, u("PSitCli"));
-    r.add(u("pwarning"), pwarning, u("PWarning"));
-    r.add(u("wctasoc"), wctasoc, u("WCtaSoc"));
-    r.add(u("rkordenvuk"), rkordenvuk, u("RKOrdenVuk"));
+    addPrograms({{"PVCarga", pvcarga},
+                 {"PGetSeri", pgetseri},
+                 {"PCargar2", pcargar2},
+                 {"PSitCli", psitcli},
+                 {"PWarning", pwarning},
+                 {"WCtaSoc", wctasoc},
+                 {"RKOrdenVuk", rkordenvuk}});
     registerCredits();
     registerAllocation();
 }

@@ -43,7 +43,7 @@ struct Row {
     Num pend;
     Num real;
     static Row of(ListScreen& s) {
-        return {s.str(u("Tip")), int(s.integer(u("Nro"))), v(s, "FVto").date(), amount(s, "Pend"),
+        return {s.str(u("Tip")), int(s.integer(u("Nro"))), s["FVto"].date(), amount(s, "Pend"),
                 amount(s, "Real")};
     }
 };
@@ -66,7 +66,7 @@ struct Writing {
     // nothing further written, when none came back.
     bool draw(const Value& tip, Value& nro, bool fix = true) {
         nro = Value(Num(0));
-        s.call(u("pgetdnum"), {v(s, "Scod"), Arg::byValue(tip), nro});
+        s.call(u("pgetdnum"), {s["Scod"], Arg::byValue(tip), nro});
         if (nro.toInt() <= 0) return ok = false;
         if (fix) s.call(u("pvfixit"), {Arg::byValue(tip), nro, 0, 0});
         return fine();
@@ -75,9 +75,9 @@ struct Writing {
                      const QString& comment, const Value& asoTip, const Value& asoNro,
                      const Arg& vat, int vatCode) {
         if (!ok) return;
-        s.call(u("pnewdocu"), {Arg::byValue(tip), Arg::byValue(nro), v(s, "Cli"), v(s, "Today"),
-                               v(s, "Mon"), amount, v(s, "Scod"), 0, code, comment,
-                               Arg::byValue(asoTip), Arg::byValue(asoNro), vat, vatCode, " ", 0});
+        s.call(u("pnewdocu"), {Arg::byValue(tip), Arg::byValue(nro), s["Cli"], s["Today"], s["Mon"],
+                               amount, s["Scod"], 0, code, comment, Arg::byValue(asoTip),
+                               Arg::byValue(asoNro), vat, vatCode, " ", 0});
         fine();
     }
     void due(const Value& tip, const Value& nro, const Value& asoTip, const Value& asoNro,
@@ -85,12 +85,12 @@ struct Writing {
         if (!ok) return;
         s.call(u("pvencim"),
                {Arg::byValue(tip), Arg::byValue(nro), Arg::byValue(asoTip), Arg::byValue(asoNro),
-                Arg::byValue(when), amount, profile, Arg::byValue(dueType), v(s, "FVacia")});
+                Arg::byValue(when), amount, profile, Arg::byValue(dueType), s["FVacia"]});
         fine();
     }
     void adjust(ListScreen& r) {
         if (!ok) return;
-        r.call(u("pajust2"), {v(r, "Tip"), v(r, "Nro")});
+        r.call(u("pajust2"), {r["Tip"], r["Nro"]});
         fine();
     }
 };
@@ -144,7 +144,7 @@ void restore(ListScreen& s, const std::vector<Num>& before) {
     setUserCancel(false);
     size_t i = 0;
     s.walkRows([&](ListScreen& r) {
-        if (i < before.size()) v(r, "Real") = Value(before[i++]);
+        if (i < before.size()) r["Real"] = Value(before[i++]);
     });
     setUserCancel(was);
 }
@@ -156,7 +156,7 @@ void byProfile(ListScreen& s) {
     Value& cash = s[u("ContNeg")];
     amountV = Value(amount(s, "Total"));
     profile = Value(Num(0));
-    s.call(u("wnegociar"), {"N", amountV, v(s, "Mon"), profile, cash});
+    s.call(u("wnegociar"), {"N", amountV, s["Mon"], profile, cash});
     const Num refinanced = (amountV.num() - amount(s, "TotMora")).rounded(2);
     if (profile.toInt() <= 0 || amountV.num().sign() <= 0 || refinanced.sign() <= 0) return;
     if (!confirmed()) return;
@@ -174,7 +174,7 @@ void byProfile(ListScreen& s) {
         if (take.sign() > 0) paying.push_back({row.tip, row.nro, row.due, row.pend});
     });
     const std::vector<Num> before = reals(s);
-    const Value today = v(s, "Today");
+    const Value today = s["Today"];
     const bool done = inTransaction(s, paying, [&](Writing& w) {
         const Value ncrf = tv("NCRF"), dcre = tv("DCRE"), dcdot = tv("DCDOT");
         Value ncrfNro, dcreNro, dcdotNro;
@@ -183,15 +183,14 @@ void byProfile(ListScreen& s) {
         w.newDocument(ncrf, ncrfNro, Value(refinanced), 2, u(kAuto), Value(Text(7, u" ")),
                       Value(Num(0)), 1, 3);
         size_t i = 0;
-        v(s, "Acum") = Value(kZero);
+        s["Acum"] = Value(kZero);
         s.walkRows([&](ListScreen& r) {
             if (!w.ok || i >= taken.size()) return;
             const Num take = taken[i++];
-            v(r, "Real") = Value(take);
-            v(r, "Acum") = Value((amount(r, "Acum") + take).rounded(2));
+            r["Real"] = Value(take);
+            r["Acum"] = Value((amount(r, "Acum") + take).rounded(2));
             if (take.sign() <= 0) return;
-            w.due(v(r, "Tip"), v(r, "Nro"), ncrf, ncrfNro, v(r, "FVto"), Value(take), profile,
-                  v(r, "VTip"));
+            w.due(r["Tip"], r["Nro"], ncrf, ncrfNro, r["FVto"], Value(take), profile, r["VTip"]);
             w.adjust(r);
         });
         if (!w.fine()) return;
@@ -200,7 +199,7 @@ void byProfile(ListScreen& s) {
         if (!w.draw(dcre, dcreNro)) return;
         Value refV = Value(refinanced);
         s.call(u("pkplanif"), {Arg::byValue(dcre), dcreNro, refV, profile, " NP", today, " ", 0,
-                               cash, 0, v(s, "Cli")});
+                               cash, 0, s["Cli"]});
         if (!w.fine()) return;
         w.newDocument(dcre, dcreNro, Value(refinanced), 0, u(kAuto), ncrf, ncrfNro, 1, 3);
         if (!w.fine()) return;
@@ -213,7 +212,7 @@ void byProfile(ListScreen& s) {
                                  "999) AND ([SFamCod] = 1) AND ([PlazCod] = ?) ORDER BY "
                                  "[PoliCod], [PoliMoneda], [Cod_famili], [SFamCod], [PlazCod] "));
         term.setRowLimit(1);
-        term.bindAll({v(s, "Mon"), profile});
+        term.bindAll({s["Mon"], profile});
         Num rate = Num::fromRaw(0, 3);
         const int tr = term.fetchFirst();
         if (tr == data::kRow) {
@@ -243,7 +242,7 @@ void byProfile(ListScreen& s) {
         // The surcharge note, one due date of the share on each of them.
         if (!w.draw(dcdot, dcdotNro)) return;
         w.newDocument(dcdot, dcdotNro, Value(surcharge), 0, u("Recargos por Financiación"), dcre,
-                      dcreNro, v(s, "FactorIva"), 1);
+                      dcreNro, s["FactorIva"], 1);
         if (!w.fine()) return;
         const Num share = sur.share();
         auto& again =
@@ -269,7 +268,7 @@ void byProfile(ListScreen& s) {
     });
     if (!done) {
         restore(s, before);
-        v(s, "Acum") = Value(kZero);
+        s["Acum"] = Value(kZero);
         return;
     }
     s.setReload(1);
@@ -292,7 +291,7 @@ void byInstalments(ListScreen& s) {
     profile = Value(Num(0));
     table = Value(Array());
     count = Value(Num(0));
-    s.call(u("wnego2"), {" ", amountV, v(s, "Mon"), profile, table, count, v(s, "Cli")});
+    s.call(u("wnego2"), {" ", amountV, s["Mon"], profile, table, count, s["Cli"]});
     if (amountV.num().sign() <= 0) return;
     if (!confirmed()) return;
     const Num refinanced = amountV.num().rounded(2);
@@ -307,8 +306,7 @@ void byInstalments(ListScreen& s) {
         Num credit = kZero;
         s.walkRows([&](ListScreen& r) {
             if (!w.ok || amount(r, "Real").sign() <= 0) return;
-            w.due(v(r, "Tip"), v(r, "Nro"), ncrf, ncrfNro, v(r, "FVto"), v(r, "Pend"), profile,
-                  v(r, "VTip"));
+            w.due(r["Tip"], r["Nro"], ncrf, ncrfNro, r["FVto"], r["Pend"], profile, r["VTip"]);
             w.adjust(r);
             credit += amount(r, "Pend");
         });

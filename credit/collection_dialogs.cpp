@@ -123,9 +123,8 @@ void wvtscuot() {
     d.field("Mon", num(), Mask("99"), "Moneda").picker("wselmone");
     d.field("nofold", txt(1), Mask(), " Incluir Ventas Asociadas a Carpetas")
         .checkBox(QStringLiteral("0"), QStringLiteral("1"));
-    for (auto [var, topic] : {std::pair{"DesdeF", "Desdefch"}, std::pair{"HastaF", "Hastafch"},
-                              std::pair{"Mon", "Mon"}, std::pair{"nofold", "Nofolder"}})
-        if (Field* f = d.findField(QString::fromLatin1(var))) f->help = QString::fromLatin1(topic);
+    d.helpTopics(
+        {{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}, {"Mon", "Mon"}, {"nofold", "Nofolder"}});
     d.tooltip("Elegir", u("SeleccionarFamilia o Depósito"));
     d.hide({"Pantalla", "Impresora", "Excel"});
     d.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL"});

@@ -14,6 +14,7 @@
 #include "data/database.h"
 #include "data/keyread.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/services.h"
 #include "framework/output/report.h"
 
@@ -645,11 +646,10 @@ void instalmentSales(Args& a) {
 }  // namespace
 
 void registerCollectionReports() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("rplacob2"), collectionSheet, QStringLiteral("RPlaCob2"));
-    r.add(QStringLiteral("procobc"), collectionOrders, QStringLiteral("PRoCobC"));
-    r.add(QStringLiteral("pcobrpn"), scheduledCollections, QStringLiteral("PCobrPN"));
-    r.add(QStringLiteral("pvtscuot"), instalmentSales, QStringLiteral("PVtsCuot"));
+    addPrograms({{"RPlaCob2", collectionSheet},
+                 {"PRoCobC", collectionOrders},
+                 {"PCobrPN", scheduledCollections},
+                 {"PVtsCuot", instalmentSales}});
 }
 
 }  // namespace vuk::credit

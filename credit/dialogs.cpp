@@ -136,10 +136,11 @@ void wctacte() {
     d.field("CMsg", txt(40), chars(40), "Mensaje");
     d.declareVar("CFileN", txt(kStatementFileWidth));
     d.declareVar("Resp", txt(1));
+    // Each field's topic is its own name.
     for (const char* f :
          {"DesdeCli", "HastaCli", "DesdeFch", "HastaFch", "Mon", "Despreciar", "Fmt", "IDDocs",
           "IComent", "IHAfct", "IBSald", "ICtaD", "ICCorr", "ISaFaAn", "CMsg"})
-        if (Field* fl = d.findField(QString::fromLatin1(f))) fl->help = QString::fromLatin1(f);
+        d.helpTopics({{f, f}});
     // Accepting today as the start makes the period today alone.
     if (Field* f = d.findField("DesdeFch")) {
         f->check = [](Screen& s) {
@@ -206,8 +207,7 @@ void wvcredpend() {
     d.field("darea", num(), Mask("9999"), "Areas").help("Darea").picker("wselarea");
     d.field("harea", num(), Mask("9999"), "-").help("Harea").picker("wselarea");
     d.field("Despre", num(2), Mask("99.99"), "Despreciar <").help("Despreciar");
-    if (Field* f = d.findField("DFch")) f->help = u("Dfch");
-    if (Field* f = d.findField("HFch")) f->help = u("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.outputs({"PANTALLA", "IMPRESORA", "ARCHIVO", "EXCEL", "GRAPHIC"});
     d.without({"Graphic"});
     d.tooltip("Pantalla", "Emitir por Pantalla");
@@ -305,8 +305,7 @@ void wrexti2() {
     for (const auto& [code, name] : collectorChoices())
         collectors.emplace_back(QString::number(code), u(name));
     d.field("DCob", num(), Mask(), "Cobrador").help("Dcob").choices(std::move(collectors));
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     // A single type is typed once: leaving the first copies it to the last.
     if (Field* f = d.findField("Tip")) {
         f->check = [](Screen& s) {
@@ -378,8 +377,7 @@ void wctrlcob() {
         .checkBox();
     d.field("IDocAs", txt(1), Mask(), " Incluye Documentos de Pago").help("Idocaso").checkBox();
     d.field("T", txt(4), caps(4), u("Tipo de Comprobante (´´=Todos)")).help("T").upper();
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.tooltip("Confirmar", "Confirmar");
     d.tooltip("Elegir", "Elegir Moneda o Sucursal");
     d.check([](DialogScreen& s) { return s["Mon"].toInt() < 1 || s["Mon"].toInt() > 2; },

@@ -6,6 +6,7 @@
 #include "documents/lookups.h"
 #include "documents/totals.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/services.h"
 #include "framework/output/report.h"
 
@@ -319,9 +320,9 @@ void collectionControl(Args& a, bool typed, TailForm form) {
 
 void registerReports() {
     Registry& r = Registry::instance();
-    r.add(QStringLiteral("pvcredpend"), pendingCredits, QStringLiteral("PVCredPend"));
-    r.add(QStringLiteral("rreporti"), customerDocuments, QStringLiteral("RReporti"));
-    r.add(QStringLiteral("rrexti3"), documentsByType, QStringLiteral("RReXTi3"));
+    addPrograms({{"PVCredPend", pendingCredits},
+                 {"RReporti", customerDocuments},
+                 {"RReXTi3", documentsByType}});
     r.add(
         QStringLiteral("rctrlcob"), [](Args& a) { collectionControl(a, false, TailForm::Dest); },
         QStringLiteral("RCtrlCob"));

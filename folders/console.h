@@ -43,9 +43,11 @@ struct ConsoleDecl {
 
 // The grid both consoles filter alike: type, number, description and status
 // (the status offered from `statuses`, starting at 0), the hidden debug
-// label, the statement `id` over those four, and the number, description and
-// status columns; each console adds its own columns after these.
-void folderConsoleGrid(ui::ListDef& d, const char* id, const QString& sql,
+// label, the statement `id` over those four reading the console's own
+// `columns` of the folders of `family` besides the shared ones, the number,
+// description and status columns and the kept type, document and account;
+// each console adds its own columns after these.
+void folderConsoleGrid(ui::ListDef& d, const char* id, const char* columns, const char* family,
                        const std::vector<std::pair<QString, QString>>& statuses);
 
 // The walk both consoles share, in its order: 1 the record, G the expenses,

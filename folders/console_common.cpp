@@ -18,26 +18,27 @@ namespace {
 const char* kNoDocument = "Debe seleccionar un documento";
 const char* kDeleteQuestion = "¿Realmente desea eliminar la carpeta seleccionada?";
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 bool noFolder(ListScreen& s) {
-    return v(s, "CarpTipo").text().isBlank();
+    return s["CarpTipo"].text().isBlank();
 }
 
 }  // namespace
 
 void callFolder(ListScreen& s, const char* program) {
-    s.call(QString::fromLatin1(program), {v(s, "CarpTipo"), v(s, "CarpNro")});
+    s.call(QString::fromLatin1(program), {s["CarpTipo"], s["CarpNro"]});
 }
 
 void folderExpenses(ListScreen& s) {
-    s.call(QStringLiteral("tcarprub"), {v(s, "CarpTipo"), v(s, "CarpNro"), "CEX"});
+    s.call(QStringLiteral("tcarprub"), {s["CarpTipo"], s["CarpNro"], "CEX"});
 }
 
-void folderConsoleGrid(ListDef& d, const char* id, const QString& sql,
+void folderConsoleGrid(ListDef& d, const char* id, const char* columns, const char* family,
                        const std::vector<std::pair<QString, QString>>& statuses) {
+    const QString sql =
+        u("SELECT ") + u(columns) +
+        u(", [CarpStat], [CarpDes1], [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpNro] >= ? "
+          "and [CarpTipo] >= ? and [CarpDes1] like ? and [CarpStat] = ?) AND ") +
+        familyCondition(u(family)) + u(" ORDER BY [CarpTipo], [CarpNro] ");
     d.filter("CarpT", txt(4), caps(4), "Tipo >=").upper().picker("wselctipo");
     d.filter("C675", num(), Mask("999999999"), "Nro >=");
     d.filter("C677", txt(30), caps(30), "Desc ::").upper();
@@ -51,6 +52,8 @@ void folderConsoleGrid(ListDef& d, const char* id, const QString& sql,
     d.column(u(" Número "), "CarpNro", num(), Mask("999999999"));
     d.column(u(" Descripción "), "CarpDes1", txt(30), chars(30)).upper();
     d.column(" Estado ", "CarpStat", num(), Mask("99")).helpContext(328361);
+    d.keep("CarpTipo", txt(4)).keep("CarpDTipo", txt(7)).keep("CarpDNro", num());
+    d.keep("CarpDCuent", num());
 }
 
 void folderConsoleOptions(ListDef& d, const ConsoleDecl& c, const QString& closeText,
@@ -87,24 +90,24 @@ void folderConsoleEvents(ListDef& d, const ConsoleDecl& c) {
         if (!noFolder(s)) callFolder(s, c.reports);
     });
     d.on("EXPLORAR", [](ListScreen& s) {
-        if (v(s, "CarpNro").toInt() == 0)
+        if (s["CarpNro"].toInt() == 0)
             s.error(u(kNoDocument));
         else
             callFolder(s, "pexpcarp");
     });
     d.on("ELIMINAR", [c](ListScreen& s) {
         if (noFolder(s)) {
-            services().messageBox(u(kNoFolder), v(s, "Tit").str(), kMsgInfo);
+            services().messageBox(u(kNoFolder), s["Tit"].str(), kMsgInfo);
             return;
         }
         if (services().messageBox(u(kDeleteQuestion), u(c.caption), kMsgYesNoDefNo) != kAnswerYes)
             return;
-        s.call(QStringLiteral("pdelcarpeta"), {v(s, "CarpTipo"), v(s, "CarpNro"), v(s, "Result")});
+        s.call(QStringLiteral("pdelcarpeta"), {s["CarpTipo"], s["CarpNro"], s["Result"]});
         s.setReload(2);
     });
     d.on("VISUALIZAR", [](ListScreen&) {});
     d.on("DEBUG", [](ListScreen& s) {
-        Value& flag = v(s, "Debug");
+        Value& flag = s["Debug"];
         const bool on = flag.str() == QLatin1String("N");
         flag = Value(Text(1, on ? u"S" : u"N"));
         if (Field* f = s.field(QStringLiteral("DebugMode"))) f->visible = on;

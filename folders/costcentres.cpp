@@ -160,16 +160,6 @@ void registerWcarpet() {
 
 // ---------------------------------------------------------------- pnuevacarpeta
 
-bool knownType(const QString& type) {
-    auto& st = db().prepare(QStringLiteral("pnuevacarpeta_type"),
-                            QStringLiteral("SELECT [CarpTipo] FROM [CARPTI] WITH (NOLOCK) WHERE "
-                                           "([CarpTipo] = ?) "));
-    st.bind(0, Value(Text(4, type)));
-    const bool found = st.fetchFirst() == data::kRow;
-    st.close();
-    return found;
-}
-
 // Adds the folder; the dialog stays open on a refusal, with what was typed.
 void addFolder(DialogScreen& s) {
     if (!Context::instance().hasDb()) return;
@@ -179,7 +169,7 @@ void addFolder(DialogScreen& s) {
         s.focusOn(QStringLiteral("CarpTipo"));
         return;
     }
-    if (!knownType(type)) {
+    if (!folderTypeExists(type)) {
         s.error(u(kUnknownType));
         s.focusOn(QStringLiteral("CarpTipo"));
         return;

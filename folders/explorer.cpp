@@ -265,26 +265,31 @@ const ReportProgram kReports[] = {
     {"wbalcarp", "WBalCarp", "Centro de Costo", nullptr},
 };
 
+}  // namespace
+
+bool reportedFolder(const QString& tipo, int nro, Folder* f) {
+    if (nro == 0) {
+        services().error(u(kNoFolder));
+        return false;
+    }
+    const int r = read(db(), tipo, nro, false, f);
+    if (r == data::kRow) return true;
+    services().error(r == data::kNoMoreRows ? u(kFolderGone) : db().lastError());
+    return false;
+}
+
+namespace {
+
 void issueFolderReport(const ReportProgram& p, Args& a) {
     if (!Context::instance().hasDb()) return;
     const size_t at = p.fixedType ? 0 : 1;
     const QString tipo =
         p.fixedType ? QString::fromLatin1(p.fixedType) : (a.empty() ? QString() : a[0].str());
-    const int nro = a.size() > at ? int(a[at].toInt()) : 0;
-    if (nro == 0) {
-        services().error(u(kNoFolder));
-        return;
-    }
     Folder f;
-    const int r = read(db(), tipo, nro, false, &f);
-    if (r != data::kRow) {
-        services().error(r == data::kNoMoreRows ? u(kFolderGone) : db().lastError());
-        return;
-    }
+    if (!reportedFolder(tipo, a.size() > at ? int(a[at].toInt()) : 0, &f)) return;
     // Each program keeps its own destination and file between runs.
-    static std::map<QString, OutputChoice> kept;
     const QString title = u(p.title);
-    issueReport(title, true, kept[QString::fromLatin1(p.program)],
+    issueReport(title, true, keptChoice(p.program),
                 [&f, &title] { return folderReport(db(), f, title); });
 }
 

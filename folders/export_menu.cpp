@@ -12,13 +12,7 @@ namespace vuk::folders {
 
 using ui::ListScreen;
 
-namespace {
-
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
-}  // namespace
+namespace {}  // namespace
 
 QString exportOperationRefusal(int option, int status, int orderNumber) {
     switch (option) {
@@ -43,29 +37,29 @@ QString exportOperationRefusal(int option, int status, int orderNumber) {
 }
 
 void exportOperations(ListScreen& s) {
-    Value& option = v(s, "Opcion");
+    Value& option = s["Opcion"];
     option = Value(0);
     s.setReload(2);
-    if (v(s, "CarpTipo").text().isBlank()) {
-        services().messageBox(u(kNoFolder), v(s, "Tit").str(), kMsgInfo);
+    if (s["CarpTipo"].text().isBlank()) {
+        services().messageBox(u(kNoFolder), s["Tit"].str(), kMsgInfo);
         return;
     }
-    s.call(QStringLiteral("wjmenu"), {kExportMenu, option, v(s, "Ucod"), v(s, "Usuanom")});
+    s.call(QStringLiteral("wjmenu"), {kExportMenu, option, s["Ucod"], s["Usuanom"]});
     const int chosen = int(option.toInt());
-    const QString refused = exportOperationRefusal(chosen, int(v(s, "CarpStat").toInt()),
-                                                   int(v(s, "CarpDNro").toInt()));
+    const QString refused =
+        exportOperationRefusal(chosen, int(s["CarpStat"].toInt()), int(s["CarpDNro"].toInt()));
     if (!refused.isEmpty()) {
-        services().messageBox(refused, v(s, "Tit").str(), kMsgInfo);
+        services().messageBox(refused, s["Tit"].str(), kMsgInfo);
         return;
     }
-    Value& type = v(s, "CarpTipo");
-    Value& number = v(s, "CarpNro");
+    Value& type = s["CarpTipo"];
+    Value& number = s["CarpNro"];
     switch (chosen) {
         case 1:
             s.call(QStringLiteral("ppedabr"), {Value(Text(1)), 0, type, number});
             break;
         case 2:
-            s.call(QStringLiteral("peditar"), {"FCRE", 0, 0, v(s, "CarpDTipo"), v(s, "CarpDNro")});
+            s.call(QStringLiteral("peditar"), {"FCRE", 0, 0, s["CarpDTipo"], s["CarpDNro"]});
             break;
         case 3:
             s.call(QStringLiteral("tfacexp"),
@@ -82,7 +76,7 @@ void exportOperations(ListScreen& s) {
             s.call(QStringLiteral("pcexpconf"), {type, number});
             break;
         case 7:
-            s.call(QStringLiteral("pcexpcierre"), {type, number, "T", v(s, "Debug")});
+            s.call(QStringLiteral("pcexpcierre"), {type, number, "T", s["Debug"]});
             break;
         case 8:
             s.call(QStringLiteral("pcarpaspr"), {type, number, "P"});

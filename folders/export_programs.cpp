@@ -10,6 +10,7 @@
 #include "folders/parts.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/core/session.h"
@@ -65,13 +66,7 @@ bool isNew(RecordScreen& s) {
 
 bool knownExportType(const QString& type) {
     if (kindOf(type) != FolderKind::Export || !Context::instance().hasDb()) return false;
-    auto& st = db().prepare(QStringLiteral("tcexp_type"),
-                            QStringLiteral("SELECT [CarpTipo] FROM [CARPTI] WITH (NOLOCK) WHERE "
-                                           "([CarpTipo] = ?) "));
-    st.bind(0, Value(Text(4, type)));
-    const bool found = st.fetchFirst() == data::kRow;
-    st.close();
-    return found;
+    return folderTypeExists(type);
 }
 
 void showExportStatus(Screen& s) {
@@ -299,13 +294,7 @@ void registerSuppliers() {
         if (r != data::kRow && r != data::kDuplicate) s.error(st.lastError());
         s.setReload(1);
     });
-    d.on("START", [](ListScreen& s) {
-        if (Field* f = s.field(QStringLiteral("Pgmname"))) f->visible = false;
-        const Args* a = s.launcherArguments();
-        if (!a) return;
-        s[QStringLiteral("FTipo")] = Value(Text(4, a->empty() ? QString() : (*a)[0].str()));
-        s[QStringLiteral("FNro")] = Value(a->size() > 1 ? (*a)[1].toInt() : 0);
-    });
+    d.on("START", folderFromLauncher);
     registerList(d);
 }
 
@@ -315,11 +304,10 @@ void registerExportPrograms() {
     registerTcexp();
     registerRefundDialog();
     registerSuppliers();
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("ppedabr"), folderOrder, QStringLiteral("PPedAbr"));
-    r.add(QStringLiteral("pcexpconf"), confirmFolder, QStringLiteral("PCExpConf"));
-    r.add(QStringLiteral("pcexpcierre"), closeFolder, QStringLiteral("PCExpCierre"));
-    r.add(QStringLiteral("pcexpascv"), assignFolderCost, QStringLiteral("PCExpAsCV"));
+    addPrograms({{"PPedAbr", folderOrder},
+                 {"PCExpConf", confirmFolder},
+                 {"PCExpCierre", closeFolder},
+                 {"PCExpAsCV", assignFolderCost}});
 }
 
 }  // namespace vuk::folders

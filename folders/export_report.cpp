@@ -123,18 +123,10 @@ Report exportReport(data::Database& db, const Folder& f) {
 // wcexpreportes: type, number.
 void issueExportReport(Args& a) {
     if (!Context::instance().hasDb()) return;
-    const QString tipo = a.empty() ? QString() : a[0].str();
-    const int nro = a.size() > 1 ? int(a[1].toInt()) : 0;
-    if (nro == 0) {
-        services().error(u(kNoFolder));
-        return;
-    }
     Folder f;
-    const int r = read(db(), tipo, nro, false, &f);
-    if (r != data::kRow) {
-        services().error(r == data::kNoMoreRows ? u(kFolderGone) : db().lastError());
+    if (!reportedFolder(a.empty() ? QString() : a[0].str(), a.size() > 1 ? int(a[1].toInt()) : 0,
+                        &f))
         return;
-    }
     static OutputChoice kept;
     issueReport(u(kTitle), true, kept, [&f] { return exportReport(db(), f); });
 }

@@ -1,6 +1,7 @@
 #include "folders/families.h"
 
 #include "data/database.h"
+#include "framework/core/context.h"
 #include "framework/frames/screen.h"
 
 namespace vuk::folders {
@@ -131,6 +132,16 @@ QString firstTypeOfFamily(data::Database& db, const QString& statement, const QS
         }
         if (ui::offerCancel()) break;
     }
+    st.close();
+    return found;
+}
+
+bool folderTypeExists(const QString& type) {
+    auto& st = Context::instance().db().prepare(
+        QStringLiteral("folders_type_known"),
+        QStringLiteral("SELECT [CarpTipo] FROM [CARPTI] WITH (NOLOCK) WHERE ([CarpTipo] = ?) "));
+    st.bind(0, Value(Text(4, type)));
+    const bool found = st.fetchFirst() == data::kRow;
     st.close();
     return found;
 }

@@ -64,4 +64,7 @@ QString estadoText(int status);
 // when there is none or the clerk cancelled.
 QString firstTypeOfFamily(data::Database& db, const QString& statement, const QString& prefix);
 
+// Whether CARPTI holds the folder type (of the session's database).
+bool folderTypeExists(const QString& type);
+
 }  // namespace vuk::folders

@@ -49,6 +49,10 @@ struct Folder {
 // A folder by its key: 0 read, 101 none, 103 held by another workstation
 // (lock reads only), -1 a failure.
 int read(data::Database& db, const QString& tipo, int nro, bool lock, Folder* f);
+// The folder a report program is handed by type and number, read without a
+// lock: false, said in the error window, when no number is given or the
+// folder is gone.
+bool reportedFolder(const QString& tipo, int nro, Folder* f);
 
 // The folder under lock in the open transaction; empty when read, else why
 // not (held, gone, a failure).

@@ -15,33 +15,29 @@ using ui::ListScreen;
 
 namespace {
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 bool linkedAndOpen(int status) {
     return status >= 0 && status < 2;
 }
 
 void tell(ListScreen& s, const QString& text) {
-    services().messageBox(text, v(s, "Tit").str(), kMsgInfo);
+    services().messageBox(text, s["Tit"].str(), kMsgInfo);
 }
 
 }  // namespace
 
 void manualCashEntry(ListScreen& s) {
-    Value& day = v(s, "FAsiento");
+    Value& day = s["FAsiento"];
     day = Value(Date());
-    s.call(QStringLiteral("wpidefch"), {v(s, "Today"), "del Asiento", day});
+    s.call(QStringLiteral("wpidefch"), {s["Today"], "del Asiento", day});
     const Date d = day.date();
     if (d.isEmpty()) return;
-    if (d > v(s, "Today").date() || d < v(s, "FBloqueo").date()) {
+    if (d > s["Today"].date() || d < s["FBloqueo"].date()) {
         tell(s, u(kBadEntryDate));
         return;
     }
-    Value& entry = v(s, "NAsiento");
+    Value& entry = s["NAsiento"];
     s.call(QStringLiteral("pcassis"),
-           {"CYF", "S", day, v(s, "Scod"), entry, Value(Text(1)), v(s, "Ucod")});
+           {"CYF", "S", day, s["Scod"], entry, Value(Text(1)), s["Ucod"]});
     s.call(QStringLiteral("tjpagos"), {day, entry, Value(Text(1)), 0, "INS"});
 }
 
@@ -64,31 +60,31 @@ QString importOperationRefusal(int option, int status) {
 }
 
 void importOperations(ListScreen& s) {
-    Value& option = v(s, "Opcion");
+    Value& option = s["Opcion"];
     option = Value(0);
     s.setReload(2);
-    if (v(s, "CarpTipo").text().isBlank()) {
+    if (s["CarpTipo"].text().isBlank()) {
         tell(s, u(kNoFolder));
         return;
     }
-    s.call(QStringLiteral("wjmenu"), {kImportMenu, option, v(s, "Ucod"), v(s, "Usuanom")});
+    s.call(QStringLiteral("wjmenu"), {kImportMenu, option, s["Ucod"], s["Usuanom"]});
     const int chosen = int(option.toInt());
-    const QString refused = importOperationRefusal(chosen, int(v(s, "CarpStat").toInt()));
+    const QString refused = importOperationRefusal(chosen, int(s["CarpStat"].toInt()));
     if (!refused.isEmpty()) {
         tell(s, refused);
         return;
     }
-    Value& type = v(s, "CarpTipo");
-    Value& number = v(s, "CarpNro");
+    Value& type = s["CarpTipo"];
+    Value& number = s["CarpNro"];
     switch (chosen) {
         case 1:
             s.call(QStringLiteral("pcarpdocu"), {type, number});
             break;
         case 2: {
-            Value& orderType = v(s, "OTipo");
-            orderType = Value(Text(4, v(s, "CarpDTipo").text().padded().left(4)));
-            s.call(QStringLiteral("tcfactu"), {Value(Text(7)), 0, v(s, "CarpDCuent"), orderType,
-                                               v(s, "CarpDNro"), type, number});
+            Value& orderType = s["OTipo"];
+            orderType = Value(Text(4, s["CarpDTipo"].text().padded().left(4)));
+            s.call(QStringLiteral("tcfactu"),
+                   {Value(Text(7)), 0, s["CarpDCuent"], orderType, s["CarpDNro"], type, number});
             break;
         }
         case 3:
@@ -101,7 +97,7 @@ void importOperations(ListScreen& s) {
         case 5:
         case 6:
             s.call(QStringLiteral("pcimpcierre"),
-                   {type, number, chosen == 5 ? "P" : "T", "S", v(s, "Debug")});
+                   {type, number, chosen == 5 ? "P" : "T", "S", s["Debug"]});
             break;
         case 7:
             s.call(QStringLiteral("pcimpflag"), {type, number});

@@ -5,6 +5,7 @@
 
 namespace vuk::ui {
 struct ListDef;
+class ListScreen;
 struct RecordDef;
 class RecordScreen;
 }  // namespace vuk::ui
@@ -19,6 +20,9 @@ void readOnlyList(ui::ListDef& d);
 // number: both shown read-only above the grid ("FTipo", "FNro"), no session
 // header, no buttons to add, change or delete.
 void oneFolderList(ui::ListDef& d);
+// Its START: the type and number from the launcher's first two arguments,
+// the program name hidden.
+void folderFromLauncher(ui::ListScreen& s);
 
 // The confirm rule of a folder's record screen: deleting there deletes as
 // the consoles do, never under a purchase document, and the expense items

@@ -7,6 +7,7 @@
 #include "folders/parts.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/core/session.h"
@@ -110,12 +111,11 @@ void markFolder(Args& a) {
 }  // namespace
 
 void registerFolderPrograms() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("pcarprep"), replicateFolder, QStringLiteral("PCarpRep"));
-    r.add(QStringLiteral("pdelcarpeta"), deleteFolder, QStringLiteral("PDelCarpeta"));
-    r.add(QStringLiteral("pcimpcierre"), closeFolder, QStringLiteral("PCImpCierre"));
-    r.add(QStringLiteral("pcimpflag"), markFolder, QStringLiteral("PCImpFlag"));
-    r.add(QStringLiteral("pgetctip"), folderTypeName, QStringLiteral("PGetCTip"));
+    addPrograms({{"PCarpRep", replicateFolder},
+                 {"PDelCarpeta", deleteFolder},
+                 {"PCImpCierre", closeFolder},
+                 {"PCImpFlag", markFolder},
+                 {"PGetCTip", folderTypeName}});
 }
 
 }  // namespace vuk::folders

@@ -21,29 +21,16 @@ namespace {
 
 const char* kCaption = "Carpetas de Exportaciones";
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 int status(ListScreen& s) {
-    return int(v(s, "CarpStat").toInt());
-}
-
-QString statement() {
-    return QStringLiteral(
-               "SELECT [CarpFch2], [CarpDCuent], [CarpDNro], [CarpDTipo], [CarpTipo], [CarpStat], "
-               "[CarpDes1], [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpNro] >= ? and "
-               "[CarpTipo] >= ? and [CarpDes1] like ? and [CarpStat] = ?) AND ") +
-           familyCondition(QString::fromLatin1(kExport)) +
-           QStringLiteral(" ORDER BY [CarpTipo], [CarpNro] ");
+    return int(s["CarpStat"].toInt());
 }
 
 const ConsoleDecl kDecl{kCaption, "tcexp", "wcexpreportes", 1, 2, kExport, "W11524"};
 
 void declareGrid(ListDef& d) {
-    folderConsoleGrid(d, "W11523", statement(), exportStatuses());
-    d.keep("CarpTipo", txt(4)).keep("CarpDTipo", txt(7)).keep("CarpDNro", num());
-    d.keep("CarpDCuent", num()).keep("CarpFch2", date());
+    folderConsoleGrid(d, "W11523", "[CarpFch2], [CarpDCuent], [CarpDNro], [CarpDTipo], [CarpTipo]",
+                      kExport, exportStatuses());
+    d.keep("CarpFch2", date());
 }
 
 // "*" and "+" act on a shipped or closed folder only.
@@ -64,15 +51,14 @@ void declareOptions(ListDef& d) {
             s.notActed();
             return;
         }
-        s.call(QStringLiteral("pcexpcierre"),
-               {v(s, "CarpTipo"), v(s, "CarpNro"), "P", v(s, "Debug")});
+        s.call(QStringLiteral("pcexpcierre"), {s["CarpTipo"], s["CarpNro"], "P", s["Debug"]});
     });
     d.option('*', u("Asigna el costo de la carpeta"), onShipped([](ListScreen& s) {
                  s.call(QStringLiteral("pcexpascv"),
-                        {v(s, "CarpTipo"), v(s, "CarpNro"), v(s, "CarpFch2"), v(s, "Debug")});
+                        {s["CarpTipo"], s["CarpNro"], s["CarpFch2"], s["Debug"]});
              }));
     d.option('+', u("Asigna el reintegro de la carpeta"), onShipped([](ListScreen& s) {
-                 s.call(QStringLiteral("pcexpasre"), {v(s, "CarpTipo"), v(s, "CarpNro"), "R"});
+                 s.call(QStringLiteral("pcexpasre"), {s["CarpTipo"], s["CarpNro"], "R"});
              }));
 }
 

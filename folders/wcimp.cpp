@@ -20,36 +20,21 @@ namespace {
 
 const char* kCaption = "Carpetas de Importaciones";
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
-QString statement() {
-    return QStringLiteral(
-               "SELECT [CarpDCuent], [CarpDNro], [CarpDTipo], [CarpTipo], [CarpDepo], [CarpStat], "
-               "[CarpDes1], [CarpNro] FROM [FOLDER] WITH (NOLOCK) WHERE ([CarpNro] >= ? and "
-               "[CarpTipo] >= ? and [CarpDes1] like ? and [CarpStat] = ?) AND ") +
-           familyCondition(QString::fromLatin1(kImport)) +
-           QStringLiteral(" ORDER BY [CarpTipo], [CarpNro] ");
-}
-
 const ConsoleDecl kDecl{kCaption, "tcimp", "wcimpreportes", 4, 0, kImport, "W11583"};
 
 void declareGrid(ListDef& d) {
-    folderConsoleGrid(d, "W11582", statement(), importStatuses());
+    folderConsoleGrid(d, "W11582", "[CarpDCuent], [CarpDNro], [CarpDTipo], [CarpTipo], [CarpDepo]",
+                      kImport, importStatuses());
     d.column(u(" Depósito "), "CarpDepo", num(), Mask("999"));
-    d.keep("CarpTipo", txt(4)).keep("CarpDTipo", txt(7)).keep("CarpDNro", num());
-    d.keep("CarpDCuent", num());
 }
 
 void declareOptions(ListDef& d) {
     folderConsoleOptions(d, kDecl, u("Cierra la carpeta"), [](ListScreen& s) {
-        if (v(s, "CarpStat").toInt() >= 2) {
+        if (s["CarpStat"].toInt() >= 2) {
             s.notActed();
             return;
         }
-        s.call(QStringLiteral("pcimpcierre"),
-               {v(s, "CarpTipo"), v(s, "CarpNro"), "P", "N", v(s, "Debug")});
+        s.call(QStringLiteral("pcimpcierre"), {s["CarpTipo"], s["CarpNro"], "P", "N", s["Debug"]});
     });
 }
 

@@ -23,41 +23,32 @@ const char* kNoOrder = "Tiene que seleccionar un pedido";
 const char* kNoDelivery = "El pedido no tiene datos de entrega";
 const char* kNotMovable = "El Pedido no puede Trasladarse al Punto de Venta";
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
-int64_t n(ListScreen& s, const char* name) {
-    return v(s, name).toInt();
-}
-
 // The order-entry program, as the preferences read at START chose it.
 QString entryProgram(ListScreen& s) {
-    return v(s, "PediMo").str() == QLatin1String("S") ? QStringLiteral("tfrontp")
-                                                      : QStringLiteral("tpedabr");
+    return s["PediMo"].str() == QLatin1String("S") ? QStringLiteral("tfrontp")
+                                                   : QStringLiteral("tpedabr");
 }
 
 // The associated document's type and number, by reference.
 void callAssociated(ListScreen& s, const char* program) {
-    s.call(QString::fromLatin1(program), {v(s, "PediAsoTip"), v(s, "PediAsoNro")});
+    s.call(QString::fromLatin1(program), {s["PediAsoTip"], s["PediAsoNro"]});
 }
 
 // An order without delivery data has no associated document to act on.
 bool hasDelivery(ListScreen& s) {
-    if (n(s, "PediAsoNro") != 0) return true;
+    if (s.integer("PediAsoNro") != 0) return true;
     s.error(u(kNoDelivery));
     return false;
 }
 
 bool selected(ListScreen& s) {
-    if (n(s, "PediNro") > 0) return true;
+    if (s.integer("PediNro") > 0) return true;
     s.error(u(kNoOrder));
     return false;
 }
 
 void edit(ListScreen& s) {
-    s.call(entryProgram(s),
-           {v(s, "SucuCod"), v(s, "PediFch"), v(s, "PediNro"), Value(Text(3)), Value(0)});
+    s.call(entryProgram(s), {s["SucuCod"], s["PediFch"], s["PediNro"], Value(Text(3)), Value(0)});
 }
 
 void lines(ListScreen& s) {
@@ -65,8 +56,7 @@ void lines(ListScreen& s) {
 }
 
 void deliveries(ListScreen& s) {
-    if (hasDelivery(s))
-        s.call(QStringLiteral("wpdentr"), {v(s, "PediAsoTip"), v(s, "PediAsoNro"), 1});
+    if (hasDelivery(s)) s.call(QStringLiteral("wpdentr"), {s["PediAsoTip"], s["PediAsoNro"], 1});
 }
 
 void dueDates(ListScreen& s) {
@@ -79,7 +69,7 @@ void history(ListScreen& s) {
 
 void remove(ListScreen& s) {
     s.call(QStringLiteral("wdelpedi"),
-           {v(s, "SucuCod"), v(s, "PediFch"), v(s, "PediNro"), Value(0), Value(Text(1))});
+           {s["SucuCod"], s["PediFch"], s["PediNro"], Value(0), Value(Text(1))});
 }
 
 // The order and its lines into the point-of-sale queue, under the first
@@ -87,21 +77,21 @@ void remove(ListScreen& s) {
 // workstation and user. Nothing queued is taken back.
 void toPointOfSale(ListScreen& s) {
     if (!hasDelivery(s)) return;
-    if (v(s, "Stat").str() != QLatin1String("OK")) {
+    if (s["Stat"].str() != QLatin1String("OK")) {
         s.error(u(kNotMovable));
         return;
     }
-    Value& ktip = v(s, "KTip");
-    ktip = Value(Text(7, v(s, "PediAsoTip").text().padded().left(4) + QStringLiteral("  ")));
+    Value& ktip = s["KTip"];
+    ktip = Value(Text(7, s["PediAsoTip"].text().padded().left(4) + QStringLiteral("  ")));
     // The total is an amount in the order's own currency: pesos go in the
     // fifteenth place, any other currency in the sixteenth.
-    const bool pesos = n(s, "DocuMoneda") == 1;
-    Value& total = v(s, "DocuTotal");
+    const bool pesos = s.integer("DocuMoneda") == 1;
+    Value& total = s["DocuTotal"];
     s.call(QStringLiteral("pikventa"),
-           {ktip, v(s, "PediAsoNro"), 0, v(s, "Nro_deudor"), 0, "", "", "", " ", v(s, "Puesto"),
-            v(s, "DocuMoneda"), v(s, "EntrFamiNo"), " ", 0, pesos ? Arg(total) : Arg(0),
-            pesos ? Arg(0) : Arg(total), v(s, "Scod")});
-    Value& line = v(s, "NLin");
+           {ktip, s["PediAsoNro"], 0, s["Nro_deudor"], 0, "", "", "", " ", s["Puesto"],
+            s["DocuMoneda"], s["EntrFamiNo"], " ", 0, pesos ? Arg(total) : Arg(0),
+            pesos ? Arg(0) : Arg(total), s["Scod"]});
+    Value& line = s["NLin"];
     line = Value(0);
     if (!Context::instance().hasDb()) return;
     auto& st = db().prepare(
@@ -111,14 +101,14 @@ void toPointOfSale(ListScreen& s) {
                        "(NOLOCK) WHERE [DocuTip] = ? AND [DocuNro] = ? ORDER BY [DocuTip], "
                        "[DocuNro] "));
     // An order's lines are few: read whole, in one round trip.
-    st.bind(0, v(s, "DocuTip")).bind(1, v(s, "DocuNro"));
+    st.bind(0, s["DocuTip"]).bind(1, s["DocuNro"]);
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
         Value prod = Value(st.num(8, 0)), qty = Value(st.num(7, 4)), price = Value(st.num(6, 5)),
               rate = Value(st.num(5, 2)), orden = Value(st.num(4, 0)), bonus = Value(st.num(3, 2));
         line = Value(line.toInt() + 1);
         s.call(QStringLiteral("pikvent1"),
-               {ktip, v(s, "PediAsoNro"), line, prod, qty, price, rate, orden, "V", "N", orden,
-                v(s, "Ucod"), 0, bonus, v(s, "Scod")});
+               {ktip, s["PediAsoNro"], line, prod, qty, price, rate, orden, "V", "N", orden,
+                s["Ucod"], 0, bonus, s["Scod"]});
         if (offerCancel()) break;
     }
     if (st.status() == data::kFailed) s.error(st.lastError());
@@ -128,29 +118,29 @@ void toPointOfSale(ListScreen& s) {
 // 'AGREGAR': a new order for the branch and date of the filters, under the
 // number reserved for it.
 void add(ListScreen& s) {
-    if (v(s, "FEnt").date().isEmpty()) {
+    if (s["FEnt"].date().isEmpty()) {
         s.error(u("Tiene que digitar una fecha de entrega"));
         return;
     }
-    if (n(s, "Sucu1") <= 0) {
+    if (s.integer("Sucu1") <= 0) {
         s.error(u("La sucursal no puede ser nula"));
         return;
     }
-    Value& flag = v(s, "Flag");
+    Value& flag = s["Flag"];
     flag = Value(0);
-    s.call(QStringLiteral("pestasucu"), {v(s, "Sucu1"), flag});
+    s.call(QStringLiteral("pestasucu"), {s["Sucu1"], flag});
     if (flag.toInt() != 1) {
         s.error(u("No se pudo encontrar la sucursal"));
         return;
     }
-    Value& nro = v(s, "Nro");
+    Value& nro = s["Nro"];
     nro = Value(0);
-    s.call(QStringLiteral("pgetpedi"), {v(s, "Sucu1"), v(s, "FEnt"), "READ", nro});
+    s.call(QStringLiteral("pgetpedi"), {s["Sucu1"], s["FEnt"], "READ", nro});
     if (nro.toInt() <= 0) {
         s.error(u("No se pudo adjudicar el número de día"));
         return;
     }
-    s.call(entryProgram(s), {v(s, "Sucu1"), v(s, "FEnt"), nro, Value(Text(4)), Value(0)});
+    s.call(entryProgram(s), {s["Sucu1"], s["FEnt"], nro, Value(Text(4)), Value(0)});
     s.setReload(1);
 }
 
@@ -210,7 +200,7 @@ void declareGrid(ListDef& d) {
         return s.append();
     });
     d.describeRow([](ListScreen& s) {
-        QString text = v(s, "EntrDir").text().padded() + v(s, "EntrEntre").text().padded();
+        QString text = s["EntrDir"].text().padded() + s["EntrEntre"].text().padded();
         while (text.endsWith(u' ')) text.chop(1);
         return text;
     });
@@ -218,7 +208,7 @@ void declareGrid(ListDef& d) {
 
 void declareOptions(ListDef& d) {
     d.walkWith({u(kUnknownOption), /*clear*/ false, WalkReload::OnceTop});
-    d.walkWhen([](ListScreen& s) { return n(s, "Found") != 0; });
+    d.walkWhen([](ListScreen& s) { return s.integer("Found") != 0; });
     d.option('1', u("Edita el pedido"), edit);
     d.option('2', u("Líneas del pedido"), lines);
     d.option('3', u("Entregas del pedido"), deliveries);
@@ -241,11 +231,11 @@ void declareEvents(ListDef& d) {
             Field* f = s.field(QString::fromLatin1(name));
             f->value = f->old = value;
         };
-        set("Sucu1", Value(Num(n(s, "Scod"))));
-        set("FEnt", Value(v(s, "Today").date().addDays(1)));
+        set("Sucu1", Value(Num(s.integer("Scod"))));
+        set("FEnt", Value(s["Today"].date().addDays(1)));
         set("VNro", Value(0));
         if (Context::instance().hasDb())
-            v(s, "PediMo") = Value(Text(1, salesPreference(db(), QStringLiteral("PrefPediCo"))));
+            s["PediMo"] = Value(Text(1, salesPreference(db(), QStringLiteral("PrefPediCo"))));
     });
     d.on("AGREGAR", add);
     d.on("EDITAR", onOrder(edit));
@@ -255,11 +245,11 @@ void declareEvents(ListDef& d) {
     d.on("HISTORIA", onOrder(history));
     d.on("ELIMINAR", onOrder(remove, 1));
     d.on("IMPRIMIR", [](ListScreen& s) {
-        if (n(s, "PediNro") > 0 && !hasDelivery(s)) return;
+        if (s.integer("PediNro") > 0 && !hasDelivery(s)) return;
         s.call(QStringLiteral("pvprint"),
-               {v(s, "PediAsoTip"), v(s, "PediAsoNro"), 5, v(s, "DocuStatus"), ""});
+               {s["PediAsoTip"], s["PediAsoNro"], 5, s["DocuStatus"], ""});
     });
-    d.on("REPARTO", [](ListScreen& s) { s.call(QStringLiteral("wreparto"), {v(s, "NullFe")}); });
+    d.on("REPARTO", [](ListScreen& s) { s.call(QStringLiteral("wreparto"), {s["NullFe"]}); });
     d.on("ELABORACION", [](ListScreen& s) { s.call(QStringLiteral("welabwks")); });
     d.on("ELEGIR", [](ListScreen&) {});
 }

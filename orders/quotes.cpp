@@ -21,46 +21,41 @@ using namespace ui;
 
 namespace {
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 // The quote's document type, for every program that works on the document.
 Value presup() {
     return Value(Text(7, u"PRESUP"));
 }
 
 void callDocument(ListScreen& s, const char* program) {
-    s.call(QString::fromLatin1(program), {presup(), v(s, "CarpNro")});
+    s.call(QString::fromLatin1(program), {presup(), s["CarpNro"]});
 }
 
 void edit(ListScreen& s) {
-    s.call(QStringLiteral("tcarpre"), {Value(Text(4, u"PRES")), v(s, "CarpNro")});
+    s.call(QStringLiteral("tcarpre"), {Value(Text(4, u"PRES")), s["CarpNro"]});
 }
 
 void deliveries(ListScreen& s) {
-    s.call(QStringLiteral("wpdentr"), {presup(), v(s, "CarpNro"), 1});
+    s.call(QStringLiteral("wpdentr"), {presup(), s["CarpNro"], 1});
 }
 
 void remove(ListScreen& s) {
-    s.call(QStringLiteral("wdelpres"), {v(s, "CarpNro"), v(s, "Ucod"), v(s, "Usuanom")});
+    s.call(QStringLiteral("wdelpres"), {s["CarpNro"], s["Ucod"], s["Usuanom"]});
 }
 
 void print(ListScreen& s) {
-    s.call(QStringLiteral("pvprint"), {presup(), v(s, "CarpNro"), 5, v(s, "CarpStat"), ""});
+    s.call(QStringLiteral("pvprint"), {presup(), s["CarpNro"], 5, s["CarpStat"], ""});
 }
 
 void affect(ListScreen& s) {
-    s.call(QStringLiteral("pafectar"),
-           {presup(), v(s, "CarpNro"), v(s, "Op"), v(s, "Ucod"), v(s, "Usuanom")});
+    s.call(QStringLiteral("pafectar"), {presup(), s["CarpNro"], s["Op"], s["Ucod"], s["Usuanom"]});
 }
 
 void explore(ListScreen& s) {
-    s.call(QStringLiteral("pexpcarp"), {v(s, "CarpTipo"), v(s, "CarpNro")});
+    s.call(QStringLiteral("pexpcarp"), {s["CarpTipo"], s["CarpNro"]});
 }
 
 void changeStatus(ListScreen& s) {
-    s.call(QStringLiteral("pchgstat"), {v(s, "CarpNro")});
+    s.call(QStringLiteral("pchgstat"), {s["CarpNro"]});
 }
 
 // The statuses the " Stat " column shows: the Estado list, and the words of
@@ -85,13 +80,13 @@ int load(ListScreen& s) {
              {QStringLiteral("T2.[Nom_deudor]")},
              QStringLiteral("T1.[DocuTip] = 'PRESUP'"),
              {}});
-        const data::Row* row = read.find(db(), {v(s, "CarpNro"), v(s, "CarpTipo")});
+        const data::Row* row = read.find(db(), {s["CarpNro"], s["CarpTipo"]});
         if (row) {
             name = Text(30, row->front().str());
             offerCancel();
         }
     }
-    v(s, "Nom_deudor") = Value(name);
+    s["Nom_deudor"] = Value(name);
     return s.append();
 }
 
@@ -118,7 +113,7 @@ void declareGrid(ListDef& d) {
     // The workstation tests the description again, in any case.
     d.filterRows([](ListScreen& s) {
         const QString typed = s.str(QStringLiteral("Desc"));
-        return v(s, "CarpDes1").text().padded().startsWith(typed, Qt::CaseInsensitive);
+        return s["CarpDes1"].text().padded().startsWith(typed, Qt::CaseInsensitive);
     });
     d.onLoad(load);
 }
@@ -126,7 +121,7 @@ void declareGrid(ListDef& d) {
 // A code whose guard is the quote's status: otherwise `refusal`.
 ListFn atStatus(int status, const char* refusal, void (*act)(ListScreen&)) {
     return [=](ListScreen& s) {
-        if (v(s, "CarpStat").toInt() == status)
+        if (s["CarpStat"].toInt() == status)
             act(s);
         else
             s.error(u(refusal));
@@ -177,7 +172,7 @@ void declareEvents(ListDef& d) {
     d.on("REP. ENTREGAS", [](ListScreen&) {});
     d.on("REP.COMPARATIVO", [](ListScreen&) {});
     d.on("AFECTAR", [](ListScreen& s) {
-        const QString mode = v(s, "Op").str();
+        const QString mode = s["Op"].str();
         if (mode == QLatin1String("R") || mode == QLatin1String("D"))
             affect(s);
         else
@@ -187,7 +182,7 @@ void declareEvents(ListDef& d) {
     d.on("VER REMITOS", [](ListScreen& s) { callDocument(s, "wverremi"); });
     d.on("CAMBIAR STATUS", then(changeStatus, 2));
     d.on("EXPLORAR", [](ListScreen& s) {
-        if (v(s, "CarpNro").toInt() == 0)
+        if (s["CarpNro"].toInt() == 0)
             s.error(u("Debe seleccionar un presupuesto"));
         else
             explore(s);

@@ -16,6 +16,7 @@
 #include "data/database.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
+#include "framework/core/session.h"
 #include "payroll/parts.h"
 #include "payroll/rules.h"
 #include "payroll/store.h"
@@ -476,9 +477,7 @@ bool Computation::writeEntry(RunTotals* totals, QString* error) {
     int entry = 0;
     const Num net = totals->earnings - totals->deductions;
     if (g_.netAccount.sign() != 0 && !(totals->earnings.isZero() && totals->deductions.isZero())) {
-        Value lock = Value(Date());
-        call(QStringLiteral("pfecbloq"), {lock});
-        if (fecha_ < lock.date()) {
+        if (fecha_ < lockDate()) {
             db_.rollback();
             return fail(error, u("Feha de emisión menor que fecha de bloqueo de datos"));
         }

@@ -13,25 +13,21 @@ using namespace ui;
 
 namespace {
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 bool noRun(ListScreen& s) {
-    return runType(v(s, "Liq_tipo")).trimmed().isEmpty();
+    return runType(s["Liq_tipo"]).trimmed().isEmpty();
 }
 
 // The run's record screen with the current run's key, which comes back into
 // the row.
 void callOnRun(ListScreen& s, const char* program, bool withUser = true) {
     if (withUser)
-        s.call(QString::fromLatin1(program), {v(s, "Liq_tipo"), v(s, "Fech_liq"), v(s, "Ucod")});
+        s.call(QString::fromLatin1(program), {s["Liq_tipo"], s["Fech_liq"], s["Ucod"]});
     else
-        s.call(QString::fromLatin1(program), {v(s, "Liq_tipo"), v(s, "Fech_liq")});
+        s.call(QString::fromLatin1(program), {s["Liq_tipo"], s["Fech_liq"]});
 }
 
 void enter(ListScreen& s) {
-    const QString code = v(s, "Op").str().toUpper();
+    const QString code = s["Op"].str().toUpper();
     if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("X")) {
         if (noRun(s))
             s.error(u(kNoRun));
@@ -45,8 +41,8 @@ void enter(ListScreen& s) {
         s.error(u(kCheckOption));
     }
     // The grid then begins at the run acted on.
-    v(s, "Tipo") = Value(Text(3, runType(v(s, "Liq_tipo"))));
-    v(s, "Fecha") = Value(v(s, "Fech_liq").date());
+    s["Tipo"] = Value(Text(3, runType(s["Liq_tipo"])));
+    s["Fecha"] = Value(s["Fech_liq"].date());
     s.setReload(1);
 }
 
@@ -70,9 +66,9 @@ void declareGrid(ConsoleDef& d) {
     // The lock state is judged on each fetched row: one passed over is not
     // counted towards the row limit.
     d.filterRows([](ListScreen& s) {
-        const QString state = v(s, "Estado").str();
+        const QString state = s["Estado"].str();
         if (state == QLatin1String("T")) return true;
-        const bool locked = !v(s, "LiTiFeBloq").date().isEmpty();
+        const bool locked = !s["LiTiFeBloq"].date().isEmpty();
         return state == QLatin1String("S") ? locked : !locked;
     });
 }
@@ -80,9 +76,9 @@ void declareGrid(ConsoleDef& d) {
 void declareEvents(ConsoleDef& d) {
     d.on("ENTER", enter);
     d.on(u("INGRESO DE LIQUIDACIóN"), [](ListScreen& s) {
-        v(s, "Tipo") = Value(Text(3));
-        v(s, "Fecha") = Value(Date());
-        s.call(QStringLiteral("tlitife"), {v(s, "Tipo"), v(s, "Fecha"), v(s, "Ucod")});
+        s["Tipo"] = Value(Text(3));
+        s["Fecha"] = Value(Date());
+        s.call(QStringLiteral("tlitife"), {s["Tipo"], s["Fecha"], s["Ucod"]});
         s.setReload(1);
     });
     d.on("EDITAR", [](ListScreen& s) {

@@ -69,10 +69,6 @@ namespace {
 
 constexpr const char* kNoPieceWork = "Tiene que seleccionar un fasón";
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 bool selected(ListScreen& s) {
     if (s["Cod_per"].toInt() > 0) return true;
     s.error(u(kNoPieceWork));
@@ -81,8 +77,7 @@ bool selected(ListScreen& s) {
 
 // The record's key goes by reference: the employee and the day come back.
 void record(ListScreen& s, const char* mode) {
-    s.call(QStringLiteral("tfason"),
-           {v(s, "Cod_per"), v(s, "FasonFch"), QString::fromLatin1(mode)});
+    s.call(QStringLiteral("tfason"), {s["Cod_per"], s["FasonFch"], QString::fromLatin1(mode)});
 }
 
 void registerDayList() {
@@ -115,7 +110,7 @@ void registerDayList() {
     d.option(
         '1', [](ListScreen& s) { record(s, "UPD"); }, 2);
     d.option('2', [](ListScreen& s) {
-        s.call(QStringLiteral("wverfason"), {v(s, "Cod_per"), v(s, "FasonFch")});
+        s.call(QStringLiteral("wverfason"), {s["Cod_per"], s["FasonFch"]});
     });
     d.option(
         '6', [](ListScreen& s) { record(s, "DLT"); }, 2);
@@ -132,7 +127,7 @@ void registerDayList() {
     });
     d.on("VISUALIZAR", [](ListScreen& s) {
         if (!selected(s)) return;
-        s.call(QStringLiteral("wverfason"), {v(s, "Cod_per"), v(s, "FasonFch")});
+        s.call(QStringLiteral("wverfason"), {s["Cod_per"], s["FasonFch"]});
         s.setReload(2);
     });
     d.on("ELIMINAR", [](ListScreen& s) {
@@ -142,12 +137,12 @@ void registerDayList() {
     });
     d.on("IMPRIMIR", [](ListScreen& s) {
         s.call(QStringLiteral("wemifason"),
-               {v(s, "FasonFch"), v(s, "FasonFch"), v(s, "Cod_per"), v(s, "Cod_per")});
+               {s["FasonFch"], s["FasonFch"], s["Cod_per"], s["Cod_per"]});
     });
     d.on("ELEGIR", [](ListScreen&) {});
     d.link("Imagen", QString(), "IMAGEN");
     d.onQuiet("IMAGEN", [](ListScreen& s) {
-        s.call(QStringLiteral("wfunfoto"), {"Foto del Funcionario", v(s, "Cedula_per")});
+        s.call(QStringLiteral("wfunfoto"), {"Foto del Funcionario", s["Cedula_per"]});
     });
     d.pattern(Pattern::Newer);
     d.tooltip("Confirmar", "Procesar columna de acceso rapido (OP)");

@@ -13,21 +13,17 @@ using namespace ui;
 
 namespace {
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 void audit(ListScreen& s, const char* text) {
     s.call(QStringLiteral("paudit"),
-           {v(s, "Ucod"), Value(u(text) + QString::number(v(s, "Cod_hade").toInt()))});
+           {s["Ucod"], Value(u(text) + QString::number(s["Cod_hade"].toInt()))});
 }
 
 QString kind(ListScreen& s) {
-    return v(s, "FioVar_had").str().trimmed().toUpper();
+    return s["FioVar_had"].str().trimmed().toUpper();
 }
 
 int formula(ListScreen& s) {
-    return int(v(s, "Form_hade").toInt());
+    return int(s["Form_hade"].toInt());
 }
 
 // Option "2": the contributions associated with the item.
@@ -38,7 +34,7 @@ bool contributions(ListScreen& s) {
         s.error(u("Verificar Opción (F)ijo, (V)ariable o (A)porte"));
         return false;
     }
-    s.call(QStringLiteral("thydapo"), {v(s, "Cod_hade"), v(s, "FioVar_had"), v(s, "Pcal_hade")});
+    s.call(QStringLiteral("thydapo"), {s["Cod_hade"], s["FioVar_had"], s["Pcal_hade"]});
     audit(s, "Código Aporte ");
     return true;
 }
@@ -52,7 +48,7 @@ bool parameters(ListScreen& s) {
     }
     const int f = formula(s);
     const char* program = f == 906 ? "tirpfep" : f == 902 ? "tfonasaep" : "taporte";
-    s.call(QString::fromLatin1(program), {v(s, "Cod_hade"), v(s, "Des_hade")});
+    s.call(QString::fromLatin1(program), {s["Cod_hade"], s["Des_hade"]});
     audit(s, "Parametro de ");
     return true;
 }
@@ -63,18 +59,18 @@ bool seniority(ListScreen& s) {
         s.error(u("Verificar Opción Código deber ser de Antiguedad"));
         return false;
     }
-    s.call(QStringLiteral("tantig"), {v(s, "Cod_hade")});
+    s.call(QStringLiteral("tantig"), {s["Cod_hade"]});
     audit(s, "Antiguedad de ");
     return true;
 }
 
 void imputation(ListScreen& s) {
-    s.call(QStringLiteral("timphyd"), {v(s, "Cod_hade")});
+    s.call(QStringLiteral("timphyd"), {s["Cod_hade"]});
     audit(s, "Imputación de ");
 }
 
 void callCode(ListScreen& s, const char* program) {
-    s.call(QString::fromLatin1(program), {v(s, "Cod_hade")});
+    s.call(QString::fromLatin1(program), {s["Cod_hade"]});
 }
 
 void declareGrid(ListDef& d) {
@@ -143,7 +139,7 @@ void declareEvents(ListDef& d) {
     d.on("EMITE FICHAS", [](ListScreen& s) { callCode(s, "wfichhyd"); });
     d.on("IMPUTA", imputation);
     d.on("VISUALIZAR", [](ListScreen& s) {
-        if (v(s, "Cod_hade").toInt() < 1)
+        if (s["Cod_hade"].toInt() < 1)
             s.error(u(kNoItem));
         else
             callCode(s, "wverhod");
@@ -159,7 +155,7 @@ void declareEvents(ListDef& d) {
     });
     d.on("ELIMINAR", [](ListScreen& s) { s.setReload(2); });
     d.onQuiet("FORMULA",
-              [](ListScreen& s) { s.call(QStringLiteral("wveforl"), {v(s, "Form_hade")}); });
+              [](ListScreen& s) { s.call(QStringLiteral("wveforl"), {s["Form_hade"]}); });
 }
 
 void declareButtons(ListDef& d) {

@@ -19,10 +19,6 @@ using namespace ui;
 
 namespace {
 
-Value& v(Screen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 // A list over one run, handed its type and date: both shown read-only above
 // the grid, no session header; the grid loads at once.
 void oneRunList(ListDef& d) {
@@ -34,8 +30,8 @@ void oneRunList(ListDef& d) {
         if (Field* f = s.field(QStringLiteral("Pgmname"))) f->visible = false;
         const Args* a = s.launcherArguments();
         if (!a) return;
-        v(s, "RTipo") = Value(Text(3, a->empty() ? QString() : runType((*a)[0])));
-        v(s, "RFecha") = Value(a->size() > 1 ? (*a)[1].date() : Date());
+        s["RTipo"] = Value(Text(3, a->empty() ? QString() : runType((*a)[0])));
+        s["RFecha"] = Value(a->size() > 1 ? (*a)[1].date() : Date());
     });
 }
 
@@ -93,21 +89,21 @@ void movementColumns(ListDef& d) {
 }
 
 void editMovement(ListScreen& s) {
-    s.call(QStringLiteral("tliqmov"), {v(s, "RTipo"), v(s, "RFecha"), Arg::byValue(v(s, "Cod_per")),
-                                       Arg::byValue(v(s, "Cod_hade"))});
+    s.call(QStringLiteral("tliqmov"),
+           {s["RTipo"], s["RFecha"], Arg::byValue(s["Cod_per"]), Arg::byValue(s["Cod_hade"])});
 }
 
 void removeMovement(ListScreen& s) {
     if (s.rowCount() == 0) return;
     const QString what =
-        QStringLiteral("%1 / %2").arg(v(s, "Cod_per").toInt()).arg(v(s, "Cod_hade").toInt());
+        QStringLiteral("%1 / %2").arg(s["Cod_per"].toInt()).arg(s["Cod_hade"].toInt());
     if (services().messageBox(u("¿Elimina el movimiento %1?").arg(what), u("Movimientos"),
                               kMsgYesNoDefNo) != kAnswerYes)
         return;
     QString error;
     if (!deleteMovement(db(),
-                        {runType(v(s, "RTipo")), v(s, "RFecha").date(),
-                         int(v(s, "Cod_per").toInt()), int(v(s, "Cod_hade").toInt())},
+                        {runType(s["RTipo"]), s["RFecha"].date(), int(s["Cod_per"].toInt()),
+                         int(s["Cod_hade"].toInt())},
                         Date(services().today()), &error))
         s.error(error);
 }
@@ -131,10 +127,10 @@ void registerMovementList(const char* program, const char* display, const char* 
     d.on("AGREGAR", [column](ListScreen& s) {
         Value per(0), hade(0);
         if (QString::fromLatin1(column) == QLatin1String("Cod_per"))
-            per = Value(v(s, "Desde").toInt());
+            per = Value(s["Desde"].toInt());
         else
-            hade = Value(v(s, "Desde").toInt());
-        s.call(QStringLiteral("tliqmov"), {v(s, "RTipo"), v(s, "RFecha"), per, hade});
+            hade = Value(s["Desde"].toInt());
+        s.call(QStringLiteral("tliqmov"), {s["RTipo"], s["RFecha"], per, hade});
         s.setReload(2);
     });
     d.on("EDITAR", [](ListScreen& s) {
@@ -271,11 +267,11 @@ void registerItemTrace() {
     d.column(" Importe ", "LiqMovImp", num(2), Mask("9,999,999,999.99"));
     // The total counts every row the load appends, from 0 at each reload:
     // an item without movements shows 0, not the total of the one before.
-    d.on("REFRESH", [](ListScreen& s) { v(s, "Total") = Value(Num::fromRaw(0, 2)); });
+    d.on("REFRESH", [](ListScreen& s) { s["Total"] = Value(Num::fromRaw(0, 2)); });
     d.onLoad([](ListScreen& s) {
-        Value& total = v(s, "Total");
+        Value& total = s["Total"];
         const int r = s.append();
-        if (r == 1) total = Value(total.num() + v(s, "LiqMovImp").num());
+        if (r == 1) total = Value(total.num() + s["LiqMovImp"].num());
         return r;
     });
     registerList(d);

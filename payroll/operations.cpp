@@ -16,12 +16,8 @@ using ui::txt;
 
 namespace {
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 bool noRun(ListScreen& s) {
-    return runType(v(s, "Liq_tipo")).trimmed().isEmpty();
+    return runType(s["Liq_tipo"]).trimmed().isEmpty();
 }
 
 bool oneOf(const QString& type, std::initializer_list<const char*> types) {
@@ -31,28 +27,28 @@ bool oneOf(const QString& type, std::initializer_list<const char*> types) {
 }
 
 void audit(ListScreen& s, const QString& text) {
-    s.call(QStringLiteral("paudit"), {v(s, "Ucod"), Value(text.left(40))});
+    s.call(QStringLiteral("paudit"), {s["Ucod"], Value(text.left(40))});
 }
 
 QString key(ListScreen& s) {
-    return auditKey(v(s, "Liq_tipo"), v(s, "Fech_liq"));
+    return auditKey(s["Liq_tipo"], s["Fech_liq"]);
 }
 
 // The run's type and date first, by reference, then `more`.
 void callRun(ListScreen& s, const char* program, std::vector<Arg> more = {}) {
-    std::vector<Arg> args{v(s, "Liq_tipo"), v(s, "Fech_liq")};
+    std::vector<Arg> args{s["Liq_tipo"], s["Fech_liq"]};
     for (auto& a : more) args.push_back(std::move(a));
     s.call(QString::fromLatin1(program), std::move(args));
 }
 
 void advances(ListScreen& s) {
-    const QString type = runType(v(s, "Liq_tipo"));
+    const QString type = runType(s["Liq_tipo"]);
     if (oneOf(type, {"EG ", "REG"})) {
         audit(s, u("Int.Ade. ") + key(s));
         callRun(s, "pintapeg");
         return;
     }
-    Value& rounding = v(s, "Redondeo");
+    Value& rounding = s["Redondeo"];
     rounding = Value(0);
     s.call(QStringLiteral("pgethodd"), {14, rounding});
     if (oneOf(type, {"LI ", "RLI"})) {
@@ -63,15 +59,15 @@ void advances(ListScreen& s) {
         audit(s, u("Int.Ade. ") + key(s));
         callRun(s, "pintapli", {rounding});
     } else {
-        callRun(s, "wintremu", {v(s, "Ucod"), rounding});
+        callRun(s, "wintremu", {s["Ucod"], rounding});
     }
 }
 
 // One option of menu 1500 past the run and lock guards; the reload it asks
 // for when the menu is left, 0 for none.
 int operation(ListScreen& s, int option) {
-    const QString type = runType(v(s, "Liq_tipo"));
-    Value& user = v(s, "Ucod");
+    const QString type = runType(s["Liq_tipo"]);
+    Value& user = s["Ucod"];
     switch (option) {
         case 1:
             if (!oneOf(type, {"LI ", "EG "})) {
@@ -136,7 +132,7 @@ int operation(ListScreen& s, int option) {
             callRun(s, "wlbcomat", {user});
             return 0;
         case 30:
-            callRun(s, "tlitifebloqueo", {v(s, "LockSlot"), user});
+            callRun(s, "tlitifebloqueo", {s["LockSlot"], user});
             return 2;
         default:
             return 0;
@@ -149,7 +145,7 @@ bool lockGuarded(int option) {
 
 // Report 17: the destination, then the net amounts to it.
 void netAmounts(ListScreen& s) {
-    Value& out = v(s, "Medio");
+    Value& out = s["Medio"];
     out = Value(Text(3));
     s.call(QStringLiteral("wmedio"), {u("Importes Líquidos a Cobrar"), "S", out});
     const QString dest = out.str().trimmed();
@@ -162,9 +158,9 @@ void netAmounts(ListScreen& s) {
     } else if (dest == QLatin1String("MSE")) {
         callRun(s, "pemiliqc", {"", "MSE", "FIL"});
     } else {
-        s.call(QStringLiteral("wexpxls"), {v(s, "ArcXls"), v(s, "FmtXls")});
-        if (v(s, "ArcXls").str().trimmed().isEmpty()) return;
-        callRun(s, "pemiliqc", {v(s, "ArcXls"), v(s, "FmtXls"), "FIL"});
+        s.call(QStringLiteral("wexpxls"), {s["ArcXls"], s["FmtXls"]});
+        if (s["ArcXls"].str().trimmed().isEmpty()) return;
+        callRun(s, "pemiliqc", {s["ArcXls"], s["FmtXls"], "FIL"});
     }
 }
 
@@ -176,7 +172,7 @@ void report(ListScreen& s, int option) {
         {11, "wplaliq"},  {12, "wrhyd"},   {13, "wrelss"},  {14, "whistfun"},
         {15, "wacumagu"}, {16, "wacumhe"}, {18, "wcrdirpf"}};
     if (option == 3) {
-        callRun(s, "wrecibos", {v(s, "FechaPago")});
+        callRun(s, "wrecibos", {s["FechaPago"]});
     } else if (option >= 1 && option <= 10) {
         callRun(s, kOfRun[option]);
     } else if (option == 17) {
@@ -201,14 +197,14 @@ void runOperations(ListScreen& s) {
     option = Value(99);
     int reload = 0;
     while (option.toInt() > 0) {
-        s.call(QStringLiteral("wolimenu"), {1500, option, v(s, "Ucod"), v(s, "Usuanom")});
+        s.call(QStringLiteral("wolimenu"), {1500, option, s["Ucod"], s["Usuanom"]});
         const int chosen = int(option.toInt());
         if (noRun(s) && chosen != 9 && chosen != 15) {
             s.error(u(kNoRun));
             continue;
         }
         if (chosen <= 0) break;
-        if (lockGuarded(chosen) && lockedOn(v(s, "LiTiFeBloq").date(), v(s, "Today").date())) {
+        if (lockGuarded(chosen) && lockedOn(s["LiTiFeBloq"].date(), s["Today"].date())) {
             s.error(u(kLocked));
             continue;
         }
@@ -221,7 +217,7 @@ void runReports(ListScreen& s) {
     Value& option = optionVar(s);
     option = Value(99);
     while (option.toInt() > 0) {
-        s.call(QStringLiteral("wrlimenu"), {1510, option, v(s, "Ucod"), v(s, "Usuanom")});
+        s.call(QStringLiteral("wrlimenu"), {1510, option, s["Ucod"], s["Usuanom"]});
         const int chosen = int(option.toInt());
         if ((chosen <= 10 || chosen == 17) && noRun(s)) {
             s.error(u(kNoRun));

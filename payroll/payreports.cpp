@@ -9,6 +9,7 @@
 
 #include "data/database.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
@@ -334,14 +335,13 @@ void registerDialogs() {
 
 void registerPayReports() {
     registerDialogs();
-    Registry& r = Registry::instance();
-    r.add(u("rrdenoap"), contributionsReport, u("RRDenoAp"));
-    r.add(u("rprelss"), runStatement, u("RPRelSS"));
-    r.add(u("rrelss"), periodStatement, u("RRelSS"));
-    r.add(u("rpplamoi"), monthSheet, u("RPPlaMoi"));
-    r.add(u("racumagu"), thirteenthReport, u("RAcumAgu"));
-    r.add(u("racumhe"), overtimeReport, u("RAcumHE"));
-    r.add(u("rcrdirpf"), taxCreditReport, u("RCrDIrpf"));
+    addPrograms({{"RRDenoAp", contributionsReport},
+                 {"RPRelSS", runStatement},
+                 {"RRelSS", periodStatement},
+                 {"RPPlaMoi", monthSheet},
+                 {"RAcumAgu", thirteenthReport},
+                 {"RAcumHE", overtimeReport},
+                 {"RCrDIrpf", taxCreditReport}});
 }
 
 }  // namespace vuk::payroll

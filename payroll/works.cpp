@@ -18,12 +18,8 @@ using namespace ui;
 
 namespace {
 
-Value& v(ListScreen& s, const char* name) {
-    return s[QString::fromLatin1(name)];
-}
-
 void editWork(ListScreen& s) {
-    s.call(QStringLiteral("tobras"), {v(s, "ObrCod")});
+    s.call(QStringLiteral("tobras"), {s["ObrCod"]});
 }
 
 void registerWorkList() {

@@ -17,10 +17,6 @@ QString code(Screen& s, const char* var) {
     return s.str(u(var)).trimmed().toUpper();
 }
 
-std::pair<Date, Date> noPeriod(const QDate&) {
-    return {Date(), Date()};
-}
-
 std::pair<Date, Date> currentMonth(const QDate& today) {
     const QDate first(today.year(), today.month(), 1);
     return {Date(first), Date(first.addMonths(1).addDays(-1))};
@@ -81,8 +77,7 @@ void registerReportsDialog() {
                   {"G", u("Estadística Tickets x Rango de Familias")}})
         .start(Value(Text(1, u"P")));
     d.period("DFch", "HFch", u("Período"), noPeriod);
-    d.findField("DFch")->help = QStringLiteral("Dfch");
-    d.findField("HFch")->help = QStringLiteral("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("dsucu", num(), Mask("999"), "Rango de sucursales").help("Dsucu").picker("wselsucu");
     d.field("hsucu", num(), Mask("999"), "-").help("Hsucu").picker("wselsucu");
     d.field("DFam", num(), Mask("999"), "Familias").help("Dfam").picker("wselfami");
@@ -142,8 +137,7 @@ void registerReportsDialog() {
 void registerTicketCount() {
     ParamDef d("wcantick", "WCanTick", "Cantidad deTickets del POS", 264102);
     d.period("DFch", "HFch", u("Período"), currentMonth);
-    d.findField("DFch")->help = QStringLiteral("Dfch");
-    d.findField("HFch")->help = QStringLiteral("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.findField("DFch")->helpContext = 264102;
     d.findField("HFch")->helpContext = 264102;
     d.field("DSuc", num(), Mask("999"), "Sucursales")

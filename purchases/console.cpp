@@ -10,6 +10,7 @@
 #include "documents/totals.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
+#include "framework/core/session.h"
 #include "purchases/parts.h"
 #include "values/utf8.h"
 
@@ -34,26 +35,18 @@ const char* kGridSql =
 const char* kNoDeliveries = "No Existe Información de Entregas";
 const char* kSelectOne = "Debe seleccionar un comprobante";
 
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)];
-}
-
-int64_t n(ListScreen& s, const char* var) {
-    return v(s, var).toInt();
-}
-
 // The row's type as stored, seven characters with its blanks.
 QString typeOf(ListScreen& s) {
-    return documents::type7(v(s, "CDocuTip").text().padded());
+    return documents::type7(s["CDocuTip"].text().padded());
 }
 
 QString affectedTypeOf(ListScreen& s) {
-    return documents::type7(v(s, "CDocuAfcTi").text().padded());
+    return documents::type7(s["CDocuAfcTi"].text().padded());
 }
 
 // The row's key, by reference: what comes back goes into the row.
 std::vector<Arg> key(ListScreen& s) {
-    return {v(s, "CDocuTip"), v(s, "CDocuNro"), v(s, "Nro_acreed")};
+    return {s["CDocuTip"], s["CDocuNro"], s["Nro_acreed"]};
 }
 
 void callKey(ListScreen& s, const char* program) {
@@ -77,7 +70,7 @@ bool deliveries(ListScreen& s) {
     if (typeOf(s).startsWith(QLatin1String("ORDC"))) {
         callKey(s, "wocentr", {1});
     } else if (affectedTypeOf(s).startsWith(QLatin1String("ORDC"))) {
-        s.call(u("wocentr"), {v(s, "CDocuAfcTi"), v(s, "CDocuAfcNr"), v(s, "Nro_acreed"), 1});
+        s.call(u("wocentr"), {s["CDocuAfcTi"], s["CDocuAfcNr"], s["Nro_acreed"], 1});
     } else {
         return false;
     }
@@ -87,12 +80,12 @@ bool deliveries(ListScreen& s) {
 // Delete: an order goes to its own program whatever its status, a payment
 // order at 0 or below and any unconfirmed document to wdelcdoc.
 void remove(ListScreen& s, const char* refusal) {
-    const int64_t status = n(s, "CDocuStatu");
+    const int64_t status = s.integer("CDocuStatu");
     const QString t = typeOf(s);
     if (t.startsWith(QLatin1String("ORDC")))
-        callKey(s, "wdelordc", {v(s, "Ucod"), v(s, "Usuanom")});
+        callKey(s, "wdelordc", {s["Ucod"], s["Usuanom"]});
     else if ((t.startsWith(QLatin1String("OPAG")) && status <= 0) || status == -1 || status == -9)
-        callKey(s, "wdelcdoc", {v(s, "Ucod"), v(s, "Usuanom")});
+        callKey(s, "wdelcdoc", {s["Ucod"], s["Usuanom"]});
     else
         s.error(u(refusal));
 }
@@ -103,18 +96,18 @@ void print(ListScreen& s) {
     if (typeOf(s).startsWith(QLatin1String("OPAG")))
         callKey(s, "popag2", {"PRN"});
     else
-        callKey(s, "pcprint", {5, v(s, "CDocuStatu")});
+        callKey(s, "pcprint", {5, s["CDocuStatu"]});
 }
 
 void post(ListScreen& s) {
-    if (n(s, "CDocuStatu") < 0) {
+    if (s.integer("CDocuStatu") < 0) {
         s.error(u("El Comprobante no ha sido confirmado"));
     } else if (!beginsWith(typeOf(s), {"FC", "NC", "DC"})) {
         s.error(u("No se permite generar asiento de este tipo de comprobante"));
-    } else if (v(s, "CDocuFchEm").date() < v(s, "FPiso").date()) {
-        s.error(u("Feha de emisión menor que fecha de bloqueo de datos"));
-    } else if (n(s, "C_NCRF_Nro") > 0) {
-        s.error(u("La generación de asiento ya fue realizada"));
+    } else if (const QString why = postingRefusal(s["CDocuFchEm"].date(), s["FPiso"].date(),
+                                                  s.integer("C_NCRF_Nro"));
+               !why.isEmpty()) {
+        s.error(why);
     } else {
         s.status(u("Procesando generación de asiento de compras"));
         callKey(s, "pasicom2");
@@ -122,22 +115,22 @@ void post(ListScreen& s) {
 }
 
 void dissociate(ListScreen& s) {
-    if (n(s, "KPermi") == 0) {
+    if (s.integer("KPermi") == 0) {
         s.error(u("El usuario no tiene permiso para desasociar"));
     } else if (!beginsWith(typeOf(s), {"PA", "CC"})) {
         s.error(u("Solo se permite desasociar documentos de pago"));
-    } else if (n(s, "CDocuStatu") < 0) {
+    } else if (s.integer("CDocuStatu") < 0) {
         s.error(u("Solo se permite desasociar documentos confirmados"));
     } else if (services().messageBox(u("Realmente Desea Desasociar este Documento?"),
                                      u("VUK Compras"), 276) == kAnswerYes) {
-        callKey(s, "pcdescom", {v(s, "Ucod")});
+        callKey(s, "pcdescom", {s["Ucod"]});
     }
 }
 
 // The number as pverdoc2015 takes it: 14 characters, right-aligned.
 Value& numberText(ListScreen& s) {
     Value& t = s.declare(QStringLiteral("NroTxt"), txt(14));
-    t = Value(Text(14, QString::number(n(s, "CDocuNro")).rightJustified(14)));
+    t = Value(Text(14, QString::number(s.integer("CDocuNro")).rightJustified(14)));
     return t;
 }
 
@@ -149,7 +142,7 @@ void declareOptions(ConsoleDef& d) {
     });
     d.option('4', [](ListScreen& s) {
         if (beginsWith(typeOf(s), {"PAGO", "SEÑA", "CCDO", "DEVO"}))
-            s.call(u("pverdoc2015"), {v(s, "CDocuTip"), numberText(s), v(s, "Nro_acreed")});
+            s.call(u("pverdoc2015"), {s["CDocuTip"], numberText(s), s["Nro_acreed"]});
         else
             callKey(s, "wcvervenc");
     });
@@ -164,7 +157,7 @@ void declareOptions(ConsoleDef& d) {
     d.option('7', print);
     d.option('8', [](ListScreen& s) { callKey(s, "wcverlin"); });
     d.option('D', [](ListScreen& s) {
-        callKey(s, "pcafecta", {v(s, "Op"), v(s, "Ucod"), v(s, "Usuanom")});
+        callKey(s, "pcafecta", {s["Op"], s["Ucod"], s["Usuanom"]});
     });
     d.option('E', [](ListScreen& s) { callKey(s, "pcexplorar"); });
     d.option('F', [](ListScreen& s) { callKey(s, "pprucfmt", {""}); });
@@ -183,11 +176,11 @@ void declareOptions(ConsoleDef& d) {
 
 void declareEvents(ConsoleDef& d) {
     d.on("AGREGAR", [](ListScreen& s) {
-        s.call(u("pcafecta"), {"    ", 0, 0, "A", v(s, "Ucod"), v(s, "Usuanom")});
+        s.call(u("pcafecta"), {"    ", 0, 0, "A", s["Ucod"], s["Usuanom"]});
         s.setReload(1);
     });
     d.on("BUSCAR", [](ListScreen& s) {
-        s.call(u("wcbuscar"), {v(s, "Tip"), v(s, "Nro"), v(s, "Fecha")});
+        s.call(u("wcbuscar"), {s["Tip"], s["Nro"], s["Fecha"]});
         s.setReload(1);
     });
     d.on("EDITAR", [](ListScreen& s) {
@@ -208,9 +201,9 @@ void declareEvents(ConsoleDef& d) {
         const QString t = typeOf(s);
         if (beginsWith(t, {"PAGO", "SEÑA", "CCDO", "OPAG", "RESG", "NC"}))
             callKey(s, "rochist2", {"SCR"});
-        else if (n(s, "CDocuStatu") >= 0 && n(s, "OrdEsca") == 0)
+        else if (s.integer("CDocuStatu") >= 0 && s.integer("OrdEsca") == 0)
             callKey(s, "pochist");
-        else if (t.startsWith(QLatin1String("ORDC")) && n(s, "OrdEsca") > 0)
+        else if (t.startsWith(QLatin1String("ORDC")) && s.integer("OrdEsca") > 0)
             callKey(s, "waudiordc");
         else
             callKey(s, "pochist");  // the rows the rule passes over, as option "5"
@@ -220,7 +213,7 @@ void declareEvents(ConsoleDef& d) {
         s.setReload(1);
     });
     d.on("IMPRIMIR COPIA", [](ListScreen& s) {
-        if (n(s, "CDocuNro") == 0) {
+        if (s.integer("CDocuNro") == 0) {
             s.error(u("Debe indicar el documento a imprimir"));
             return;
         }
@@ -228,12 +221,12 @@ void declareEvents(ConsoleDef& d) {
         s.saveTemp();  // the status pcprint handed back shows at once
     });
     d.on("AFECTAR", [](ListScreen& s) {
-        if (n(s, "CDocuNro") != 0) callKey(s, "pcafecta", {"D", v(s, "Ucod"), v(s, "Usuanom")});
+        if (s.integer("CDocuNro") != 0) callKey(s, "pcafecta", {"D", s["Ucod"], s["Usuanom"]});
         s.setReload(1);
     });
     d.on(u("VER LíNEAS"), [](ListScreen& s) { callKey(s, "wcverlin"); });
     d.on("EXPLORAR", [](ListScreen& s) {
-        if (n(s, "CDocuNro") == 0)
+        if (s.integer("CDocuNro") == 0)
             s.error(u(kSelectOne));
         else
             callKey(s, "pcexplorar");
@@ -284,7 +277,7 @@ void registerPurchaseConsole() {
         Value& code = s.declare(QStringLiteral("OpMenu"), txt(1));
         code = Value(Text(1));
         s.call(u("wcconsmc"), {code});
-        v(s, "Op") = Value(Text(1, code.str().toUpper()));
+        s["Op"] = Value(Text(1, code.str().toUpper()));
     });
     d.column(" Tipo ", "CDocuTip", txt(7), Mask(u("XXXXXXX"))).upper().helpContext(327963);
     d.column(" Nro. ", "CDocuNro", num(), Mask(u("9999999"))).helpContext(327968);
@@ -318,7 +311,7 @@ void registerPurchaseConsole() {
     declareEvents(d);
     d.on("START", [](ListScreen& s) {
         s.declare("OrdEsca", num());
-        s.call(u("pordcescala"), {v(s, "OrdEsca")});
+        s.call(u("pordcescala"), {s["OrdEsca"]});
     });
     registerConsole(d);
 }

@@ -9,7 +9,9 @@
 #include "documents/applications.h"
 #include "documents/lookups.h"
 #include "framework/core/context.h"
+#include "framework/core/ledger.h"
 #include "framework/core/registry.h"
+#include "framework/core/session.h"
 #include "values/mask.h"
 #include "values/utf8.h"
 
@@ -317,10 +319,8 @@ bool post(Database& db, const Key& k, QString* error) {
     if (!e.isEmpty()) return fail(error, e);
     if (unconfirmed(s.status)) return fail(error, u(kNotConfirmed));
     if (!isInvoiceOrNote(k.tip)) return fail(error, u(kPostKind));
-    Value lock = Value(Date());
-    call(QStringLiteral("pfecbloq"), {lock});
-    if (s.emi < lock.date()) return fail(error, u(kLockDate));
-    if (s.nasie > 0) return fail(error, u(kPosted));
+    if (const QString why = postingRefusal(s.emi, lockDate(), s.nasie); !why.isEmpty())
+        return fail(error, why);
     if (s.total.isZero())
         return fail(error,
                     QStringLiteral("El comprobante %1 no tiene importe: no se genera asiento")
@@ -351,48 +351,25 @@ bool post(Database& db, const Key& k, QString* error) {
         vatSum += vats.back();
     }
     const Num net = (total - vatSum).rounded(2);
-    const QString memo = QStringLiteral("%1 %2 Prov. %3").arg(k.tip).arg(k.nro).arg(k.acreed);
-    Value refused = Value(Text(200));
-    call(QStringLiteral("pchkcta"),
-         {Value(Array(1, {Value(type.purchases), Value(type.vat), Value(type.payable)})), memo,
-          refused});
-    if (!refused.str().isEmpty()) return fail(error, refused.str());
-
-    Value number = Value(0);
-    call(QStringLiteral("pgenras"), {number});
-    if (number.toInt() <= 0 || !faults.ask("number"))
-        return fail(error, u("No se pudo obtener el número de asiento"));
-    const int entry = int(number.toInt());
-    const Session& who = session();
-    auto& head = prep(db, "cdocs_post_head",
-                      "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "
-                      "[CSucuCod], [Tmn_debe], [Tmn_haber], [UsuaCod], [AsieConcep]) VALUES (?, "
-                      "?, ?, ?, ?, ?, ?, ?)");
-    head.bindAll({Value(entry), Value(kPurchasesJournal), Value(s.emi), Value(who.branch),
-                  Value(total), Value(total), Value(who.user), Value(Text(40, memo))});
-    if (head.execute() != kRow || !faults.ask("header"))
-        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
-    auto& line = prep(db, "cdocs_post_line",
-                      "INSERT INTO [LINAST] ([Nro_asient], [LAsiLin], [Cod_imputa], [LAsiDebe], "
-                      "[LAsiHaber], [LAsiConcep], [CarpTipo], [CarpNro]) VALUES (?, ?, ?, ?, ?, ?, "
-                      "?, ?)");
+    LedgerEntry le{.journal = kPurchasesJournal,
+                   .day = s.emi,
+                   .branch = session().branch,
+                   .total = total,
+                   .memo = QStringLiteral("%1 %2 Prov. %3").arg(k.tip).arg(k.nro).arg(k.acreed),
+                   .checked = {type.purchases, type.vat, type.payable}};
     // An invoice or debit note debits purchases and VAT and credits the
     // supplier; a credit note the other way round.
     const bool credit = isCreditNote(k.tip);
-    int n = 0;
-    auto put = [&](const Num& account, const Num& amount, bool debit) {
+    const auto put = [&](const Num& account, const Num& amount, bool debit) {
         if (credit) debit = !debit;
-        line.bindAll({Value(entry), Value(++n), Value(account),
-                      Value(debit ? amount.rounded(2) : kZero2),
-                      Value(debit ? kZero2 : amount.rounded(2)), Value(Text(40, memo)),
-                      Value(Text(4, s.carpTipo)), Value(s.carpNro)});
-        return line.execute() == kRow && faults.ask("line");
+        le.lines.push_back({account, debit ? amount.rounded(2) : kZero2,
+                            debit ? kZero2 : amount.rounded(2), s.carpTipo, s.carpNro});
     };
-    bool ok = put(type.purchases, net, true);
-    for (const Num& v : vats) ok = ok && put(type.vat, v, true);
-    ok = ok && put(type.payable, total, false);
-    if (!ok)
-        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
+    put(type.purchases, net, true);
+    for (const Num& v : vats) put(type.vat, v, true);
+    put(type.payable, total, false);
+    const int entry = postEntry(db, le, faults, error);
+    if (entry == 0) return false;
     auto& mark = prep(db, "cdocs_post_mark",
                       "UPDATE [CDOCUM] SET [C_NCRF_Nro] = ? WHERE ([CDocuTip] = ?) AND "
                       "([CDocuNro] = ?) AND ([Nro_acreed] = ?) ");

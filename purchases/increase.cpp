@@ -9,6 +9,7 @@
 #include "data/keyread.h"
 #include "documents/lookups.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
@@ -257,10 +258,9 @@ void clearSuperseded(Args& a) {
 
 void registerIncrease() {
     increaseDialog();
-    Registry& r = Registry::instance();
-    r.add(u("pcincrem"), increaseFromCost, u("PCIncrem"));
-    r.add(u("pcincre2"), increaseSales, u("PCIncre2"));
-    r.add(u("pmanpre"), clearSuperseded, u("PManPre"));
+    addPrograms({{"PCIncrem", increaseFromCost},
+                 {"PCIncre2", increaseSales},
+                 {"PManPre", clearSuperseded}});
 }
 
 }  // namespace vuk::purchases

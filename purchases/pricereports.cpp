@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
@@ -166,10 +167,7 @@ void registerListDialog() {
 }  // namespace
 
 void registerPriceReports() {
-    Registry& r = Registry::instance();
-    r.add(u("rprelfa5"), listReport, u("RPRelFa5"));
-    r.add(u("pcprocom"), sharedProducts, u("PCProCom"));
-    r.add(u("ranalist"), analysis, u("RAnaList"));
+    addPrograms({{"RPRelFa5", listReport}, {"PCProCom", sharedProducts}, {"RAnaList", analysis}});
     registerListDialog();
 }
 

@@ -9,6 +9,7 @@
 #include "documents/lookups.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/list.h"
@@ -238,11 +239,8 @@ void registerReportDialog() {
 }  // namespace
 
 void registerPrints() {
-    Registry& r = Registry::instance();
-    r.add(u("pcprint"), pcprint, u("PCPrint"));
-    r.add(u("pprucfmt"), pprucfmt, u("PPruCFmt"));
-    r.add(u("popag2"), popag2, u("POPag2"));
-    r.add(u("rcrexti2"), rcrexti2, u("RCRExTi2"));
+    addPrograms(
+        {{"PCPrint", pcprint}, {"PPruCFmt", pprucfmt}, {"POPag2", popag2}, {"RCRExTi2", rcrexti2}});
     registerReportDialog();
 }
 

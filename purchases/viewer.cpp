@@ -23,18 +23,14 @@ const char* kGridSql =
     "WHERE (T1.[CDocuFchEm] >= ?) AND (T1.[CDocuTip] LIKE ?) AND (T1.[CDocuMoned] = ?) "
     "ORDER BY T1.[CDocuFchEm] ";
 
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)];
-}
-
 void callKey(ListScreen& s, const char* program, std::vector<Arg> more = {}) {
-    std::vector<Arg> args{v(s, "CDocuTip"), v(s, "CDocuNro"), v(s, "Nro_acreed")};
+    std::vector<Arg> args{s["CDocuTip"], s["CDocuNro"], s["Nro_acreed"]};
     for (Arg& a : more) args.push_back(std::move(a));
     s.call(u(program), std::move(args));
 }
 
 void edit(ListScreen& s) {
-    callKey(s, "pceditar", {v(s, "CDocuAfcTi"), v(s, "CDocuAfcNr")});
+    callKey(s, "pceditar", {s["CDocuAfcTi"], s["CDocuAfcNr"]});
 }
 
 void copy(ListScreen& s) {
@@ -110,7 +106,7 @@ void registerViewer() {
     d.on("EDITAR", onRow(edit));
     d.on(u("VER LINéAS"), onRow([](ListScreen& s) { callKey(s, "wcverlin"); }));
     d.on("VER VENCIMIENTOS", onRow([](ListScreen& s) {
-             const QString t = documents::type7(v(s, "CDocuTip").text().padded());
+             const QString t = documents::type7(s["CDocuTip"].text().padded());
              const bool applied = documents::beginsWith(t, {"PA", "SEÑA", "CCDO", "DEVO", "RESG"});
              callKey(s, applied ? "wcvervaf" : "wcvervenc");
          }));

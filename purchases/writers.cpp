@@ -5,6 +5,7 @@
 
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "purchases/entry.h"
@@ -75,11 +76,10 @@ void dissociate(Args& a) {
 }  // namespace
 
 void registerWriters() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("pasicom2"), postDocument, QStringLiteral("PAsiCom2"));
-    r.add(QStringLiteral("wdelcdoc"), deleteDocument, QStringLiteral("WDelCDoc"));
-    r.add(QStringLiteral("wdelordc"), deleteOrder, QStringLiteral("WDelOrdC"));
-    r.add(QStringLiteral("pcdescom"), dissociate, QStringLiteral("PCDesCom"));
+    addPrograms({{"PAsiCom2", postDocument},
+                 {"WDelCDoc", deleteDocument},
+                 {"WDelOrdC", deleteOrder},
+                 {"PCDesCom", dissociate}});
 }
 
 }  // namespace vuk::purchases

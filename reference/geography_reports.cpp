@@ -68,25 +68,18 @@ Report localities() {
                     QStringLiteral("9999"), QStringLiteral("Total de localidades"));
 }
 
-// What each report program keeps between its runs: the export file's name
-// and format.
-OutputChoice& kept(const char* program) {
-    static std::map<QString, OutputChoice> choices;
-    return choices[QString::fromLatin1(program)];
-}
-
 // wrpaises and wrlocali take a dummy number, wrdepart the text "D": none of
 // them narrows what is listed.
 void wrpaises(Args&) {
-    issueReport(QStringLiteral("Paises"), true, kept("wrpaises"), &countries);
+    issueReport(QStringLiteral("Paises"), true, keptChoice("wrpaises"), &countries);
 }
 
 void wrdepart(Args&) {
-    issueReport(QStringLiteral("Departamentos"), true, kept("wrdepart"), &departments);
+    issueReport(QStringLiteral("Departamentos"), true, keptChoice("wrdepart"), &departments);
 }
 
 void wrlocali(Args&) {
-    issueReport(QStringLiteral("Localidades"), true, kept("wrlocali"), &localities);
+    issueReport(QStringLiteral("Localidades"), true, keptChoice("wrlocali"), &localities);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QDir>
 
 #include "data/database.h"
+#include "documents/totals.h"
 #include "framework/core/context.h"
 #include "framework/core/services.h"
+#include "framework/core/session.h"
 #include "sales/parts.h"
 #include "sales/printrule.h"
 #include "values/utf8.h"
@@ -16,6 +18,7 @@
 namespace vuk::sales {
 
 using namespace vuk::ui;
+using documents::beginsWith;
 
 namespace {
 
@@ -52,23 +55,9 @@ QString typeOf(ListScreen& s) {
     return s[QStringLiteral("DocuTip")].text().padded().leftJustified(7, QLatin1Char(' '));
 }
 
-bool beginsWith(const QString& type, std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-        if (type.startsWith(QString::fromUtf8(p))) return true;
-    return false;
-}
-
-int64_t n(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)].toInt();
-}
-
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)];
-}
-
 // Type and number of the row, by reference: what comes back goes into the row.
 void callTN(ListScreen& s, const char* program) {
-    s.call(u(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+    s.call(u(program), {s["DocuTip"], s["DocuNro"]});
 }
 
 bool noRow(ListScreen& s) {
@@ -81,9 +70,9 @@ bool noRow(ListScreen& s) {
 
 void deliveries(ListScreen& s) {
     if (typeOf(s).startsWith(QLatin1String("PEDI")))
-        s.call(QStringLiteral("wpdentr"), {v(s, "DocuTip"), v(s, "DocuNro"), 1});
-    else if (n(s, "PediAsoNro") != 0)
-        s.call(QStringLiteral("wpdentr"), {v(s, "PediAsoTip"), v(s, "PediAsoNro"), 1});
+        s.call(QStringLiteral("wpdentr"), {s["DocuTip"], s["DocuNro"], 1});
+    else if (s.integer("PediAsoNro") != 0)
+        s.call(QStringLiteral("wpdentr"), {s["PediAsoTip"], s["PediAsoNro"], 1});
     else
         s.error(u(kNoDeliveries));
 }
@@ -100,21 +89,20 @@ void history(ListScreen& s) {
 
 void edit(ListScreen& s) {
     s.call(QStringLiteral("peditar"),
-           {v(s, "DocuTip"), v(s, "DocuNro"), 1, v(s, "DocuAfcTip"), v(s, "DocuAfcNro")});
+           {s["DocuTip"], s["DocuNro"], 1, s["DocuAfcTip"], s["DocuAfcNro"]});
 }
 
 void deleteOrder(ListScreen& s) {
     s.call(QStringLiteral("wdelpedi"),
-           {v(s, "SucuCod"), v(s, "PediFch"), v(s, "PediNro"), v(s, "Ucod"), v(s, "Usuanom")});
+           {s["SucuCod"], s["PediFch"], s["PediNro"], s["Ucod"], s["Usuanom"]});
 }
 
 void deleteDocument(ListScreen& s) {
-    s.call(QStringLiteral("wdeldocu"),
-           {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Ucod"), v(s, "Usuanom")});
+    s.call(QStringLiteral("wdeldocu"), {s["DocuTip"], s["DocuNro"], s["Ucod"], s["Usuanom"]});
 }
 
 void labels(ListScreen& s, const std::function<void()>& print) {
-    Value& out = v(s, "Out");
+    Value& out = s["Out"];
     out = Value(Text(3));
     s.call(QStringLiteral("wmedio"), {u("Rótulos"), "N", out});
     if (out.str().isEmpty())
@@ -127,14 +115,14 @@ void labels(ListScreen& s, const std::function<void()>& print) {
 
 void post(ListScreen& s) {
     const QString t = typeOf(s);
-    if (n(s, "DocuStatus") < 0) {
+    if (s.integer("DocuStatus") < 0) {
         s.error(u("El Comprobante no ha sido confirmado"));
     } else if (!beginsWith(t, {"FC", "NC", "DC"})) {
         s.error(u("No se permite generar asiento de este tipo de comprobante"));
-    } else if (v(s, "DocuFchEmi").date() < v(s, "FPiso").date()) {
-        s.error(u("Feha de emisión menor que fecha de bloqueo de datos"));
-    } else if (n(s, "DocuNAsie") > 0) {
-        s.error(u("La generación de asiento ya fue realizada"));
+    } else if (const QString why = postingRefusal(s["DocuFchEmi"].date(), s["FPiso"].date(),
+                                                  s.integer("DocuNAsie"));
+               !why.isEmpty()) {
+        s.error(why);
     } else {
         s.status(u("Procesando generación de asiento de ventas"));
         callTN(s, "pasiven2");
@@ -147,38 +135,37 @@ void toPointOfSale(ListScreen& s) {
         s.error(u(kUnknownOption));
         return;
     }
-    if (n(s, "DocuStatus") != 0) {
+    if (s.integer("DocuStatus") != 0) {
         s.error(u("El Pedido no puede Trasladarse al Punto de Venta"));
         return;
     }
-    Value& ktip = v(s, "KTip");
+    Value& ktip = s["KTip"];
     ktip = Value(Text(6, u"PEDI"));
     // The total is an amount in the document's own currency: pesos go in
     // the fifteenth place, any other currency in the sixteenth.
-    const bool pesos = n(s, "DocuMoneda") == 1;
-    Value& total = v(s, "DocuTotal");
-    s.call(QStringLiteral("pikventa"),
-           {ktip, v(s, "DocuNro"), 0, v(s, "Nro_deudor"), 0, "", "", "", " ", v(s, "Puesto"),
-            v(s, "DocuMoneda"), v(s, "Refe"), " ", 0, pesos ? Arg(total) : Arg(0),
-            pesos ? Arg(0) : Arg(total), v(s, "Scod")});
-    Value& line = v(s, "NLin");
+    const bool pesos = s.integer("DocuMoneda") == 1;
+    Value& total = s["DocuTotal"];
+    s.call(
+        QStringLiteral("pikventa"),
+        {ktip, s["DocuNro"], 0, s["Nro_deudor"], 0, "", "", "", " ", s["Puesto"], s["DocuMoneda"],
+         s["Refe"], " ", 0, pesos ? Arg(total) : Arg(0), pesos ? Arg(0) : Arg(total), s["Scod"]});
+    Value& line = s["NLin"];
     line = Value(0);
     if (!Context::instance().hasDb()) return;
     // A document's lines are few: read whole, in one round trip.
     data::Statement& st = db().prepare(u(kLinesName), u(kLinesSql));
-    st.bind(0, Value(Text(7, typeOf(s).trimmed()))).bind(1, v(s, "DocuNro"));
+    st.bind(0, Value(Text(7, typeOf(s).trimmed()))).bind(1, s["DocuNro"]);
     for (int r = st.fetchFirst(); r == data::kRow; r = st.fetchNext()) {
-        v(s, "Cod_prod") = Value(st.num(8, 0));
-        v(s, "DocuCantid") = Value(st.num(7, 4));
-        v(s, "Precio") = Value(st.num(6, 5));
-        v(s, "Por_iva") = Value(st.num(5, 2));
-        v(s, "DocuORDEN") = Value(st.num(4, 0));
-        v(s, "DocuBoniLi") = Value(st.num(3, 2));
+        s["Cod_prod"] = Value(st.num(8, 0));
+        s["DocuCantid"] = Value(st.num(7, 4));
+        s["Precio"] = Value(st.num(6, 5));
+        s["Por_iva"] = Value(st.num(5, 2));
+        s["DocuORDEN"] = Value(st.num(4, 0));
+        s["DocuBoniLi"] = Value(st.num(3, 2));
         line = Value(line.toInt() + 1);
         s.call(QStringLiteral("pikvent1"),
-               {ktip, v(s, "DocuNro"), line, v(s, "Cod_prod"), v(s, "DocuCantid"), v(s, "Precio"),
-                v(s, "Por_iva"), 0, "V", "N", v(s, "DocuORDEN"), v(s, "Ucod"), 0,
-                v(s, "DocuBoniLi"), v(s, "Scod")});
+               {ktip, s["DocuNro"], line, s["Cod_prod"], s["DocuCantid"], s["Precio"], s["Por_iva"],
+                0, "V", "N", s["DocuORDEN"], s["Ucod"], 0, s["DocuBoniLi"], s["Scod"]});
         if (offerCancel()) break;
     }
     if (st.status() == data::kFailed) s.error(st.lastError());
@@ -186,33 +173,34 @@ void toPointOfSale(ListScreen& s) {
 }
 
 void send(ListScreen& s) {
-    const int64_t status = n(s, "DocuStatus");
-    if (n(s, "DocuStatDG") != 0 || !(status >= 0 || status == -8) || !isElectronic(typeOf(s))) {
+    const int64_t status = s.integer("DocuStatus");
+    if (s.integer("DocuStatDG") != 0 || !(status >= 0 || status == -8) ||
+        !isElectronic(typeOf(s))) {
         s.error(u("Este Comprobante no puede enviarse a DGI"));
         return;
     }
     callTN(s, "pzerodgi");
-    Value& err = v(s, "Error");
-    s.call(QStringLiteral("penviacfe"), {v(s, "DocuTip"), v(s, "DocuNro"), err});
+    Value& err = s["Error"];
+    s.call(QStringLiteral("penviacfe"), {s["DocuTip"], s["DocuNro"], err});
     s.error(u(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
 }
 
 void resend(ListScreen& s) {
-    if (n(s, "DocuStatus") < 0) {
+    if (s.integer("DocuStatus") < 0) {
         s.error(u(kUnknownOption));
         return;
     }
-    const int64_t dg = n(s, "DocuStatDG");
-    Value& err = v(s, "Error");
+    const int64_t dg = s.integer("DocuStatDG");
+    Value& err = s["Error"];
     if (dg >= -2 && dg <= 1 && isElectronic(typeOf(s))) {
-        s.call(QStringLiteral("psobre1"), {v(s, "DocuTip"), v(s, "DocuNro"), err});
+        s.call(QStringLiteral("psobre1"), {s["DocuTip"], s["DocuNro"], err});
         s.error(u(err.toInt() == 0 ? kEnvelopeMade : kEnvelopeFailed));
     } else if (dg == 2) {
         if (services().messageBox(u("Reenviar Sobre al Cliente ? "),
                                   u("VUK Facturacion Electronica"), kMsgYesNo) != kAnswerYes)
             return;
         Value result = Value(0);
-        s.call(QStringLiteral("penviacfe3"), {v(s, "DocuTip"), v(s, "DocuNro"), result});
+        s.call(QStringLiteral("penviacfe3"), {s["DocuTip"], s["DocuNro"], result});
         err = result;
         s.error(err.toInt() == 0 ? u("Sobre Reenviado") : u(" No se pudo Reenviar "));
     } else {
@@ -221,15 +209,15 @@ void resend(ListScreen& s) {
 }
 
 void dissociate(ListScreen& s) {
-    if (n(s, "KPermi") == 0) {
+    if (s.integer("KPermi") == 0) {
         s.error(u("El usuario no tiene permiso para desasociar"));
     } else if (!beginsWith(typeOf(s), {"PA", "CC"})) {
         s.error(u("Solo se permite desasociar Comprobantes de pago"));
-    } else if (n(s, "DocuStatus") < 0) {
+    } else if (s.integer("DocuStatus") < 0) {
         s.error(u("Solo se permite desasociar Comprobantes confirmados"));
     } else if (services().messageBox(u("Realmente Desea Desasociar este Comprobante?"),
                                      u("VUK Ventas"), 276) == kAnswerYes) {
-        s.call(QStringLiteral("pvdesven"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Ucod")});
+        s.call(QStringLiteral("pvdesven"), {s["DocuTip"], s["DocuNro"], s["Ucod"]});
     }
 }
 
@@ -240,16 +228,15 @@ void declareOptions(ConsoleDef& d) {
     d.option('4', dueDates);
     d.option('5', history);
     d.option('6', [](ListScreen& s) {
-        if (typeOf(s).startsWith(QLatin1String("PEDI")) && n(s, "PediNro") != 0)
+        if (typeOf(s).startsWith(QLatin1String("PEDI")) && s.integer("PediNro") != 0)
             deleteOrder(s);
-        else if (n(s, "DocuStatus") == -1)
+        else if (s.integer("DocuStatus") == -1)
             deleteDocument(s);
         else
             s.error(u(kConfirmedDelete));
     });
     d.option('7', [](ListScreen& s) {
-        s.call(QStringLiteral("pvprint"),
-               {v(s, "DocuTip"), v(s, "DocuNro"), 5, v(s, "DocuStatus"), ""});
+        s.call(QStringLiteral("pvprint"), {s["DocuTip"], s["DocuNro"], 5, s["DocuStatus"], ""});
     });
     d.option('8', [](ListScreen& s) {
         if (beginsWith(typeOf(s), {"PAGO", "CCDO", "DEVO"}))
@@ -260,7 +247,7 @@ void declareOptions(ConsoleDef& d) {
     for (QChar mode : {QLatin1Char('R'), QLatin1Char('D')})
         d.option(mode, [](ListScreen& s) {
             s.call(QStringLiteral("pafectar"),
-                   {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Op"), v(s, "Ucod"), v(s, "Usuanom")});
+                   {s["DocuTip"], s["DocuNro"], s["Op"], s["Ucod"], s["Usuanom"]});
         });
     d.option('K', [](ListScreen& s) { callTN(s, "ppacking"); });
     d.option('P', [](ListScreen& s) {
@@ -268,14 +255,14 @@ void declareOptions(ConsoleDef& d) {
     });
     d.option('X', [](ListScreen& s) {
         if (beginsWith(typeOf(s), {"FC", "NC", "DC", "ER"}))
-            s.call(QStringLiteral("pajust"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "DocuDto1"),
-                                              v(s, "DocuDto2"), 0, 0, 0, 0});
+            s.call(QStringLiteral("pajust"),
+                   {s["DocuTip"], s["DocuNro"], s["DocuDto1"], s["DocuDto2"], 0, 0, 0, 0});
         else
             s.error(u("Solo Facturas y Notas de Crédito"));
     });
     d.option('T', [](ListScreen& s) {
         labels(s, [&s] {
-            s.call(QStringLiteral("rrotulo"), {v(s, "DocuTip"), v(s, "DocuNro"), v(s, "Out")});
+            s.call(QStringLiteral("rrotulo"), {s["DocuTip"], s["DocuNro"], s["Out"]});
         });
     });
     d.option('*', post);
@@ -295,21 +282,20 @@ void declareOptions(ConsoleDef& d) {
 void declareEvents(ConsoleDef& d) {
     d.on("ELABORACION", [](ListScreen& s) { s.call(QStringLiteral("welabwks")); });
     d.on("BUSCAR", [](ListScreen& s) {
-        s.call(QStringLiteral("wvbuscar"), {v(s, "Tip"), v(s, "Nro"), v(s, "Fecha")});
+        s.call(QStringLiteral("wvbuscar"), {s["Tip"], s["Nro"], s["Fecha"]});
         s.setReload(1);
     });
     for (const auto& [event, mode] : {std::pair{"INGRESAR T.R.", "A"}, {"INGRESAR DIF.", "B"}}) {
         const QString m = u(mode);
         d.on(u(event), [m](ListScreen& s) {
-            s.call(QStringLiteral("pafectar"),
-                   {Value(Text(6)), 0, m, v(s, "Ucod"), v(s, "Usuanom")});
+            s.call(QStringLiteral("pafectar"), {Value(Text(6)), 0, m, s["Ucod"], s["Usuanom"]});
             s.setReload(1);
         });
     }
     d.on(u("RóTULOS"), [](ListScreen& s) {
-        labels(s, [&s] { s.call(QStringLiteral("rrotuwks"), {v(s, "Fecha"), v(s, "Out")}); });
+        labels(s, [&s] { s.call(QStringLiteral("rrotuwks"), {s["Fecha"], s["Out"]}); });
     });
-    d.on("REPARTO", [](ListScreen& s) { s.call(QStringLiteral("wreparto"), {v(s, "Fecha")}); });
+    d.on("REPARTO", [](ListScreen& s) { s.call(QStringLiteral("wreparto"), {s["Fecha"]}); });
     d.on("EDITAR", [](ListScreen& s) {
         if (noRow(s)) return;
         edit(s);
@@ -326,8 +312,8 @@ void declareEvents(ConsoleDef& d) {
         if (!noRow(s)) history(s);
     });
     d.on("ELIMINAR", [](ListScreen& s) {
-        const int64_t status = n(s, "DocuStatus");
-        if (typeOf(s).startsWith(QLatin1String("PEDI")) && n(s, "PediNro") != 0)
+        const int64_t status = s.integer("DocuStatus");
+        if (typeOf(s).startsWith(QLatin1String("PEDI")) && s.integer("PediNro") != 0)
             deleteOrder(s);
         else if (status == -1 || status == -8 ||
                  (status == 0 && typeOf(s).startsWith(QLatin1String("OCOB"))))
@@ -340,13 +326,13 @@ void declareEvents(ConsoleDef& d) {
         if (!noRow(s)) printDocument(s, kConsoleCopy);
     });
     d.on("EXPLORAR", [](ListScreen& s) {
-        if (n(s, "DocuNro") == 0)
+        if (s.integer("DocuNro") == 0)
             s.error(u(kSelectOne));
         else
             callTN(s, "pvexplorar");
     });
     d.on("NOTAS", [](ListScreen& s) {
-        if (n(s, "DocuNro") == 0)
+        if (s.integer("DocuNro") == 0)
             s.error(u(kSelectOne));
         else
             callTN(s, "wvmemo");
@@ -459,15 +445,15 @@ void registerSalesConsole() {
         s.declare("Por_iva", num(2));
         s.declare("DocuORDEN", num());
         s.declare("DocuBoniLi", num(2));
-        if (v(s, "Usuanom").str().isEmpty())
-            s.call(QStringLiteral("pgetusua"), {v(s, "Ucod"), v(s, "Usuanom")});
-        s.call(QStringLiteral("pgetprofi"), {v(s, "EmprRe"), 0});
+        if (s["Usuanom"].str().isEmpty())
+            s.call(QStringLiteral("pgetusua"), {s["Ucod"], s["Usuanom"]});
+        s.call(QStringLiteral("pgetprofi"), {s["EmprRe"], 0});
     });
     // Every reload follows the end of a walk or an event: the walk's
     // programs may have moved the working directory, and a cancel asked in
     // the walk ends with it, not with the reload.
     d.on("REFRESH", [](ListScreen& s) {
-        const QString path = v(s, "Path").str();
+        const QString path = s["Path"].str();
         if (!path.isEmpty() && QDir(path).exists()) QDir::setCurrent(path);
         setUserCancel(false);
     });

@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/console.h"
@@ -411,10 +412,7 @@ QStringList documentText(data::Database& d, const QString& tip, int nro) {
 }
 
 void registerDeliveryPrograms() {
-    Registry& r = Registry::instance();
-    r.add(u("ppacking"), packingList, u("PPacking"));
-    r.add(u("rrotulo"), documentLabels, u("RRotulo"));
-    r.add(u("rrotuwks"), dayLabels, u("RRotuWks"));
+    addPrograms({{"PPacking", packingList}, {"RRotulo", documentLabels}, {"RRotuWks", dayLabels}});
     registerElaboration();
     registerDeliveryDay();
     registerFolderData();

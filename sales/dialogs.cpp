@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/services.h"
 #include "framework/frames/param.h"
 #include "framework/output/report.h"
@@ -53,8 +54,7 @@ void wctrlfact() {
         s["ICConf"] = Value(Text(1, u"S"));
         s["ICNoCo"] = Value(Text(1, u"S"));
     });
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     registerParamDialog(d);
 }
 
@@ -114,8 +114,7 @@ void wvprnbat() {
     const auto today = [](const QDate& d) { return std::pair<Date, Date>(Date(d), Date(d)); };
     ParamDef d("wvprnbat", "WvPrnBat", u("Confirmación Automática FCDOs"), 262493);
     d.period("DFch", "HFch", u("Período"), today);
-    if (Field* f = d.findField("DFch")) f->help = u("Dfch");
-    if (Field* f = d.findField("HFch")) f->help = u("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
     d.report("pvprnbat", {"DFch", "HFch"});
     d.closesAfterRun();
@@ -179,8 +178,7 @@ void wconpen() {
     ParamDef d("wconpen", "WConPen", u("Emisión de Contados Pendientes"), 262738,
                ParamKind::OldForm);
     d.period("DFec", "HFec", u("Período"), lastDays);
-    if (Field* f = d.findField("DFec")) f->help = u("Dfec");
-    if (Field* f = d.findField("HFec")) f->help = u("Hfec");
+    d.helpTopics({{"DFec", "Dfec"}, {"HFec", "Hfec"}});
     const std::vector<std::pair<QString, QString>> yesNo{{"N", "No"}, {"S", "Si"}};
     d.field("Comp", txt(1), Mask(), "Compras").help("Comp").choices(yesNo);
     d.field("Vent", txt(1), Mask(), "Ventas").help("Vent").choices(yesNo);
@@ -265,10 +263,7 @@ void registerDialogs() {
     wctrlfact();
     wvprnbat();
     wconpen();
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("rctrlfac"), rctrlfac, QStringLiteral("RCtrlFac"));
-    r.add(QStringLiteral("pvprnbat"), pvprnbat, QStringLiteral("PvPrnBat"));
-    r.add(QStringLiteral("rconpen"), rconpen, QStringLiteral("RConPen"));
+    addPrograms({{"RCtrlFac", rctrlfac}, {"PvPrnBat", pvprnbat}, {"RConPen", rconpen}});
 }
 
 }  // namespace vuk::sales

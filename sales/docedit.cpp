@@ -8,9 +8,11 @@
 #include "data/schema.h"
 #include "data/writer.h"
 #include "documents/dues.h"
+#include "documents/totals.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
+#include "framework/core/session.h"
 #include "framework/frames/dialog.h"
 #include "framework/frames/field.h"
 #include "framework/frames/list.h"
@@ -25,24 +27,13 @@ namespace vuk::sales::more {
 using data::typeValue;
 
 using namespace vuk::ui;
+using documents::beginsWith;
 
 namespace {
 
 const char* const kConfirmed = "No se puede modificar un Comprobante Confirmado";
 const char* const kLockDate = "Feha de emisión menor que fecha de bloqueo de datos";
 const char* const kPosted = "El comprobante tiene asiento contable";
-
-bool beginsWith(const QString& tip, std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-        if (tip.startsWith(QString::fromUtf8(p))) return true;
-    return false;
-}
-
-Date lockDate() {
-    Value lock = Value(Date());
-    call(u("pfecbloq"), {lock});
-    return lock.date();
-}
 
 // Re-reads the screen's document under lock and puts what is stored into
 // the screen's variables, except the columns the screen edits: the row the

@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "sales/docparts.h"
@@ -197,16 +198,15 @@ void findDocument(Args& a) {
 }  // namespace
 
 void registerDocumentPrograms() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("pasiven2"), postDocument, QStringLiteral("PAsiVen2"));
-    r.add(QStringLiteral("wdeldocu"), deleteDocument, QStringLiteral("WDelDocu"));
-    r.add(QStringLiteral("wdelpedi"), deleteOrder, QStringLiteral("WDelPedi"));
-    r.add(QStringLiteral("pvdesven"), dissociatePayment, QStringLiteral("PVDesVen"));
-    r.add(QStringLiteral("pikventa"), queueDocument, QStringLiteral("PIKVenta"));
-    r.add(QStringLiteral("pikvent1"), queueLine, QStringLiteral("PIKVent1"));
-    r.add(QStringLiteral("preservar"), endEntry, QStringLiteral("PReservar"));
-    r.add(QStringLiteral("wnopuede"), notHere, QStringLiteral("WNoPuede"));
-    r.add(QStringLiteral("wvbuscar"), findDocument, QStringLiteral("WVBuscar"));
+    addPrograms({{"PAsiVen2", postDocument},
+                 {"WDelDocu", deleteDocument},
+                 {"WDelPedi", deleteOrder},
+                 {"PVDesVen", dissociatePayment},
+                 {"PIKVenta", queueDocument},
+                 {"PIKVent1", queueLine},
+                 {"PReservar", endEntry},
+                 {"WNoPuede", notHere},
+                 {"WVBuscar", findDocument}});
 }
 
 }  // namespace vuk::sales

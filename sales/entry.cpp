@@ -8,7 +8,9 @@
 #include "data/writer.h"
 #include "documents/applications.h"
 #include "framework/core/context.h"
+#include "framework/core/ledger.h"
 #include "framework/core/registry.h"
+#include "framework/core/session.h"
 #include "sales/document.h"
 #include "values/utf8.h"
 
@@ -495,11 +497,8 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
     if (s.status < 0) return fail(error, u("El Comprobante no ha sido confirmado"));
     if (!beginsWith(t7, {"FC", "NC", "DC"}))
         return fail(error, u("No se permite generar asiento de este tipo de comprobante"));
-    Value lock = Value(Date());
-    call(QStringLiteral("pfecbloq"), {lock});
-    if (s.emi < lock.date())
-        return fail(error, u("Feha de emisión menor que fecha de bloqueo de datos"));
-    if (s.nasie > 0) return fail(error, u("La generación de asiento ya fue realizada"));
+    if (const QString why = postingRefusal(s.emi, lockDate(), s.nasie); !why.isEmpty())
+        return fail(error, why);
 
     Num receivable, sales;
     if (!accountsOf(db, t7, &receivable, &sales))
@@ -522,46 +521,23 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
         vat += r.vat;
     }
     credits.insert(credits.begin(), Entry{sales, (s.total - vat).rounded(2)});
-    const QString memo = QStringLiteral("%1 %2").arg(tip.trimmed()).arg(nro);
-    std::vector<Value> accounts{Value(receivable)};
-    for (const Entry& c : credits) accounts.push_back(Value(c.account));
-    Value refused = Value(Text(200));
-    call(QStringLiteral("pchkcta"), {Value(Array(1, std::move(accounts))), memo, refused});
-    if (!refused.str().isEmpty()) return fail(error, refused.str());
-
-    Value number = Value(0);
-    call(QStringLiteral("pgenras"), {number});
-    if (number.toInt() <= 0 || !faults.ask("number"))
-        return fail(error, u("No se pudo obtener el número de asiento"));
-    const int entry = int(number.toInt());
-    const bool credit = t7.startsWith(QLatin1String("NC"));
-
-    auto& head = prep(db, "docs_post_head",
-                      "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "
-                      "[CSucuCod], [Tmn_debe], [Tmn_haber], [UsuaCod], [AsieConcep]) VALUES (?, "
-                      "3, ?, ?, ?, ?, ?, ?)");
-    head.bindAll({Value(entry), Value(s.emi), Value(s.sucu), Value(s.total), Value(s.total),
-                  Value(session().user), Value(Text(40, memo))});
-    if (head.execute() != kRow || !faults.ask("header"))
-        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
-    auto& line = prep(db, "docs_post_line",
-                      "INSERT INTO [LINAST] ([Nro_asient], [LAsiLin], [Cod_imputa], [LAsiDebe], "
-                      "[LAsiHaber], [LAsiConcep]) VALUES (?, ?, ?, ?, ?, ?)");
-    int n = 0;
-    auto put = [&](const Num& account, const Num& debit, const Num& creditAmount) {
-        line.bindAll({Value(entry), Value(++n), Value(account), Value(debit.rounded(2)),
-                      Value(creditAmount.rounded(2)), Value(Text(40, memo))});
-        return line.execute() == kRow && faults.ask("line");
-    };
+    LedgerEntry le{.journal = 3,
+                   .day = s.emi,
+                   .branch = s.sucu,
+                   .total = s.total,
+                   .memo = QStringLiteral("%1 %2").arg(tip.trimmed()).arg(nro)};
     // An invoice debits the customer and credits sales and VAT; a credit
     // note the other way round.
-    bool ok = credit ? put(receivable, kZero2, s.total) : put(receivable, s.total, kZero2);
-    for (const Entry& c : credits) {
-        if (!ok) break;
-        ok = credit ? put(c.account, c.amount, kZero2) : put(c.account, kZero2, c.amount);
-    }
-    if (!ok)
-        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
+    const bool credit = t7.startsWith(QLatin1String("NC"));
+    const auto put = [&](const Num& account, const Num& debit, const Num& creditAmount) {
+        le.checked.push_back(account);
+        le.lines.push_back({account, debit.rounded(2), creditAmount.rounded(2)});
+    };
+    credit ? put(receivable, kZero2, s.total) : put(receivable, s.total, kZero2);
+    for (const Entry& c : credits)
+        credit ? put(c.account, c.amount, kZero2) : put(c.account, kZero2, c.amount);
+    const int entry = postEntry(db, le, faults, error);
+    if (entry == 0) return false;
     auto& mark =
         prep(db, "docs_post_mark",
              "UPDATE [DOCUME] SET [DocuNAsie] = ? WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) ");

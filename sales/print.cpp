@@ -12,6 +12,7 @@
 #include "data/writer.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/output/mail.h"
@@ -584,12 +585,11 @@ QString sendError() {
 }  // namespace print
 
 void registerPrintPrograms() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("pvprint"), print::pvprint, QStringLiteral("PVPrint"));
-    r.add(QStringLiteral("ppruvfmt"), print::ppruvfmt, QStringLiteral("PPruvFmt"));
-    r.add(QStringLiteral("rimpvpa"), print::rimpvpa, QStringLiteral("RImpVPa"));
-    r.add(QStringLiteral("pkimpr"), print::pkimpr, QStringLiteral("PKImpr"));
-    r.add(QStringLiteral("pvsendpdf"), print::pvsendpdf, QStringLiteral("PVSendPdf"));
+    addPrograms({{"PVPrint", print::pvprint},
+                 {"PPruvFmt", print::ppruvfmt},
+                 {"RImpVPa", print::rimpvpa},
+                 {"PKImpr", print::pkimpr},
+                 {"PVSendPdf", print::pvsendpdf}});
 }
 
 }  // namespace vuk::sales

@@ -18,24 +18,20 @@ const PrintVariant kConsoleCopy  {{"PA"},       PaymentPrint::Preview,          
 
 namespace {
 
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromLatin1(var)];
-}
-
 QString typeOf(ListScreen& s) {
-    return v(s, "DocuTip").text().padded().leftJustified(7, QLatin1Char(' '));
+    return s["DocuTip"].text().padded().leftJustified(7, QLatin1Char(' '));
 }
 
 void callTN(ListScreen& s, const char* program) {
-    s.call(QString::fromLatin1(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+    s.call(QString::fromLatin1(program), {s["DocuTip"], s["DocuNro"]});
 }
 
 void preview(ListScreen& s) {
-    s.call(QStringLiteral("rimpvpa"), {v(s, "DocuTip"), v(s, "DocuNro"), "SCR"});
+    s.call(QStringLiteral("rimpvpa"), {s["DocuTip"], s["DocuNro"], "SCR"});
 }
 
 void format(ListScreen& s) {
-    s.call(QStringLiteral("ppruvfmt"), {v(s, "DocuTip"), v(s, "DocuNro"), ""});
+    s.call(QStringLiteral("ppruvfmt"), {s["DocuTip"], s["DocuNro"], ""});
 }
 
 // The copy mailed as a PDF: the file name handed back stays in CFile for the
@@ -43,8 +39,8 @@ void format(ListScreen& s) {
 // here, since pvsendpdf leaves it to the caller that takes the slot.
 void sendPdf(ListScreen& s) {
     s.call(QStringLiteral("pvsendpdf"),
-           {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SND", v(s, "CFile"), v(s, "PdfError")});
-    const int64_t code = v(s, "PdfError").toInt();
+           {s["DocuTip"], s["DocuNro"], 1, "SND", s["CFile"], s["PdfError"]});
+    const int64_t code = s["PdfError"].toInt();
     if (code == 0) return;
     const QString line = print::sendError();
     s.error(line.isEmpty()
@@ -70,11 +66,11 @@ bool isExportCode(int64_t code) {
 
 void printDocument(ListScreen& s, const PrintVariant& pv) {
     Value dgi = Value(0);
-    s.call(QStringLiteral("pgete2"), {v(s, "DocuTip"), dgi});
+    s.call(QStringLiteral("pgete2"), {s["DocuTip"], dgi});
     const int64_t code = dgi.toInt();
     const QString t = typeOf(s);
     if (beginsWithAny(t, pv.paymentPrefixes)) {
-        if (pv.payment == PaymentPrint::FormatUnlessProfile && v(s, "EmprRe").str().isEmpty())
+        if (pv.payment == PaymentPrint::FormatUnlessProfile && s["EmprRe"].str().isEmpty())
             format(s);
         else
             preview(s);
@@ -82,12 +78,12 @@ void printDocument(ListScreen& s, const PrintVariant& pv) {
         if (pv.paper == PaperPrint::Format) {
             format(s);
         } else {
-            const bool exportInvoice = v(s, "CarpTipo").str().startsWith(QLatin1String("CE")) &&
+            const bool exportInvoice = s["CarpTipo"].str().startsWith(QLatin1String("CE")) &&
                                        t.startsWith(QLatin1String("FC"));
-            s.call(QStringLiteral("pvprint"), {v(s, "DocuTip"), v(s, "DocuNro"),
-                                               exportInvoice ? 4 : 5, v(s, "DocuStatus"), ""});
+            s.call(QStringLiteral("pvprint"),
+                   {s["DocuTip"], s["DocuNro"], exportInvoice ? 4 : 5, s["DocuStatus"], ""});
         }
-    } else if (v(s, "DocuAfcTip").str().startsWith(QLatin1String("TICK"))) {
+    } else if (s["DocuAfcTip"].str().startsWith(QLatin1String("TICK"))) {
         callTN(s, "pkimpr");
     } else if (isExportCode(code)) {
         callTN(s, "rimpcfe2");
@@ -95,7 +91,7 @@ void printDocument(ListScreen& s, const PrintVariant& pv) {
         callTN(s, "rimpcfe4");
     } else {
         if (pv.previewTail)
-            s.call(QStringLiteral("rimpcfe"), {v(s, "DocuTip"), v(s, "DocuNro"), 1, "SCR"});
+            s.call(QStringLiteral("rimpcfe"), {s["DocuTip"], s["DocuNro"], 1, "SCR"});
         else
             callTN(s, "rimpcfe");
         if (pv.sendPdf) sendPdf(s);

@@ -25,10 +25,6 @@ using namespace vuk::ui;
 
 namespace {
 
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)];
-}
-
 const char* kGridSql =
     "SELECT [CarpTipo], [DocuStatus], [DocuPend], [DocuStatDG], [DocuAfcNro], [DocuAfcTip], "
     "[Nro_deudor], [DocuTotal], [DocuFchEmi], [DocuNro], [DocuTip] "
@@ -40,7 +36,7 @@ const char* kUnknown = "Opción no Conocida";
 
 // Types that have a payment-document view instead of due dates.
 bool paymentType(ListScreen& s) {
-    const QString t = v(s, "DocuTip").text().padded();
+    const QString t = s["DocuTip"].text().padded();
     for (const char* p : {"PAGO", "SEÑA", "DEVO"})
         if (t.startsWith(u(p))) return true;
     return false;
@@ -50,21 +46,21 @@ bool paymentType(ListScreen& s) {
 // right-aligned.
 Value& numberText(ListScreen& s) {
     Value& t = s.declare(QStringLiteral("NroTxt"), txt(14));
-    t = Value(Text(14, QString::number(v(s, "DocuNro").toInt()).rightJustified(14)));
+    t = Value(Text(14, QString::number(s["DocuNro"].toInt()).rightJustified(14)));
     return t;
 }
 
 void callTN(ListScreen& s, const char* program) {
-    s.call(u(program), {v(s, "DocuTip"), v(s, "DocuNro")});
+    s.call(u(program), {s["DocuTip"], s["DocuNro"]});
 }
 
 void edit(ListScreen& s) {
-    s.call(QStringLiteral("peditar"), {v(s, "DocuTip"), v(s, "DocuNro"), 1, "    ", 0});
+    s.call(QStringLiteral("peditar"), {s["DocuTip"], s["DocuNro"], 1, "    ", 0});
 }
 
 void dueDates(ListScreen& s, const char* paymentView) {
     if (paymentType(s))
-        s.call(u(paymentView), {v(s, "DocuTip"), numberText(s), v(s, "Nro_deudor")});
+        s.call(u(paymentView), {s["DocuTip"], numberText(s), s["Nro_deudor"]});
     else
         callTN(s, "wvervenc");
 }
@@ -79,9 +75,9 @@ ListFn onRow(ListFn body) {
 // LOAD: a confirmed document partly paid shows 1; the frame's append keeps
 // the row limit.
 int load(ListScreen& s) {
-    const int64_t status = v(s, "DocuStatus").toInt();
-    const bool partly = status == 0 && v(s, "DocuPend").num() < v(s, "DocuTotal").num();
-    v(s, "Stat") = Value(partly ? 1 : status);
+    const int64_t status = s["DocuStatus"].toInt();
+    const bool partly = status == 0 && s["DocuPend"].num() < s["DocuTotal"].num();
+    s["Stat"] = Value(partly ? 1 : status);
     return s.append();
 }
 
@@ -151,7 +147,7 @@ void registerDocumentViewer() {
         mon->value = mon->old = Value(Num(1));
     });
     d.on("REPORTE", [](ListScreen& s) {
-        s.call(QStringLiteral("wvrcmprb"), {v(s, "Tip"), v(s, "Mon"), v(s, "Fecha")});
+        s.call(QStringLiteral("wvrcmprb"), {s["Tip"], s["Mon"], s["Fecha"]});
     });
     d.on("EDITAR", onRow(edit));
     d.on(u("LíNEAS"), onRow([](ListScreen& s) { callTN(s, "wvverlin"); }));
@@ -214,13 +210,13 @@ void registerDeliveryNotes() {
 
 // The customer's name beside its number.
 void customerName(ListScreen& s) {
-    Value& name = v(s, "Nom_deudor");
+    Value& name = s["Nom_deudor"];
     name = Value(Text(30));
     if (!Context::instance().hasDb()) return;
     data::Statement& st =
         db().prepare(QStringLiteral("wvcmprbt.deudor"),
                      u("SELECT [Nom_deudor] FROM [DEUDOR] WITH (NOLOCK) WHERE [Nro_deudor] = ? "));
-    st.bind(0, v(s, "Cliente"));
+    st.bind(0, s["Cliente"]);
     if (st.fetchFirst() == data::kRow) name = Value(st.text(0, 30));
     st.close();
 }
@@ -252,7 +248,7 @@ bool purchaseDocument(ListScreen& s) {
           "AND ([Nro_deudor] = ?) "));
     st.bind(0, Value(Text(7, s.str("Tip"))))
         .bind(1, Value(Num(s.str("NroTxt").trimmed().toLongLong())))
-        .bind(2, v(s, "Cliente"));
+        .bind(2, s["Cliente"]);
     const bool sales = st.fetchFirst() == data::kRow && st.integer(0) > 0;
     st.close();
     return !sales;
@@ -276,9 +272,9 @@ void registerApplications() {
         data::Statement& st = db().prepare(
             QStringLiteral("pverdoc2015.acreed"),
             u("SELECT [Nom_acreed] FROM [ACREED] WITH (NOLOCK) WHERE [Nro_acreed] = ? "));
-        st.bind(0, v(s, "Cliente"));
-        v(s, "Nom_deudor") = Value(Text(30));
-        if (st.fetchFirst() == data::kRow) v(s, "Nom_deudor") = Value(st.text(0, 30));
+        st.bind(0, s["Cliente"]);
+        s["Nom_deudor"] = Value(Text(30));
+        if (st.fetchFirst() == data::kRow) s["Nom_deudor"] = Value(st.text(0, 30));
         st.close();
     });
     const Param kind =

@@ -15,6 +15,7 @@
 #include "data/writer.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "sales/docparts.h"
@@ -410,15 +411,14 @@ void pdeldocu(Args& a) {
 }  // namespace
 
 void registerCollectionWriters() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("pgetdnum"), pgetdnum, QStringLiteral("PGetDNum"));
-    r.add(QStringLiteral("pvfixit"), pvfixit, QStringLiteral("PVFixIt"));
-    r.add(QStringLiteral("pnewdocu"), pnewdocu, QStringLiteral("PNewDocu"));
-    r.add(QStringLiteral("pvencim"), pvencim, QStringLiteral("PVencim"));
-    r.add(QStringLiteral("pnewocob"), pnewocob, QStringLiteral("PNewOCob"));
-    r.add(QStringLiteral("pdeldocu"), pdeldocu, QStringLiteral("PDelDocu"));
-    r.add(QStringLiteral("pajust2"), pajust2, QStringLiteral("PAjust2"));
-    r.add(QStringLiteral("pfixdocu"), pfixdocu, QStringLiteral("PFixDocu"));
+    addPrograms({{"PGetDNum", pgetdnum},
+                 {"PVFixIt", pvfixit},
+                 {"PNewDocu", pnewdocu},
+                 {"PVencim", pvencim},
+                 {"PNewOCob", pnewocob},
+                 {"PDelDocu", pdeldocu},
+                 {"PAjust2", pajust2},
+                 {"PFixDocu", pfixdocu}});
 }
 
 }  // namespace vuk::sales

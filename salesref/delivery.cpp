@@ -6,11 +6,12 @@
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
-#include "framework/frames/list.h"
+#include "framework/frames/codelist.h"
 #include "framework/frames/record.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
 #include "salesref/parts.h"
+#include "values/utf8.h"
 
 namespace vuk::salesref {
 
@@ -18,96 +19,44 @@ using namespace ui;
 
 namespace {
 
-inline constexpr const char* kDescription = " Descripción ";
-
-struct Member {
-    const char* program;
-    const char* display;
-    const char* caption;
-    int help;
-    int codeHelp;
-    const char* codeTopic;
-    const char* descriptionTopic;
-    int width;
-    int descriptionWidth;  // pixels
-    const char* record;
-    const char* title;  // wmedio's
-    const char* report;
-};
-
-const Member kTrucks{"wtracami", "WTraCami", "Trabajar con Camiones",
-                     263860,     327961,     "Camicod",
-                     "Camidesc", 15,         97,
-                     "tcamion",  "Camiones", "pcamidat"};
-const Member kSlots{"wtrarhor",
-                    "WTraRHor",
-                    "Trabajar con Horarios Reparto",
-                    263861,
-                    328093,
-                    "Horacod",
-                    "Horadesc",
-                    20,
-                    127,
-                    "trhorar",
-                    "Horarios de Reparto",
-                    "phorarep"};
-
-// The export file and format a screen keeps for its life.
-OutputChoice& kept(const char* program) {
-    static std::map<QString, OutputChoice> choices;
-    return choices[QString::fromLatin1(program)];
-}
-
-void nothing(ListScreen&) {}
-
-ListDef memberList(const Member& m, const QString& sql, const QString& codeVar,
-                   const QString& descriptionVar) {
-    ListDef d(m.program, m.display, m.caption, m.help);
-    d.filter("Codigo", num(), Mask("999"), QString::fromUtf8("Código>=")).help(m.codeTopic);
-    d.filter("Nombre", txt(m.width), caps(m.width), "Nombre::").upper().help(m.descriptionTopic);
-    d.statement(sql, {Param::field("Codigo"), Param::prefix("Nombre", m.width)});
-    d.optionColumn(" Op ");
-    d.column(QString::fromUtf8(" Código "), codeVar, num(), Mask("999")).helpContext(m.codeHelp);
-    d.column(QString::fromUtf8(kDescription), descriptionVar, txt(m.width), chars(m.width)).upper();
-    d.pattern(Pattern::Newer).disable({"Editar", "Visualizar", "Eliminar", "Elegir"});
-    d.menuOrder = {"PANEL ID ON/OFF", "AGREGAR", "VISUALIZAR", "ELIMINAR",
-                   "IMPRIMIR",        "ELEGIR",  "EDITAR"};
-    // Only "1" acts, opening the record screen without the row's code;
-    // every code is cleared, the others in silence.
-    d.walkWith({QString(), true, WalkReload::ActedKeep});
-    const QString record = QString::fromUtf8(m.record);
-    d.option('1', [record](ListScreen& s) { s.call(record); });
-    d.on("AGREGAR", [record](ListScreen& s) {
-        s.call(record);
-        s.setReload(2);
-    });
-    const char* program = m.program;
-    d.on("START", [program](ListScreen&) { kept(program) = OutputChoice{}; });
-    const QString title = QString::fromUtf8(m.title);
-    const QString report = QString::fromUtf8(m.report);
-    d.on("IMPRIMIR", [title, report, program](ListScreen&) {
-        OutputChoice& c = kept(program);
-        c.out = Value(Text(3));
-        if (askDestination(title, true, c)) runReport(report, {}, c, TailForm::FileFormatDest);
-    });
-    for (const char* inert : {"EDITAR", "VISUALIZAR", "ELIMINAR", "ELEGIR"})
-        d.on(QString::fromUtf8(inert), nothing);
-    return d;
-}
-
 ListDef trucks() {
-    return memberList(kTrucks,
-                      "SELECT [CamiDesc], [CamiCod] FROM [CAMION] WITH (NOLOCK) WHERE ([CamiCod] "
-                      ">= ?) AND ([CamiDesc] LIKE ?) ORDER BY [CamiCod] ",
-                      "CamiCod", "CamiDesc");
+    return codeList({.program = "wtracami",
+                     .display = "WTraCami",
+                     .caption = "Trabajar con Camiones",
+                     .help = 263860,
+                     .sql = u("SELECT [CamiDesc], [CamiCod] FROM [CAMION] WITH (NOLOCK) WHERE "
+                              "([CamiCod] >= ?) AND ([CamiDesc] LIKE ?) ORDER BY [CamiCod] "),
+                     .codeVar = "CamiCod",
+                     .descriptionVar = "CamiDesc",
+                     .width = 15,
+                     .record = "tcamion",
+                     .printTitle = "Camiones",
+                     .report = "pcamidat",
+                     .files = true,
+                     .codeHelp = 327961,
+                     .codeTopic = u("Camicod"),
+                     .descriptionTopic = u("Camidesc")});
 }
 
 ListDef timeSlots() {
-    ListDef d = memberList(kSlots,
-                           "SELECT [HoraHasta], [HoraDesde], [HoraDesc], [HoraCod] FROM [HORE] "
+    ListDef d =
+        codeList({.program = "wtrarhor",
+                  .display = "WTraRHor",
+                  .caption = "Trabajar con Horarios Reparto",
+                  .help = 263861,
+                  .sql = u("SELECT [HoraHasta], [HoraDesde], [HoraDesc], [HoraCod] FROM [HORE] "
                            "WITH (NOLOCK) WHERE ([HoraCod] >= ?) AND ([HoraDesc] LIKE ?) ORDER "
-                           "BY [HoraCod] ",
-                           "HoraCod", "HoraDesc");
+                           "BY [HoraCod] "),
+                  .codeVar = "HoraCod",
+                  .descriptionVar = "HoraDesc",
+                  .width = 20,
+                  .record = "trhorar",
+                  .printTitle = "Horarios de Reparto",
+                  .report = "phorarep",
+                  .files = true,
+                  .codeHelp = 328093,
+                  .codeTopic = u("Horacod"),
+                  .descriptionTopic = u("Horadesc")});
     d.column(" Desde ", "HoraDesde", num(2), Mask("99.99")).leadingZeros().helpContext(328095);
     d.column(" Hasta ", "HoraHasta", num(2), Mask("99.99")).helpContext(328096);
     return d;

@@ -9,6 +9,7 @@
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
+#include "framework/core/session.h"
 #include "stock/parts.h"
 #include "values/utf8.h"
 
@@ -32,30 +33,22 @@ const char* kQuestion = "Realmente Desea Eliminar este Trasiego?";
 const char* kTitle = "VUK Stock";
 constexpr int kQuestionStyle = 276;  // Yes and No, stop sign, No the default
 
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)];
-}
-
-int64_t n(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)].toInt();
-}
-
 QString typeOf(ListScreen& s) {
     return s[QStringLiteral("RasiTip")].text().padded().trimmed();
 }
 
 // Type and number of the row, by reference: what comes back goes into it.
 void callTN(ListScreen& s, const char* program) {
-    s.call(u(program), {v(s, "RasiTip"), v(s, "RasiNro")});
+    s.call(u(program), {s["RasiTip"], s["RasiNro"]});
 }
 
 void edit(ListScreen& s, const Value& mode) {
     s.call(QStringLiteral("ptafecta"),
-           {v(s, "RasiTip"), v(s, "RasiNro"), mode, v(s, "Ucod"), v(s, "Usuanom"), " "});
+           {s["RasiTip"], s["RasiNro"], mode, s["Ucod"], s["Usuanom"], " "});
 }
 
 void printCopy(ListScreen& s) {
-    s.call(QStringLiteral("psprint"), {v(s, "RasiTip"), v(s, "RasiNro"), 5, v(s, "RasiStatus")});
+    s.call(QStringLiteral("psprint"), {s["RasiTip"], s["RasiNro"], 5, s["RasiStatus"]});
 }
 
 }  // namespace
@@ -69,17 +62,17 @@ QString deleteAuditText(const QString& tip, int64_t nro) {
 }
 
 bool deleteUnconfirmed(ListScreen& s) {
-    if (typeOf(s) == QLatin1String("TMOV") && n(s, "SucuOr") != n(s, "Scod")) {
+    if (typeOf(s) == QLatin1String("TMOV") && s.integer("SucuOr") != s.integer("Scod")) {
         s.error(u(kOtherBranch));
         return false;
     }
     if (services().messageBox(u(kQuestion), u(kTitle), kQuestionStyle) != kAnswerYes) return false;
     Value tip = Value(Text(7, typeOf(s)));
-    Value nro = v(s, "RasiNro");
+    Value nro = s["RasiNro"];
     s.call(QStringLiteral("pdelrasi"), {tip, nro});
     if (tip.str().trimmed().isEmpty()) return false;
     s.call(QStringLiteral("paudit"),
-           {v(s, "Ucod"), Value(Text(80, deleteAuditText(tip.str(), nro.toInt())))});
+           {s["Ucod"], Value(Text(80, deleteAuditText(tip.str(), nro.toInt())))});
     return true;
 }
 
@@ -87,7 +80,7 @@ namespace {
 
 // Option "6" and 'ELIMINAR': a confirmed transfer is never deleted.
 void deleteTransfer(ListScreen& s) {
-    if (n(s, "RasiStatus") != -1) {
+    if (s.integer("RasiStatus") != -1) {
         s.error(u(kConfirmedDelete));
         return;
     }
@@ -96,26 +89,21 @@ void deleteTransfer(ListScreen& s) {
 
 void post(ListScreen& s) {
     // An unconfirmed transfer is not posted, and nothing is said.
-    if (n(s, "RasiStatus") < 0) return;
-    if (v(s, "RasiFch").date() < v(s, "FPiso").date()) {
-        s.error(u("Feha de emisión menor que fecha de bloqueo de datos"));
-        return;
-    }
-    if (n(s, "RasiNAsie") > 0) {
-        s.error(u("La generación de asiento ya fue realizada"));
-        return;
-    }
+    if (s.integer("RasiStatus") < 0) return;
+    const QString why =
+        postingRefusal(s["RasiFch"].date(), s["FPiso"].date(), s.integer("RasiNAsie"));
+    if (!why.isEmpty()) return s.error(why);
     s.status(u("Procesando generación de asiento de Stock"));
-    s.call(QStringLiteral("pasistok"), {v(s, "RasiTip"), v(s, "RasiNro"), "X"});
+    s.call(QStringLiteral("pasistok"), {s["RasiTip"], s["RasiNro"], "X"});
 }
 
 void reassociate(ListScreen& s) {
-    if (n(s, "RasiStatus") != -1) {
+    if (s.integer("RasiStatus") != -1) {
         s.error(u("No se Puede Cambiar el Asociado a un Trasiego confirmado"));
         return;
     }
-    s.call(QStringLiteral("wcamdatr"), {v(s, "RasiTip"), v(s, "RasiNro"), v(s, "RasiAfcTip"),
-                                        v(s, "RasiAfcNro"), v(s, "AfcFlag")});
+    s.call(QStringLiteral("wcamdatr"),
+           {s["RasiTip"], s["RasiNro"], s["RasiAfcTip"], s["RasiAfcNro"], s["AfcFlag"]});
 }
 
 void folderLink(ListScreen& s) {
@@ -134,7 +122,7 @@ void declareOptions(ConsoleDef& d) {
     d.option('5', u("Imprimir copia"), printCopy);
     d.option('6', u("Eliminar"), deleteTransfer);
     for (QChar mode : {QLatin1Char('R'), QLatin1Char('D')})
-        d.option(mode, u("Afectar"), [](ListScreen& s) { edit(s, v(s, "Op")); });
+        d.option(mode, u("Afectar"), [](ListScreen& s) { edit(s, s["Op"]); });
     d.option('V', u("Reporte del trasiego"), [](ListScreen& s) { callTN(s, "rtrasrep"); });
     d.option('*', u("Generar asiento de stock"), post);
     d.option('A', u("Cambiar el asociado"), reassociate);
@@ -148,14 +136,14 @@ void declareEvents(ConsoleDef& d) {
         s.setReload(2);
     });
     d.on("BUSCAR", [](ListScreen& s) {
-        s.call(QStringLiteral("wsbuscar"), {v(s, "Tip"), v(s, "Nro"), v(s, "Fecha")});
+        s.call(QStringLiteral("wsbuscar"), {s["Tip"], s["Nro"], s["Fecha"]});
         s.setReload(1);
     });
     for (const auto& [event, mode] : {std::pair{"INGRESAR T.R.", "A"}, {"INGRESAR DIF.", "B"}}) {
         const QString m = u(mode);
         d.on(u(event), [m](ListScreen& s) {
             s.call(QStringLiteral("ptafecta"),
-                   {Value(Text(7, u"    ")), 0, m, v(s, "Ucod"), v(s, "Usuanom"), " "});
+                   {Value(Text(7, u"    ")), 0, m, s["Ucod"], s["Usuanom"], " "});
             s.setReload(1);
         });
     }
@@ -177,7 +165,7 @@ void declareEvents(ConsoleDef& d) {
     });
     d.on("IMPRIMIR COPIA", printCopy);
     d.on("EXPLORAR", [](ListScreen& s) {
-        if (n(s, "RasiNro") == 0)
+        if (s.integer("RasiNro") == 0)
             s.error(u("Debe seleccionar un trasiego"));
         else
             callTN(s, "prexplorar");

@@ -6,6 +6,7 @@
 
 #include "data/database.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/procedure.h"
@@ -270,10 +271,7 @@ void entryProcedure(const char* program, const char* display, int mode, int blan
 }  // namespace
 
 void registerCrates() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("prgetnum"), prgetnum, QStringLiteral("PRGetNum"));
-    r.add(QStringLiteral("prsumdnu"), prsumdnu, QStringLiteral("PRSumDNu"));
-    r.add(QStringLiteral("pstktras"), pstktras, QStringLiteral("PStkTras"));
+    addPrograms({{"PRGetNum", prgetnum}, {"PRSumDNu", prsumdnu}, {"PStkTras", pstktras}});
     crateWizard();
     entryProcedure("ptrasieg", "PTrasieg", 0, 3);
     entryProcedure("ptrasipa", "PTrasiPa", 1, 4);

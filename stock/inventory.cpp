@@ -21,10 +21,6 @@ const char* kNoRow = "Debe seleccionar un inventario físico";
 const char* kNoRowPrint = "Debe seleccionar seleccionar un inventario físico";
 const char* kForced = "Los Inventarios Forzados son de sólo lectura";
 
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)];
-}
-
 bool restricted(ListScreen& s) {
     const Value& mode = s.argument();
     return mode.isText() && !mode.str().trimmed().isEmpty();
@@ -32,7 +28,7 @@ bool restricted(ListScreen& s) {
 
 // The row's date and depot, by reference: what comes back goes into the row.
 void callRow(ListScreen& s, const QString& program) {
-    s.call(program, {v(s, "InvFFch"), v(s, "Cod_deposi")});
+    s.call(program, {s["InvFFch"], s["Cod_deposi"]});
 }
 
 void route(ListScreen& s) {
@@ -43,14 +39,13 @@ void route(ListScreen& s) {
     if (d.isEmpty()) {
         s.error(u("Debe Seleccionar Medio de Emisión"));
     } else if (d == QLatin1String("MSE")) {
-        s.call(report, {v(s, "InvFFch"), v(s, "Cod_deposi"), "", "MSE", "FIL"});
+        s.call(report, {s["InvFFch"], s["Cod_deposi"], "", "MSE", "FIL"});
     } else if (d == QLatin1String("XLS")) {
-        s.call(QStringLiteral("wexpxls"), {v(s, "ArchXls"), v(s, "FormXls")});
-        if (v(s, "ArchXls").str().trimmed().isEmpty()) return;
-        s.call(report,
-               {v(s, "InvFFch"), v(s, "Cod_deposi"), v(s, "ArchXls"), v(s, "FormXls"), "FIL"});
+        s.call(QStringLiteral("wexpxls"), {s["ArchXls"], s["FormXls"]});
+        if (s["ArchXls"].str().trimmed().isEmpty()) return;
+        s.call(report, {s["InvFFch"], s["Cod_deposi"], s["ArchXls"], s["FormXls"], "FIL"});
     } else {
-        s.call(report, {v(s, "InvFFch"), v(s, "Cod_deposi"), "", "", dest});
+        s.call(report, {s["InvFFch"], s["Cod_deposi"], "", "", dest});
     }
 }
 
@@ -58,11 +53,11 @@ void route(ListScreen& s) {
 ListFn rowAction(const char* missing, bool refuseForced, std::function<void(ListScreen&)> act) {
     const QString m = u(missing);
     return [m, refuseForced, act = std::move(act)](ListScreen& s) {
-        if (v(s, "InvFFch").date().isEmpty()) {
+        if (s["InvFFch"].date().isEmpty()) {
             s.error(m);
             return;
         }
-        if (refuseForced && v(s, "Cod_deposi").toInt() <= 0) {
+        if (refuseForced && s["Cod_deposi"].toInt() <= 0) {
             s.error(u(kForced));
             return;
         }
@@ -118,7 +113,7 @@ void inventoryList() {
     d.walkWith({QString(), false, WalkReload::OnceKeep});
     d.option('1', u("Editar"), [](ListScreen& s) {
         if (restricted(s)) return;
-        if (v(s, "Cod_deposi").toInt() <= 0) {
+        if (s["Cod_deposi"].toInt() <= 0) {
             s.error(u(kForced));
             return;
         }
@@ -138,7 +133,7 @@ void inventoryList() {
             if (Button* x = s.button(u(b))) x->enabled = false;
     });
     d.on("AGREGAR", [](ListScreen& s) {
-        s.call(QStringLiteral("tinvfis"), {v(s, "FechaNueva"), 0});
+        s.call(QStringLiteral("tinvfis"), {s["FechaNueva"], 0});
         s.setReload(1);
     });
     d.on("EDITAR", rowAction(kNoRow, true, calling("tinvfis")));

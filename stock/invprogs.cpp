@@ -5,6 +5,7 @@
 
 #include "data/database.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/dialog.h"
@@ -411,10 +412,7 @@ void registerInventoryPrograms() {
     inventoryRecord();
     analysisDialog();
     quickEntry();
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("rinvfis"), inventoryReport, QStringLiteral("RInvFis"));
-    r.add(QStringLiteral("weifa4x10"), labels, QStringLiteral("WEiFa4x10"));
-    r.add(QStringLiteral("wupdstok"), updateStock, QStringLiteral("WUpdStok"));
+    addPrograms({{"RInvFis", inventoryReport}, {"WEiFa4x10", labels}, {"WUpdStok", updateStock}});
 }
 
 }  // namespace vuk::stock

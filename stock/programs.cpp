@@ -5,6 +5,7 @@
 
 #include "data/database.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/output/docform.h"
@@ -278,14 +279,13 @@ Value launchArg(const ui::Screen& s, size_t i) {
 }
 
 void registerTransferPrograms() {
-    Registry& r = Registry::instance();
-    r.add(u("pgetsude"), pgetsude, u("PGetSuDe"));
-    r.add(u("ptafecta"), ptafecta, u("PTAfecta"));
-    r.add(u("pdelrasi"), pdelrasi, u("PDelRaSi"));
-    r.add(u("pasistok"), pasistok, u("PAsiStok"));
-    r.add(u("psprint"), psprint, u("PSPrint"));
-    r.add(u("rtrasrep"), rtrasrep, u("RTrasRep"));
-    r.add(u("prexplorar"), prexplorar, u("PRExplorar"));
+    addPrograms({{"PGetSuDe", pgetsude},
+                 {"PTAfecta", ptafecta},
+                 {"PDelRaSi", pdelrasi},
+                 {"PAsiStok", pasistok},
+                 {"PSPrint", psprint},
+                 {"RTrasRep", rtrasrep},
+                 {"PRExplorar", prexplorar}});
 }
 
 }  // namespace vuk::stock

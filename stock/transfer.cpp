@@ -6,7 +6,9 @@
 #include "data/series.h"
 #include "data/writer.h"
 #include "framework/core/context.h"
+#include "framework/core/ledger.h"
 #include "framework/core/registry.h"
+#include "framework/core/session.h"
 #include "values/mask.h"
 #include "values/utf8.h"
 
@@ -331,11 +333,8 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
     const QString e = readLocked(db, tip, nro, &t);
     if (!e.isEmpty()) return fail(error, e);
     if (t.status < 0) return fail(error, u("El Trasiego no ha sido confirmado"));
-    Value lock = Value(Date());
-    call(QStringLiteral("pfecbloq"), {lock});
-    if (t.fch < lock.date())
-        return fail(error, u("Feha de emisión menor que fecha de bloqueo de datos"));
-    if (t.nasie > 0) return fail(error, u("La generación de asiento ya fue realizada"));
+    if (const QString why = postingRefusal(t.fch, lockDate(), t.nasie); !why.isEmpty())
+        return fail(error, why);
 
     Num debit, credit;
     if (!stockAccount(db, t.depoDe, &debit))
@@ -354,37 +353,16 @@ bool post(Database& db, const QString& tip, int nro, QString* error) {
         amount = (amount * rate).rounded(2);
     }
 
-    const QString memo = QStringLiteral("%1 %2").arg(t.tip.trimmed()).arg(t.nro);
-    Value refused = Value(Text(200));
-    call(QStringLiteral("pchkcta"),
-         {Value(Array(1, {Value(debit), Value(credit)})), memo, refused});
-    if (!refused.str().isEmpty()) return fail(error, refused.str());
-
-    Value number = Value(0);
-    call(QStringLiteral("pgenras"), {number});
-    if (number.toInt() <= 0 || !faults.ask("number"))
-        return fail(error, u("No se pudo obtener el número de asiento"));
-    const int entry = int(number.toInt());
-    auto& head = prep(db, "stock_post_head",
-                      "INSERT INTO [CABAST] ([Nro_asient], [Tipo_diari], [Fecha_asie], "
-                      "[CSucuCod], [Tmn_debe], [Tmn_haber], [UsuaCod], [AsieConcep]) VALUES (?, "
-                      "4, ?, ?, ?, ?, ?, ?)");
-    head.bindAll({Value(entry), Value(t.fch), Value(branchOf(db, t.depoOr)), Value(amount),
-                  Value(amount), Value(session().user), Value(Text(40, memo))});
-    if (head.execute() != kRow || !faults.ask("header"))
-        return fail(error, QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
-    auto& line = prep(db, "stock_post_line",
-                      "INSERT INTO [LINAST] ([Nro_asient], [LAsiLin], [Cod_imputa], [LAsiDebe], "
-                      "[LAsiHaber], [LAsiConcep]) VALUES (?, ?, ?, ?, ?, ?)");
-    int n = 0;
-    for (const auto& [account, d, c] :
-         {std::tuple{debit, amount, kZero2}, std::tuple{credit, kZero2, amount}}) {
-        line.bindAll(
-            {Value(entry), Value(++n), Value(account), Value(d), Value(c), Value(Text(40, memo))});
-        if (line.execute() != kRow || !faults.ask("line"))
-            return fail(error,
-                        QStringLiteral("No se pudo grabar el asiento: %1").arg(db.lastError()));
-    }
+    const int entry = postEntry(db,
+                                {.journal = 4,
+                                 .day = t.fch,
+                                 .branch = branchOf(db, t.depoOr),
+                                 .total = amount,
+                                 .memo = QStringLiteral("%1 %2").arg(t.tip.trimmed()).arg(t.nro),
+                                 .checked = {debit, credit},
+                                 .lines = {{debit, amount, kZero2}, {credit, kZero2, amount}}},
+                                faults, error);
+    if (entry == 0) return false;
     auto& mark = prep(db, "stock_post_mark",
                       "UPDATE [TRASIE] SET [RasiNAsie] = ? WHERE ([RasiTip] = ?) AND "
                       "([RasiNro] = ?) ");

@@ -24,25 +24,21 @@ const char* kGridSql =
 
 const char* kNoRow = "Debe seleccionar un Comprobante";
 
-Value& v(ListScreen& s, const char* var) {
-    return s[QString::fromUtf8(var)];
-}
-
 QString typeOf(ListScreen& s) {
-    return v(s, "RasiTip").str().trimmed();
+    return s["RasiTip"].str().trimmed();
 }
 
 void callTN(ListScreen& s, const char* program) {
-    s.call(u(program), {v(s, "RasiTip"), v(s, "RasiNro")});
+    s.call(u(program), {s["RasiTip"], s["RasiNro"]});
 }
 
 void edit(ListScreen& s) {
     s.call(QStringLiteral("ptafecta"),
-           {v(s, "RasiTip"), v(s, "RasiNro"), "E", v(s, "Ucod"), v(s, "Usuanom"), " "});
+           {s["RasiTip"], s["RasiNro"], "E", s["Ucod"], s["Usuanom"], " "});
 }
 
 void printCopy(ListScreen& s) {
-    s.call(QStringLiteral("psprint"), {v(s, "RasiTip"), v(s, "RasiNro"), 5, v(s, "RasiStatus")});
+    s.call(QStringLiteral("psprint"), {s["RasiTip"], s["RasiNro"], 5, s["RasiStatus"]});
 }
 
 // A button's event on the current row: a blank type selects none.

@@ -7,8 +7,8 @@
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
+#include "framework/frames/codelist.h"
 #include "framework/frames/dialog.h"
-#include "framework/frames/list.h"
 #include "stock/parts.h"
 #include "stock/transfer.h"
 #include "values/utf8.h"
@@ -18,18 +18,6 @@ namespace vuk::stock {
 using namespace vuk::ui;
 
 namespace {
-
-// A list that only shows: no option column, Enter runs nothing, and only
-// Salir, Renovar and Ayuda.
-ListDef viewList(const char* program, const char* display, const char* caption, int help) {
-    ListDef d(u(program), u(display), u(caption), help);
-    d.pattern(Pattern::Classic);
-    d.without({"Agregar", "Eliminar", "Editar", "Visualizar", "Elegir", "Confirmar", "Imprimir"});
-    d.noEnter();
-    for (Key k : {Key::F3, Key::F4, Key::F6}) d.key(k, KeyAction::none());
-    d.menuOrder = {"PANEL ID ON/OFF"};
-    return d;
-}
 
 // wverlitr: type, number. The transfer's lines with each product's
 // description.

@@ -495,4 +495,17 @@ void registerFramework() {
     });
 }
 
+Date lockDate() {
+    Value lock = Value(Date());
+    call(QStringLiteral("pfecbloq"), {lock});
+    return lock.date();
+}
+
+QString postingRefusal(const Date& issued, const Date& lock, int64_t entry) {
+    if (issued < lock)
+        return QString::fromUtf8("Feha de emisión menor que fecha de bloqueo de datos");
+    if (entry > 0) return QString::fromUtf8("La generación de asiento ya fue realizada");
+    return {};
+}
+
 }  // namespace vuk

@@ -13,6 +13,14 @@ namespace vuk {
 // services) in the registry.
 void registerFramework();
 
+// The data's lock date as the program pfecbloq gives it: nothing issued
+// before it is posted to the ledger.
+Date lockDate();
+// Why a document issued on `issued`, whose ledger entry is `entry` (0 none),
+// may not be posted: issued before the lock date `lock`, or posted already.
+// Empty when it may.
+QString postingRefusal(const Date& issued, const Date& lock, int64_t entry);
+
 namespace auth {
 // Salted Argon2id (libsodium crypto_pwhash_str); the clear text is never kept.
 QString hashPassword(const QString& password);

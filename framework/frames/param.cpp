@@ -54,6 +54,10 @@ std::pair<Date, Date> previousMonth(const QDate& today) {
     return {Date(back.year(), back.month(), 1), Date(today.addDays(-today.day()))};
 }
 
+std::pair<Date, Date> noPeriod(const QDate&) {
+    return {Date(), Date()};
+}
+
 // ---------------------------------------------------------------- running
 
 namespace {

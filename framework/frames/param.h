@@ -38,6 +38,8 @@ enum class ParamKind {
 
 // The usual default period: the whole month before `today`.
 std::pair<Date, Date> previousMonth(const QDate& today);
+// No default period: both dates start empty.
+std::pair<Date, Date> noPeriod(const QDate& today);
 
 // A check of 'POSTENTER': when `holds` is true the message is shown and the
 // run stops.

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -176,6 +177,9 @@ struct ScreenDef {
     FieldDef filter(const QString& name, const Value& shape, const Mask& mask,
                     const QString& label);
     Field* findField(const QString& name);
+    // The help topics of fields declared already, each beside its field's
+    // name; a name no field has is passed over.
+    void helpTopics(std::initializer_list<std::pair<const char*, const char*>> topics);
 
     Button* button(const QString& name);
     ScreenDef& tooltip(const QString& button, const QString& text);

@@ -183,6 +183,11 @@ Field* ScreenDef::findField(const QString& name) {
     return nullptr;
 }
 
+void ScreenDef::helpTopics(std::initializer_list<std::pair<const char*, const char*>> topics) {
+    for (const auto& [name, topic] : topics)
+        if (Field* f = findField(QString::fromUtf8(name))) f->help = QString::fromUtf8(topic);
+}
+
 Button* ScreenDef::button(const QString& name) {
     for (auto& b : buttons)
         if (b.name == name) return &b;

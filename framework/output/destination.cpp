@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
 
 #include "data/database.h"
 #include "framework/core/context.h"
@@ -129,6 +130,11 @@ std::optional<QString> askMailRecipient(const QString& title) {
     const QString got = to.str().trimmed();
     if (!got.isEmpty()) mail::rememberRecipient(user, got);
     return got;
+}
+
+OutputChoice& keptChoice(const char* program) {
+    static std::map<QString, OutputChoice> choices;
+    return choices[QString::fromLatin1(program)];
 }
 
 bool issueReport(OutputChoice& c, const std::function<Report()>& make) {

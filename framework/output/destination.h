@@ -52,6 +52,10 @@ struct OutputChoice {
     bool sayNoFile = false;  // a cancelled export file dialog shows kNoFile
 };
 
+// The choice a screen or report program keeps for its life: the export
+// file's name and format it gave last stay for its next run.
+OutputChoice& keptChoice(const char* program);
+
 // Calls wmedio with the title, "S" (screen, printer, file and Excel) or "N"
 // (screen and printer) and a blank destination into c.out. A blank answer
 // shows "Debe Seleccionar Medio de Emisión" and gives false.

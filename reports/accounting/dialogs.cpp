@@ -67,8 +67,7 @@ void wresumes() {
         .help("Doc")
         .choices({{"T", "Todos"}, {"P", "Propios"}, {"D", "De Terceros"}});
     d.field("Op", txt(1), Mask(), "Incluye detalle").help("Op").checkBox();
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.declareVar("File", txt(40));
     d.tooltip("Elegir", "Seleccionar Sucursal");
     d.hide({"Excel"});

@@ -76,8 +76,7 @@ void weai() {
     d.period("DFch", "HFch", u("Período"), [](const QDate& today) {
         return std::pair<Date, Date>{Date(today.year(), 1, 1), Date(today.addDays(-today.day()))};
     });
-    if (Field* f = d.findField("DFch")) f->help = u("Dfch");
-    if (Field* f = d.findField("HFch")) f->help = u("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("CMon", num(), Mask("99"), "Moneda").help("Cmon").picker("wselmone");
     d.field("Crit", txt(4), Mask(), "Criterio")
         .help("Crit")

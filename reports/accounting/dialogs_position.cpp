@@ -25,8 +25,7 @@ void wposfin() {
         return std::pair<Date, Date>{Date(today),
                                      Date(today.year(), today.month(), today.daysInMonth())};
     });
-    if (Field* f = d.findField("DFch")) f->help = u("Dfch");
-    if (Field* f = d.findField("HFch")) f->help = u("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("IncSIn", txt(1), Mask(), "Incluye Saldo Inicial").help("Incsini").checkBox();
     // The start handed to the export, so what comes back never reaches DFch.
     d.declareVar("Vafech", date());

@@ -66,8 +66,7 @@ void wresuvmo() {
     ParamDef d("wresuvmo", "WResuVMO", u("Resumen de Ventas Moneda Orig."), 262404);
     d.rangeColumns();
     d.period("DesdeF", "HastaF");
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     branchFields(d, "DSuc", "HSuc");
     d.field("Mon", num(), Mask("9"), "Moneda").help("Mon").picker("wselmone");
     d.field("Op", txt(1), Mask(), u(" Separar Neto e IVA")).help("Op").checkBox();

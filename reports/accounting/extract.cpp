@@ -4,6 +4,7 @@
 
 #include "data/schema.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/services.h"
 #include "framework/output/report.h"
 #include "reports/accounting/fold.h"
@@ -276,12 +277,12 @@ void settlement(Args& a, bool sales) {
 
 void registerExtractions() {
     Registry& r = Registry::instance();
-    r.add(QStringLiteral("peai0100"), masters, QStringLiteral("PEAI0100"));
-    r.add(QStringLiteral("peai0201"), salesLines, QStringLiteral("PEAI0201"));
-    r.add(QStringLiteral("peai0301"), purchaseLines, QStringLiteral("PEAI0301"));
-    r.add(QStringLiteral("peai0401"), stockMovements, QStringLiteral("PEAI0401"));
-    r.add(QStringLiteral("peai0500"), personnel, QStringLiteral("PEAI0500"));
-    r.add(QStringLiteral("peai0600"), entries, QStringLiteral("PEAI0600"));
+    addPrograms({{"PEAI0100", masters},
+                 {"PEAI0201", salesLines},
+                 {"PEAI0301", purchaseLines},
+                 {"PEAI0401", stockMovements},
+                 {"PEAI0500", personnel},
+                 {"PEAI0600", entries}});
     r.add(
         QStringLiteral("peai0701"), [](Args& a) { settlement(a, true); },
         QStringLiteral("PEAI0701"));

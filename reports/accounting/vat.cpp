@@ -5,6 +5,7 @@
 
 #include "documents/totals.h"
 #include "framework/core/context.h"
+#include "framework/core/program_table.h"
 #include "framework/core/services.h"
 #include "framework/output/report.h"
 #include "reports/accounting/fold.h"
@@ -219,10 +220,7 @@ void byRate(Args& a) {
 }  // namespace
 
 void registerVatReports() {
-    Registry& r = Registry::instance();
-    r.add(QStringLiteral("rresume3"), summary, QStringLiteral("RResume3"));
-    r.add(QStringLiteral("rresum5"), detail, QStringLiteral("RResum5"));
-    r.add(QStringLiteral("rresume2"), byRate, QStringLiteral("RResume2"));
+    addPrograms({{"RResume3", summary}, {"RResum5", detail}, {"RResume2", byRate}});
 }
 
 }  // namespace vuk::accounting

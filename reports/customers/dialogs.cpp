@@ -115,8 +115,7 @@ void brokerDialog() {
 void commentsDialog() {
     ParamDef d("wrecocli", "WReCoCli", "Emite Comentarios de Clientes", 263638);
     d.period("DFch", "HFch");
-    d.findField("DFch")->help = QStringLiteral("Dfch");
-    d.findField("HFch")->help = QStringLiteral("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("DCli", num(), Mask("999,999"), "Clientes").help("Dcli").picker("wseldeud");
     d.field("HCli", num(), Mask("999,999"), "-").help("Hcli").picker("wseldeud");
     commonTooltips(d, "Emitir por Pantalla");
@@ -179,8 +178,7 @@ std::pair<Date, Date> lastDays(const QDate& today) {
 void createdDialog() {
     ParamDef d("wrepaltas", "WRepAltas", u("Emite Altas por Período"), 264098);
     d.period("DFch", "HFch", u("Período"), lastDays);
-    d.findField("DFch")->help = QStringLiteral("Dfch");
-    d.findField("HFch")->help = QStringLiteral("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("IncNota", txt(1), Mask(), "Incluye:").labelOnly();
     d.field("incclie", txt(1), Mask(), "  Clientes").help("Incclie").checkBox();
     d.field("incprod", txt(1), Mask(), "  Productos").help("Incprod").checkBox();

@@ -18,10 +18,6 @@ QString code(Screen& s, const char* var) {
     return s.str(u(var)).trimmed().toUpper();
 }
 
-std::pair<Date, Date> noPeriod(const QDate&) {
-    return {Date(), Date()};
-}
-
 Value flag(const char* v) {
     return Value(Text(1, u(v)));
 }
@@ -91,8 +87,7 @@ std::pair<Date, Date> closedPeriod(const QDate& today) {
 void closedDialog() {
     ParamDef d("wcarcerr", "WCarCerr", u("Emisión de Carpetas Cerradas"), 264196);
     d.period("DFch", "HFch", u("Período"), closedPeriod);
-    d.findField("DFch")->help = QStringLiteral("Dfch");
-    d.findField("HFch")->help = QStringLiteral("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     typeField(d, "Tip", "Tipo", "Tip");
     d.field("IncPro", txt(1), Mask(), "Incluye productos de la orden de compra")
         .help("Incprod")
@@ -114,8 +109,7 @@ void shippedDialog() {
     d.period("DFch", "HFch", u("Período"), noPeriod);
     d.findField("DFch")->tooltip = QStringLiteral("Fecha Inicial Embarque");
     d.findField("HFch")->tooltip = QStringLiteral("Fecha Final Embarque");
-    d.findField("DFch")->help = QStringLiteral("Dfch");
-    d.findField("HFch")->help = QStringLiteral("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("Opcion", txt(1), Mask(), "Reporte")
         .help("Opcion")
         .choices({{"C", "Sin Costos"}, {"A", "Comprobantes asociados"}})
@@ -222,8 +216,7 @@ void importDefaults(DialogScreen& s) {
 void importedDialog() {
     ParamDef d("wmerimpp", "WMerImpP", u("Mercaderia Importada x Período"), 264325);
     d.period("DFch", "HFch", u("Período"), noPeriod);
-    d.findField("DFch")->help = QStringLiteral("Dfch");
-    d.findField("HFch")->help = QStringLiteral("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     typeField(d, "carpti", "Carpeta", "Carptipo");
     for (const char* item : {"flete", "seguro"}) {
         const QString name = u(item);
@@ -244,8 +237,7 @@ void importedDialog() {
 void byTypeDialog() {
     ParamDef d("wvrextc", "WVReXTC", "Reporte por Tipo de Carpeta", 264044);
     d.period("DesdeF", "HastaF");
-    d.findField("DesdeF")->help = QStringLiteral("Desdefch");
-    d.findField("HastaF")->help = QStringLiteral("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     typeField(d, "CarpTi", "Tipo de carpeta", "Carptipo");
     reportTooltips(d);
     d.tooltip("Confirmar", "Confirmar");

@@ -190,8 +190,7 @@ void wclivent() {
     d.field("HastaC", num(), Mask("999,999"), "-").help("Hastacli").picker("wseldeud");
     d.field("Mon", num(), Mask("9"), "Moneda").picker("wselmone");
     detailBox(d, "Detail", " Incluye Detalle ");
-    d.findField("DesdeF")->help = u("Desdefch");
-    d.findField("HastaF")->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     topics(d);
     tooltips(d, "Seleccionar Cliente", "Desplegar por Pantalla");
     d.check([](DialogScreen& s) { return s["Mon"].toInt() < 1; },
@@ -291,8 +290,7 @@ void wrpxcli() {
     d.period("DesdeF", "HastaF");
     d.field("DesdeC", num(), Mask("999,999"), "Clientes").help("Desdecli").picker("wseldeud");
     d.field("HastaC", num(), Mask("999,999"), "-").help("Hastacli").picker("wseldeud");
-    d.findField("DesdeF")->help = u("Desdefch");
-    d.findField("HastaF")->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     tooltips(d, "Seleccionar Cliente", "Emitir por Pantalla");
     d.tooltip("Confirmar", "Confirmar");
     d.checkRange("DesdeC", "HastaC", "Verificar Rango de Clientes");

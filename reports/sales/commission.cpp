@@ -95,8 +95,7 @@ void wshoping() {
     ParamDef d("wshoping", "WShoping", u("Liquidación Ventas y Comisión"), 262458,
                ParamKind::OldForm);
     d.period("DesdeF", "HastaF");
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.field("Desdefam", num(), Mask("999"), "Familias").help("Desdefam").picker("wselfami");
     d.field("Hastafam", num(), Mask("999"), "-").help("Hastafam").picker("wselfami");
     d.field("DesdeD", num(), Mask("999"), u("Depósitos")).help("Desdedepo").picker("wseldepo");

@@ -201,8 +201,7 @@ void pgrpvgi(Args& a) {
 void wvglbdi3() {
     ParamDef d("wvglbdi3", "WvGlbDi3", "Venta Global Diaria", 262486, ParamKind::OldForm);
     d.period("DesdeF", "HastaF");
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.field("DSuc", num(), Mask("999"), "Sucursales").help("Dsuc").picker("wselsucu");
     d.field("HSuc", num(), Mask("999"), "-").help("Hsuc").picker("wselsucu");
     d.field("Mon", num(), Mask(), "Moneda")
@@ -232,8 +231,7 @@ void wvglbdi3() {
 void wvglbdia() {
     ParamDef d("wvglbdia", "WvGlbDia", u("Venta Global Diaria x Depósito"), 262487);
     d.period("DesdeF", "HastaF", u("Período"));
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.field("DesdeD", num(), Mask("999"), u("Depósitos")).help("Desdedepo").picker("wseldepo");
     d.field("HastaD", num(), Mask("999"), "").help("Hastadepo").picker("wseldepo");
     d.field("Mon", num(), Mask("9"), "Moneda").help("Mon").picker("wselmone");

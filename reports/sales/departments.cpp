@@ -114,8 +114,7 @@ void wvglbdep() {
     ParamDef d("wvglbdep", "WvGlbDep", "Venta Global por Departamentos", 262485);
     d.rangeColumns();
     d.period("DesdeF", "HastaF");
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.field("DDepto", num(), Mask("999"), "Departamentos").help("Ddepto").picker("wseldpto");
     d.field("HDepto", num(), Mask("999"), "-").help("Hdepto").picker("wseldpto");
     d.field("DLoc", num(), Mask("999"), "Localidades").help("Dloc").picker("wselloc");

@@ -70,8 +70,7 @@ void rvendife(Args& a) {
 void wvendife() {
     ParamDef d("wvendife", "WVenDife", "Venta Diferenciada", 263257);
     d.period("DesdeF", "HastaF");
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.field("DSuc", num(), Mask("999"), "Sucursales").help("Dsuc").picker("wselsucu");
     d.field("HSuc", num(), Mask("999"), "").help("Hsuc").picker("wselsucu");
     d.field("Mon", num(), Mask(), "Moneda")

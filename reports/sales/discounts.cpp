@@ -109,8 +109,7 @@ void rexpvcd(Args& a) {
 void wvctrdes() {
     ParamDef d("wvctrdes", "WVCtrDes", u("Emisión Descuentos Otorgados"), 263576);
     d.period("DFch", "HFch");
-    if (Field* f = d.findField("DFch")) f->help = u("Dfch");
-    if (Field* f = d.findField("HFch")) f->help = u("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("DSuc", num(), Mask("999"), "Sucursal").help("Dsuc").picker("wselsucu");
     d.field("HSuc", num(), Mask("999"), "-").help("Hsuc").picker("wselsucu");
     d.tooltip("Salir", "Vuelve al Dialogo Anterior");

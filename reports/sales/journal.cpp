@@ -227,8 +227,7 @@ bool outIs(DialogScreen& s, const char* code) {
 void wdiavent() {
     ParamDef d("wdiavent", "WDiaVent", "Diario de Ventas", 262328);
     d.period("DesdeF", "HastaF");
-    if (Field* f = d.findField("DesdeF")) f->help = u("Desdefch");
-    if (Field* f = d.findField("HastaF")) f->help = u("Hastafch");
+    d.helpTopics({{"DesdeF", "Desdefch"}, {"HastaF", "Hastafch"}});
     d.field("DSuc", num(), Mask("999"), "Sucursales").help("Dsuc").picker("wselsucu");
     d.field("HSuc", num(), Mask("999"), "-").help("Hsuc").picker("wselsucu");
     d.field("DeCli", num(), Mask("999999"), "Clientes").help("Decli").picker("wseldeud");

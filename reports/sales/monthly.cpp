@@ -92,8 +92,7 @@ void wvttotxm() {
     ParamDef d("wvttotxm", "WVtTotxM", "Venta Neta en Importe x Mes", 264483);
     d.period("DFch", "HFch", u("Período"),
              [](const QDate&) { return std::pair<Date, Date>(Date(), Date()); });
-    if (Field* f = d.findField("DFch")) f->help = u("Dfch");
-    if (Field* f = d.findField("HFch")) f->help = u("Hfch");
+    d.helpTopics({{"DFch", "Dfch"}, {"HFch", "Hfch"}});
     d.field("Mon", num(), Mask(), "Moneda")
         .help("Mon")
         .choices({{"1", "Pesos"}, {"2", u("Dólares")}});

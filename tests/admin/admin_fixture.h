@@ -18,6 +18,7 @@
 #include "framework/core/session.h"
 #include "framework/frames/driver.h"
 #include "framework/frames/wizard.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
 #include "tests/support/testdb.h"
 

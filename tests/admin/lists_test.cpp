@@ -20,11 +20,9 @@ int ptienepermiso(int menu, int option) {
 
 // ---------------------------------------------------------------- wpuestos
 
-class WpuestosTest : public AdminTest {
+class WpuestosTest : public vuk::test::Arranged<AdminTest> {
   protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addUser(5, QStringLiteral("ana"));
         exec(QStringLiteral("DELETE FROM LOGIN"));
         const struct {
@@ -132,13 +130,9 @@ TEST_F(AdminTest, Wrights2ShowsWhoHoldsTheOptionsOfAMenu) {
 
 // ---------------------------------------------------------------- wrights
 
-class RightsTest : public AdminTest {
+class RightsTest : public vuk::test::Arranged<AdminTest> {
   protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        if (!db) return;
-        addUser(5, QStringLiteral("ANA"));
-    }
+    void arrange() override { addUser(5, QStringLiteral("ANA")); }
     static int rowOf(Driver& d, int menu, int option) {
         for (int r = 0; r < d.rows(); ++r)
             if (d.cell(r, "MenuCod").toInt() == menu && d.cell(r, "MenuOpt").toInt() == option)

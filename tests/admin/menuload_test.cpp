@@ -71,11 +71,9 @@ TEST(Tokenizer, SplitsNumbersAndTexts) {
 
 // ---------------------------------------------------------------- loader
 
-class LoaderTest : public AdminTest {
+class LoaderTest : public vuk::test::Arranged<AdminTest> {
   protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         for (const char* t : {"VUKMEN", "OPCION", "RIGHTS"})
             exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
     }
@@ -102,6 +100,15 @@ class LoaderTest : public AdminTest {
     QStringList menus() {
         return rows(QStringLiteral("SELECT MenuCod, MenuNom FROM VUKMEN ORDER BY MenuCod"));
     }
+    // The menu file of the test's own folder, holding `text`.
+    void writeMenuFile(const char* text) {
+        QFile f(menuPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+    }
+    QTemporaryDir dir;
+    const QString menuPath = dir.filePath(QStringLiteral("menu.vuk"));
     QStringList options() {
         return rows(
             QStringLiteral("SELECT MenuCod, MenuOpt, MenuOptNom, MenuOptPrg, MenuOptHlp "
@@ -334,12 +341,8 @@ TEST_F(LoaderTest, MergeModePassesOverStoredPairs) {
 // ---------------------------------------------------------------- pcargamenu
 
 TEST_F(LoaderTest, TheMenuProcedureAsksForTheFileAndCommitsTheRun) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("menu.vuk"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("7 Pruebas 1 Uno h p1 7 Pruebas 2 Dos h p2");
-    f.close();
+    const QString& path = menuPath;
+    ASSERT_NO_FATAL_FAILURE(writeMenuFile("7 Pruebas 1 Uno h p1 7 Pruebas 2 Dos h p2"));
 
     struct Run {
         const char* name;
@@ -384,12 +387,9 @@ TEST_F(LoaderTest, TheMenuProcedureAsksForTheFileAndCommitsTheRun) {
 // epilogue commits the run's rows before the lines of what could not be
 // stored are shown, so no workstation waits on them behind the error window.
 TEST_F(LoaderTest, TheMenuProcedureCommitsInItsEpilogueBeforeItsErrorsShow) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("menu.vuk"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("10000 Fuera 1 a h p 8 Prueba 1 Uno h p1 8 Prueba 2 Dos h p2");
-    f.close();
+    const QString& path = menuPath;
+    ASSERT_NO_FATAL_FAILURE(
+        writeMenuFile("10000 Fuera 1 a h p 8 Prueba 1 Uno h p1 8 Prueba 2 Dos h p2"));
 
     struct Watching : ScriptedServices {
         data::Database* db = nullptr;

@@ -8,11 +8,9 @@ namespace {
 
 using ui::Driver;
 
-class RecordsTest : public AdminTest {
+class RecordsTest : public vuk::test::Arranged<AdminTest> {
   protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addUser(5, QStringLiteral("ANA"));
         addUser(6, QStringLiteral("LUIS"));
         addUser(7, QStringLiteral("BETO"), Date(2025, 3, 1));

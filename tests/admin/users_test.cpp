@@ -13,11 +13,9 @@ using ui::Key;
 const char* const kCalled[] = {"wrights",  "waudito", "pchgpwd",  "wdelusua", "tusuari",
                                "wcopperm", "wfavman", "wnewusua", "rusuario", "pchkpwd"};
 
-class WusuariosTest : public AdminTest {
+class WusuariosTest : public vuk::test::Arranged<AdminTest> {
   protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addUser(5, QStringLiteral("ANA"));
         addUser(6, QStringLiteral("JUAN"));
         addUser(7, QStringLiteral("BETO"), Date(2025, 3, 1));
@@ -203,11 +201,9 @@ TEST_F(WusuariosTest, CopyOnAnEmptyRowDoesNothing) {
 
 // ---------------------------------------------------------------- the programs
 
-class UserProgramsTest : public AdminTest {
+class UserProgramsTest : public vuk::test::Arranged<AdminTest> {
   protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addUser(5, QStringLiteral("ANA"));
         addUser(6, QStringLiteral("LUIS"));
         ASSERT_TRUE(setPassword(*db, 5, QStringLiteral("ana-1")));

@@ -14,11 +14,9 @@ using ui::Driver;
 using ui::Key;
 using ui::WizardScreen;
 
-class WpropagaTest : public AdminTest {
+class WpropagaTest : public vuk::test::Arranged<AdminTest> {
   protected:
-    void SetUp() override {
-        AdminTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         // ppropaga answers as the test says; it records what it was handed.
         Registry::instance().intercept(QStringLiteral("ppropaga"), [this](Args& a) {
             handed = a;

@@ -7,11 +7,9 @@
 namespace vuk::agency::test {
 namespace {
 
-class ConsoleTest : public AgencyTest {
+class ConsoleTest : public vuk::test::Arranged<AgencyTest> {
   protected:
-    void SetUp() override {
-        AgencyTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addCustomer(40, "Juan perez");
         for (int i = 1; i <= 5; ++i)
             addFolder(

@@ -4,6 +4,7 @@
 // logged.
 
 #include "tests/support/apptest.h"
+#include "tests/support/arranged.h"
 
 namespace vuk::agency::test {
 

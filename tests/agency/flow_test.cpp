@@ -8,15 +8,14 @@
 #include "app/launch.h"
 #include "app/menutree.h"
 #include "tests/agency/fixture.h"
+#include "tests/support/menu_flow.h"
 
 namespace vuk::agency::test {
 namespace {
 
-class FlowTest : public AgencyTest {
+class FlowTest : public vuk::test::Arranged<AgencyTest> {
   protected:
-    void SetUp() override {
-        AgencyTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Registry::instance().clearIntercepts();
         Session s = session();
         s.user = 1;  // the supervisor holds every option of menu 2310
@@ -38,11 +37,8 @@ class FlowTest : public AgencyTest {
 
 TEST_F(FlowTest, AFolderFromTheMenuToItsInvoiceAndAccount) {
     VUK_SKIP_WITHOUT_ENGINE();
-    QStringList offered;
-    for (const app::Menu& m : app::menuTree(*db, 1))
-        if (m.code == 2300)
-            for (const app::MenuOption& o : m.options) offered << o.program;
-    EXPECT_EQ(offered, QStringList({"wgconsol", "wtragecl", "wtragepr", "tcorred", "wtrageco"}));
+    EXPECT_EQ(vuk::test::offeredOn(*db, 2300),
+              QStringList({"wgconsol", "wtragecl", "wtragepr", "tcorred", "wtrageco"}));
 
     ASSERT_EQ(app::startProgram(*db, 1, "wgconsol"), app::StartResult::Started);
     Driver d = Driver::of("wgconsol");

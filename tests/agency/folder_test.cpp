@@ -7,11 +7,9 @@
 namespace vuk::agency::test {
 namespace {
 
-class FolderTest : public AgencyTest {
+class FolderTest : public vuk::test::Arranged<AgencyTest> {
   protected:
-    void SetUp() override {
-        AgencyTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Registry::instance().clearIntercepts();
         addFolder({"GESA", 41, 40});
         addFolder({"GEPR", 7, 40});

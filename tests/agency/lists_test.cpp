@@ -7,11 +7,9 @@
 namespace vuk::agency::test {
 namespace {
 
-class ListsTest : public AgencyTest {
+class ListsTest : public vuk::test::Arranged<AgencyTest> {
   protected:
-    void SetUp() override {
-        AgencyTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addCustomer(40, "Juan perez");
         addSupplier(8, "Seguros del sur");
         addBroker(3, "corredor uno");

@@ -8,11 +8,9 @@
 namespace vuk::agency::test {
 namespace {
 
-class ScreensTest : public AgencyTest {
+class ScreensTest : public vuk::test::Arranged<AgencyTest> {
   protected:
-    void SetUp() override {
-        AgencyTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Registry::instance().clearIntercepts();
         Registry::instance().intercept("peditar", [](Args&) {});
         addCustomer(40, "Juan Perez");

@@ -5,15 +5,14 @@
 #include "agency/parts.h"
 #include "sales/entry.h"
 #include "tests/agency/fixture.h"
+#include "tests/support/workstations.h"
 
 namespace vuk::agency::test {
 namespace {
 
-class WritersTest : public AgencyTest {
+class WritersTest : public vuk::test::Arranged<AgencyTest> {
   protected:
-    void SetUp() override {
-        AgencyTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Registry::instance().clearIntercepts();
         Registry::instance().intercept("peditar", [](Args&) {});
         other = vuk::test::openAgain(url);
@@ -46,10 +45,7 @@ class WritersTest : public AgencyTest {
     }
     template <class Fn>
     bool asOther(Fn fn) {
-        Context::instance().setDb(other.get());
-        const bool r = fn(*other);
-        Context::instance().setDb(db.get());
-        return r;
+        return vuk::test::asWorkstation(*other, *db, fn);
     }
     std::unique_ptr<data::Database> other;
 };

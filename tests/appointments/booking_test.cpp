@@ -9,11 +9,9 @@ namespace vuk::appointments::test {
 
 namespace {
 
-class BookingTest : public DeskTest {
+class BookingTest : public vuk::test::Arranged<DeskTest> {
   protected:
-    void SetUp() override {
-        DeskTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addDoctor(12, "GOMEZ ANA");
         addConsultation(12, 1, "9.00", 15, 10);
     }

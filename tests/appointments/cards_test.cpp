@@ -10,11 +10,9 @@ namespace vuk::appointments::test {
 
 namespace {
 
-class CardsTest : public DeskTest {
+class CardsTest : public vuk::test::Arranged<DeskTest> {
   protected:
-    void SetUp() override {
-        DeskTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addConsultation(kCardDoctor, 7, "8.00", 10, 10);
         addConsultation(kCardDoctor, 1, "8.00", 10, 10);
     }

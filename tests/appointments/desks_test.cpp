@@ -15,11 +15,9 @@ namespace vuk::appointments::test {
 
 namespace {
 
-class DesksTest : public DeskTest {
+class DesksTest : public vuk::test::Arranged<DeskTest> {
   protected:
-    void SetUp() override {
-        DeskTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         other = vuk::test::openAgain(url);
         ASSERT_TRUE(other);
         addDoctor(12, "GOMEZ ANA");

@@ -3,6 +3,7 @@
 // and the programs the desk's screens call, intercepted where a test asks.
 
 #include "tests/support/apptest.h"
+#include "tests/support/arranged.h"
 
 namespace vuk::appointments::test {
 

@@ -11,12 +11,10 @@ namespace {
 
 using vuk::test::View;
 
-class RecordViews : public DeskTest {
+class RecordViews : public vuk::test::Arranged<DeskTest> {
   protected:
-    void SetUp() override {
-        vuk::test::widgetApp();
-        DeskTest::SetUp();
-        if (!db) return;
+    RecordViews() { vuk::test::widgetApp(); }
+    void arrange() override {
         addDoctor(12, "GOMEZ ANA");
         addConsultation(12, 1, "9.00", 15, 10);
         addConsultation(kCardDoctor, 1, "8.00", 10, 10);

@@ -18,11 +18,9 @@ struct Case {
     const char* message;
 };
 
-class DialogsTest : public CashTest {
+class DialogsTest : public vuk::test::Arranged<CashTest> {
   protected:
-    void SetUp() override {
-        CashTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         record({"rplacaj", "riplacaj", "pexpcaj", "rflucaj", "peflucaj", "pflucar"});
         Registry::instance().intercept("wexpxls", [this](Args& a) {
             offered << a[0].str() + '/' + a[1].str();
@@ -60,6 +58,13 @@ class DialogsTest : public CashTest {
         return [from, to](Driver& d) {
             d.value("DFe") = Value(from);
             d.value("HFe") = Value(to);
+        };
+    }
+    // The first day after the last, and the first branch above the last.
+    static Prepare bothReversed() {
+        return [](Driver& d) {
+            d.value("DFe") = Value(Date(2026, 12, 28));
+            d.value("DSuc").receive(Value(200));
         };
     }
     // A picker that answers 0 into the field under the cursor.
@@ -113,15 +118,7 @@ TEST_F(DialogsTest, TheDailyCashSheetDialog) {
         {"an empty first date", dates(Date(), kToday), "Pantalla", "riplacaj",
          sheetArgs({"S", "SCR"}, {"", kToday_, "1", "99", "1", "99", "1", "999"}), ""},
         {"an empty last date", dates(kToday, Date()), "Pantalla", "", {}, "Verificar Período"},
-        {"period and branches reversed",
-         [](Driver& d) {
-             d.value("DFe") = Value(Date(2026, 12, 28));
-             d.value("DSuc").receive(Value(200));
-         },
-         "Pantalla",
-         "",
-         {},
-         "Verificar Período"},
+        {"period and branches reversed", bothReversed(), "Pantalla", "", {}, "Verificar Período"},
         {"branches reversed",
          set({{"DSuc", "100"}}),
          "Excel",
@@ -212,15 +209,7 @@ TEST_F(DialogsTest, TheCashFlowDialog) {
         {"an empty first date", dates(Date(), kToday), "Pantalla", "rflucaj",
          QStringList{"", kToday_, "1", "99", "SCR"}, ""},
         {"an empty last date", dates(kToday, Date()), "Excel", "", {}, "Verificar Período"},
-        {"both reversed",
-         [](Driver& d) {
-             d.value("DFe") = Value(Date(2026, 12, 28));
-             d.value("DSuc").receive(Value(200));
-         },
-         "Pantalla",
-         "",
-         {},
-         "Verificar Período"},
+        {"both reversed", bothReversed(), "Pantalla", "", {}, "Verificar Período"},
         {"0 picked into the last branch",
          picked("wselsucu", "HSuc"),
          "Pantalla",

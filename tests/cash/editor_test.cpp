@@ -9,11 +9,9 @@
 namespace vuk::cashtest {
 namespace {
 
-class EditorTest : public CashTest {
+class EditorTest : public vuk::test::Arranged<CashTest> {
   protected:
-    void SetUp() override {
-        CashTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         entry(1, kToday, 1, kAna.code, 2, "Caja de Ana");
         entry(2, Date(2026, 12, 19), 1, kAna.code);  // before the lock date
         entry(3, kToday, 1, kAna.code, 3);           // a sales entry

@@ -7,11 +7,9 @@
 namespace vuk::cashtest {
 namespace {
 
-class EntryListTest : public CashTest {
+class EntryListTest : public vuk::test::Arranged<CashTest> {
   protected:
-    void SetUp() override {
-        CashTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         entry(1, Date(2026, 12, 26), 1, kAna.code);
         entry(2, Date(2026, 12, 27), 2, kBeto.code);
         entry(3, Date(2026, 12, 27), 1, kAna.code, 3);  // a sales entry: never listed

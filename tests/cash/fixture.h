@@ -20,7 +20,10 @@
 #include "framework/frames/driver.h"
 #include "framework/output/destination.h"
 #include "framework/output/report.h"
+#include "tests/support/arranged.h"
+#include "tests/support/call_args.h"
 #include "tests/support/program.h"
+#include "tests/support/program_test.h"
 #include "tests/support/testdb.h"
 #include "values/mask.h"
 
@@ -85,12 +88,11 @@ inline void addAccounts(data::Database& d) {
     }
 }
 
-class CashTest : public vuk::test::DatabaseTest {
+class CashTest : public vuk::test::ProgramTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        ASSERT_EQ(vuk::test::openProgram(db, url, svc, Session{}), QString());
+        ProgramTest::SetUp();
+        if (!opened()) return;
         Registry::instance().intercept("paudit", [](Args&) {});
         ASSERT_TRUE(dir.isValid());
         setExportDirectory(dir.path());
@@ -111,8 +113,9 @@ class CashTest : public vuk::test::DatabaseTest {
         cash::setEntryFault({});
         cash::setLastCashier(0);
         setExportDirectory(QString());
-        vuk::test::closeProgram();
+        ProgramTest::TearDown();
     }
+    Session seatedAt() const override { return Session{}; }
 
     void signInAs(const Cashier& c) {
         Context::instance().setSession(sessionFor(*db, c.code, kStation));
@@ -187,21 +190,13 @@ class CashTest : public vuk::test::DatabaseTest {
 
     // The arguments of every call of a program, as texts.
     static QList<QStringList> callsOf(const QString& program, bool out = false) {
-        QList<QStringList> all;
-        for (const CallRecord& c : Registry::instance().calls(program)) {
-            QStringList args;
-            for (const Value& v : out ? c.out : c.in) args << v.str();
-            all << args;
-        }
-        return all;
+        return vuk::test::callArgs(program, out);
     }
     static void record(std::initializer_list<const char*> programs) {
         for (const char* p : programs)
             Registry::instance().intercept(QString::fromLatin1(p), [](Args&) {});
     }
 
-    ScriptedServices svc;
-    ui::ScriptedHost host;
     QTemporaryDir dir;
 };
 

@@ -14,11 +14,9 @@ namespace {
 const Date kDay = kToday;
 const Date kBefore = kToday.addDays(-1);
 
-class ReportsTest : public CashTest {
+class ReportsTest : public vuk::test::Arranged<CashTest> {
   protected:
-    void SetUp() override {
-        CashTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         entry(1, kDay, 1, kAna.code, 2, "Cobros");
         line(1, 1, "1111.01", "100.00", "0.00", "Cobro");
         line(1, 2, "4111.00", "0.00", "100.00");

@@ -3,6 +3,7 @@
 // sales console under right 11/13, with the programs it calls intercepted.
 
 #include "tests/catalogue/fixture.h"
+#include "tests/support/menu_pads.h"
 
 namespace vuk::cattest {
 namespace {
@@ -13,12 +14,10 @@ const QStringList kLinked{"wverprec", "wwprod1",  "wwprod2",  "wwprod4",
                           "wprodobs", "wwprfoto", "wvconsol", "wprodalt"};
 constexpr const char* kRefused = "El usuario no tiene permiso para la consola de ventas";
 
-class Enquiry : public CatalogueTest {
+class Enquiry : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return kCalled; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         answers["ptienepermiso"] = [this](Args& a) { a[2] = right; };
         family(1, "ALMACEN");
         subfamily(1, 1, "S");
@@ -312,23 +311,12 @@ TEST_F(Enquiry, KeysOfItsOwn) {
 
 TEST_F(Enquiry, ItsMenuPadsAndTheirEntries) {
     Driver d = loaded();
-    QStringList pads;
-    for (const MenuPad& p : d.screen().menuPads()) {
-        QStringList entries;
-        for (const MenuEntry& e : p.entries) entries << e.caption;
-        pads << p.caption + ": " + entries.join(", ");
-    }
-    EXPECT_EQ(pads,
+    EXPECT_EQ(vuk::test::menuPadsShown(d),
               QStringList({"&Acciones: Confirmar, Cerrar, Renovar, Panel Id On/Off, vconsol, "
                            "Trabajar con productos, Alternativo",
                            "&Ver: Primero, Anterior, Siguiente, Ultimo", "A&yuda: Contenido"}));
     // Each entry runs what it says, through its command.
-    const auto run = [&](const QString& caption) {
-        for (const MenuPad& p : d.screen().menuPads())
-            for (const MenuEntry& e : p.entries)
-                if (e.caption == caption) return d.menu(e.command);
-        return false;
-    };
+    const auto run = [&](const QString& caption) { return vuk::test::runMenuEntry(d, caption); };
     product(800, "ACEITE NUEVO", 1, 1);
     Registry::instance().clearLog();
     EXPECT_TRUE(run("Confirmar"));

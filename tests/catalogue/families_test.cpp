@@ -9,12 +9,10 @@ namespace {
 const QStringList kPrograms{"tfamili", "wsubfam", "wmrepfam"};
 const char* const kFull = "ARTICULOS DE LIMPIEZA DEL HOGA";  // 30 characters
 
-class Families : public CatalogueTest {
+class Families : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return kPrograms; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         family(0, "A DEFINIR");
         family(1, "ALMACEN");
         family(2, "BEBIDAS");

@@ -4,6 +4,7 @@
 // recorders; helpers that write the catalogue's rows.
 
 #include "tests/support/apptest.h"
+#include "tests/support/arranged.h"
 
 namespace vuk::cattest {
 

@@ -10,12 +10,10 @@
 namespace vuk::cattest {
 namespace {
 
-class Flow : public CatalogueTest {
+class Flow : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return {"ptienepermiso", "wvconsol"}; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         answers["ptienepermiso"] = [this](Args& a) { a[2] = right; };
         vat(1, Date(2020, 1, 1), "22");
     }

@@ -9,12 +9,10 @@ namespace {
 
 const QStringList kPrograms{"tprodgr", "wprogrup", "wrepgrup"};
 
-class Groups : public CatalogueTest {
+class Groups : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return kPrograms; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         group(0, "GENERAL");
         group(3, "ABARROTES");
         group(5, "ABC LIMPIEZA");
@@ -92,12 +90,10 @@ TEST_F(Groups, EventsAndReloads) {
     EXPECT_TRUE(called(kPrograms).isEmpty());
 }
 
-class GroupProducts : public CatalogueTest {
+class GroupProducts : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return {"wselprod"}; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec("INSERT INTO GRUPOS (ProdGrupCo, ProdGrupDe) VALUES (3, 'ABARROTES'), (4, 'OTROS')");
         product(10, "ACEITE");
         product(20, "ARROZ");

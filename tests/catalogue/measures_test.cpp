@@ -2,6 +2,7 @@
 // over the three, with their record screens and reports intercepted.
 
 #include "tests/catalogue/fixture.h"
+#include "tests/support/list_cases.h"
 
 namespace vuk::cattest {
 namespace {
@@ -23,14 +24,12 @@ const MemberCase kMembers[] = {
     {"wtraempa", "Trabajar con Empaques", "tempaqu", "Empaques", "rempaque", "EmpaCod", 30},
 };
 
-class Measures : public CatalogueTest {
+class Measures : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override {
         return {"tmedida", "telabor", "tempaqu", "rmedidas", "relaboracion", "rempaque", "wmedio"};
     }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         const std::pair<int, const char16_t*> rows[] = {
             {1, u"KILO"}, {2, u"LITRO"}, {5, u"LATA"}, {8, u"BOLSA"}, {9, u"A%B"}};
         for (const auto& [code, name] : rows) {
@@ -76,24 +75,16 @@ TEST_F(Measures, ListsItsTableUnderTheFilters) {
         }
         EXPECT_EQ(d.button("Agregar").tooltip, "Ingresar Datos ->F6");
         EXPECT_EQ(d.button("Confirmar").tooltip, "");
-        struct Case {
-            const char* code;
-            const char* name;
-            QStringList codes;
-        };
-        const Case cases[] = {
-            {"5", "", {"5", "8", "9"}},
-            {"0", "la", {"5"}},
-            {"0", "l", {"2", "5"}},
-            {"0", "A%", {"9"}},
-            {"0", "%A", {"5", "8", "9"}},  // a wildcard: any description with an A
-            {"10", "", {}},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.code) + " / " + c.name);
-            d.type("Codigo", c.code).type("Nombre", c.name).tab();
-            EXPECT_EQ(d.columnValues(m.codeVar), c.codes);
-        }
+        vuk::test::expectFilters(
+            d, m.codeVar,
+            {
+                {"5", "", {"5", "8", "9"}},
+                {"0", "la", {"5"}},
+                {"0", "l", {"2", "5"}},
+                {"0", "A%", {"9"}},
+                {"0", "%A", {"5", "8", "9"}},  // a wildcard: any description with an A
+                {"10", "", {}},
+            });
         EXPECT_EQ(d.list().columns()[2].displayWidth(), m.width);
         closeAllScreens();
     }

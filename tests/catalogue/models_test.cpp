@@ -10,12 +10,10 @@ namespace {
 const QStringList kPrograms{"tmodelo", "wpromode", "tpromod", "wselmark",
                             "wmedio",  "wexpxls",  "pemimode"};
 
-class Models : public CatalogueTest {
+class Models : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return kPrograms; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         model("AB", "X100", "MODELO X CIEN");
         model("AB", "X1ZZ", "MODELO X UNO");
         model("AB", "Y200", "MODELO Y");
@@ -191,12 +189,10 @@ TEST_F(Models, TheReportGoesWhereTheDestinationDialogSays) {
 
 // ---------------------------------------------------------------- one model's programs
 
-class ModelProducts : public CatalogueTest {
+class ModelProducts : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return {"wselprod"}; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec("INSERT INTO COMODE (MarkCod, Cod_modelo, Des_modelo) VALUES ('AB', 'X100', 'CIEN')");
         product(10, "TORNILLO");
         product(20, "TUERCA");

@@ -13,12 +13,10 @@
 namespace vuk::cattest {
 namespace {
 
-class Programs : public CatalogueTest {
+class Programs : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override { return {"wmedio", "wexpxls"}; }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         family(1, "ALMACEN");
         family(2, "BEBIDAS");
         subfamily(1, 1, "S", "ACEITES");

@@ -17,19 +17,18 @@
 #include <QToolButton>
 
 #include "tests/catalogue/fixture.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtinput.h"
 
 namespace vuk::cattest {
 namespace {
 
-class Views : public CatalogueTest {
+class Views : public vuk::test::Arranged<CatalogueTest> {
   protected:
     QStringList intercepted() const override {
         return {"ptienepermiso", "wwprod2", "wprodobs", "wvconsol"};
     }
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         answers["ptienepermiso"] = [](Args& a) { a[2] = 1; };
         family(1, "ALMACEN");
         subfamily(1, 1, "S", "ACEITES");
@@ -47,9 +46,7 @@ class Views : public CatalogueTest {
 TEST_F(Views, AClerkTypesFiltersClicksALinkAndACell) {
     test::qtApp();
     Driver d = Driver::launch("wwprod7");
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    view->show();
-    QCoreApplication::processEvents();
+    auto view = vuk::test::shownList(d);
     // The menu bar with its three pads.
     auto* bar = view->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
@@ -118,9 +115,7 @@ TEST_F(Views, TheCataloguesListsDrawTheirGrids) {
         SCOPED_TRACE(c.program);
         Driver d = Driver::launch(QString::fromLatin1(c.program), Value(0));
         ASSERT_TRUE(d.open());
-        auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-        view->show();
-        QCoreApplication::processEvents();
+        auto view = vuk::test::shownList(d);
         auto* grid = view->findChild<QTableView*>();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->model()->rowCount(), c.rows);

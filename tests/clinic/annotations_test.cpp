@@ -7,11 +7,9 @@
 namespace vuk::clinic::test {
 namespace {
 
-class AnnotationsTest : public ClinicTest {
+class AnnotationsTest : public vuk::test::Arranged<ClinicTest> {
   protected:
-    void SetUp() override {
-        ClinicTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         addDoctor(1, "House");
         addDoctor(2, "Quinn");
         addSubClient(10, 1, 1234567, 1, "PEREZ ANA");

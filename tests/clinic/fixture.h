@@ -4,6 +4,7 @@
 // test asks for it.
 
 #include "tests/support/apptest.h"
+#include "tests/support/arranged.h"
 
 namespace vuk::clinic::test {
 

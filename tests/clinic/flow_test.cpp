@@ -13,37 +13,26 @@
 #include "framework/output/report.h"
 #include "tests/clinic/fixture.h"
 #include "tests/framework/output/report/report_fixture.h"
+#include "tests/support/menu_flow.h"
 #include "tests/support/pdf_printer.h"
 
 namespace vuk::clinic::test {
 namespace {
 
-class FlowTest : public ClinicTest {
+class FlowTest : public vuk::test::Arranged<ClinicTest> {
   protected:
-    void SetUp() override {
-        vuk::test::reportApp();
-        ClinicTest::SetUp();
-        if (!db) return;
+    FlowTest() { vuk::test::reportApp(); }
+    void arrange() override {
         Session s = seatedAt();
         s.user = 1;  // the supervisor holds every option of both menus
         Context::instance().setSession(s);
-        setPreviewHook([this](Preview& p) {
-            for (const QStringList& page : p.report().pageTexts(120))
-                for (const QString& l : page) previewed << l.simplified();
-        });
+        vuk::test::collectPreviewLines(previewed);
     }
     void TearDown() override {
-        setPreviewHook({});
-        for (const QString& f : svc.opened) QFile::remove(f);
+        vuk::test::releasePreviews(svc);
         ClinicTest::TearDown();
     }
-    QStringList offered(int menu) {
-        QStringList out;
-        for (const app::Menu& m : app::menuTree(*db, 1))
-            if (m.code == menu)
-                for (const app::MenuOption& o : m.options) out << o.program;
-        return out;
-    }
+    QStringList offered(int menu) { return vuk::test::offeredOn(*db, menu); }
     Driver start(const char* program) {
         EXPECT_EQ(app::startProgram(*db, 1, QString::fromLatin1(program)),
                   app::StartResult::Started)
@@ -57,9 +46,8 @@ class FlowTest : public ClinicTest {
 // only the options granted as he goes.
 class CardFlowTest : public FlowTest {
   protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        if (!db) return;
+    void arrange() override {
+        FlowTest::arrange();
         Context::instance().setSession(seatedAt());
         grant(2400, 2);
         addDoctor(5, "HOUSE GREGORIO");

@@ -15,11 +15,9 @@ namespace {
 constexpr int kDues = 100'000;
 constexpr int kBusy = 2'000;  // the documents of customer 7, one due date each
 
-class DuesPlanTest : public CollectionsTest {
+class DuesPlanTest : public vuk::test::Arranged<CollectionsTest> {
   protected:
-    void SetUp() override {
-        CollectionsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         const data::Engine e = db->engine();
         // Document i: every fiftieth customer 7's, the others one of a
         // thousand customers'; pesos, issued and due on one of 300 days;

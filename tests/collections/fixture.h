@@ -17,7 +17,9 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "sales/entry.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
+#include "tests/support/program_test.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -35,15 +37,11 @@ inline Num n(const char* s) {
     return *Num::parse(QString::fromLatin1(s), 2);
 }
 
-class CollectionsTest : public vuk::test::DatabaseTest {
+class CollectionsTest : public vuk::test::ProgramTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        ASSERT_EQ(vuk::test::openProgram(
-                      db, url, svc,
-                      vuk::test::seat(7, "MARIA", "CAJA1", 1, "CENTRO", "Empresa de Prueba")),
-                  QString());
+        ProgramTest::SetUp();
+        if (!opened()) return;
         auto& reg = Registry::instance();
         for (const char* p : {"paudit", "wvvercab", "wvervenc", "wcreditos", "rkordenvuk",
                               "wseldeud", "wselmone", "wctasoc"})
@@ -71,7 +69,10 @@ class CollectionsTest : public vuk::test::DatabaseTest {
     }
     void TearDown() override {
         sales::docs::setPostingFault({});
-        vuk::test::closeProgram();
+        ProgramTest::TearDown();
+    }
+    Session seatedAt() const override {
+        return vuk::test::seat(7, "MARIA", "CAJA1", 1, "CENTRO", "Empresa de Prueba");
     }
 
     void exec(const QString& sql, const std::vector<Value>& params = {},
@@ -180,8 +181,6 @@ class CollectionsTest : public vuk::test::DatabaseTest {
         return d.columnValues(QString::fromLatin1(var));
     }
 
-    ScriptedServices svc;
-    ScriptedHost host;
     bool pos = true;
     const char* allocate = "0";
     QStringList allocated;  // the patterns wcalcasg was handed

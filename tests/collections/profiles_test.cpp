@@ -13,11 +13,9 @@ namespace {
 
 const QString kNone = QString::fromUtf8("No hay registros que cumplan la condición");
 
-class ProfilesTest : public CollectionsTest {
+class ProfilesTest : public vuk::test::Arranged<CollectionsTest> {
   protected:
-    void SetUp() override {
-        CollectionsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec(
             "INSERT INTO [KMPAG] ([MPagCod], [MPagDesc]) VALUES (1, 'Contado'), (2, "
             "'Credito')");

@@ -10,11 +10,9 @@ namespace {
 
 const char* kNotMade = "No se ha Podido Generar la Negociación";
 
-class RenegotiationTest : public CollectionsTest {
+class RenegotiationTest : public vuk::test::Arranged<CollectionsTest> {
   protected:
-    void SetUp() override {
-        CollectionsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         // Profile 4: three instalments at 31, 61 and 92 days; 24 % a year.
         exec(
             "INSERT INTO [PERFIL] ([PlazCod], [PlazDesc], [MPagCod], [PlazTip]) VALUES (4, "

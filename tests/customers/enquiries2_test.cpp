@@ -14,11 +14,9 @@ Num n(const char* s, int decimals) {
 // Customer 40 holds sub-clients 1 "primero", 2 "segundo" and 3 "tercero";
 // customer 50 (credit "N", 100.50) one sub-client numbered 1. Today is
 // 27/12/2026, so the period starts on 01/12/2026.
-class SubclientEnquiriesTest : public CustomersTest {
+class SubclientEnquiriesTest : public vuk::test::Arranged<CustomersTest> {
   protected:
-    void SetUp() override {
-        CustomersTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         auto& reg = Registry::instance();
         reg.clearIntercepts();
         reg.intercept("wmedio", [this](Args& a) { a[2] = Value(Text(3, destination)); });

@@ -17,7 +17,9 @@
 #include "framework/core/services.h"
 #include "framework/core/session.h"
 #include "framework/frames/driver.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
+#include "tests/support/program_test.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -75,15 +77,11 @@ inline int exec(data::Database& db, const QString& sql, const std::vector<Value>
     return s;
 }
 
-class CustomersTest : public vuk::test::DatabaseTest {
+class CustomersTest : public vuk::test::ProgramTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        ASSERT_EQ(
-            vuk::test::openProgram(
-                db, url, svc, vuk::test::seat(5, "ANA", "CAJA1", 1, "CENTRO", "Empresa de Prueba")),
-            QString());
+        ProgramTest::SetUp();
+        if (!opened()) return;
         setUserCancel(false);
         fill();
         auto& reg = Registry::instance();
@@ -102,8 +100,11 @@ class CustomersTest : public vuk::test::DatabaseTest {
         reg.intercept("wbusccli", [this](Args& a) { a[0] = Value(Num(found)); });
     }
     void TearDown() override {
-        vuk::test::closeProgram();
+        ProgramTest::TearDown();
         setUserCancel(false);
+    }
+    Session seatedAt() const override {
+        return vuk::test::seat(5, "ANA", "CAJA1", 1, "CENTRO", "Empresa de Prueba");
     }
 
     void fill() {
@@ -173,8 +174,31 @@ class CustomersTest : public vuk::test::DatabaseTest {
         svc.errors.clear();
     }
 
-    ScriptedServices svc;
-    ScriptedHost host;
+    // Customer i's row in a list loaded from 0.
+    static int rowOf(int number) { return number / 10 - 1; }
+    // An option code typed on a customer's row of a customer list, then
+    // Enter: the calls it makes and the one error it shows, if any; where
+    // the list reloads, the code is cleared from the row.
+    struct OptionCase {
+        int customer;
+        char code;
+        QStringList calls;
+        QString error;
+    };
+    void expectOptions(Driver& d, const std::vector<OptionCase>& cases, bool reloads) {
+        for (const OptionCase& c : cases) {
+            SCOPED_TRACE(std::string(1, c.code) + " on " + std::to_string(c.customer));
+            clearLog();
+            d.option(rowOf(c.customer), QChar(c.code)).enter();
+            EXPECT_EQ(calls(), c.calls);
+            EXPECT_EQ(svc.errors,
+                      c.error.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.error});
+            if (reloads) {
+                EXPECT_EQ(d.cell(rowOf(c.customer), "Op"), "");
+            }
+        }
+    }
+
     QString destination;                 // what wmedio answers
     Num available = Num::fromRaw(0, 2);  // what pgetdisp answers
     bool right = true;                   // what ptienepermiso answers

@@ -5,11 +5,9 @@
 namespace vuk::custtest {
 namespace {
 
-class RecordsTest : public CustomersTest {
+class RecordsTest : public vuk::test::Arranged<CustomersTest> {
   protected:
-    void SetUp() override {
-        CustomersTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         // The record screens run for real; the session service answers.
         Registry::instance().clearIntercepts();
         Registry::instance().intercept("puspusu", [](Args& a) {

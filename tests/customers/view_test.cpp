@@ -14,6 +14,7 @@
 #include "framework/views/recordview.h"
 #include "framework/views/wizardview.h"
 #include "tests/customers/fixture.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::custtest {
@@ -40,9 +41,7 @@ TEST_F(CustomersTest, ListScreensDrawTheirGridsAndButtons) {
         SCOPED_TRACE(c.program);
         Driver d = Driver::launch(c.program, c.arg);
         d.tab().option(1, '1');
-        auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-        view->show();
-        QCoreApplication::processEvents();
+        auto view = vuk::test::shownList(d);
         auto* grid = view->findChild<QTableView*>();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->model()->rowCount(), c.rows);

@@ -9,11 +9,9 @@
 namespace vuk::custtest {
 namespace {
 
-class VukdefTest : public CustomersTest {
+class VukdefTest : public vuk::test::Arranged<CustomersTest> {
   protected:
-    void SetUp() override {
-        CustomersTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Registry::instance().clearIntercepts();
         Registry::instance().intercept("puspusu", [](Args&) {});
         other = vuk::test::openAgain(url);

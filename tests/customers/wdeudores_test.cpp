@@ -6,11 +6,6 @@
 namespace vuk::custtest {
 namespace {
 
-// Customer i's row in the grid loaded from 0.
-int rowOf(int number) {
-    return number / 10 - 1;
-}
-
 TEST_F(CustomersTest, CustomerGridFiltersAndShowsTheClass) {
     Driver d = Driver::launch("wdeudores");
     ASSERT_TRUE(d.open());
@@ -61,43 +56,31 @@ TEST_F(CustomersTest, CustomerOptionCodesCallTheirProgramsInOrder) {
     available = Num::fromRaw(150000, 2);
     Driver d = Driver::launch("wdeudores");
     d.tab();
-    struct Case {
-        int customer;
-        char code;
-        QStringList calls;
-        QString error;
-    };
-    const Case cases[] = {
-        {20, '1', {"tdeudor(20)"}, {}},
-        {20, '2', {"wverdeud(20)"}, {}},
-        {20, '3', {"wctacli(20)"}, {}},
-        {20, '4', {"wdocume(20)"}, {}},
-        {20, '5', {"wverdoc3(20)"}, {}},
-        {40, '6', {"tsubcli(40)"}, {}},
-        {50, '6', {}, "El Deudor no tiene SubClientes"},
-        {20, '7', {"wvisitas(20)"}, {}},
-        {20, '8', {"wcredcl(20)"}, {}},
-        {20, '9', {"tdeucom(20)"}, {}},
-        {20, 'c', {"tcontcob(20, 1)"}, {}},
-        {20, 'F', {"rficli(20, 20, PRN)"}, {}},
-        {10, 'M', {"pupdwind(10, 1500.00)"}, {}},
-        {20, 'M', {}, "Operación solo permitida para clientes de Prepago"},
-        {30, 'M', {}, "Operación solo permitida para clientes de Prepago"},  // no payment mode
-        {50, 'M', {}, "Operación solo permitida para clientes de Prepago"},  // no profile
-        {20, 'I', {"tauxrub(DXV, 20, 0)"}, {}},
-        {20, '0', {}, "Operación Desconocida"},
-        {20, 'E', {}, "Operación Desconocida"},
-        {20, ' ', {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.code) + " on " + std::to_string(c.customer));
-        clearLog();
-        d.option(rowOf(c.customer), QChar(c.code)).enter();
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(svc.errors,
-                  c.error.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.error});
-        EXPECT_EQ(d.cell(rowOf(c.customer), "Op"), "");  // the reload cleared it
-    }
+    expectOptions(
+        d,
+        {
+            {20, '1', {"tdeudor(20)"}, {}},
+            {20, '2', {"wverdeud(20)"}, {}},
+            {20, '3', {"wctacli(20)"}, {}},
+            {20, '4', {"wdocume(20)"}, {}},
+            {20, '5', {"wverdoc3(20)"}, {}},
+            {40, '6', {"tsubcli(40)"}, {}},
+            {50, '6', {}, "El Deudor no tiene SubClientes"},
+            {20, '7', {"wvisitas(20)"}, {}},
+            {20, '8', {"wcredcl(20)"}, {}},
+            {20, '9', {"tdeucom(20)"}, {}},
+            {20, 'c', {"tcontcob(20, 1)"}, {}},
+            {20, 'F', {"rficli(20, 20, PRN)"}, {}},
+            {10, 'M', {"pupdwind(10, 1500.00)"}, {}},
+            {20, 'M', {}, "Operación solo permitida para clientes de Prepago"},
+            {30, 'M', {}, "Operación solo permitida para clientes de Prepago"},  // no payment mode
+            {50, 'M', {}, "Operación solo permitida para clientes de Prepago"},  // no profile
+            {20, 'I', {"tauxrub(DXV, 20, 0)"}, {}},
+            {20, '0', {}, "Operación Desconocida"},
+            {20, 'E', {}, "Operación Desconocida"},
+            {20, ' ', {}, {}},
+        },
+        true);
 }
 
 TEST_F(CustomersTest, CustomerWalkVisitsRowsInOrderAndGoesOnAfterARefusal) {

@@ -6,10 +6,6 @@
 namespace vuk::custtest {
 namespace {
 
-int rowOf(int number) {
-    return number / 10 - 1;
-}
-
 TEST_F(CustomersTest, MemberGridListsEveryCustomerWithItsHiddenValues) {
     Driver d = Driver::launch("wsocios", "arg");
     ASSERT_TRUE(d.open());
@@ -36,45 +32,34 @@ TEST_F(CustomersTest, MemberOptionCodesTakeTheMembersRoad) {
     available = Num::fromRaw(2550, 2);
     Driver d = Driver::launch("wsocios");
     d.tab();
-    struct Case {
-        int customer;
-        char code;
-        QStringList calls;
-        QString error;
-    };
-    const Case cases[] = {
-        {20, '1', {"tclient(20)"}, {}},
-        {30, '2', {"rficsoc(30, S, S, S, S, S, S, N, SCR)"}, {}},
-        {20, '2', {"rficli(20, 20, SCR)"}, {}},
-        {20, '3', {"wctacli(20)"}, {}},
-        {20, '4', {"wdocume(20)"}, {}},
-        {20, '5', {"wverdoc3(20)"}, {}},
-        {40, '6', {"tsubcli(40)"}, {}},
-        {30, '6', {}, "El Deudor no tiene SubClientes"},
-        {20, '7', {"wvisitas(20)"}, {}},
-        {50, '8', {"wcredcl(50)"}, {}},
-        {20, '8', {}, "El Crédito de este Cliente depende del Grado"},
-        {60, '8', {}, "El Crédito de este Cliente depende del Grado"},  // blank flag
-        {20, '9', {"tdeucom(20)"}, {}},
-        {30, 'E', {"wrepsoc(30)"}, {}},
-        {20, 'E', {"rficli(20, 20, XLS)"}, {}},
-        {30, 'F', {"tficha(1000003, 30)"}, {}},
-        {90, 'F', {"tficha(  4567890-1 ex, 90)"}, {}},  // the first 14 characters, as stored
-        {20, 'F', {}, "Debe Seleccionar un Cliente con Cédula de Identidad"},
-        {10, 'M', {"pupdwind(10, 25.50)"}, {}},
-        {40, 'M', {}, "Operación solo permitida para clientes de Prepago"},
-        {20, 'I', {"tauxrub(DXV, 20, 0)"}, {}},
-        {20, 'C', {}, "Operación Desconocida"},
-        {20, '0', {}, "Operación Desconocida"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.code) + " on " + std::to_string(c.customer));
-        clearLog();
-        d.option(rowOf(c.customer), QChar(c.code)).enter();
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(svc.errors,
-                  c.error.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.error});
-    }
+    expectOptions(
+        d,
+        {
+            {20, '1', {"tclient(20)"}, {}},
+            {30, '2', {"rficsoc(30, S, S, S, S, S, S, N, SCR)"}, {}},
+            {20, '2', {"rficli(20, 20, SCR)"}, {}},
+            {20, '3', {"wctacli(20)"}, {}},
+            {20, '4', {"wdocume(20)"}, {}},
+            {20, '5', {"wverdoc3(20)"}, {}},
+            {40, '6', {"tsubcli(40)"}, {}},
+            {30, '6', {}, "El Deudor no tiene SubClientes"},
+            {20, '7', {"wvisitas(20)"}, {}},
+            {50, '8', {"wcredcl(50)"}, {}},
+            {20, '8', {}, "El Crédito de este Cliente depende del Grado"},
+            {60, '8', {}, "El Crédito de este Cliente depende del Grado"},  // blank flag
+            {20, '9', {"tdeucom(20)"}, {}},
+            {30, 'E', {"wrepsoc(30)"}, {}},
+            {20, 'E', {"rficli(20, 20, XLS)"}, {}},
+            {30, 'F', {"tficha(1000003, 30)"}, {}},
+            {90, 'F', {"tficha(  4567890-1 ex, 90)"}, {}},  // the first 14 characters, as stored
+            {20, 'F', {}, "Debe Seleccionar un Cliente con Cédula de Identidad"},
+            {10, 'M', {"pupdwind(10, 25.50)"}, {}},
+            {40, 'M', {}, "Operación solo permitida para clientes de Prepago"},
+            {20, 'I', {"tauxrub(DXV, 20, 0)"}, {}},
+            {20, 'C', {}, "Operación Desconocida"},
+            {20, '0', {}, "Operación Desconocida"},
+        },
+        false);
     // The destination dialog cancelled for another customer's "E".
     destination = "";
     clearLog();

@@ -10,13 +10,9 @@
 namespace vuk::orders::test {
 namespace {
 
-class OrderEntryTest : public OrdersTest {
+class OrderEntryTest : public vuk::test::Arranged<OrdersTest> {
   protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        if (!db) return;
-        addCustomer(42, "CLIENTE CUARENTA Y DOS");
-    }
+    void arrange() override { addCustomer(42, "CLIENTE CUARENTA Y DOS"); }
     void TearDown() override {
         sales::entry::setEntryFault({});
         OrdersTest::TearDown();

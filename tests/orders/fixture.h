@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/apptest.h"
+#include "tests/support/arranged.h"
 
 namespace vuk::orders::test {
 
@@ -133,11 +134,9 @@ class OrdersTest : public vuk::test::AppTest {
 };
 
 // Two workstations on the same database: the other one's connection.
-class TwoWorkstationsTest : public OrdersTest {
+class TwoWorkstationsTest : public vuk::test::Arranged<OrdersTest> {
   protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         other = vuk::test::openAgain(url);
         ASSERT_TRUE(other);
     }

@@ -12,11 +12,9 @@
 namespace vuk::orders::test {
 namespace {
 
-class FlowTest : public OrdersTest {
+class FlowTest : public vuk::test::Arranged<OrdersTest> {
   protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Session s = session();
         s.user = 1;  // the supervisor holds every option of the menus
         Context::instance().setSession(s);

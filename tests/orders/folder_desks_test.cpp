@@ -11,9 +11,8 @@ namespace {
 
 class FolderDesksTest : public TwoWorkstationsTest {
   protected:
-    void SetUp() override {
-        TwoWorkstationsTest::SetUp();
-        if (!db) return;
+    void arrange() override {
+        TwoWorkstationsTest::arrange();
         addCustomer(42, "CLIENTE CUARENTA Y DOS");
         addCustomer(43, "CLIENTE CUARENTA Y TRES");
         exec(

@@ -7,13 +7,9 @@
 namespace vuk::orders::test {
 namespace {
 
-class OrderBookTest : public OrdersTest {
+class OrderBookTest : public vuk::test::Arranged<OrdersTest> {
   protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        if (!db) return;
-        interceptOrderBook();
-    }
+    void arrange() override { interceptOrderBook(); }
     // The book opened and loaded from its first filter, unchanged.
     Driver openLoaded() {
         Driver d = Driver::launch("wfrontp");

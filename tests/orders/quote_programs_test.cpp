@@ -10,9 +10,8 @@ namespace {
 
 class QuoteProgramsTest : public TwoWorkstationsTest {
   protected:
-    void SetUp() override {
-        TwoWorkstationsTest::SetUp();
-        if (!db) return;
+    void arrange() override {
+        TwoWorkstationsTest::arrange();
         addCustomer(42, "CLIENTE CUARENTA Y DOS");
     }
     // A new quote entered on the workstation of `on`: its number.

@@ -10,11 +10,9 @@ const char* const kQuotePrograms[] = {"tcarpre",  "wvvercab", "wpdentr", "wverve
                                       "ppdhist",  "wdelpres", "pvprint", "pexpcarp",
                                       "pafectar", "wverremi", "pchgstat"};
 
-class QuotesTest : public OrdersTest {
+class QuotesTest : public vuk::test::Arranged<OrdersTest> {
   protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         for (const char* p : kQuotePrograms) Registry::instance().intercept(p, [](Args&) {});
         addCustomer(42, "CLIENTE CUARENTA Y DOS");
         addQuote(1, "ABRIL MESA", -1, 42);

@@ -8,11 +8,9 @@
 namespace vuk::orders::test {
 namespace {
 
-class ReturnsTest : public OrdersTest {
+class ReturnsTest : public vuk::test::Arranged<OrdersTest> {
   protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         auto& reg = Registry::instance();
         for (const char* p : {"wctacli", "rficli"}) reg.intercept(p, [](Args&) {});
         reg.intercept("pcassis", [this](Args& a) { a[4] = Value(Num(cashEntry)); });

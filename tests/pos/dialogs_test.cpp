@@ -10,12 +10,10 @@ const QStringList kReports{"pkpap",    "pkresdix",  "pkresext",  "pkresex2",   "
                            "pkprefac", "pkpelvaro", "pktickets", "pkftickets", "pcantick",
                            "wexpxls",  "wselsucu",  "wselfami"};
 
-class Dialogs : public PosTest {
+class Dialogs : public vuk::test::Arranged<PosTest> {
   protected:
     QStringList intercepted() const override { return kReports; }
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         svc.fixedToday = QDate(2026, 12, 27);
         answers["wexpxls"] = [this](Args& a) {
             a[0] = Value(Text(40, fileName));
@@ -199,50 +197,31 @@ TEST_F(Dialogs, TheTicketCountTakesTheCurrentMonth) {
 
 TEST_F(Dialogs, TheTicketCountChecksAndDispatches) {
     const QString r = "01/12/2026, 31/12/2026, 1, 99";
-    struct Case {
-        const char* how;
-        const char* from;
-        const char* to;
-        const char* d;
-        const char* h;
-        QStringList calls;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"Pantalla", "", "", "", "", {"pcantick(" + r + ", , , SCR)"}, nullptr},
-        {"Impresora", "", "", "", "", {"pcantick(" + r + ", , , PRN)"}, nullptr},
-        {"Excel", "", "", "", "", {"pcantick(" + r + ", , MSE, FIL)"}, nullptr},
-        {"Archivo",
-         "",
-         "",
-         "",
-         "",
-         {"wexpxls(, )", "pcantick(" + r + ", ventas, CSV, FIL)"},
-         nullptr},
-        {"menu:Graphic",
-         "",
-         "",
-         "",
-         "",
-         {"wexpxls(, )", "pcantick(" + r + ", ventas, CSV, FIL)"},
-         nullptr},
-        {"Pantalla", "10/12/2026", "09/12/2026", "7", "5", {}, "Verificar Período"},
-        {"Pantalla", "", "", "7", "5", {}, "Verificar Rango de Sucursales"},
-        {"Pantalla", "", "", "5", "5", {"pcantick(" + r.left(24) + "5, 5, , , SCR)"}, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.how) + " " + c.from + " " + c.d);
-        clear();
-        Driver d = Driver::launch("wcantick");
-        if (*c.from) d.type("DFch", c.from);
-        if (*c.to) d.type("HFch", c.to);
-        if (*c.d) d.type("DSuc", c.d);
-        if (*c.h) d.type("HSuc", c.h);
-        EXPECT_TRUE(d.act(u(c.how)));
-        EXPECT_EQ(requests(), c.calls);
-        EXPECT_EQ(errors(), c.error ? QStringList{u(c.error)} : QStringList());
-        closeAllScreens();
-    }
+    expectDispatches(
+        [] { return Driver::launch("wcantick"); }, {"DFch", "HFch", "DSuc", "HSuc"},
+        [this] { return requests(); },
+        {
+            {"Pantalla", "", "", "", "", {"pcantick(" + r + ", , , SCR)"}, nullptr},
+            {"Impresora", "", "", "", "", {"pcantick(" + r + ", , , PRN)"}, nullptr},
+            {"Excel", "", "", "", "", {"pcantick(" + r + ", , MSE, FIL)"}, nullptr},
+            {"Archivo",
+             "",
+             "",
+             "",
+             "",
+             {"wexpxls(, )", "pcantick(" + r + ", ventas, CSV, FIL)"},
+             nullptr},
+            {"menu:Graphic",
+             "",
+             "",
+             "",
+             "",
+             {"wexpxls(, )", "pcantick(" + r + ", ventas, CSV, FIL)"},
+             nullptr},
+            {"Pantalla", "10/12/2026", "09/12/2026", "7", "5", {}, "Verificar Período"},
+            {"Pantalla", "", "", "7", "5", {}, "Verificar Rango de Sucursales"},
+            {"Pantalla", "", "", "5", "5", {"pcantick(" + r.left(24) + "5, 5, , , SCR)"}, nullptr},
+        });
 }
 
 TEST_F(Dialogs, TheTicketCountsCancelledExportRunsNothing) {

@@ -4,6 +4,7 @@
 // recorders where a test says so, and helpers that write their rows.
 
 #include "tests/support/apptest.h"
+#include "tests/support/arranged.h"
 
 namespace vuk::postest {
 
@@ -19,6 +20,63 @@ class PosTest : public vuk::test::AppTest {
     void clear() {
         Registry::instance().clearLog();
         svc.errors.clear();
+    }
+
+    // One more row of a code-and-name table, named "NUEVO".
+    void addRow(const QString& table, const QString& codeColumn, const QString& nameColumn,
+                int code) {
+        exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 'NUEVO')")
+                 .arg(table, codeColumn, nameColumn),
+             {code});
+    }
+
+    // A range dialog opened by `open`, the ranges typed where a case gives
+    // them (from, to, and the two codes into `fields`, in that order), then a
+    // destination chosen: the calls `seen` reads and the one error shown.
+    struct DispatchCase {
+        const char* how;
+        const char *from, *to, *d, *h;  // typed where not empty
+        QStringList calls;
+        const char* error;
+    };
+    void expectDispatches(const std::function<Driver()>& open, const QStringList& fields,
+                          const std::function<QStringList()>& seen,
+                          const std::vector<DispatchCase>& cases) {
+        for (const DispatchCase& c : cases) {
+            SCOPED_TRACE(std::string(c.how) + " " + c.from + " " + c.d);
+            clear();
+            Driver d = open();
+            const char* typed[] = {c.from, c.to, c.d, c.h};
+            for (int i = 0; i < 4; ++i)
+                if (*typed[i]) d.type(fields[i], typed[i]);
+            EXPECT_TRUE(d.act(u(c.how)));
+            EXPECT_EQ(seen(), c.calls);
+            EXPECT_EQ(errors(), c.error ? QStringList{u(c.error)} : QStringList());
+            closeAllScreens();
+        }
+    }
+
+    // A list over `table` shows 10,000 rows in silence; one row more and it
+    // stops at 10,000 and says so.
+    void expectRowLimit(const char* program, const QString& table, const QString& code,
+                        const QString& name) {
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 'X')").arg(table, code, name);
+        exec(QStringLiteral("DELETE FROM %1").arg(table));
+        db->begin();
+        for (int i = 1; i <= 10000; ++i) exec(insert, {i});
+        db->commit();
+        {
+            Driver d = Driver::launch(program);
+            EXPECT_EQ(d.rows(), 10000);
+            EXPECT_TRUE(errors().isEmpty());
+            closeAllScreens();
+        }
+        exec(insert, {10001});
+        Driver d = Driver::launch(program);
+        EXPECT_EQ(d.rows(), 10000);
+        EXPECT_EQ(errors(), QStringList{u("Número de lineas excedió el límite de10000")});
+        closeAllScreens();
     }
 
     // A row deleted from its record screen: refused, with `why`, while

@@ -6,12 +6,10 @@
 namespace vuk::postest {
 namespace {
 
-class Promotions : public PosTest {
+class Promotions : public vuk::test::Arranged<PosTest> {
   protected:
     QStringList intercepted() const override { return {"tpromopos", "wverprpo", "wcopprpo"}; }
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         promotion(1, "VERANO", "S");
         promotion(2, "INVIERNO", "N");
         promotion(5, "FIN DE SEMANA", "S");
@@ -183,11 +181,9 @@ TEST_F(Promotions, WithoutARowOnlyAgregarCalls) {
 
 // ---------------------------------------------------------------- on the table
 
-class PromotionRecords : public PosTest {
+class PromotionRecords : public vuk::test::Arranged<PosTest> {
   protected:
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec("DELETE FROM SUCU");
         exec("INSERT INTO SUCU (SucuCod, SucuNom) VALUES (1, 'CASA CENTRAL'), (2, 'PUNTA')");
         exec(

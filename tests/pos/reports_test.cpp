@@ -25,12 +25,10 @@ Num money(const char* s) {
     return *Num::parse(QString::fromLatin1(s), 2);
 }
 
-class Reports : public PosTest {
+class Reports : public vuk::test::Arranged<PosTest> {
   protected:
-    void SetUp() override {
-        app();
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    Reports() { app(); }
+    void arrange() override {
         exec("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (1, 'ALMACEN'), (2, 'BEBIDAS')");
         exec(
             "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili) VALUES (10, 'ACEITE', 1), (20, "

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "tests/purchases/fixture.h"
+#include "tests/support/arranged.h"
 #include "tests/support/console_cases.h"
+#include "tests/support/session_context.h"
 
 namespace vuk::purchases::test {
 
@@ -39,20 +41,12 @@ inline std::vector<Doc> dayDocs() {
     return d;
 }
 
-class ConsoleTest : public PurchasesTest {
+class ConsoleTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        PurchasesTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         auto& reg = Registry::instance();
-        reg.intercept("puspusu", [this](Args& a) {
-            a[0] = 7;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = branch;
-            a[4] = "CENTRO";
-            a[5] = company;
-        });
+        vuk::test::answerSession(
+            [this] { return vuk::test::seat(7, "MARIA", "CAJA1", branch, "CENTRO", company); });
         reg.intercept("ptienepermiso", [this](Args& a) { a[2] = right; });
         reg.intercept("pordcescala", [this](Args& a) { a[0] = scale; });
         for (const char* p :

@@ -94,28 +94,20 @@ TEST_F(ConsoleTest, AWorkstationWithoutBranchAsksNothingElse) {
 // ---------------------------------------------------------------- query and rows
 
 TEST_F(ConsoleTest, TheDayFromATypeAndANumberOn) {
-    struct Case {
-        const char* tip;
-        const char* nro;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"", "0", todays()},
-        // A text comparison: "FC" shows every type that sorts after it...
-        {"FC", "0", todays("FC")},
-        {"fc", "0", todays("FC")},  // held in capitals
-        // ...and the number bound holds for every type: NC 50 is left out.
-        {"NC", "100", todays("NC", 100)},
-        {"", "100", todays("", 100)},
-        {"Z", "0", {}},
-    };
     Driver d = openLoaded();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tip) + " / " + c.nro);
-        d.focus("Tip").type("Tip", c.tip).tab().type("Nro", c.nro).tab();
-        EXPECT_EQ(listed(d), c.expected);
-        EXPECT_EQ(d.statusLine(), c.expected.isEmpty() ? kNoRows : "");
-    }
+    vuk::test::expectDayFilters(
+        d,
+        {
+            {"", "0", todays()},
+            // A text comparison: "FC" shows every type that sorts after it...
+            {"FC", "0", todays("FC")},
+            {"fc", "0", todays("FC")},  // held in capitals
+            // ...and the number bound holds for every type: NC 50 is left out.
+            {"NC", "100", todays("NC", 100)},
+            {"", "100", todays("", 100)},
+            {"Z", "0", {}},
+        },
+        listed, kNoRows);
     EXPECT_EQ(rowOf(d, "ORDC", 40), -1);
     d.focus("Tip").type("Tip", "NC").tab().type("Nro", "100").tab();
     EXPECT_EQ(rowOf(d, "ORDC", 40), -1);  // after NC, but numbered 40
@@ -157,9 +149,7 @@ TEST_F(ConsoleTest, RowsShowWhatIsStoredAndCarryTheirMessage) {
         SCOPED_TRACE(std::string(c.tip) + " " + std::to_string(c.nro));
         const int r = rowOf(d, c.tip, c.nro, c.acreed);
         ASSERT_GE(r, 0);
-        QStringList cells;
-        for (int k = 0; k < int(l.columns().size()); ++k) cells << l.shownCell(r, k).trimmed();
-        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(vuk::test::shownCells(d, r), c.cells);
     }
     const int ordc = rowOf(d, "ORDC", 40);
     EXPECT_EQ(d.cell(ordc, "CarpTipo"), "CI01");
@@ -201,12 +191,8 @@ TEST_F(ConsoleTest, DaySteppingAcrossMonthAndYearEnds) {
                                   {"01/03/2027", "Anterior", "28/02/2027"},
                                   {"31/12/2026", "Siguiente", "01/01/2027"},
                                   {"01/01/2027", "Anterior", "31/12/2026"}});
-    d.focus("Fecha").type("Fecha", "27/12/2026").click("Siguiente");
-    EXPECT_EQ(listed(d), QStringList({"FC 200 7"}));
-    d.click("Anterior").click("Anterior");
-    EXPECT_EQ(listed(d), QStringList({"FC 99 7"}));
-    EXPECT_TRUE(d.menu("SIGUIENTE"));
-    EXPECT_EQ(listed(d), todays());
+    vuk::test::expectDayWalk(d, "27/12/2026", listed, "SIGUIENTE", QStringList({"FC 200 7"}),
+                             QStringList({"FC 99 7"}), todays());
 }
 
 // ---------------------------------------------------------------- the option walk

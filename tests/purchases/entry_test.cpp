@@ -11,11 +11,9 @@
 namespace vuk::purchases::test {
 namespace {
 
-class EntryTest : public PurchasesTest {
+class EntryTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        PurchasesTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         // Supplier 7 buys from list 5: product 7 at 12.3457 with VAT code 3
         // (22%); an older price is not the one in force.
         addSupplier(7, "PROVEEDOR SIETE", 5);

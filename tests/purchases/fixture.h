@@ -16,7 +16,9 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "purchases/entry.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
+#include "tests/support/program_test.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -66,15 +68,11 @@ inline QString busy(const QString& row) {
         .arg(QString::fromUtf8(data::kHeldMessage), row);
 }
 
-class PurchasesTest : public vuk::test::DatabaseTest {
+class PurchasesTest : public vuk::test::ProgramTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        ASSERT_EQ(
-            vuk::test::openProgram(
-                db, url, svc, vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba")),
-            QString());
+        ProgramTest::SetUp();
+        if (!opened()) return;
         // A row held on purpose by another workstation is waited for only
         // a moment.
         ASSERT_TRUE(db->setLockWait(kShortWaitMs));
@@ -90,7 +88,10 @@ class PurchasesTest : public vuk::test::DatabaseTest {
     }
     void TearDown() override {
         docs::setWriteFault({});
-        vuk::test::closeProgram();
+        ProgramTest::TearDown();
+    }
+    Session seatedAt() const override {
+        return vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba");
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {},
@@ -187,8 +188,6 @@ class PurchasesTest : public vuk::test::DatabaseTest {
         return call(program, std::move(args));
     }
 
-    ScriptedServices svc;
-    ScriptedHost host;
     Date lockDate{2026, 1, 1};
     QStringList audits;  // "user text" of every audit line
 };

@@ -12,11 +12,9 @@
 namespace vuk::purchases::test {
 namespace {
 
-class FlowTest : public PurchasesTest {
+class FlowTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        PurchasesTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         auto& reg = Registry::instance();
         reg.intercept("puspusu", [](Args& a) {
             a[0] = 7;

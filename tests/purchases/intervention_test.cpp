@@ -14,11 +14,9 @@
 namespace vuk::purchases::test {
 namespace {
 
-class InterventionTest : public PurchasesTest {
+class InterventionTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        PurchasesTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         lockDate = Date(2026, 12, 1);
         Registry::instance().intercept("pconpref", [this](Args& a) { a[0] = lockDate; });
         // An order of 1,000 of supplier 7 in pesos dated the 10th, an

@@ -11,11 +11,9 @@
 namespace vuk::purchases::test {
 namespace {
 
-class ListPricesTest : public PurchasesTest {
+class ListPricesTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        PurchasesTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         svc.fixedToday = QDate(2027, 1, 5);
         exec("DELETE FROM LISTA WHERE Cod_lista = 10");
         exec("INSERT INTO LISTA (Cod_lista, Cod_moneda, Des_lista) VALUES (10, 1, 'DIEZ')");

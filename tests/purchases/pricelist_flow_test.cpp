@@ -13,17 +13,16 @@
 #include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
 #include "tests/purchases/fixture.h"
+#include "tests/support/menu_flow.h"
 #include "tests/support/pdf_printer.h"
 
 namespace vuk::purchases::test {
 namespace {
 
-class PriceListFlowTest : public PurchasesTest {
+class PriceListFlowTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        vuk::test::reportApp();
-        PurchasesTest::SetUp();
-        if (!db) return;
+    PriceListFlowTest() { vuk::test::reportApp(); }
+    void arrange() override {
         svc.fixedToday = kToday.qdate();
         lockDate = Date(2026, 12, 1);
         Session s = Context::instance().session();
@@ -33,14 +32,10 @@ class PriceListFlowTest : public PurchasesTest {
         exec("DELETE FROM IVAS");
         exec("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (1, 'BASICO')");
         exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (5, 'YERBA'), (6, 'AZUCAR')");
-        setPreviewHook([this](Preview& p) {
-            for (const QStringList& page : p.report().pageTexts(120))
-                for (const QString& l : page) previewed << l.simplified();
-        });
+        vuk::test::collectPreviewLines(previewed);
     }
     void TearDown() override {
-        setPreviewHook({});
-        for (const QString& f : svc.opened) QFile::remove(f);
+        vuk::test::releasePreviews(svc);
         PurchasesTest::TearDown();
     }
     static QStringList rowsOf(const Driver& d) {
@@ -71,11 +66,9 @@ class PriceListFlowTest : public PurchasesTest {
 
 TEST_F(PriceListFlowTest, TwoListsASupplierPricesAnIncreaseReportsAndAnIntervention) {
     VUK_SKIP_WITHOUT_ENGINE();
-    QStringList offered;
-    for (const app::Menu& m : app::menuTree(*db, 1))
-        if (m.code == 1000)
-            for (const app::MenuOption& o : m.options)
-                offered << QString::number(o.option) + " " + o.program;
+    const QStringList offered = vuk::test::offeredOn(*db, 1000, 1, [](const app::MenuOption& o) {
+        return QString::number(o.option) + " " + o.program;
+    });
     for (const char* o : {"5 tcacreed", "6 wctrbprc", "7 wcintcpr"})
         EXPECT_TRUE(offered.contains(o)) << o << ": " << offered.join(", ").toStdString();
 

@@ -13,11 +13,9 @@
 namespace vuk::purchases::test {
 namespace {
 
-class PriceListTest : public PurchasesTest {
+class PriceListTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        PurchasesTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         exec("DELETE FROM ACREED");
         addList(10, 1, "DIEZ");
         addList(20, 2, "VEINTE");
@@ -304,9 +302,8 @@ TEST_F(PriceListTest, SharedProductsGoToEachDestinationAndTheFileNameIsKept) {
 
 class IncreaseTest : public PriceListTest {
   protected:
-    void SetUp() override {
-        PriceListTest::SetUp();
-        if (!db) return;
+    void arrange() override {
+        PriceListTest::arrange();
         for (int p = 1; p <= 4; ++p)
             exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, 'P')", {p});
         // List 10 (pesos) holds 1, 2, 3 and 4; list 1 holds 1, 2 and 3.

@@ -9,12 +9,10 @@
 namespace vuk::purchases::test {
 namespace {
 
-class PriceReportsTest : public PurchasesTest {
+class PriceReportsTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        vuk::test::reportApp();
-        PurchasesTest::SetUp();
-        if (!db) return;
+    PriceReportsTest() { vuk::test::reportApp(); }
+    void arrange() override {
         exec("INSERT INTO LISTA (Cod_lista, Cod_moneda, Des_lista) VALUES (40, 1, 'ALMACEN')");
         exec("DELETE FROM ACREED");
         // Two suppliers name the list, one in each slot; a third does not

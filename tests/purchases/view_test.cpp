@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "tests/purchases/console_fixture.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::purchases::test {
@@ -45,9 +46,7 @@ TEST_F(ConsoleTest, TheClerkTypesTheDayAnOptionAndRightClicksTheOptionCell) {
     Registry::instance().intercept("wcconsmc", [](Args& a) { a[0] = "2"; });
     Driver d = Driver::launch("wcconsol");
     ASSERT_TRUE(d.open());
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    view->show();
-    QCoreApplication::processEvents();
+    auto view = vuk::test::shownList(d);
     EXPECT_EQ(view->windowTitle(), "Consola de Compras");
 
     // A number typed into "Número >=" and left loads the day from it on.
@@ -104,9 +103,7 @@ TEST_F(ViewerViewTest, TheClerkTypesALowerCaseTypeIntoTheViewersFilter) {
     app();
     Driver d = Driver::launch("wccmprbt", Value(Text(10)));
     ASSERT_TRUE(d.open());
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    view->show();
-    QCoreApplication::processEvents();
+    auto view = vuk::test::shownList(d);
     QLineEdit* mon = editorShowing(view.get(), "1");
     ASSERT_NE(mon, nullptr);
     // The type filter is the first of the three, empty.

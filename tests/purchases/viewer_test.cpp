@@ -20,9 +20,8 @@ std::vector<Doc> otherDocs() {
 
 class ViewerTest : public ConsoleTest {
   protected:
-    void SetUp() override {
-        ConsoleTest::SetUp();
-        if (!db) return;
+    void arrange() override {
+        ConsoleTest::arrange();
         for (const Doc& d : otherDocs()) addDoc(d);
         Registry::instance().intercept("wcrexti2", [](Args&) {});
     }

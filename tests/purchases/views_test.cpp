@@ -12,16 +12,15 @@
 #include "framework/output/report.h"
 #include "tests/print/app.h"
 #include "tests/purchases/fixture.h"
+#include "tests/support/console_cases.h"
 
 namespace vuk::purchases::test {
 namespace {
 
-class ViewsTest : public PurchasesTest {
+class ViewsTest : public vuk::test::Arranged<PurchasesTest> {
   protected:
-    void SetUp() override {
-        vuk::test::printApp();
-        PurchasesTest::SetUp();
-        if (!db) return;
+    ViewsTest() { vuk::test::printApp(); }
+    void arrange() override {
         exec(
             "INSERT INTO PRODUC (Cod_prod, Des_prod, ProdCodAlt, ProdStkMed, Cod_famili, SFamCod) "
             "VALUES (1, 'TORNILLO', '', 0, 0, 0), (2, 'ARANDELA', '', 0, 0, 0)");
@@ -52,17 +51,7 @@ class ViewsTest : public PurchasesTest {
         for (const docform::Page& p : docform::layout(f)) all << p.texts();
         return all;
     }
-    // The grid of an open list, each row's shown cells joined by "|".
-    static QStringList shownRows(const Driver& d) {
-        QStringList out;
-        for (int r = 0; r < d.rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < int(d.list().columns().size()); ++c)
-                cells << d.list().shownCell(r, c).trimmed();
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList shownRows(const Driver& d) { return vuk::test::shownRows(d); }
     Driver openList(const char* program, const Key& k, Args more = {}) {
         Args a = keyArgsOf(k);
         for (const Value& v : more) a.push_back(v);

@@ -8,11 +8,9 @@
 namespace vuk::reftest {
 namespace {
 
-class CataloguePickers : public GeoTest {
+class CataloguePickers : public vuk::test::Arranged<GeoTest> {
   protected:
-    void SetUp() override {
-        GeoTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         for (const char* sql : {
                  "INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (100, 'ACEITE')",
                  "INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (250, 'ARROZ')",

@@ -10,11 +10,9 @@ namespace {
 const char* const kFull = "REPUBLICA ORIENTAL DEL URUGUAY";  // 30 characters
 const char* const kShort = "REPUBLICA ORIENTAL DEL URUGUA";  // 29
 
-class Countries : public GeoTest {
+class Countries : public vuk::test::Arranged<GeoTest> {
   protected:
-    void SetUp() override {
-        GeoTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         // With the starter row, 858 URUGUAY.
         country(0, "A DEFINIR");
         country(13, "A%B PAIS");
@@ -143,55 +141,26 @@ TEST_F(Countries, EnterWithoutOptionsStillReloadsKeepingTheRow) {
 }
 
 TEST_F(Countries, ButtonsKeysAndMenuCommands) {
-    // reload: 0 none, 1 from the first row, 2 keeping the current row.
-    struct Case {
-        const char* what;
-        std::function<void(Driver&)> act;
-        const char* program;  // nullptr: nothing is called
-        Args args;
-        int reload;
-    };
-    const Case cases[] = {
-        {"Agregar", [](Driver& d) { d.click("Agregar"); }, "tpaises", {Value(0)}, 2},
-        {"F6", [](Driver& d) { d.key(Key::F6); }, "tpaises", {Value(0)}, 2},
-        {"menu Agregar", [](Driver& d) { d.menu("Agregar"); }, "tpaises", {Value(0)}, 2},
-        {"Editar", [](Driver& d) { d.click("Editar"); }, "tppais", {Value(76)}, 2},
-        {"menu editar", [](Driver& d) { d.menu("editar"); }, "tppais", {Value(76)}, 2},
-        {"Imprimir", [](Driver& d) { d.click("Imprimir"); }, "wrpaises", {Value(0)}, 0},
-        {"F3", [](Driver& d) { d.key(Key::F3); }, "wrpaises", {Value(0)}, 0},
-        {"menu Imprimir", [](Driver& d) { d.menu("Imprimir"); }, "wrpaises", {Value(0)}, 0},
-        {"menu Eliminar", [](Driver& d) { d.menu("Eliminar"); }, nullptr, {}, 2},
-        {"menu Visualizar", [](Driver& d) { d.menu("Visualizar"); }, nullptr, {}, 0},
-        {"F4", [](Driver& d) { d.key(Key::F4); }, nullptr, {}, 0},
-        {"menu Elegir", [](Driver& d) { d.menu("Elegir"); }, nullptr, {}, 0},
-        {"hidden Eliminar", [](Driver& d) { d.click("Eliminar"); }, nullptr, {}, 0},
-        {"F5", [](Driver& d) { d.key(Key::F5); }, nullptr, {}, 1},
-        {"Renovar", [](Driver& d) { d.click("Renovar"); }, nullptr, {}, 1},
-    };
-    int rows = 13;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Registry::instance().clearLog();
-        Driver d = open();
-        ASSERT_EQ(d.rows(), rows);
-        d.row(7);  // BRASIL
-        country(900 + rows, "OTRO");
-        ++rows;
-        c.act(d);
-        for (const char* p : {"tppais", "tpaises", "wrpaises"}) {
-            const auto calls = argsOf(p);
-            if (c.program && QString(p) == c.program) {
-                ASSERT_EQ(calls.size(), 1u);
-                EXPECT_EQ(calls[0], c.args);
-            } else {
-                EXPECT_TRUE(calls.empty()) << p;
-            }
-        }
-        EXPECT_EQ(d.rows(), c.reload ? rows : rows - 1);
-        EXPECT_EQ(d.cursor(), c.reload == 1 ? 0 : 7);
-        EXPECT_TRUE(errors().isEmpty());
-        closeAllScreens();
-    }
+    expectCommands(
+        [this] { return open(); }, 13, 7,  // BRASIL
+        [this](int added) { country(913 + added, "OTRO"); }, {"tppais", "tpaises", "wrpaises"},
+        {
+            {"Agregar", [](Driver& d) { d.click("Agregar"); }, "tpaises", {Value(0)}, 2},
+            {"F6", [](Driver& d) { d.key(Key::F6); }, "tpaises", {Value(0)}, 2},
+            {"menu Agregar", [](Driver& d) { d.menu("Agregar"); }, "tpaises", {Value(0)}, 2},
+            {"Editar", [](Driver& d) { d.click("Editar"); }, "tppais", {Value(76)}, 2},
+            {"menu editar", [](Driver& d) { d.menu("editar"); }, "tppais", {Value(76)}, 2},
+            {"Imprimir", [](Driver& d) { d.click("Imprimir"); }, "wrpaises", {Value(0)}, 0},
+            {"F3", [](Driver& d) { d.key(Key::F3); }, "wrpaises", {Value(0)}, 0},
+            {"menu Imprimir", [](Driver& d) { d.menu("Imprimir"); }, "wrpaises", {Value(0)}, 0},
+            {"menu Eliminar", [](Driver& d) { d.menu("Eliminar"); }, nullptr, {}, 2},
+            {"menu Visualizar", [](Driver& d) { d.menu("Visualizar"); }, nullptr, {}, 0},
+            {"F4", [](Driver& d) { d.key(Key::F4); }, nullptr, {}, 0},
+            {"menu Elegir", [](Driver& d) { d.menu("Elegir"); }, nullptr, {}, 0},
+            {"hidden Eliminar", [](Driver& d) { d.click("Eliminar"); }, nullptr, {}, 0},
+            {"F5", [](Driver& d) { d.key(Key::F5); }, nullptr, {}, 1},
+            {"Renovar", [](Driver& d) { d.click("Renovar"); }, nullptr, {}, 1},
+        });
 }
 
 TEST_F(Countries, StartLeavesTheButtonsAsDeclared) {

@@ -18,6 +18,7 @@
 #include "framework/core/registry.h"
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
 #include "tests/support/testdb.h"
 
@@ -91,6 +92,48 @@ class GeoTest : public ::testing::Test {
         return out;
     }
     QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
+
+    // A button, key or menu command on row `row` of a list `open` shows,
+    // after one more row was stored (`addRow` given how many it added
+    // before): the one call it makes among `programs`, none where `program`
+    // is null, no error, and whether the list reloads (0 no, 1 from the
+    // first row, 2 keeping the row). Each list opens with every row stored:
+    // `firstRows`, then one more each case.
+    struct CommandCase {
+        const char* what;
+        std::function<void(Driver&)> act;
+        const char* program;
+        Args args;
+        int reload;
+    };
+    void expectCommands(const std::function<Driver()>& open, int firstRows, int row,
+                        const std::function<void(int)>& addRow, const QStringList& programs,
+                        const std::vector<CommandCase>& cases) {
+        int added = 0;
+        for (const CommandCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            Registry::instance().clearLog();
+            Driver d = open();
+            const int before = firstRows + added;
+            ASSERT_EQ(d.rows(), before);
+            d.row(row);
+            addRow(added++);
+            c.act(d);
+            for (const QString& p : programs) {
+                const auto calls = argsOf(p);
+                if (c.program && p == c.program) {
+                    ASSERT_EQ(calls.size(), 1u);
+                    EXPECT_EQ(calls[0], c.args);
+                } else {
+                    EXPECT_TRUE(calls.empty()) << p.toStdString();
+                }
+            }
+            EXPECT_EQ(d.rows(), c.reload ? before + 1 : before);
+            EXPECT_EQ(d.cursor(), c.reload == 1 ? 0 : row);
+            EXPECT_TRUE(errors().isEmpty());
+            closeAllScreens();
+        }
+    }
 
     HelpServices svc;
     ScriptedHost host;

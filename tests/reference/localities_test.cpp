@@ -8,11 +8,9 @@ namespace {
 
 const char* const kLong = "VILLA DEL CARMEN DE LOS ARROYO";  // 30 characters
 
-class Localities : public GeoTest {
+class Localities : public vuk::test::Arranged<GeoTest> {
   protected:
-    void SetUp() override {
-        GeoTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         locality(0, "SIN LOCALIDAD");
         locality(1, "MONTEVIDEO", 1001);
         locality(4, "MONTES");
@@ -109,47 +107,21 @@ TEST_F(Localities, EnterWithoutCodesStillReloadsKeepingTheRow) {
 }
 
 TEST_F(Localities, ButtonsKeysAndMenuCommands) {
-    struct Case {
-        const char* what;
-        std::function<void(Driver&)> act;
-        const char* program;
-        Args args;
-        bool reloads;
-    };
-    const Case cases[] = {
-        {"Agregar", [](Driver& d) { d.click("Agregar"); }, "tlocali", {Value(0)}, true},
-        {"F6", [](Driver& d) { d.key(Key::F6); }, "tlocali", {Value(0)}, true},
-        {"Editar", [](Driver& d) { d.click("Editar"); }, "tploc", {Value(12)}, true},
-        {"menu Editar", [](Driver& d) { d.menu("Editar"); }, "tploc", {Value(12)}, true},
-        {"Imprimir", [](Driver& d) { d.click("Imprimir"); }, "wrlocali", {Value(0)}, false},
-        {"F3", [](Driver& d) { d.key(Key::F3); }, "wrlocali", {Value(0)}, false},
-        {"menu imprimir", [](Driver& d) { d.menu("imprimir"); }, "wrlocali", {Value(0)}, false},
-        {"menu Eliminar", [](Driver& d) { d.menu("Eliminar"); }, nullptr, {}, true},
-        {"menu Visualizar", [](Driver& d) { d.menu("Visualizar"); }, nullptr, {}, false},
-        {"F4", [](Driver& d) { d.key(Key::F4); }, nullptr, {}, false},
-    };
-    int added = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Registry::instance().clearLog();
-        Driver d = open();
-        d.row(4);  // MON_TE
-        locality(100 + added++, "OTRA");
-        const int before = d.rows();
-        c.act(d);
-        for (const char* p : {"tploc", "tlocali", "wrlocali"}) {
-            const auto calls = argsOf(p);
-            if (c.program && QString(p) == c.program) {
-                ASSERT_EQ(calls.size(), 1u);
-                EXPECT_EQ(calls[0], c.args);
-            } else {
-                EXPECT_TRUE(calls.empty()) << p;
-            }
-        }
-        EXPECT_EQ(d.rows(), c.reloads ? before + 1 : before);
-        EXPECT_EQ(d.cursor(), 4);
-        closeAllScreens();
-    }
+    expectCommands(
+        [this] { return open(); }, int(kAll.size()), 4,  // MON_TE
+        [this](int added) { locality(100 + added, "OTRA"); }, {"tploc", "tlocali", "wrlocali"},
+        {
+            {"Agregar", [](Driver& d) { d.click("Agregar"); }, "tlocali", {Value(0)}, 2},
+            {"F6", [](Driver& d) { d.key(Key::F6); }, "tlocali", {Value(0)}, 2},
+            {"Editar", [](Driver& d) { d.click("Editar"); }, "tploc", {Value(12)}, 2},
+            {"menu Editar", [](Driver& d) { d.menu("Editar"); }, "tploc", {Value(12)}, 2},
+            {"Imprimir", [](Driver& d) { d.click("Imprimir"); }, "wrlocali", {Value(0)}, 0},
+            {"F3", [](Driver& d) { d.key(Key::F3); }, "wrlocali", {Value(0)}, 0},
+            {"menu imprimir", [](Driver& d) { d.menu("imprimir"); }, "wrlocali", {Value(0)}, 0},
+            {"menu Eliminar", [](Driver& d) { d.menu("Eliminar"); }, nullptr, {}, 2},
+            {"menu Visualizar", [](Driver& d) { d.menu("Visualizar"); }, nullptr, {}, 0},
+            {"F4", [](Driver& d) { d.key(Key::F4); }, nullptr, {}, 0},
+        });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "tests/reference/geo_fixture.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::reftest {
@@ -35,9 +36,7 @@ TEST_F(View, TheThreeListsDrawTheirHeaderFiltersGridAndButtons) {
     for (const auto& [program, rows] : screens) {
         SCOPED_TRACE(program);
         Driver d = Driver::launch(program, 0);
-        auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-        view->show();
-        QCoreApplication::processEvents();
+        auto view = vuk::test::shownList(d);
         auto* grid = view->findChild<QTableView*>();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->model()->rowCount(), rows);
@@ -54,9 +53,7 @@ TEST_F(View, TheThreeListsDrawTheirHeaderFiltersGridAndButtons) {
 TEST_F(View, ThePickerSeeksWhatIsTypedAndChoosesOnEnter) {
     app();
     host.script("wseldpto", [](Driver& d) {
-        auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-        view->show();
-        QCoreApplication::processEvents();
+        auto view = vuk::test::shownList(d);
         auto* grid = view->findChild<QTableView*>();
         ASSERT_NE(grid, nullptr);
         grid->setFocus();

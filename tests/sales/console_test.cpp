@@ -96,27 +96,18 @@ TEST_F(ConsoleTest, TheUserNameIsAskedOnlyWhenTheSessionHasNone) {
 // ---------------------------------------------------------------- query and rows
 
 TEST_F(ConsoleTest, TheDayFromATypeAndANumberOn) {
-    struct Case {
-        const char* tip;
-        const char* nro;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"", "0", todaysInOrder()},
-        {"NC", "100", todaysInOrder(100, "NC")},
-        {"nc", "100", todaysInOrder(100, "NC")},  // held in capitals
-        {"FC", "100", todaysInOrder(100, "FC")},
-        {"PAGO", "0", todaysInOrder(0, "PAGO")},
-        {"Z", "0", {}},
-        {"", "9999999", {}},
-    };
     Driver d = openLoaded();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tip) + " / " + c.nro);
-        d.focus("Tip").type("Tip", c.tip).tab().type("Nro", c.nro).tab();
-        EXPECT_EQ(listed(d), c.expected);
-        EXPECT_EQ(d.statusLine(), c.expected.isEmpty() ? kNoRows : "");
-    }
+    vuk::test::expectDayFilters(d,
+                                {
+                                    {"", "0", todaysInOrder()},
+                                    {"NC", "100", todaysInOrder(100, "NC")},
+                                    {"nc", "100", todaysInOrder(100, "NC")},  // held in capitals
+                                    {"FC", "100", todaysInOrder(100, "FC")},
+                                    {"PAGO", "0", todaysInOrder(0, "PAGO")},
+                                    {"Z", "0", {}},
+                                    {"", "9999999", {}},
+                                },
+                                listed, kNoRows);
     // "Número >=" takes seven digits at most.
     d.focus("Nro");
     EXPECT_FALSE(d.screen().type("Nro", "12345678"));
@@ -175,12 +166,8 @@ TEST_F(ConsoleTest, DaySteppingAcrossMonthAndYearEnds) {
                                   {"01/01/2027", "Anterior", "31/12/2026"},
                                   {"30/04/2026", "Siguiente", "01/05/2026"}});
     // A typed day then the next-day button lists the day after the typed one.
-    d.focus("Fecha").type("Fecha", "27/12/2026").click("Siguiente");
-    EXPECT_EQ(listed(d), QStringList({"FC 200"}));
-    d.click("Anterior").click("Anterior");
-    EXPECT_EQ(listed(d), QStringList({"FC 99"}));
-    EXPECT_TRUE(d.menu("Siguiente"));
-    EXPECT_EQ(listed(d), todaysInOrder());
+    vuk::test::expectDayWalk(d, "27/12/2026", listed, "Siguiente", QStringList({"FC 200"}),
+                             QStringList({"FC 99"}), todaysInOrder());
 }
 
 // ---------------------------------------------------------------- the option walk

@@ -19,6 +19,7 @@
 #include "framework/frames/driver.h"
 #include "tests/support/console_cases.h"
 #include "tests/support/program.h"
+#include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -134,13 +135,8 @@ class ConsoleTest : public vuk::test::DatabaseTest {
             vuk::test::openProgram(db, url, svc, Session{}, [] { vuk::test::declareJoined(true); }),
             QString());
         auto& reg = Registry::instance();
-        reg.intercept("puspusu", [this](Args& a) {
-            a[0] = 7;
-            a[1] = userName;
-            a[2] = "CAJA1";
-            a[3] = branch;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
+        vuk::test::answerSession([this] {
+            return vuk::test::seat(7, userName, "CAJA1", branch, "CENTRO", "Empresa de Prueba");
         });
         reg.intercept("pgetnemp", [](Args& a) { a[0] = "Empresa Titulo"; });
         reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "tests/sales/fixture.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::sales::test {
@@ -25,9 +26,7 @@ TEST_F(ConsoleTest, NoCellColourDependsOnTheRowAndTheConsoleDraws) {
     // A typed option code does not colour its cell either.
     d.option(rowOf(d, "FC", 100), '1').option(rowOf(d, "PAGOE", 31), '<');
     d.row(rowOf(d, "NC", 50));
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    view->show();
-    QCoreApplication::processEvents();
+    auto view = vuk::test::shownList(d);
 
     auto* grid = view->findChild<QTableView*>();
     ASSERT_NE(grid, nullptr);

@@ -10,6 +10,9 @@
 #include "framework/output/report.h"
 #include "framework/views/view.h"
 #include "tests/sales/fixture.h"
+#include "tests/support/arranged.h"
+#include "tests/support/console_cases.h"
+#include "tests/support/list_view.h"
 #include "tests/support/qtapp.h"
 
 namespace vuk::sales::test {
@@ -77,11 +80,9 @@ void expectListing(const Driver& d, const QString& tip, const Date& from, int mo
     EXPECT_EQ(got, expectedDocs(tip, from, mon));
 }
 
-class ViewerTest : public ConsoleTest {
+class ViewerTest : public vuk::test::Arranged<ConsoleTest> {
   protected:
-    void SetUp() override {
-        ConsoleTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         for (const Doc& d : moreDocs()) addDoc(d);
         dgi = {{"FCEFE", 122}, {"NCEFE", 0}, {"PEDIE", 222}, {"NCRFE", 221}};
         if (interceptViews)
@@ -263,10 +264,9 @@ TEST_F(ViewerTest, StatShowsOneForAConfirmedDocumentPartlyPaid) {
     }
     // The other columns of one row as shown.
     const int r = rowOf(d, "FC", 100);
-    QStringList shown;
-    for (int c = 0; c < int(d.list().columns().size()); ++c) shown << d.list().shownCell(r, c);
-    EXPECT_EQ(shown, QStringList({" ", "FC     ", "    100", "27/12/2026", "      100.00",
-                                  "  1,500", " 1", "       ", "      0", " 0"}));
+    EXPECT_EQ(vuk::test::shownCells(d, r, false),
+              QStringList({" ", "FC     ", "    100", "27/12/2026", "      100.00", "  1,500", " 1",
+                           "       ", "      0", " 0"}));
     const int tk = rowOf(d, "NCTKE", 154);
     EXPECT_EQ(d.list().shownCell(tk, 7), "TICKET ");
     EXPECT_EQ(d.list().shownCell(tk, 8), "      6");
@@ -659,10 +659,9 @@ TEST_F(ViewerTest, TheLaunchersArgumentIsKeptAndHandedBack) {
 
 class ViewerProgramsTest : public ViewerTest {
   protected:
-    void SetUp() override {
-        interceptViews = false;
-        ViewerTest::SetUp();
-        if (!db) return;
+    ViewerProgramsTest() { interceptViews = false; }
+    void arrange() override {
+        ViewerTest::arrange();
         exec("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, ?)",
              {Value(Num(1001)), Text(40, u"YERBA MATE 1 KG")});
         addLine("FC", 100, 3, 3003, "3.0000");
@@ -684,16 +683,7 @@ class ViewerProgramsTest : public ViewerTest {
             {Text(7, tip), nro, vto, Text(7, asoTip), asoNro, Text(3, u"VTO"),
              *Num::parse(amount)});
     }
-    static QStringList shownRows(const Driver& d) {
-        QStringList out;
-        for (int r = 0; r < d.rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < int(d.list().columns().size()); ++c)
-                cells << d.list().shownCell(r, c).trimmed();
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList shownRows(const Driver& d) { return vuk::test::shownRows(d); }
 };
 
 TEST_F(ViewerProgramsTest, TheLinesOfTheRowsDocumentInLineOrder) {
@@ -784,9 +774,7 @@ TEST_F(ViewerTest, TheViewerDrawsInTheSystemColours) {
     Driver d = openOn();
     d.option(rowOf(d, "FC", 100), '1');
     d.row(rowOf(d, "NC", 50));
-    auto view = std::make_unique<ListView>(std::dynamic_pointer_cast<ListScreen>(d.ptr()));
-    view->show();
-    QCoreApplication::processEvents();
+    auto view = vuk::test::shownList(d);
     auto* grid = view->findChild<QTableView*>();
     ASSERT_NE(grid, nullptr);
     const QAbstractItemModel* m = grid->model();

@@ -8,11 +8,9 @@
 namespace vuk::postest {
 namespace {
 
-class Records : public PosTest {
+class Records : public vuk::test::Arranged<PosTest> {
   protected:
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec("INSERT INTO COBRAD (CodCobrad, NomCobrad) VALUES (1, 'PEDRO'), (2, 'LUIS')");
         exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (1, 'ALMACEN'), (2, 'FARMACIA')");
         exec("DELETE FROM MONEDA");
@@ -124,9 +122,8 @@ TEST_F(Records, ACollectorsAccountIsKeptByCurrency) {
 class Reports : public Records {
   protected:
     QStringList intercepted() const override { return {"wmedio", "wexpxls"}; }
-    void SetUp() override {
-        Records::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
+        Records::arrange();
         answers["wmedio"] = [this](Args& a) { a[2] = Value(Text(3, dest)); };
         setPreviewHook([this](Preview& p) {
             for (const QStringList& page : p.report().pageTexts(60)) text += page.join('\n');

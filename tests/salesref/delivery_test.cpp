@@ -4,6 +4,7 @@
 #include "framework/output/preview.h"
 #include "framework/output/report.h"
 #include "tests/pos/fixture.h"
+#include "tests/support/list_cases.h"
 
 namespace vuk::postest {
 namespace {
@@ -24,14 +25,12 @@ const Member kMembers[] = {
     {"wtrarhor", "HORE", "HoraCod", "HoraDesc", 20, "trhorar", "Horarios de Reparto", "phorarep"},
 };
 
-class Delivery : public PosTest {
+class Delivery : public vuk::test::Arranged<PosTest> {
   protected:
     QStringList intercepted() const override {
         return {"tcamion", "trhorar", "pcamidat", "phorarep", "wmedio", "wexpxls"};
     }
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         const std::pair<int, const char16_t*> rows[] = {
             {1, u"FURGON"}, {2, u"FIAT"}, {5, u"CAMION GRANDE"}, {8, u" BLANCO"}, {9, u"A%B"}};
         for (const auto& [code, name] : rows) {
@@ -47,9 +46,7 @@ class Delivery : public PosTest {
             "'ABCDEFGHIJKLMNOPQRST', 13.05, 17.45)");
     }
     void addRow(const Member& m, int code) {
-        exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 'NUEVO')")
-                 .arg(m.table, m.code, m.description),
-             {code});
+        PosTest::addRow(m.table, m.code, m.description, code);
     }
 };
 
@@ -68,29 +65,20 @@ TEST_F(Delivery, ListsItsTableUnderTheFilters) {
         EXPECT_EQ(d.button("Imprimir").tooltip, "Emite Reportes ->F3");
         EXPECT_EQ(d.button("Confirmar").tooltip, "");
         const QString full = QString(m.width == 15 ? "ABCDEFGHIJKLMNO" : "ABCDEFGHIJKLMNOPQRST");
-        struct Case {
-            const char* code;
-            QString name;
-            QStringList codes;
-        };
-        const Case cases[] = {
-            {"5", "", {"5", "8", "9", "11"}},
-            {"12", "", {}},       // above every code
-            {"0", "fi", {"2"}},   // lower case
-            {"0", full, {"11"}},  // the full width: no "%"
-            {"0", full.left(m.width - 1) + "X", {}},
-            {"0", " B", {"8"}},  // leading blanks stay
-            {"0", "B", {}},
-            {"0", "A%", {"9", "11"}},  // wildcards
-            {"0", "%GRANDE", {"5"}},
-            {"0", "F_A", {"2"}},
-            {"0", "", {"1", "2", "5", "8", "9", "11"}},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.code) + " / " + c.name.toStdString());
-            d.type("Codigo", c.code).type("Nombre", c.name).tab();
-            EXPECT_EQ(d.columnValues(m.code), c.codes);
-        }
+        vuk::test::expectFilters(d, m.code,
+                                 {
+                                     {"5", "", {"5", "8", "9", "11"}},
+                                     {"12", "", {}},       // above every code
+                                     {"0", "fi", {"2"}},   // lower case
+                                     {"0", full, {"11"}},  // the full width: no "%"
+                                     {"0", full.left(m.width - 1) + "X", {}},
+                                     {"0", " B", {"8"}},  // leading blanks stay
+                                     {"0", "B", {}},
+                                     {"0", "A%", {"9", "11"}},  // wildcards
+                                     {"0", "%GRANDE", {"5"}},
+                                     {"0", "F_A", {"2"}},
+                                     {"0", "", {"1", "2", "5", "8", "9", "11"}},
+                                 });
         closeAllScreens();
     }
 }
@@ -111,21 +99,7 @@ TEST_F(Delivery, LeavingAFilterUnchangedReloadsNothing) {
 }
 
 TEST_F(Delivery, TheRowLimitStopsAtTenThousand) {
-    exec("DELETE FROM CAMION");
-    db->begin();
-    for (int i = 1; i <= 10000; ++i)
-        exec("INSERT INTO CAMION (CamiCod, CamiDesc) VALUES (?, 'X')", {i});
-    db->commit();
-    {
-        Driver d = Driver::launch("wtracami");
-        EXPECT_EQ(d.rows(), 10000);
-        EXPECT_TRUE(errors().isEmpty());
-        closeAllScreens();
-    }
-    exec("INSERT INTO CAMION (CamiCod, CamiDesc) VALUES (10001, 'X')");
-    Driver d = Driver::launch("wtracami");
-    EXPECT_EQ(d.rows(), 10000);
-    EXPECT_EQ(errors(), QStringList{u("Número de lineas excedió el límite de10000")});
+    expectRowLimit("wtracami", "CAMION", "CamiCod", "CamiDesc");
 }
 
 TEST_F(Delivery, OnlyOneActsAndOpensTheRecordScreenWithoutArguments) {
@@ -227,11 +201,9 @@ TEST_F(Delivery, TheSlotsShowTheirHoursAsTheListDoes) {
     EXPECT_EQ(d.list().shownCell(5, from), "13.05");
 }
 
-class DeliveryRecords : public PosTest {
+class DeliveryRecords : public vuk::test::Arranged<PosTest> {
   protected:
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec("INSERT INTO CAMION (CamiCod, CamiDesc) VALUES (1, 'FURGON'), (2, 'FIAT')");
         exec(
             "INSERT INTO HORE (HoraCod, HoraDesc, HoraDesde, HoraHasta) VALUES (1, 'MANANA', "

@@ -2,6 +2,7 @@
 // table of cases run over the two, then each one's walk, events and keys.
 
 #include "tests/pos/fixture.h"
+#include "tests/support/list_cases.h"
 
 namespace vuk::postest {
 namespace {
@@ -21,15 +22,13 @@ const Member kMembers[] = {
 
 const QString kFull = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
 
-class Lists : public PosTest {
+class Lists : public vuk::test::Arranged<PosTest> {
   protected:
     QStringList intercepted() const override {
         return {"tcobrad", "wcobcli", "tauxruco", "ptienepermiso",
                 "tramos",  "wrepram", "wvenram",  "winfagde"};
     }
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         const std::pair<int, QString> rows[] = {{1, "JUAN PEREZ"}, {2, "JULIA RIOS"},
                                                 {5, "ANA GOMEZ"},  {8, " BLANCO"},
                                                 {9, "A%B"},        {11, kFull}};
@@ -39,11 +38,7 @@ class Lists : public PosTest {
                          .arg(m.table, m.code, m.name),
                      {code, Text(30, name)});
     }
-    void addRow(const Member& m, int code) {
-        exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 'NUEVO')")
-                 .arg(m.table, m.code, m.name),
-             {code});
-    }
+    void addRow(const Member& m, int code) { PosTest::addRow(m.table, m.code, m.name, code); }
 };
 
 TEST_F(Lists, ListTheirTableUnderTheFilters) {
@@ -53,33 +48,22 @@ TEST_F(Lists, ListTheirTableUnderTheFilters) {
         ASSERT_TRUE(d.open());
         EXPECT_EQ(d.columnValues(m.code), QStringList({"1", "2", "5", "8", "9", "11"}));
         EXPECT_EQ(d.screen().focus().kind, Focus::Grid);
-        struct Case {
-            const char* code;
-            QString name;
-            QStringList codes;
-        };
-        const Case cases[] = {
-            {"5", "", {"5", "8", "9", "11"}},
-            {"12", "", {}},           // above every code
-            {"5", "ju", {}},          // code 5 or more beginning JU
-            {"0", "ju", {"1", "2"}},  // lower case
-            {"0", kFull, {"11"}},     // the full width: no "%"
-            {"0", kFull.left(29) + "X", {}},
-            {"0", " B", {"8"}},  // leading blanks stay
-            {"0", "B", {}},
-            {"0", "A%", {"5", "9", "11"}},  // wildcards
-            {"0", "%GOMEZ", {"5"}},
-            {"0", "JU_IA", {"2"}},
-            {"0", "", {"1", "2", "5", "8", "9", "11"}},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.code) + " / " + c.name.toStdString());
-            d.type("Codigo", c.code).type("Nombre", c.name).tab();
-            EXPECT_EQ(d.columnValues(m.code), c.codes);
-            if (c.codes.isEmpty()) {
-                EXPECT_EQ(d.statusLine(), u("No hay registros que cumplan la condición"));
-            }
-        }
+        vuk::test::expectFilters(d, m.code,
+                                 {
+                                     {"5", "", {"5", "8", "9", "11"}},
+                                     {"12", "", {}},           // above every code
+                                     {"5", "ju", {}},          // code 5 or more beginning JU
+                                     {"0", "ju", {"1", "2"}},  // lower case
+                                     {"0", kFull, {"11"}},     // the full width: no "%"
+                                     {"0", kFull.left(29) + "X", {}},
+                                     {"0", " B", {"8"}},  // leading blanks stay
+                                     {"0", "B", {}},
+                                     {"0", "A%", {"5", "9", "11"}},  // wildcards
+                                     {"0", "%GOMEZ", {"5"}},
+                                     {"0", "JU_IA", {"2"}},
+                                     {"0", "", {"1", "2", "5", "8", "9", "11"}},
+                                 },
+                                 true);
         // Leaving a filter unchanged reloads nothing; changed, from the top.
         addRow(m, 20);
         d.focus("Codigo").tab();
@@ -94,24 +78,7 @@ TEST_F(Lists, TheRowLimitStopsAtTenThousand) {
     for (const Member& m : kMembers) {
         SCOPED_TRACE(m.program);
         clear();
-        exec(QStringLiteral("DELETE FROM %1").arg(m.table));
-        db->begin();
-        for (int i = 1; i <= 10000; ++i)
-            exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 'X')")
-                     .arg(m.table, m.code, m.name),
-                 {i});
-        db->commit();
-        {
-            Driver d = Driver::launch(m.program);
-            EXPECT_EQ(d.rows(), 10000);
-            EXPECT_TRUE(errors().isEmpty());
-            closeAllScreens();
-        }
-        addRow(m, 10001);
-        Driver d = Driver::launch(m.program);
-        EXPECT_EQ(d.rows(), 10000);
-        EXPECT_EQ(errors(), QStringList{u("Número de lineas excedió el límite de10000")});
-        closeAllScreens();
+        expectRowLimit(m.program, m.table, m.code, m.name);
     }
 }
 

@@ -8,12 +8,10 @@
 namespace vuk::postest {
 namespace {
 
-class Ranges : public PosTest {
+class Ranges : public vuk::test::Arranged<PosTest> {
   protected:
     QStringList intercepted() const override { return {"trangos"}; }
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         const char* rows[][4] = {
             {"ABC", "ABIERTOS", "1-5", "P"}, {"CLI", "CLIENTES", "x", "P"},
             {"MAY", "ABASTO", "Lu-Vi", "P"}, {"NOR", "NORTE", "a", "P"},

@@ -8,12 +8,10 @@
 namespace vuk::postest {
 namespace {
 
-class Sales : public PosTest {
+class Sales : public vuk::test::Arranged<PosTest> {
   protected:
     QStringList intercepted() const override { return {"rvenram", "wexpxls", "wselramo"}; }
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         svc.fixedToday = QDate(2026, 3, 10);
         answers["wexpxls"] = [](Args& a) {
             a[0] = Value(Text(40, u"ramos"));
@@ -40,49 +38,30 @@ TEST_F(Sales, TheDialogOpensOnThePreviousMonth) {
 
 TEST_F(Sales, TheDialogChecksAndDispatches) {
     const QString r = "01/02/2026, 28/02/2026, 1, 999, 1";
-    struct Case {
-        const char* how;
-        const char* from;
-        const char* to;
-        const char* d;
-        const char* h;
-        QStringList calls;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"Pantalla", "", "", "", "", {"rvenram(" + r + ", , , SCR)"}, nullptr},
-        {"Impresora", "", "", "", "", {"rvenram(" + r + ", , , PRN)"}, nullptr},
-        {"Excel", "", "", "", "", {"rvenram(" + r + ", , MSE, FIL)"}, nullptr},
-        {"Archivo",
-         "",
-         "",
-         "",
-         "",
-         {"wexpxls(, )", "rvenram(" + r + ", ramos, CSV, FIL)"},
-         nullptr},
-        {"Pantalla", "10/02/2026", "09/02/2026", "7", "5", {}, "Verificar Período"},
-        {"Pantalla", "", "", "7", "5", {}, "Verificar Rango de Ramos"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.how) + " " + c.from + " " + c.d);
-        clear();
-        Driver d = Driver::launch("wvenram", Value(0));
-        if (*c.from) d.type("DFch", c.from);
-        if (*c.to) d.type("HFch", c.to);
-        if (*c.d) d.type("DRamo", c.d);
-        if (*c.h) d.type("HRamo", c.h);
-        EXPECT_TRUE(d.act(u(c.how)));
-        EXPECT_EQ(called({"wexpxls", "rvenram"}), c.calls);
-        EXPECT_EQ(errors(), c.error ? QStringList{u(c.error)} : QStringList());
-        closeAllScreens();
-    }
+    expectDispatches(
+        [] { return Driver::launch("wvenram", Value(0)); }, {"DFch", "HFch", "DRamo", "HRamo"},
+        [this] {
+            return called({"wexpxls", "rvenram"});
+        },
+        {
+            {"Pantalla", "", "", "", "", {"rvenram(" + r + ", , , SCR)"}, nullptr},
+            {"Impresora", "", "", "", "", {"rvenram(" + r + ", , , PRN)"}, nullptr},
+            {"Excel", "", "", "", "", {"rvenram(" + r + ", , MSE, FIL)"}, nullptr},
+            {"Archivo",
+             "",
+             "",
+             "",
+             "",
+             {"wexpxls(, )", "rvenram(" + r + ", ramos, CSV, FIL)"},
+             nullptr},
+            {"Pantalla", "10/02/2026", "09/02/2026", "7", "5", {}, "Verificar Período"},
+            {"Pantalla", "", "", "7", "5", {}, "Verificar Rango de Ramos"},
+        });
 }
 
-class SalesReport : public PosTest {
+class SalesReport : public vuk::test::Arranged<PosTest> {
   protected:
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec("INSERT INTO RAMOS (Cod_ramo, Des_ramo) VALUES (1, 'ALMACEN'), (2, 'FARMACIA')");
         exec(
             "INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Cod_ramo) VALUES (10, 'SOL', 1), "

@@ -12,11 +12,9 @@
 namespace vuk::postest {
 namespace {
 
-class Widgets : public PosTest {
+class Widgets : public vuk::test::Arranged<PosTest> {
   protected:
-    void SetUp() override {
-        PosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void arrange() override {
         exec(
             "INSERT INTO COBRAD (CodCobrad, NomCobrad) VALUES (1, 'JUAN PEREZ'), (2, 'JULIA "
             "RIOS'), (5, 'ANA GOMEZ')");

@@ -16,11 +16,9 @@ const QStringList kCalled{"ptafecta", "wrvercab", "wverlitr", "psprint",   "pdel
 
 }  // namespace
 
-class ConsoleTest : public StockTest {
+class ConsoleTest : public vuk::test::Arranged<StockTest> {
   protected:
-    void SetUp() override {
-        StockTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         for (const QString& p : kCalled) Registry::instance().intercept(p, [](Args&) {});
     }
     Driver openLoaded() {

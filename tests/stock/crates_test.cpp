@@ -10,11 +10,9 @@
 
 namespace vuk::stock::test {
 
-class CratesTest : public StockTest {
+class CratesTest : public vuk::test::Arranged<StockTest> {
   protected:
-    void SetUp() override {
-        StockTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         exec(
             "INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamTipo, SFamDes) VALUES (1, 1, 'CJ', "
             "'CAJONES')");

@@ -13,11 +13,9 @@
 
 namespace vuk::stock::test {
 
-class EntryTest : public StockTest {
+class EntryTest : public vuk::test::Arranged<StockTest> {
   protected:
-    void SetUp() override {
-        StockTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         Registry::instance().intercept("wmedio", [](Args& a) { a[2] = "SCR"; });
         docform::setPreviewHook([this](const docform::Form& f) { forms << f.docTitle(); });
         setPreviewHook([this](Preview& p) {

@@ -17,7 +17,10 @@
 #include "framework/core/services.h"
 #include "framework/frames/driver.h"
 #include "stock/transfer.h"
+#include "tests/support/arranged.h"
 #include "tests/support/program.h"
+#include "tests/support/program_test.h"
+#include "tests/support/session_context.h"
 #include "tests/support/testdb.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -48,15 +51,11 @@ struct Row {
     int afcNro = 0;
 };
 
-class StockTest : public vuk::test::DatabaseTest {
+class StockTest : public vuk::test::ProgramTest {
   protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
-        if (!db) return;
-        ASSERT_EQ(
-            vuk::test::openProgram(
-                db, url, svc, vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba")),
-            QString());
+        ProgramTest::SetUp();
+        if (!opened()) return;
         interceptSession();
         exec("DELETE FROM DEPOSI");
         exec("INSERT INTO DEPOSI (Cod_deposi, Des_deposi, SucuCod) VALUES (1, 'CENTRAL', 1)");
@@ -84,19 +83,17 @@ class StockTest : public vuk::test::DatabaseTest {
     void interceptSession() {
         auto& reg = Registry::instance();
         reg.clearIntercepts();
-        reg.intercept("puspusu", [this](Args& a) {
-            a[0] = 7;
-            a[1] = "MARIA";
-            a[2] = "CAJA1";
-            a[3] = branch;
-            a[4] = "CENTRO";
-            a[5] = "Empresa de Prueba";
+        vuk::test::answerSession([this] {
+            return vuk::test::seat(7, "MARIA", "CAJA1", branch, "CENTRO", "Empresa de Prueba");
         });
         reg.intercept("pfecbloq", [this](Args& a) { a[0] = lockDate; });
     }
     void TearDown() override {
         setFault(nullptr);
-        vuk::test::closeProgram();
+        ProgramTest::TearDown();
+    }
+    Session seatedAt() const override {
+        return vuk::test::seat(7, "MARIA", "CAJA1", 1, {}, "Empresa de Prueba");
     }
 
     int exec(const QString& sql, const std::vector<Value>& params = {}) {
@@ -160,8 +157,6 @@ class StockTest : public vuk::test::DatabaseTest {
         svc.statuses.clear();
     }
 
-    ScriptedServices svc;
-    ScriptedHost host;
     int branch = 1;
     Date lockDate;
 };

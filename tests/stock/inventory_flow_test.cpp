@@ -13,32 +13,25 @@
 #include "framework/output/report.h"
 #include "tests/framework/output/report/report_fixture.h"
 #include "tests/stock/fixture.h"
-
+#include "tests/support/menu_flow.h"
 namespace vuk::stock::test {
 namespace {
 
-class InventoryFlowTest : public StockTest {
+class InventoryFlowTest : public vuk::test::Arranged<StockTest> {
   protected:
-    void SetUp() override {
-        vuk::test::reportApp();
-        StockTest::SetUp();
-        if (!db) return;
+    InventoryFlowTest() { vuk::test::reportApp(); }
+    void arrange() override {
         Session s = Context::instance().session();
         s.user = 1;  // the supervisor holds every option of menu 1300
         Context::instance().setSession(s);
         exec("INSERT INTO EXISTE (ExisTipo, ExisNro, Cod_prod, ExisCant) VALUES ('D', 1, 100, 10)");
         exec("INSERT INTO EXISTE (ExisTipo, ExisNro, Cod_prod, ExisCant) VALUES ('D', 1, 200, 4)");
-        setPreviewHook([this](Preview& p) {
-            previewed.clear();
-            for (const QStringList& page : p.report().pageTexts(120))
-                for (const QString& l : page) previewed << l.simplified();
-        });
+        vuk::test::collectPreviewLines(previewed, true);
         Registry::instance().intercept("wmedio", [this](Args& a) { a[2] = Value(Text(3, dest)); });
     }
     void TearDown() override {
-        setPreviewHook({});
+        vuk::test::releasePreviews(svc);
         docform::setPreviewHook({});
-        for (const QString& f : svc.opened) QFile::remove(f);
         StockTest::TearDown();
     }
     bool shows(const QString& wanted) const {
@@ -63,10 +56,7 @@ class InventoryFlowTest : public StockTest {
 
 TEST_F(InventoryFlowTest, AnInventoryEnteredPrintedLabelledAnalysedAndAppliedOnce) {
     VUK_SKIP_WITHOUT_ENGINE();
-    QStringList offered;
-    for (const app::Menu& m : app::menuTree(*db, 1))
-        if (m.code == 1300)
-            for (const app::MenuOption& o : m.options) offered << o.program;
+    const QStringList offered = vuk::test::offeredOn(*db, 1300);
     EXPECT_TRUE(offered.contains("wtrainfi")) << offered.join(", ").toStdString();
     EXPECT_TRUE(offered.contains("pinginfi")) << offered.join(", ").toStdString();
 

@@ -17,11 +17,9 @@ const QStringList kCalled{"ptafecta", "wrvercab", "wverlitr", "psprint", "pdelra
 
 }  // namespace
 
-class UnconfirmedTest : public StockTest {
+class UnconfirmedTest : public vuk::test::Arranged<StockTest> {
   protected:
-    void SetUp() override {
-        StockTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         for (const QString& p : kCalled) Registry::instance().intercept(p, [](Args&) {});
     }
     static QStringList calls() { return vuk::test::callsAmong(kCalled); }

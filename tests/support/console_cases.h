@@ -28,6 +28,23 @@ struct ConsoleProbe {
     QStringList errors() const { return QStringList(svc.errors.begin(), svc.errors.end()); }
 };
 
+// What row `r` of a list shows, cell by cell, trimmed unless told.
+inline QStringList shownCells(const ui::Driver& d, int r, bool trimmed = true) {
+    QStringList cells;
+    for (int c = 0; c < int(d.list().columns().size()); ++c) {
+        const QString shown = d.list().shownCell(r, c);
+        cells << (trimmed ? shown.trimmed() : shown);
+    }
+    return cells;
+}
+
+// Every row a list shows, its cells trimmed and joined by "|".
+inline QStringList shownRows(const ui::Driver& d) {
+    QStringList out;
+    for (int r = 0; r < d.rows(); ++r) out << shownCells(d, r).join('|');
+    return out;
+}
+
 // A day typed, then the previous or next day's button: the day shown.
 struct DayStep {
     const char* typed;
@@ -43,6 +60,39 @@ inline void expectDaySteps(ui::Driver& d, const std::vector<DayStep>& steps) {
             .click(QString::fromUtf8(c.button));
         EXPECT_EQ(d.shown("Fecha"), QString::fromUtf8(c.expected));
     }
+}
+
+// A type and a number typed into the day's filters, each left with Tab: the
+// documents `listed` reads, and the status line's "no rows" where none is.
+struct DayFilterCase {
+    const char* tip;
+    const char* nro;
+    QStringList expected;
+};
+
+inline void expectDayFilters(ui::Driver& d, const std::vector<DayFilterCase>& cases,
+                             const std::function<QStringList(const ui::Driver&)>& listed,
+                             const QString& noRows) {
+    for (const DayFilterCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tip) + " / " + c.nro);
+        d.focus("Tip").type("Tip", c.tip).tab().type("Nro", c.nro).tab();
+        EXPECT_EQ(listed(d), c.expected);
+        EXPECT_EQ(d.statusLine(), c.expected.isEmpty() ? noRows : "");
+    }
+}
+
+// From today typed, the next day's button, the previous day's twice, then
+// the menu's next-day command: what each of the three days lists.
+inline void expectDayWalk(ui::Driver& d, const char* today,
+                          const std::function<QStringList(const ui::Driver&)>& listed,
+                          const char* nextCommand, const QStringList& tomorrow,
+                          const QStringList& yesterday, const QStringList& todays) {
+    d.focus("Fecha").type("Fecha", QString::fromUtf8(today)).click("Siguiente");
+    EXPECT_EQ(listed(d), tomorrow);
+    d.click("Anterior").click("Anterior");
+    EXPECT_EQ(listed(d), yesterday);
+    EXPECT_TRUE(d.menu(QString::fromUtf8(nextCommand)));
+    EXPECT_EQ(listed(d), todays);
 }
 
 // An option code typed on a document's row, then Enter: the calls it makes

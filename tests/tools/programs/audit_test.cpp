@@ -6,11 +6,9 @@
 namespace vuk::tools::test {
 namespace {
 
-class AuditTest : public ToolsTest {
+class AuditTest : public vuk::test::Arranged<ToolsTest> {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         // Three days, two workstations sharing a prefix and a third, a user
         // USUARI lacks (9).
         addLine(2, "Ingreso A", "CAJA1", Date(2026, 3, 1), "09:15:00.000");

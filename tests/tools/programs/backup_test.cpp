@@ -13,11 +13,9 @@
 namespace vuk::tools::test {
 namespace {
 
-class BackupTest : public ToolsTest {
+class BackupTest : public vuk::test::Arranged<ToolsTest> {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         ASSERT_TRUE(app.isValid());
         Session s = Context::instance().session();
         s.appDir = app.path();

@@ -14,6 +14,7 @@
 
 #include "data/free.h"
 #include "framework/output/report.h"
+#include "tests/support/menu_pads.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 #include "tests/tools/programs/fixture.h"
@@ -24,11 +25,9 @@ namespace {
 const char* kRefused =
     "Modificaciones a la base de datos sólo pueden ser realizadas por el administrador";
 
-class ConsoleTest : public ToolsTest {
+class ConsoleTest : public vuk::test::Arranged<ToolsTest> {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         if (vuk::test::usingPg()) {
             // The console's reader: a login role kept read-only, granted its
             // reading by the owner's schema step.
@@ -96,12 +95,9 @@ TEST_F(ConsoleTest, TheFormOfTheDialog) {
     EXPECT_TRUE(d.button("Confirmar").shown);
     EXPECT_EQ(d.button("Confirmar").tooltip, "Ejecutar selección ( F5)");
     EXPECT_EQ(d.field("Senten").help, "Sentencia");
-    QStringList pad;
-    for (const MenuPad& p : d.screen().menuPads())
-        if (p.caption.contains("Acciones"))
-            for (const MenuEntry& e : p.entries) pad << e.caption;
-    EXPECT_EQ(pad, QStringList({"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Elegir",
-                                "Ejecutar", "Pantalla", "Impresora", "Archivo", "Excel"}));
+    EXPECT_EQ(vuk::test::padEntries(d, "Acciones"),
+              QStringList({"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Elegir",
+                           "Ejecutar", "Pantalla", "Impresora", "Archivo", "Excel"}));
     // F5 runs the statement, not a reload.
     d.type("Senten", "SELECT 1");
     clearLog();

@@ -148,11 +148,9 @@ TEST_F(DialogsTest, XbrowseListsACatalogueTableButNeverCredentials) {
     EXPECT_EQ(log.columnValues("AudiTexto").join(',').remove(' '), "a,b");
 }
 
-class TableEditTest : public ToolsTest {
+class TableEditTest : public vuk::test::Arranged<ToolsTest> {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        if (!db) return;
+    void arrange() override {
         for (const auto& [code, desc] :
              {std::pair{1, "FLETES"}, std::pair{2, "SEGUROS"}, std::pair{3, "TASAS"}})
             exec("INSERT INTO PRRUBR (CRubCod, CRubDesc, CRubSis) VALUES (?, ?, ?)",

@@ -3,6 +3,7 @@
 // audit lines and users they list, and readers of the log.
 
 #include "tests/support/apptest.h"
+#include "tests/support/arranged.h"
 
 namespace vuk::tools::test {
 
