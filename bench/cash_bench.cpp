@@ -86,8 +86,7 @@ const bool kDeclared = declare({
                       "WHERE c.tipo_diari = 2 AND c.fecha_asie = ? ORDER BY c.fecha_asie, "
                       "c.csucucod, c.usuacod, r.cod_moneda, c.nro_asient, l.lasilin",
                       {Bound::text("2026-12-27")}}},
-             .target = 2.0,
-             .over = {{"a new session's first statements", "postgresql", "first open"}}},
+             .target = 2.0},
         },
 });
 

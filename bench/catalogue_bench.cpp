@@ -78,8 +78,9 @@ const bool kDeclared = declare({
              .raw = {{enquiry("AND p.des_prod COLLATE VUKCI >= 'PRODUCTO' AND p.des_prod COLLATE "
                               "VUKCI < 'PRODUCTP'"),
                       kDays, dollarsOf(enquiry("AND upper(p.des_prod) LIKE 'PRODUCTO%'"))}},
-             .over = {{"a new session's first statements, the page statements among them", "",
-                       "first open"},
+             .over = {{"the enquiry's load of every product as it opens, before the description is "
+                       "typed",
+                       "", "first open"},
                       {"every row's price and VAT asked through the registry in the program, "
                        "each answered from the page's one read (on SQLite, its own statement)"}}},
         },

@@ -109,7 +109,10 @@ const bool kDeclared = declare({
                    {},
                    1}},
           .busy = true,
-          .over = {{"a new session's first statements", "", "first open"}},
+          .over = {{"the console's own reads as the customer is typed (his documents to pay, "
+                    "his oldest due date in other currencies, his terms), and on PostgreSQL the "
+                    "grid read to its end on the second connection a new session opens",
+                    "", "first open"}},
           .latency = true}},
 });
 

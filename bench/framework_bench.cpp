@@ -92,7 +92,9 @@ const bool kDeclared = declare({
                           "BY blscod",
                       {},
                       std::string(kRawList) + "AND upper(blsnom) LIKE 'AB%' ORDER BY blscod"}},
-             .over = {{"a new session's first statements", "", "first open"}}},
+             .over = {{"the list's load of its first rows as the code filter is left, before the "
+                       "name is typed",
+                       "", "first open"}}},
             {.name = "data layer read",
              .kind = Kind::Report,
              .rows = 10000,

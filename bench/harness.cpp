@@ -99,7 +99,8 @@ std::function<ui::Driver()> opens(const char* program, Typed typed, Value arg) {
         ui::Driver d = ui::Driver::launch(QString::fromLatin1(program), arg);
         for (const auto& [field, text] : typed)
             d.type(QString::fromLatin1(field), QString::fromUtf8(text));
-        d.key(ui::Key::F5);
+        // A screen that loaded as it opened is not loaded again for nothing.
+        if (!typed.empty() || (d.open() && d.screen().firstLoadPending())) d.key(ui::Key::F5);
         return d;
     };
 }

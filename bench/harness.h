@@ -132,8 +132,10 @@ struct Bench {
 std::string dollarsOf(const std::string& sql);
 
 // How a clerk opens a screen and loads it: launched (with its argument),
-// each field typed in order, then F5; `leaving`, its first field left
-// instead (a console's day, a viewer's first filter), which loads it.
+// each field typed in order, then F5 (not for a screen that loaded as it
+// opened with nothing typed: a clerk does not load it twice); `leaving`,
+// its first field left instead (a console's day, a viewer's first filter),
+// which loads it.
 using Typed = std::vector<std::pair<const char*, const char*>>;
 std::function<ui::Driver()> opens(const char* program, Typed typed = {}, Value arg = Value());
 std::function<ui::Driver()> leaving(const char* program, Value arg = Value());

@@ -79,7 +79,8 @@ const bool kDeclared = declare({
                       "d.pedifch AND s.pedinro = d.pedinro WHERE d.sucucod = 1 AND d.pedifch = ? "
                       "AND d.docutip LIKE 'PEDI%' ORDER BY d.sucucod, d.pedifch, d.pedinro",
                       {Bound::text("2026-12-28")}}},
-             .over = {{"a new session's first statements", "", "first open"}},
+             .over = {{"the book's load as it opens, before the branch and the day are typed", "",
+                       "first open"}},
              .latency = true},
             {.name = "quotes list",
              .rows = 1000,

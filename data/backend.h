@@ -170,6 +170,8 @@ class Backend {
     virtual bool setLockWait(int ms) = 0;
 
     const QString& error() const { return error_; }
+    // The engine's own connection (a sqlite3*, a PGconn*).
+    virtual void* handle() const = 0;
     // Said before each round trip to the server (Database::roundTrips).
     void roundTrip() { db_.roundTrip(); }
 
@@ -183,7 +185,11 @@ std::unique_ptr<Backend> makeSqliteBackend(Database& db, void* handle, QString* 
 // The functions and the collation every SQLite handle of the program's
 // statements needs (LIKE as the screens compare, VUKCI), on a sqlite3*.
 bool addSqliteFunctions(void* handle, QString* error);
+// Takes over the PGconn*, which it ends.
 std::unique_ptr<Backend> makePgBackend(Database& db, void* handle, QString* error);
+// The settings a PostgreSQL session of the program starts with, as the
+// `options` of its connection: no round trip of their own.
+const char* pgSessionOptions();
 
 // The message for a write that waited for another workstation too long.
 QString busyMessage();

@@ -1,4 +1,4 @@
-// PostgreSQL through libpq on the handle of Qt's connection, in text format:
+// PostgreSQL through libpq on a connection of its own making, in text format:
 // numeric arrives exact, dates as ISO.
 //
 // A statement's rows must survive other statements run between its fetches
@@ -25,6 +25,7 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,20 +63,27 @@ class PgCursor;
 class PgBackend final : public Backend {
   public:
     PgBackend(Database& db, PGconn* c) : Backend(db), c_(c) {}
-    ~PgBackend() override { shutdown(); }
+    ~PgBackend() override {
+        shutdown();
+        if (c_) PQfinish(c_);
+    }
     void shutdown() override;
+    void* handle() const override { return c_; }
 
+    // The date style, the encoding, plans made for each run's values and
+    // the wait for a held row came with the connection (pgSessionOptions).
+    // A plain write on a row another workstation holds waits a moment, as
+    // on SQLite, then fails instead of hanging the screen. Parallel plans
+    // stay as the server is set: a long read such as a busy account's
+    // ledger takes twice as long without its workers.
     bool init(QString* error) {
         PQsetNoticeProcessor(c_, quiet, nullptr);
-        // A plain write on a row another workstation holds waits a moment,
-        // as on SQLite, then fails instead of hanging the screen.
-        // Parallel plans stay as the server is set: a long read such as a
-        // busy account's ledger takes twice as long without its workers.
-        if (!exec("SET DateStyle=ISO") || !exec("SET client_encoding=UTF8") ||
-            !planFor(PlanMode::Values) || !setLockWait(kLockWaitMs)) {
-            *error = error_;
+        if (PQstatus(c_) != CONNECTION_OK) {
+            *error = QString::fromUtf8(PQerrorMessage(c_)).trimmed();
             return false;
         }
+        mode_ = PlanMode::Values;
+        fraction_ = Fraction::FirstRows;  // the server's own, never set at the start
         return true;
     }
 
@@ -84,6 +92,7 @@ class PgBackend final : public Backend {
     bool exec(const QString& sql) override { return settle() && command(sql.toUtf8().constData()); }
     bool command(const char* sql) {
         roundTrip();
+        noteSetting(sql);
         Result r(PQexec(c_, sql));
         // A SET made inside what is rolled back is undone with it.
         if (std::strncmp(sql, "ROLLBACK", 8) == 0) settingsUndone();
@@ -224,6 +233,15 @@ class PgBackend final : public Backend {
     void abortRead();
 
   private:
+    // A setting made for the session from now on (not a transaction's
+    // own): a second connection must be given it too.
+    void noteSetting(const char* sql) {
+        while (*sql == ' ') ++sql;
+        const auto starts = [sql](const char* w) { return strncasecmp(sql, w, strlen(w)) == 0; };
+        if ((starts("SET ") && !starts("SET LOCAL ") && !starts("SET TRANSACTION ")) ||
+            starts("RESET ") || strcasestr(sql, "set_config"))
+            sessionSet_ = true;
+    }
     void settingsUndone() {
         mode_ = PlanMode::Unknown;
         fraction_ = Fraction::Unknown;
@@ -233,7 +251,8 @@ class PgBackend final : public Backend {
     PGconn* c_;
     PGconn* s_ = nullptr;  // the second connection, once a read streamed
     PgCursor* streamer_ = nullptr;
-    bool noStream_ = false;  // it could not be opened: reads take cursors
+    bool noStream_ = false;    // it could not be opened: reads take cursors
+    bool sessionSet_ = false;  // something was set since the connection's start
     enum class Fraction { Unknown, FirstRows, Whole } fraction_ = Fraction::Unknown;
     int ids_ = 0;
     bool readTx_ = false;
@@ -260,11 +279,20 @@ class PgCursor final : public Cursor {
         be_.notWalking(this);
     }
 
+    // Nothing goes to the server yet: a whole run sends its text in the
+    // round trip of its first run (parsed, then run, the statement kept
+    // for the runs after it), and a block read or a streamed one sends its
+    // text every time, so a statement a screen runs once costs one round
+    // trip, and one it never runs none.
     bool prepare() override {
-        if (name_.isEmpty()) {  // a one-shot query: sent with its text
-            prepared_ = true;
-            return true;
-        }
+        prepared_ = true;
+        return true;
+    }
+
+    // The statement prepared on the server now, for a plan of its runs
+    // (EXPLAIN EXECUTE); false with the error set.
+    bool prepareNow() {
+        if (name_.isEmpty() || onServer_) return true;
         // A failed PREPARE would abort an open transaction: guard it.
         const bool guard = inTx() || be_.inRead();
         if (guard && !be_.command("SAVEPOINT vuk_sp")) {
@@ -280,7 +308,7 @@ class PgCursor final : public Cursor {
             if (!ok) be_.command("ROLLBACK TO SAVEPOINT vuk_sp");
             be_.command("RELEASE SAVEPOINT vuk_sp");
         }
-        prepared_ = ok;
+        onServer_ = ok;
         return ok;
     }
 
@@ -355,10 +383,10 @@ class PgCursor final : public Cursor {
     // plan once the server has chosen one); EXECUTE takes no parameters:
     // the values go in as literals, quoted by libpq.
     bool plan(const std::vector<const Value*>& params, int fetchSize, QStringList* lines) override {
-        if (!prepared_ && !prepare()) return false;
         setParams(params);
         const bool block = fetchSize > 0 && rw_.isSelect && !rw_.lockRead;
         const bool streamed = block && readsToEnd_ && !inTx() && be_.mayStream();
+        if (!block && !prepareNow()) return false;
         const bool withValues = name_.isEmpty() || block;
         QByteArray sql = "EXPLAIN ";
         if (streamed || name_.isEmpty()) {
@@ -551,43 +579,102 @@ class PgCursor final : public Cursor {
         for (const QByteArray& b : values_) ptrs_.push_back(b.constData());
     }
 
-    // The savepoint, the statement and the savepoint's release sent
-    // together, one round trip where three would be; `r` is the statement's
-    // result (null when it could not be sent), `released` whether the release
-    // ran (not after a failed statement). False, with the error set, when
-    // the savepoint itself failed and nothing ran.
-    bool runGuarded(Result* r, bool* released) {
+    // The statement run with its values: its text or its prepared name.
+    PGresult* execute(PGconn* c) const {
+        return name_.isEmpty() ? PQexecParams(c, sql_.constData(), int(ptrs_.size()), nullptr,
+                                              ptrs_.data(), nullptr, nullptr, 0)
+                               : PQexecPrepared(c, stmtName_.constData(), int(ptrs_.size()),
+                                                ptrs_.data(), nullptr, nullptr, 0);
+    }
+    bool sendExecute(PGconn* c) const {
+        return name_.isEmpty() ? PQsendQueryParams(c, sql_.constData(), int(ptrs_.size()), nullptr,
+                                                   ptrs_.data(), nullptr, nullptr, 0)
+                               : PQsendQueryPrepared(c, stmtName_.constData(), int(ptrs_.size()),
+                                                     ptrs_.data(), nullptr, nullptr, 0);
+    }
+
+    // What a savepoint guards in a whole run: nothing; the statement (one
+    // that may fail on purpose inside a transaction), its preparation
+    // within it; or its preparation alone (its first run inside a
+    // transaction, so a text the server refuses leaves the transaction as
+    // it was, as a separate preparation did, while the statement's own
+    // failure is what it always was).
+    enum class Guard { None, Statement, Preparation };
+
+    // The statement run whole, with what goes before and after it sent
+    // together, one round trip where up to four would be: a named
+    // statement's preparation at its first run and the savepoint that
+    // guards it and its release. `r` is the statement's result (the
+    // preparation's when that failed); `inSavepoint` whether the savepoint
+    // is still open (its release did not run after a failure). False, with
+    // the error set, when the savepoint itself failed and nothing ran.
+    bool send(Guard guard, Result* r, bool* inSavepoint) {
         PGconn* c = be_.conn();
-        if (PQenterPipelineMode(c) != 1) {
-            if (!be_.command("SAVEPOINT vuk_sp")) {
+        const bool parse = !name_.isEmpty() && !onServer_;
+        if (!parse && guard == Guard::Preparation) guard = Guard::None;
+        *inSavepoint = false;
+        if (guard == Guard::None && !parse) {
+            be_.roundTrip();
+            *r = Result(execute(c));
+            return true;
+        }
+        if (PQenterPipelineMode(c) != 1) {  // one after the other
+            if (guard != Guard::None && !be_.command("SAVEPOINT vuk_sp")) {
                 error_ = be_.error();
                 return false;
             }
+            *inSavepoint = guard != Guard::None;
+            if (parse) {
+                be_.roundTrip();
+                Result p(PQprepare(c, stmtName_.constData(), sql_.constData(),
+                                   int(rw_.paramMap.size()), nullptr));
+                onServer_ = p.ok();
+                if (!onServer_) {
+                    *r = std::move(p);
+                    return true;
+                }
+            }
+            if (guard == Guard::Preparation) {
+                be_.command("RELEASE SAVEPOINT vuk_sp");
+                *inSavepoint = false;
+            }
             be_.roundTrip();
-            *r =
-                Result(name_.isEmpty() ? PQexecParams(c, sql_.constData(), int(ptrs_.size()),
-                                                      nullptr, ptrs_.data(), nullptr, nullptr, 0)
-                                       : PQexecPrepared(c, stmtName_.constData(), int(ptrs_.size()),
-                                                        ptrs_.data(), nullptr, nullptr, 0));
+            *r = Result(execute(c));
             return true;
         }
-        be_.roundTrip();  // the three go together
-        const bool sent =
-            PQsendQueryParams(c, "SAVEPOINT vuk_sp", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-            (name_.isEmpty() ? PQsendQueryParams(c, sql_.constData(), int(ptrs_.size()), nullptr,
-                                                 ptrs_.data(), nullptr, nullptr, 0)
-                             : PQsendQueryPrepared(c, stmtName_.constData(), int(ptrs_.size()),
-                                                   ptrs_.data(), nullptr, nullptr, 0)) &&
-            PQsendQueryParams(c, "RELEASE SAVEPOINT vuk_sp", 0, nullptr, nullptr, nullptr, nullptr,
-                              0);
+        enum Sent { Savepoint, Parse, Statement, Release };
+        std::vector<Sent> sent;
+        const auto release = [&] {
+            sent.push_back(Release);
+            return PQsendQueryParams(c, "RELEASE SAVEPOINT vuk_sp", 0, nullptr, nullptr, nullptr,
+                                     nullptr, 0) == 1;
+        };
+        be_.roundTrip();
+        bool ok = true;
+        if (guard != Guard::None) {
+            ok = PQsendQueryParams(c, "SAVEPOINT vuk_sp", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            sent.push_back(Savepoint);
+        }
+        if (ok && parse) {
+            ok = PQsendPrepare(c, stmtName_.constData(), sql_.constData(), int(rw_.paramMap.size()),
+                               nullptr);
+            sent.push_back(Parse);
+        }
+        if (ok && guard == Guard::Preparation) ok = release();
+        if (ok) {
+            ok = sendExecute(c);
+            sent.push_back(Statement);
+        }
+        if (ok && guard == Guard::Statement) ok = release();
         PQpipelineSync(c);
         // Each command's results end in a null; the sync's closes the lot.
-        Result savepoint;
-        int command = 0;
+        Result savepoint, parsed;
+        bool released = false;
+        size_t command = 0;
         for (;;) {
             PGresult* got = PQgetResult(c);
             if (!got) {
-                if (++command > 3 || PQstatus(c) == CONNECTION_BAD) break;
+                if (++command > sent.size() || PQstatus(c) == CONNECTION_BAD) break;
                 continue;
             }
             const ExecStatusType st = PQresultStatus(got);
@@ -595,20 +682,26 @@ class PgCursor final : public Cursor {
                 PQclear(got);
                 break;
             }
-            if (command == 0 && !savepoint.r)
+            const Sent what = command < sent.size() ? sent[command] : Release;
+            if (what == Savepoint && !savepoint.r)
                 savepoint = Result(got);
-            else if (command == 1 && !r->r)
+            else if (what == Parse && !parsed.r)
+                parsed = Result(got);
+            else if (what == Statement && !r->r)
                 *r = Result(got);
             else {
-                if (command == 2) *released = st == PGRES_COMMAND_OK;
+                if (what == Release) released = st == PGRES_COMMAND_OK;
                 PQclear(got);
             }
         }
         PQexitPipelineMode(c);
-        if (sent && !savepoint.ok()) {
+        if (parse) onServer_ = parsed.ok();
+        if (guard != Guard::None && (!ok || !savepoint.ok())) {
             error_ = message(c, savepoint);
             return false;
         }
+        *inSavepoint = guard != Guard::None && !released;
+        if (parse && !onServer_ && parsed.r) *r = std::move(parsed);
         return true;
     }
 
@@ -616,7 +709,8 @@ class PgCursor final : public Cursor {
     // transaction is open, so the rest of it survives.
     int runWhole() {
         const bool mayFail = rw_.isWrite || rw_.lockRead;
-        bool opened = false, guarded = false;
+        bool opened = false;
+        Guard guard = Guard::None;
         // A write outside a transaction commits at once: not inside a read's.
         if (mayFail && !inTx() && !be_.settle()) {
             error_ = be_.error();
@@ -630,25 +724,18 @@ class PgCursor final : public Cursor {
             openedTransaction();
             opened = true;
         } else if (mayFail && inTx()) {
-            guarded = true;
+            guard = Guard::Statement;
+        } else if (inTx() || be_.inRead()) {
+            guard = Guard::Preparation;  // none when it is prepared already
         }
         if (!name_.isEmpty()) be_.planFor(planMode());
         Result r;
-        bool released = false;
-        if (guarded) {
-            if (!runGuarded(&r, &released)) return kFailed;
-        } else {
-            be_.roundTrip();
-            r = Result(name_.isEmpty()
-                           ? PQexecParams(be_.conn(), sql_.constData(), int(ptrs_.size()), nullptr,
-                                          ptrs_.data(), nullptr, nullptr, 0)
-                           : PQexecPrepared(be_.conn(), stmtName_.constData(), int(ptrs_.size()),
-                                            ptrs_.data(), nullptr, nullptr, 0));
-        }
+        bool inSavepoint = false;
+        if (!send(guard, &r, &inSavepoint)) return kFailed;
         if (!r.ok()) {
             const QString state = r.sqlstate();
             error_ = message(be_.conn(), r);
-            if (guarded) {
+            if (inSavepoint) {
                 be_.command("ROLLBACK TO SAVEPOINT vuk_sp");
                 be_.command("RELEASE SAVEPOINT vuk_sp");
             } else if (opened) {
@@ -671,7 +758,7 @@ class PgCursor final : public Cursor {
             }
             return kFailed;
         }
-        if (guarded && !released) be_.command("RELEASE SAVEPOINT vuk_sp");
+        if (inSavepoint) be_.command("RELEASE SAVEPOINT vuk_sp");
         if (PQresultStatus(r.r) == PGRES_TUPLES_OK && PQnfields(r.r) > 0) {
             rows_ = PQntuples(r.r);
             received_ = rows_;
@@ -847,6 +934,7 @@ class PgCursor final : public Cursor {
     bool lost_ = false;    // the read transaction was aborted before its end
     int depth_ = 0;
     int perRowRuns_ = 0;
+    bool onServer_ = false;                      // prepared there under stmtName_
     bool oneRow_ = false, severalRows_ = false;  // what its runs read
     uint64_t rowSteps_ = 0;                      // rows it stepped to, over all its runs
     const PgCursor* outer_ = nullptr;            // the read it last ran inside of
@@ -881,8 +969,8 @@ PGconn* PgBackend::stream(PgCursor* c) {
     return s_;
 }
 
-// As the program's connection was opened, with the settings its session
-// made (the date style, the encoding, Qt's own).
+// As the program's connection was opened (its settings came with it), and
+// with what its session has set since, if anything, in one round trip.
 bool PgBackend::openStream() {
     std::vector<const char*> keys, values;
     PQconninfoOption* info = PQconninfo(c_);
@@ -895,20 +983,23 @@ bool PgBackend::openStream() {
     values.push_back(nullptr);
     s_ = PQconnectdbParams(keys.data(), values.data(), 0);
     PQconninfoFree(info);
-    roundTrip();
-    Result set(PQexec(c_, "SELECT name, setting FROM pg_settings WHERE source = 'session'"));
-    bool ok = PQstatus(s_) == CONNECTION_OK && set.ok();
+    bool ok = PQstatus(s_) == CONNECTION_OK;
     if (ok) PQsetNoticeProcessor(s_, quiet, nullptr);
-    for (int k = 0; ok && k < PQntuples(set.r); ++k) {
-        const char* v[2] = {PQgetvalue(set.r, k, 0), PQgetvalue(set.r, k, 1)};
+    if (ok && sessionSet_) {
         roundTrip();
-        ok = Result(PQexecParams(s_, "SELECT set_config($1, $2, false)", 2, nullptr, v, nullptr,
-                                 nullptr, 0))
-                 .ok();
-    }
-    if (ok) {
-        roundTrip();
-        ok = Result(PQexec(s_, "SET client_encoding=UTF8")).ok();
+        Result set(PQexec(c_,
+                          "SELECT coalesce(array_agg(name), '{}'), coalesce(array_agg(setting), "
+                          "'{}') FROM pg_settings WHERE source = 'session'"));
+        ok = set.ok() && PQntuples(set.r) == 1;
+        if (ok) {
+            const char* v[2] = {PQgetvalue(set.r, 0, 0), PQgetvalue(set.r, 0, 1)};
+            roundTrip();
+            ok = Result(PQexecParams(s_,
+                                     "SELECT set_config(n, v, false) FROM "
+                                     "unnest($1::text[], $2::text[]) AS s(n, v)",
+                                     2, nullptr, v, nullptr, nullptr, 0))
+                     .ok();
+        }
     }
     if (!ok) {
         PQfinish(s_);
@@ -936,6 +1027,17 @@ void PgBackend::abortRead() {
 }
 
 }  // namespace
+
+// A bytea reads as the program's connections always wrote it: escaped
+// octets, not hex.
+const char* pgSessionOptions() {
+    static const QByteArray options =
+        QByteArray(
+            "-c DateStyle=ISO -c bytea_output=escape -c plan_cache_mode=force_custom_plan "
+            "-c lock_timeout=") +
+        QByteArray::number(kLockWaitMs) + "ms";
+    return options.constData();
+}
 
 std::unique_ptr<Backend> makePgBackend(Database& db, void* handle, QString* error) {
     auto be = std::make_unique<PgBackend>(db, static_cast<PGconn*>(handle));

@@ -383,7 +383,8 @@ class SqliteBackend final : public Backend {
 
     bool rollback() override { return exec("ROLLBACK"); }
 
-    sqlite3* handle() const { return h_; }
+    sqlite3* native() const { return h_; }
+    void* handle() const override { return h_; }
 
     // Whether `cap` rows or more of `table` have the pattern's beginning in
     // the column's index; -1 when it cannot be told. The index is stepped a
@@ -535,7 +536,7 @@ class SqliteCursor final : public Cursor {
             inPlace_ = false;
             stop();
             if (rc == SQLITE_DONE) return kNoMoreRows;
-            error_ = engineMessage(be_.handle());
+            error_ = engineMessage(be_.native());
             return kFailed;
         }
         if (pos_ + 1 < rows_) {  // parked rows
@@ -577,7 +578,7 @@ class SqliteCursor final : public Cursor {
             keepRow();
             rc = sqlite3_step(stmt_);
         }
-        if (rc != SQLITE_DONE) error_ = engineMessage(be_.handle());
+        if (rc != SQLITE_DONE) error_ = engineMessage(be_.native());
         ahead_ = false;
         sqlite3_reset(stmt_);
     }
@@ -640,10 +641,10 @@ class SqliteCursor final : public Cursor {
     sqlite3_stmt* compile(const QString& sql) {
         const QByteArray u = sql.toUtf8();
         sqlite3_stmt* st = nullptr;
-        const int rc = sqlite3_prepare_v3(be_.handle(), u.constData(), int(u.size()),
+        const int rc = sqlite3_prepare_v3(be_.native(), u.constData(), int(u.size()),
                                           SQLITE_PREPARE_PERSISTENT, &st, nullptr);
         if (rc != SQLITE_OK) {
-            error_ = engineMessage(be_.handle());
+            error_ = engineMessage(be_.native());
             sqlite3_finalize(st);
             return nullptr;
         }
@@ -696,11 +697,11 @@ class SqliteCursor final : public Cursor {
                 return kRow;
             }
             if (rc == SQLITE_DONE) {
-                rowsAffected_ = sqlite3_changes(be_.handle());
+                rowsAffected_ = sqlite3_changes(be_.native());
                 sqlite3_reset(stmt_);
                 return ncols_ > 0 ? kNoMoreRows : kRow;
             }
-            const int ext = sqlite3_extended_errcode(be_.handle());
+            const int ext = sqlite3_extended_errcode(be_.native());
             sqlite3_reset(stmt_);
             if (ext == SQLITE_BUSY_SNAPSHOT && attempt == 0) {
                 be_.park();
@@ -708,7 +709,7 @@ class SqliteCursor final : public Cursor {
             }
             if (isDuplicate(ext)) return kDuplicate;
             be_.noteFailure(ext);
-            error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage() : engineMessage(be_.handle());
+            error_ = (ext & 0xFF) == SQLITE_BUSY ? busyMessage() : engineMessage(be_.native());
             return kFailed;
         }
     }
@@ -756,7 +757,7 @@ class SqliteCursor final : public Cursor {
                     break;
             }
             if (rc != SQLITE_OK) {
-                error_ = engineMessage(be_.handle());
+                error_ = engineMessage(be_.native());
                 return false;
             }
         }
@@ -833,7 +834,7 @@ class SqliteCursor final : public Cursor {
         }
         if (ahead_) be_.streaming(this, false);
         ahead_ = false;
-        if (rc != SQLITE_DONE) error_ = engineMessage(be_.handle());
+        if (rc != SQLITE_DONE) error_ = engineMessage(be_.native());
         sqlite3_reset(stmt_);
     }
 

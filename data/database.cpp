@@ -1,5 +1,7 @@
 #include "data/database.h"
 
+#include <libpq-fe.h>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -28,58 +30,89 @@ bool isPgUrl(const QString& url) {
            url.startsWith(QLatin1String("postgres://"));
 }
 
-// "postgresql://user:pw@host:port/db?host=/socket/dir&sslmode=..." onto Qt's
-// connection; query items other than host go to libpq as they are.
-void configurePg(QSqlDatabase& q, const QString& url) {
+// "postgresql://user:pw@host:port/db?host=/socket/dir&sslmode=..." as
+// libpq's keywords; query items other than host go to libpq as they are.
+// The session's settings ride in the connection's start (its `options`),
+// so a new connection sends no SET of its own before its first statement.
+struct PgParams {
+    std::vector<QByteArray> keys, values;
+    void add(const char* k, const QString& v) {
+        keys.emplace_back(k);
+        values.push_back(v.toUtf8());
+    }
+};
+
+PgParams pgParams(const QString& url) {
     const QUrl u(url);
-    QString host = u.host();
-    QStringList options;
+    PgParams p;
+    QString host = u.host(), options;
     for (const auto& [k, v] : QUrlQuery(u).queryItems(QUrl::FullyDecoded)) {
         if (k == QLatin1String("host"))
             host = v;
+        else if (k == QLatin1String("options"))
+            options = v;
         else
-            options << k + '=' + v;
+            p.add(k.toUtf8().constData(), v);
     }
-    if (!host.isEmpty()) q.setHostName(host);
-    if (u.port() > 0) q.setPort(u.port());
-    if (!u.userName().isEmpty()) q.setUserName(u.userName());
-    if (!u.password().isEmpty()) q.setPassword(u.password());
+    if (!host.isEmpty()) p.add("host", host);
+    if (u.port() > 0) p.add("port", QString::number(u.port()));
+    if (!u.userName().isEmpty()) p.add("user", u.userName());
+    if (!u.password().isEmpty()) p.add("password", u.password());
     QString name = u.path();
     if (name.startsWith('/')) name.remove(0, 1);
-    if (!name.isEmpty()) q.setDatabaseName(name);
-    if (!options.isEmpty()) q.setConnectOptions(options.join(';'));
+    if (!name.isEmpty()) p.add("dbname", name);
+    p.add("client_encoding", QStringLiteral("UTF8"));
+    const QString own = QString::fromLatin1(pgSessionOptions());
+    p.add("options", options.isEmpty() ? own : options + u' ' + own);
+    return p;
+}
+
+PGconn* openPg(const QString& url, QString* err) {
+    const PgParams p = pgParams(url);
+    std::vector<const char*> keys, values;
+    for (size_t k = 0; k < p.keys.size(); ++k) {
+        keys.push_back(p.keys[k].constData());
+        values.push_back(p.values[k].constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (c && PQstatus(c) == CONNECTION_OK) return c;
+    *err = QStringLiteral("No se pudo abrir la base de datos: %1")
+               .arg(c ? QString::fromUtf8(PQerrorMessage(c)).trimmed()
+                      : QStringLiteral("sin memoria"));
+    if (c) PQfinish(c);
+    return nullptr;
 }
 
 QString sqliteFile(const QString& url) {
     return url.startsWith(QLatin1String("sqlite:")) ? url.mid(7) : url;
 }
 
-// Opens a Qt connection of that name and gives its native handle.
+// Opens the connection and gives its native handle: SQLite through a Qt
+// connection of that name, PostgreSQL straight through libpq.
 bool openNative(const QString& url, bool pg, const QString& connName, void** handle, QString* err) {
+    if (pg) {
+        *handle = openPg(url, err);
+        return *handle != nullptr;
+    }
     bool opened = false;
     {
-        QSqlDatabase q = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", connName);
+        QSqlDatabase q = QSqlDatabase::addDatabase("QSQLITE", connName);
         if (!q.isValid()) {
-            *err = QStringLiteral("No está instalado el controlador de Qt SQL para %1")
-                       .arg(pg ? "PostgreSQL" : "SQLite");
+            *err = QStringLiteral("No está instalado el controlador de Qt SQL para SQLite");
         } else {
-            if (pg) {
-                configurePg(q, url);
-            } else {
-                const QString file = sqliteFile(url);
-                if (file.isEmpty()) *err = QStringLiteral("Falta el archivo de la base de datos");
-                q.setDatabaseName(file);
-            }
+            const QString file = sqliteFile(url);
+            if (file.isEmpty()) *err = QStringLiteral("Falta el archivo de la base de datos");
+            q.setDatabaseName(file);
             if (err->isEmpty() && !q.open())
                 *err = QStringLiteral("No se pudo abrir la base de datos: %1")
                            .arg(q.lastError().text());
             if (err->isEmpty()) {
                 const QVariant h = q.driver()->handle();
-                // libpq's handle is named by its struct tag in Qt 6.
                 const char* type = h.isValid() ? h.typeName() : "";
-                const bool known = pg ? (!qstrcmp(type, "PGconn*") || !qstrcmp(type, "pg_conn*"))
-                                      : !qstrcmp(type, "sqlite3*");
-                if (!known || !(*handle = *static_cast<void* const*>(h.constData())))
+                if (qstrcmp(type, "sqlite3*") != 0 ||
+                    !(*handle = *static_cast<void* const*>(h.constData())))
                     *err = QStringLiteral("La conexión no da acceso a su controlador nativo");
             }
             opened = err->isEmpty();
@@ -91,6 +124,7 @@ bool openNative(const QString& url, bool pg, const QString& connName, void** han
 }
 
 void closeNative(const QString& connName) {
+    if (connName.isEmpty()) return;  // PostgreSQL's: the backend ends it
     {
         QSqlDatabase q = QSqlDatabase::database(connName, false);
         q.close();
@@ -621,7 +655,7 @@ std::unique_ptr<Database> Database::open(const QString& url, QString* error) {
     QString& err = error ? *error : dummy;
     err.clear();
     const bool pg = isPgUrl(url);
-    const QString connName = QStringLiteral("vuk_db_%1").arg(++g_connections);
+    const QString connName = pg ? QString() : QStringLiteral("vuk_db_%1").arg(++g_connections);
     void* handle = nullptr;
     if (!openNative(url, pg, connName, &handle, &err)) return nullptr;
     std::unique_ptr<Database> db(new Database);
@@ -642,7 +676,7 @@ bool Database::reconnect(QString* error) {
         *error = QStringLiteral("no se encuentra el archivo %1").arg(sqliteFile(url_));
         return false;
     }
-    const QString connName = QStringLiteral("vuk_db_%1").arg(++g_connections);
+    const QString connName = pg ? QString() : QStringLiteral("vuk_db_%1").arg(++g_connections);
     void* handle = nullptr;
     if (!openNative(url_, pg, connName, &handle, error)) return false;
     std::unique_ptr<Backend> fresh =
@@ -725,8 +759,8 @@ bool Database::checkConnection() {
     return false;
 }
 
-QSqlDatabase Database::qt() const {
-    return QSqlDatabase::database(connName_, false);
+void* Database::nativeHandle() const {
+    return backend_ ? backend_->handle() : nullptr;
 }
 
 Statement& Database::prepare(const QString& name, const QString& text) {

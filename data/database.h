@@ -191,7 +191,9 @@ class Database {
 
     Engine engine() const { return engine_; }
     const QString& url() const { return url_; }
-    QSqlDatabase qt() const;
+    // The engine's own connection of the moment (a sqlite3*, a PGconn*),
+    // for the free statements run on it; it changes when it is made again.
+    void* nativeHandle() const;
 
     // Prepared once by name; later calls with the same name return the same
     // statement (its text must be the same). A text that cannot be rewritten

@@ -85,13 +85,13 @@ class PgFree final : public FreeStatement {
                          .arg(wrong.join(QStringLiteral(", ")));
             return false;
         }
-        for (const char* set :
-             {"SET default_transaction_read_only = on", "SET standard_conforming_strings = on"}) {
-            PgResult s(PQexec(c_, set));
-            if (!s.ok()) {
-                *error = message(s);
-                return false;
-            }
+        // Both in one round trip; a failure of either is the answer's.
+        PgResult s(PQexec(c_,
+                          "SET default_transaction_read_only = on; "
+                          "SET standard_conforming_strings = on"));
+        if (!s.ok()) {
+            *error = message(s);
+            return false;
         }
         return true;
     }
@@ -210,10 +210,7 @@ class PgFree final : public FreeStatement {
     }
 
     bool handle() {
-        if (db_) {
-            const QVariant v = db_->qt().driver()->handle();
-            c_ = v.isValid() ? *static_cast<PGconn* const*>(v.constData()) : nullptr;
-        }
+        if (db_) c_ = static_cast<PGconn*>(db_->nativeHandle());
         if (!c_ || PQstatus(c_) != CONNECTION_OK) {
             error_ = QStringLiteral("No hay conexión con la base de datos");
             return false;

@@ -287,10 +287,7 @@ class SqliteFree final : public FreeStatement {
     }
 
     sqlite3* handle() {
-        if (db_) {
-            const QVariant v = db_->qt().driver()->handle();
-            h_ = v.isValid() ? *static_cast<sqlite3* const*>(v.constData()) : nullptr;
-        }
+        if (db_) h_ = static_cast<sqlite3*>(db_->nativeHandle());
         return h_;
     }
 

@@ -97,17 +97,22 @@ inline void addSampleMenu(data::Database& db) {
         grant(db, 5, m, o);
 }
 
-// The supervisor at the head office's first workstation, the session the
-// tests that walk every program work in.
-inline void supervisorSession() {
+// A user at the head office's first workstation.
+inline void sessionOf(int user, const char* name) {
     Session s;
-    s.user = 1;
-    s.userName = "SUPERVISOR";
+    s.user = user;
+    s.userName = name;
     s.workstation = "CAJA1";
     s.branch = 1;
     s.branchName = "CENTRO";
     s.company = "EMPRESA";
     Context::instance().setSession(s);
+}
+
+// The supervisor there, the session the tests that walk every program work
+// in.
+inline void supervisorSession() {
+    sessionOf(1, "SUPERVISOR");
 }
 
 // A fresh database of the engine under test with the schema and starter

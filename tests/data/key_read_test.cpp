@@ -65,8 +65,9 @@ TEST_F(KeyReadTest, APagesKeysAreReadInOneStatementAndServedRowByRow) {
         else
             ASSERT_EQ(row, nullptr) << code;
     }
-    // The statement of 512 keys: prepared on the server, then run once.
-    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 2 : 1);
+    // The statement of 512 keys, run once (on PostgreSQL prepared in the
+    // same round trip).
+    EXPECT_EQ(db->roundTrips(), 1);
 }
 
 TEST_F(KeyReadTest, MoreKeysThanABlockTakeAStatementABlock) {
@@ -77,8 +78,9 @@ TEST_F(KeyReadTest, MoreKeysThanABlockTakeAStatementABlock) {
     for (page.current = 0; page.current < page.rows.size(); ++page.current)
         found += byCode.find(*db, page.rows[page.current][1]) != nullptr;
     EXPECT_EQ(found, kRows);
-    // 512 + 512 + the last 176 in a block of 512, prepared once on the server.
-    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 4 : 1);
+    // 512 + 512 + the last 176 in a block of 512, prepared on the server
+    // with the first; SQLite reads key by key, counted as the page's one read.
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 3 : 1);
 }
 
 TEST_F(KeyReadTest, AKeyInAnotherFormIsTheSameKey) {
@@ -92,12 +94,13 @@ TEST_F(KeyReadTest, AKeyInAnotherFormIsTheSameKey) {
     EXPECT_EQ(nameOf(byCode.find(*db, Value(Num::fromRaw(400, 2)))), "NOMBRE 4");
     EXPECT_EQ(db->roundTrips(), 0);
     // A key the current row does not hold is read alone (its statement
-    // prepared on the server first), and kept while the page lasts.
+    // prepared on the server in the same round trip), and kept while the
+    // page lasts.
     EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(900)))), "NOMBRE 900");
-    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 2 : 0);
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 1 : 0);
     page.current = 4;
     EXPECT_EQ(nameOf(byCode.find(*db, Value(Num(900)))), "NOMBRE 900");
-    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 2 : 0);
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 1 : 0);
 }
 
 // Keys are told apart as the engines tell them: a text less its trailing
@@ -170,8 +173,9 @@ TEST_F(KeyReadTest, AKeyOfTwoColumnsIsServedToo) {
         else
             EXPECT_EQ(got, nullptr);
     }
-    // The codes vary most: one statement for each type, its codes listed.
-    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 7 : 1);
+    // The codes vary most: one statement for each type, its codes listed
+    // (prepared on PostgreSQL in the round trip of its first run).
+    EXPECT_EQ(db->roundTrips(), db->engine() == Engine::PostgreSQL ? 6 : 1);
 }
 
 TEST_F(KeyReadTest, TheSameTestsOfEveryKeyTakeTheirValuesAtEachFind) {
@@ -214,7 +218,10 @@ TEST_F(KeyReadTest, AStatementWalkedAPageAtATimeServesEachPageToItsLookUps) {
     EXPECT_EQ(rows, kRows);
     EXPECT_EQ(found, kRows);
     // A page's 500 keys take a block of 512; its last, one of 512 as well.
-    const int64_t lookUps = db->roundTrips() - (db->engine() == Engine::PostgreSQL ? 8 : 1);
+    // The walk's own statement is one round trip on both engines (on
+    // PostgreSQL streamed beside the connection, which had nothing set to
+    // be given).
+    const int64_t lookUps = db->roundTrips() - 1;
     EXPECT_LE(lookUps, 3 * 2);
     codes.close();
     // Run again once the walk ended: from its first row.

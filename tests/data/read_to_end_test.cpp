@@ -114,5 +114,18 @@ TEST_F(ReadToEndTest, AFailedReadLeavesTheConnectionUsable) {
     EXPECT_EQ(codes(*db), upTo(kRows));
 }
 
+// The connection beside the program's starts as the program's did and is
+// given what the session set since: here a search path that finds another
+// table of the same name, read alike on both connections.
+TEST_F(ReadToEndTest, BesideTheProgramsConnectionItRunsUnderWhatTheSessionSet) {
+    if (db->engine() != Engine::PostgreSQL) GTEST_SKIP() << "one connection on SQLite";
+    ASSERT_TRUE(db->execRaw("CREATE SCHEMA otra"));
+    ASSERT_TRUE(db->execRaw("CREATE TABLE otra.dtart (darcod integer, darnom varchar(30))"));
+    ASSERT_TRUE(db->execRaw("INSERT INTO otra.dtart VALUES (1, 'A'), (2, 'B'), (3, 'C')"));
+    ASSERT_TRUE(db->execRaw("SET search_path = otra"));
+    EXPECT_EQ(readAll(report()), upTo(3));
+    EXPECT_EQ(codes(*db), upTo(3));
+}
+
 }  // namespace
 }  // namespace vuk::data::testing

@@ -55,18 +55,67 @@ TEST_F(RoundTripTest, EachRunOfAKeyReadIsOneRoundTrip) {
     EXPECT_EQ(db->roundTrips(), 1);
 }
 
-TEST_F(RoundTripTest, PreparingAndCommittingAreRoundTripsToo) {
+TEST_F(RoundTripTest, PreparingSendsNothingAndCommittingIsARoundTrip) {
     db->resetRoundTrips();
     Statement& s = db->prepare("rt.write", "UPDATE [DTART] SET [DArImp] = ? WHERE [DArCod] = ?");
-    // PostgreSQL prepares on the server; SQLite compiles in the program.
-    EXPECT_EQ(db->roundTrips(), pg() ? 1 : 0);
+    // PostgreSQL parses it in its first run's round trip; SQLite compiles
+    // in the program.
+    EXPECT_EQ(db->roundTrips(), 0);
     db->resetRoundTrips();
     ASSERT_TRUE(db->begin());
     ASSERT_EQ(s.bindAll({Num(5), 7}).execute(), kRow) << s.lastError().toStdString();
     ASSERT_TRUE(db->commit());
-    // BEGIN, the update (with its savepoint, sent together on PostgreSQL),
-    // COMMIT.
+    // BEGIN, the update (with its savepoint and, on PostgreSQL, its
+    // preparation, sent together), COMMIT.
     EXPECT_EQ(db->roundTrips(), 3);
+    // Its next run is the statement alone.
+    db->resetRoundTrips();
+    ASSERT_EQ(s.bindAll({Num(6), 7}).execute(), kRow) << s.lastError().toStdString();
+    EXPECT_EQ(db->roundTrips(), 1);
+    // A read, run once: one round trip, its preparation in it.
+    db->resetRoundTrips();
+    Statement& k = key();
+    ASSERT_EQ(k.bind(0, 7).fetchFirst(), kRow) << k.lastError().toStdString();
+    EXPECT_EQ(db->roundTrips(), 1);
+}
+
+// A new session's PostgreSQL connection comes with its settings: nothing
+// is sent before its first statement, and the settings are the program's.
+// SQLite's two (its journal and its syncing) are made in the program.
+TEST_F(RoundTripTest, ANewConnectionSendsNothingBeforeItsFirstStatement) {
+    auto other = second();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->roundTrips(), pg() ? 0 : 2);
+    if (!pg()) return;
+    std::vector<QStringList> rows;
+    ASSERT_TRUE(
+        other->queryRaw("SELECT current_setting('DateStyle'), "
+                        "current_setting('plan_cache_mode'), "
+                        "current_setting('lock_timeout'), "
+                        "current_setting('client_encoding')",
+                        &rows))
+        << other->lastError().toStdString();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 4);
+    EXPECT_TRUE(rows[0][0].startsWith("ISO")) << rows[0][0].toStdString();
+    EXPECT_EQ(rows[0].mid(1), (QStringList{"force_custom_plan", "2s", "UTF8"}));
+}
+
+// A statement the server refuses fails at its first run, naming it; inside
+// a transaction it leaves the transaction as it was.
+TEST_F(RoundTripTest, AStatementTheServerRefusesLeavesTheTransactionUsable) {
+    ASSERT_TRUE(db->begin());
+    ASSERT_EQ(insert(*db, kRows + 1, "NUEVO"), kRow);
+    Statement& bad = db->prepare("rt.bad", "SELECT [DArNada] FROM [DTART] WITH (NOLOCK)");
+    EXPECT_EQ(bad.fetchFirst(), kFailed);
+    EXPECT_TRUE(bad.lastError().startsWith("rt.bad: ")) << bad.lastError().toStdString();
+    Statement& k = key();
+    ASSERT_EQ(k.bind(0, kRows + 1).fetchFirst(), kRow) << k.lastError().toStdString();
+    EXPECT_EQ(k.str(0), QStringLiteral("NUEVO"));
+    ASSERT_TRUE(db->commit()) << db->lastError().toStdString();
+    auto other = second();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(codes(*other).back(), kRows + 1);
 }
 
 TEST_F(RoundTripTest, ABlockReadCountsItsBlocksNotItsRows) {
