@@ -34,8 +34,6 @@ ListFn currentType(const char* mode) {
     };
 }
 
-void nothing(ListScreen&) {}
-
 void registerWtracart() {
     ListDef d("wtracart", "WTraCarT", "Trabajar con Tipos de Carpetas", 263751);
     d.filter("Tipo", txt(4), caps(4), "Tipo >=").upper();

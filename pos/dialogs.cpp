@@ -13,10 +13,6 @@ using namespace ui;
 
 namespace {
 
-QString code(Screen& s, const char* var) {
-    return s.str(u(var)).trimmed().toUpper();
-}
-
 std::pair<Date, Date> currentMonth(const QDate& today) {
     const QDate first(today.year(), today.month(), 1);
     return {Date(first), Date(first.addMonths(1).addDays(-1))};
@@ -29,7 +25,7 @@ const QStringList kRange{"DFch", "HFch", "dsucu", "hsucu"};
 // "F", "C", "E" and "G": their values, then the file, format and
 // destination tail, "EXP" going through the export file dialog.
 ParamRun formOneRun(DialogScreen& s, const QString&) {
-    const QString op = code(s, "opcion");
+    const QString op = s.code("opcion");
     if (op == QLatin1String("F"))
         return {QStringLiteral("pkprefac"), kRange + QStringList{"disc", "levan"}};
     if (op == QLatin1String("C")) return {QStringLiteral("pkpelvaro"), kRange};
@@ -42,22 +38,22 @@ ParamRun formOneRun(DialogScreen& s, const QString&) {
 // "P", "D", "X" and "I": the format argument carries the destination code,
 // or the format the export file dialog gave; "I" gets neither.
 void formatRun(DialogScreen& s) {
-    const QString op = code(s, "opcion");
-    if (code(s, "out") == QLatin1String("EXP"))
+    const QString op = s.code("opcion");
+    if (s.code("out") == QLatin1String("EXP"))
         s.call(QStringLiteral("wexpxls"), {s["arc"], s["fmt"]});
     else
         s["fmt"].receive(s["out"]);
-    if (code(s, "fmt").isEmpty()) return;
+    if (s.code("fmt").isEmpty()) return;
     std::vector<Arg> args;
     for (const QString& v : kRange) args.emplace_back(s[v]);
     if (op == QLatin1String("I")) {
         s.call(QStringLiteral("paudpos"), std::move(args));
         return;
     }
-    const QString program = op == QLatin1String("P")                ? QStringLiteral("pkpap")
-                            : op == QLatin1String("X")              ? QStringLiteral("pkresex2")
-                            : code(s, "disc") == QLatin1String("S") ? QStringLiteral("pkresext")
-                                                                    : QStringLiteral("pkresdix");
+    const QString program = op == QLatin1String("P")               ? QStringLiteral("pkpap")
+                            : op == QLatin1String("X")             ? QStringLiteral("pkresex2")
+                            : s.code("disc") == QLatin1String("S") ? QStringLiteral("pkresext")
+                                                                   : QStringLiteral("pkresdix");
     args.emplace_back(s["arc"]);
     args.emplace_back(s["fmt"]);
     s.call(program, std::move(args));
@@ -102,7 +98,7 @@ void registerReportsDialog() {
     d.checkRange("dsucu", "hsucu", "Revise rango de sucursales");
     d.check(
         [](DialogScreen& s) {
-            return code(s, "opcion") == QLatin1String("G") && s["HFam"].num() < s["DFam"].num();
+            return s.code("opcion") == QLatin1String("G") && s["HFam"].num() < s["DFam"].num();
         },
         "Verificar rango de familias");
     d.reportBy(formOneRun);
@@ -120,7 +116,7 @@ void registerReportsDialog() {
     d.onQuiet("POSTENTER", [](DialogScreen& s) {
         const auto& def = static_cast<const ParamDef&>(s.def());
         if (!paramChecksPass(s, def)) return;
-        const QString op = code(s, "opcion");
+        const QString op = s.code("opcion");
         if (op == QLatin1String("P") || op == QLatin1String("D") || op == QLatin1String("X") ||
             op == QLatin1String("I")) {
             formatRun(s);

@@ -1,5 +1,6 @@
 #include "purchases/document.h"
 
+#include "documents/relations.h"
 #include "framework/core/args.h"
 #include "values/utf8.h"
 
@@ -89,51 +90,30 @@ std::vector<documents::Line> linesOf(const std::vector<StoredLine>& lines) {
 }
 
 std::vector<documents::Relation> relations(data::Database& db, const Stored& d) {
-    using documents::Relation;
-    documents::RelationSet found;
     const Key& k = d.key;
-    found.add(Relation::Affects, d.afcTip, d.afcNro);
-    auto& by = db.prepare(u("cdocs_rel_applied_by"),
-                          u("SELECT [CDocuTip], [CDocuNro], sum([CVenMonto]) FROM [CVENCI] WITH "
-                            "(NOLOCK) WHERE ([Nro_acreed] = ?) AND ([CVenAsoTi] = ?) AND "
-                            "([CVenAsoNr] = ?) GROUP BY [CDocuTip], [CDocuNro] "));
-    by.bindAll({Value(k.acreed), typeValue(k.tip), Value(k.nro)});
-    std::vector<std::tuple<QString, int, Num>> rows;
-    for (int r = by.fetchFirst(); r == kRow; r = by.fetchNext())
-        rows.emplace_back(by.str(0), int(by.integer(1)), -by.num(2, 2));
-    by.close();
-    for (const auto& [tip, nro, amount] : rows) found.add(Relation::Affects, tip, nro, amount);
-
-    rows.clear();
-    auto& to = db.prepare(u("cdocs_rel_applied_to"),
-                          u("SELECT [CVenAsoTi], [CVenAsoNr], sum([CVenMonto]) FROM [CVENCI] WITH "
-                            "(NOLOCK) WHERE ([CDocuTip] = ?) AND ([CDocuNro] = ?) AND "
-                            "([Nro_acreed] = ?) AND ([CVenAsoTi] <> '') GROUP BY [CVenAsoTi], "
-                            "[CVenAsoNr] "));
-    to.bindAll(keyValues(k));
-    for (int r = to.fetchFirst(); r == kRow; r = to.fetchNext())
-        rows.emplace_back(to.str(0), int(to.integer(1)), -to.num(2, 2));
-    to.close();
-    auto& naming =
-        db.prepare(u("cdocs_rel_naming"),
-                   u("SELECT [CDocuTip], [CDocuNro] FROM [CDOCUM] WITH (NOLOCK) WHERE "
-                     "([Nro_acreed] = ?) AND ([CDocuAfcTi] = ?) AND ([CDocuAfcNr] = ?) "));
-    naming.bindAll({Value(k.acreed), typeValue(k.tip), Value(k.nro)});
-    for (int r = naming.fetchFirst(); r == kRow; r = naming.fetchNext())
-        rows.emplace_back(naming.str(0), int(naming.integer(1)), Num::fromRaw(0, 2));
-    naming.close();
-    for (const auto& [tip, nro, amount] : rows) found.add(Relation::AffectedBy, tip, nro, amount);
-
-    std::vector<Relation> out = found.list();
-    for (Relation& r : out) {
-        Stored other;
-        if (readStored(db, {r.tip, r.nro, k.acreed}, Lock::None, &other) == kRow) {
-            r.emi = other.emi;
-            r.status = other.status;
-            r.total = other.total;
-        }
-    }
-    return out;
+    const std::vector<Value> associated{Value(k.acreed), typeValue(k.tip), Value(k.nro)};
+    const documents::RelationSources from{
+        d.afcTip,
+        d.afcNro,
+        {u("cdocs_rel_applied_by"),
+         u("SELECT [CDocuTip], [CDocuNro], sum([CVenMonto]) FROM [CVENCI] WITH (NOLOCK) WHERE "
+           "([Nro_acreed] = ?) AND ([CVenAsoTi] = ?) AND ([CVenAsoNr] = ?) GROUP BY [CDocuTip], "
+           "[CDocuNro] "),
+         associated},
+        {u("cdocs_rel_applied_to"),
+         u("SELECT [CVenAsoTi], [CVenAsoNr], sum([CVenMonto]) FROM [CVENCI] WITH (NOLOCK) WHERE "
+           "([CDocuTip] = ?) AND ([CDocuNro] = ?) AND ([Nro_acreed] = ?) AND ([CVenAsoTi] <> '') "
+           "GROUP BY [CVenAsoTi], [CVenAsoNr] "),
+         keyValues(k)},
+        {u("cdocs_rel_naming"),
+         u("SELECT [CDocuTip], [CDocuNro] FROM [CDOCUM] WITH (NOLOCK) WHERE ([Nro_acreed] = ?) AND "
+           "([CDocuAfcTi] = ?) AND ([CDocuAfcNr] = ?) "),
+         associated},
+        true};
+    return documents::readRelations<Stored>(
+        db, from, [&](const documents::Relation& r, Stored* other) {
+            return readStored(db, {r.tip, r.nro, k.acreed}, Lock::None, other) == kRow;
+        });
 }
 
 Num pendingOf(data::Database& db, const Key& k) {

@@ -484,83 +484,49 @@ bool existing(RecordScreen& s) {
     return false;
 }
 
-// The due dates are kept only when what is pending of the document, read
-// under lock before the first change, is what they add up to afterwards.
-bool duesBalance(RecordScreen& s) {
-    if (s.integer(u("VencCambio")) == 0) return true;
-    auto done = [&] {
-        s[u("VencCambio")] = Value(0);
-        showSum(s);
-        return true;
-    };
-    Stored d;
-    if (!storedUnderLock(s, &d)) {
-        db().rollback();
-        return done();
-    }
-    const Num sum = pendingOf(db(), d.key);
-    const Num before = s[u("VencAntes")].num();
-    if (sum == before) return done();
-    s.error(QStringLiteral("La suma de los vencimientos (%1) no coincide con el pendiente del "
-                           "comprobante (%2)")
-                .arg(sum.toString(), before.toString()));
-    if (services().messageBox(u(kDiscard), s.caption(), kMsgYesNo) != kAnswerYes) return false;
-    db().rollback();
-    return done();
-}
-
 void registerDueDates() {
     RecordDef d(u("tkcvenci"), u("TKCVenci"), u("Vencimientos del Comprobante de Compra"), 1012);
     d.args({u("CDocuTip"), u("CDocuNro"), u("Nro_acreed")}).openOnKey();
     d.var(u("VencSuma"), num(2)).var(u("VencCambio"), num()).var(u("VencAntes"), num(2));
-    d.section(10121, u("CDOCUM"))
-        .title(u(" Comprobante de Compra "))
-        .notNavigable()
-        .lookup(u("ACREED"), u("Nro_acreed"), u("Nro_acreed"), u("Nom_acreed"), u("Nom_acreed"))
-        .keyRule(existing)
-        .loaded(showSum)
-        .confirmRule([](RecordScreen& s) {
-            Stored d;
-            return existing(s) && storedUnderLock(s, &d);
-        });
-    d.field(u("CDocuTip"), txt(7), caps(7), u("Tipo")).readOnly();
-    d.field(u("CDocuNro"), num(), Mask(u("9999999")), u("Número")).readOnly();
-    d.key(u("Nro_acreed"), num(), Mask(u("999999")), u("Proveedor"));
-    d.readout(u("Nom_acreed"), txt(30), chars(30));
-    d.header();
-    d.field(u("CDocuFchEm"), date(), Mask(u("99/99/9999")), u("Fecha")).readOnly();
-    d.field(u("CDocuTotal"), num(2), Mask(u("999999999.99")), u("Total")).readOnly();
-    d.field(u("VencSuma"), num(2), Mask(u("-999999999.99")), u("Pendiente")).readOnly();
-    d.confirmField();
-
+    documents::DueDatesScreen<Stored> w;
+    w.header = 10121;
+    w.headerTable = "CDOCUM";
+    w.headerTitle = " Comprobante de Compra ";
+    w.party = "ACREED";
+    w.partyKey = "Nro_acreed";
+    w.partyName = "Nom_acreed";
+    w.sumCaption = "Pendiente";
     // The document's own due dates: no associated document.
-    d.section(10122, u("CVENCI"))
-        .title(u(" Vencimientos "))
-        .heading(u("Vencimientos del Comprobante"))
-        .notNavigable()
-        .confirmRule([](RecordScreen& s) {
-            Stored d;
-            if (!storedUnderLock(s, &d)) return false;
-            if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) {
-                const QString why =
-                    documents::dueLineRefusal(s[u("CVenFch")].date(), s[u("CVenMonto")].num());
-                if (!why.isEmpty()) {
-                    s.error(why);
-                    return false;
-                }
-            }
-            if (s.integer(u("VencCambio")) == 0) {
-                s[u("VencAntes")] = Value(pendingOf(db(), d.key));
-                s[u("VencCambio")] = Value(1);
-            }
-            return true;
-        })
-        .leaveRule(duesBalance);
-    documents::dueLineFields(d, "CVenFch", "CVenMonto", "Venci");
-    d.on(u("VER VENCIMIENTOS"), [](RecordScreen& s) {
+    w.lines = 10122;
+    w.linesTable = "CVENCI";
+    w.dayColumn = "CVenFch";
+    w.amountColumn = "CVenMonto";
+    w.buttonPicture = "Venci";
+    w.existing = existing;
+    w.take = storedUnderLock;
+    w.showSum = showSum;
+    w.fields = [](RecordDef& def) {
+        def.field(u("CDocuTip"), txt(7), caps(7), u("Tipo")).readOnly();
+        def.field(u("CDocuNro"), num(), Mask(u("9999999")), u("Número")).readOnly();
+        def.key(u("Nro_acreed"), num(), Mask(u("999999")), u("Proveedor"));
+        def.readout(u("Nom_acreed"), txt(30), chars(30));
+        def.header();
+        def.field(u("CDocuFchEm"), date(), Mask(u("99/99/9999")), u("Fecha")).readOnly();
+        def.field(u("CDocuTotal"), num(2), Mask(u("999999999.99")), u("Total")).readOnly();
+    };
+    // What is pending of the document is read under lock before the first
+    // change; the due dates must add up to it afterwards.
+    w.kept = [](RecordScreen& s, const Stored& doc, bool) {
+        if (s.integer(u("VencCambio")) == 0) s[u("VencAntes")] = Value(pendingOf(db(), doc.key));
+    };
+    w.sums = [](RecordScreen& s, const Stored& doc) {
+        return std::pair{pendingOf(db(), doc.key), s[u("VencAntes")].num()};
+    };
+    w.seeDues = [](RecordScreen& s) {
         s.call(u("wcvervenc"),
                {Value(Text(7, s.str(u("CDocuTip")))), s[u("CDocuNro")], s[u("Nro_acreed")]});
-    });
+    };
+    documents::dueDatesScreen(d, w);
     registerRecord(d);
 }
 

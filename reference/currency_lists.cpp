@@ -33,8 +33,6 @@ void rateOfDay(ListScreen& s) {
     if (ratesAllowed(s)) s.call("tdaycot", {s["Cod_moneda"], s["Today"]});
 }
 
-void nothing(ListScreen&) {}
-
 ListDef currencies() {
     ListDef d("wmonedas", "WMonedas", "Trabajar con Monedas", 262561);
     d.argument();

@@ -68,8 +68,6 @@ ListDef geoList(const char* program, const char* display, const char* caption, i
     return d;
 }
 
-void nothing(ListScreen&) {}
-
 // ---------------------------------------------------------------- wpaises
 
 ListDef countries() {

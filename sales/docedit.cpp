@@ -115,30 +115,6 @@ void showSum(RecordScreen& s) {
     s[u("VencSuma")] = Value(dueSum(db(), s.str(u("DocuTip")), int(s.integer(u("DocuNro")))));
 }
 
-// What is still open of the document's due dates, its own less what was
-// applied to them, must be its pending amount before anything is kept.
-bool duesBalance(RecordScreen& s) {
-    if (s.integer(u("VencCambio")) == 0) return true;
-    auto done = [&] {
-        s[u("VencCambio")] = Value(0);
-        showSum(s);
-        return true;
-    };
-    docs::Stored d;
-    if (!takeStored(s, &d)) {
-        db().rollback();
-        return done();
-    }
-    const Num sum = dueSum(db(), d.tip, d.nro);
-    if (sum == d.pend) return done();
-    s.error(QStringLiteral("La suma de los vencimientos (%1) no coincide con el pendiente del "
-                           "comprobante (%2)")
-                .arg(sum.toString(), d.pend.toString()));
-    if (services().messageBox(u(kDiscard), s.caption(), kMsgYesNo) != kAnswerYes) return false;
-    db().rollback();
-    return done();
-}
-
 void registerDueDates() {
     RecordDef d(u("tkvencim"), u("TKVencim"), u("Vencimientos del Comprobante"), 5661);
     documentVars(d);
@@ -146,47 +122,40 @@ void registerDueDates() {
     // A due date of the document's own: no associated document; its due
     // type the customer's ordinary one.
     d.var(u("VencTipo"), txt(3));
-    d.section(56611, u("DOCUME"))
-        .title(u(" Comprobante "))
-        .notNavigable()
-        .lookup(u("DEUDOR"), u("Nro_deudor"), u("Nro_deudor"), u("Nom_deudor"), u("Nom_deudor"))
-        .keyRule(existing)
-        .loaded(showSum)
-        .confirmRule([](RecordScreen& s) {
-            docs::Stored doc;
-            return existing(s) && takeStored(s, &doc);
-        });
-    d.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número"));
-    d.header();
-    headerReadouts(d);
-    d.field(u("VencSuma"), num(2), Mask(u("-999999999.99")), u("Suma de Vencimientos")).readOnly();
-    d.confirmField();
-
-    d.section(56612, u("VENCIM"))
-        .title(u(" Vencimientos "))
-        .heading(u("Vencimientos del Comprobante"))
-        .notNavigable()
-        .confirmRule([](RecordScreen& s) {
-            docs::Stored doc;
-            if (!takeStored(s, &doc)) return false;
-            if (s.sectionMode(s.currentSection()) != QLatin1String("DLT")) {
-                const QString why =
-                    documents::dueLineRefusal(s[u("DocuFchVto")].date(), s[u("DocuMonto")].num());
-                if (!why.isEmpty()) {
-                    s.error(why);
-                    return false;
-                }
-                if (s.str(u("VencTipo")).isEmpty())
-                    s[u("VencTipo")] = Value(Text(3, docs::ordinaryDueType(db(), doc.deudor)));
-            }
-            s[u("VencCambio")] = Value(1);
-            return true;
-        })
-        .leaveRule(duesBalance);
-    documents::dueLineFields(d, "DocuFchVto", "DocuMonto", "Vencimientos");
-    d.on(u("VER VENCIMIENTOS"), [](RecordScreen& s) {
+    documents::DueDatesScreen<docs::Stored> w;
+    w.header = 56611;
+    w.headerTable = "DOCUME";
+    w.headerTitle = " Comprobante ";
+    w.party = "DEUDOR";
+    w.partyKey = "Nro_deudor";
+    w.partyName = "Nom_deudor";
+    w.sumCaption = "Suma de Vencimientos";
+    w.lines = 56612;
+    w.linesTable = "VENCIM";
+    w.dayColumn = "DocuFchVto";
+    w.amountColumn = "DocuMonto";
+    w.buttonPicture = "Vencimientos";
+    w.existing = existing;
+    w.take = [](RecordScreen& s, docs::Stored* doc) { return takeStored(s, doc); };
+    w.showSum = showSum;
+    w.fields = [](RecordDef& def) {
+        def.key(u("DocuNro"), num(), Mask(u("9999999")), u("Número"));
+        def.header();
+        headerReadouts(def);
+    };
+    w.kept = [](RecordScreen& s, const docs::Stored& doc, bool deleting) {
+        if (!deleting && s.str(u("VencTipo")).isEmpty())
+            s[u("VencTipo")] = Value(Text(3, docs::ordinaryDueType(db(), doc.deudor)));
+    };
+    // What is still open of the document's due dates, its own less what was
+    // applied to them, must be its pending amount before anything is kept.
+    w.sums = [](RecordScreen&, const docs::Stored& doc) {
+        return std::pair{dueSum(db(), doc.tip, doc.nro), doc.pend};
+    };
+    w.seeDues = [](RecordScreen& s) {
         s.call(u("wvervenc"), {Value(Text(7, s.str(u("DocuTip")))), s[u("DocuNro")]});
-    });
+    };
+    documents::dueDatesScreen(d, w);
     registerRecord(d);
 }
 

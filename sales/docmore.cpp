@@ -10,6 +10,7 @@
 #include "data/writer.h"
 #include "documents/explorer.h"
 #include "documents/history.h"
+#include "documents/relations.h"
 #include "framework/core/args.h"
 #include "framework/core/context.h"
 #include "framework/core/registry.h"
@@ -29,54 +30,32 @@ using data::kRow;
 using data::typeValue;
 
 std::vector<Relation> relations(data::Database& db, const docs::Stored& d) {
-    documents::RelationSet found;
+    const std::vector<Value> key{typeValue(d.tip), Value(d.nro)};
     // What it applied to others; a due date that names its own document as
     // associated is one of its own, not an application.
-    auto& by = db.prepare(u("docmore_applied_by"),
-                          QStringLiteral("SELECT [DocuTip], [DocuNro], sum(%1) FROM [VENCIM] WITH "
-                                         "(NOLOCK) WHERE ([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) "
-                                         "AND NOT %2 GROUP BY [DocuTip], [DocuNro] ORDER BY "
-                                         "[DocuTip], [DocuNro] ")
-                              .arg(docs::appliedAmount(), docs::ownDueRow()));
-    by.bindAll({typeValue(d.tip), Value(d.nro)});
-    std::vector<std::tuple<QString, int, Num>> rows;
-    for (int r = by.fetchFirst(); r == kRow; r = by.fetchNext())
-        rows.emplace_back(by.str(0), int(by.integer(1)), by.num(2, 2));
-    by.close();
-    found.add(Relation::Affects, d.afcTip, d.afcNro);
-    for (const auto& [tip, nro, amount] : rows) found.add(Relation::Affects, tip, nro, amount);
-
-    rows.clear();
-    auto& to = db.prepare(u("docmore_applied_to"),
-                          QStringLiteral("SELECT [DocuAsoTip], [DocuAsoNro], sum(%1) FROM [VENCIM] "
-                                         "WITH (NOLOCK) WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) "
-                                         "AND NOT %2 GROUP BY [DocuAsoTip], [DocuAsoNro] ORDER BY "
-                                         "[DocuAsoTip], [DocuAsoNro] ")
-                              .arg(docs::appliedAmount(), docs::ownDueRow()));
-    to.bindAll({typeValue(d.tip), Value(d.nro)});
-    for (int r = to.fetchFirst(); r == kRow; r = to.fetchNext())
-        rows.emplace_back(to.str(0), int(to.integer(1)), to.num(2, 2));
-    to.close();
-    auto& naming = db.prepare(u("docmore_naming"),
-                              u("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE "
-                                "([DocuAfcTip] = ?) AND ([DocuAfcNro] = ?) ORDER BY [DocuTip], "
-                                "[DocuNro] "));
-    naming.bindAll({typeValue(d.tip), Value(d.nro)});
-    for (int r = naming.fetchFirst(); r == kRow; r = naming.fetchNext())
-        rows.emplace_back(naming.str(0), int(naming.integer(1)), Num::fromRaw(0, 2));
-    naming.close();
-    for (const auto& [tip, nro, amount] : rows) found.add(Relation::AffectedBy, tip, nro, amount);
-
-    std::vector<Relation> out = found.list();
-    for (Relation& r : out) {
-        docs::Stored other;
-        if (docs::readStored(db, r.tip, r.nro, docs::Lock::None, &other) == kRow) {
-            r.emi = other.emi;
-            r.status = other.status;
-            r.total = other.total;
-        }
-    }
-    return out;
+    const documents::RelationSources from{
+        d.afcTip,
+        d.afcNro,
+        {u("docmore_applied_by"),
+         QStringLiteral("SELECT [DocuTip], [DocuNro], sum(%1) FROM [VENCIM] WITH (NOLOCK) WHERE "
+                        "([DocuAsoTip] = ?) AND ([DocuAsoNro] = ?) AND NOT %2 GROUP BY [DocuTip], "
+                        "[DocuNro] ORDER BY [DocuTip], [DocuNro] ")
+             .arg(docs::appliedAmount(), docs::ownDueRow()),
+         key},
+        {u("docmore_applied_to"),
+         QStringLiteral("SELECT [DocuAsoTip], [DocuAsoNro], sum(%1) FROM [VENCIM] WITH (NOLOCK) "
+                        "WHERE ([DocuTip] = ?) AND ([DocuNro] = ?) AND NOT %2 GROUP BY "
+                        "[DocuAsoTip], [DocuAsoNro] ORDER BY [DocuAsoTip], [DocuAsoNro] ")
+             .arg(docs::appliedAmount(), docs::ownDueRow()),
+         key},
+        {u("docmore_naming"),
+         u("SELECT [DocuTip], [DocuNro] FROM [DOCUME] WITH (NOLOCK) WHERE ([DocuAfcTip] = ?) AND "
+           "([DocuAfcNro] = ?) ORDER BY [DocuTip], [DocuNro] "),
+         key}};
+    return documents::readRelations<docs::Stored>(
+        db, from, [&](const Relation& r, docs::Stored* other) {
+            return docs::readStored(db, r.tip, r.nro, docs::Lock::None, other) == kRow;
+        });
 }
 
 }  // namespace more

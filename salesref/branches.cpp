@@ -25,8 +25,6 @@ namespace {
 
 inline constexpr int kHelp = 262466;
 
-void nothing(ListScreen&) {}
-
 // The row's code by reference; the code that comes back goes into its cell.
 void openBranch(ListScreen& s) {
     s.call("tramos", {s["Cod_ramo"]});

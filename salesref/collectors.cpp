@@ -21,8 +21,6 @@ namespace {
 inline constexpr int kHelp = 262463;
 inline constexpr const char* kNoRight = "No tiene permiso para modificar imputación";
 
-void nothing(ListScreen&) {}
-
 // The collector's code handed to a program; what comes back goes into the
 // row's code cell alone.
 ListFn withCode(const char* program) {

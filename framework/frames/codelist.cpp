@@ -5,12 +5,6 @@
 
 namespace vuk::ui {
 
-namespace {
-
-void nothing(ListScreen&) {}
-
-}  // namespace
-
 QString CodeList::wholeTable() const {
     QString all = sql;
     all.replace(QStringLiteral(">= ?"), QStringLiteral(">= 0"));

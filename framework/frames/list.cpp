@@ -120,6 +120,8 @@ ListDef& ListDef::displayOnly() {
     return *this;
 }
 
+void nothing(ListScreen&) {}
+
 ListDef& ListDef::on(const QString& event, ListFn body) {
     declareEvent(events, event, std::move(body));
     return *this;

@@ -499,6 +499,10 @@ class RowVars {
     bool ok_ = false;
 };
 
+// For events that are declared so their button and menu entry answer, but
+// have nothing to do.
+void nothing(ListScreen&);
+
 // Registers the screen's program: each launch runs the list-screen launcher.
 // `dayVar` names the day field of a day screen.
 void registerList(const ListDef& def);

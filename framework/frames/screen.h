@@ -300,6 +300,8 @@ class Screen : public std::enable_shared_from_this<Screen> {
     virtual Value& var(const QString& name);
     Value& operator[](const QString& name) { return var(name); }
     QString str(const QString& name) { return var(name).str(); }
+    // A code the clerk typed, as codes are compared: trimmed, upper case.
+    QString code(const QString& name) { return str(name).trimmed().toUpper(); }
     int64_t integer(const QString& name) { return var(name).toInt(); }
     // Declares a variable of the screen's own with its shape.
     Value& declare(const QString& name, const Value& shape);

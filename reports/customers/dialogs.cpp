@@ -17,10 +17,6 @@ Value flag(const char* v) {
     return Value(Text(1, u(v)));
 }
 
-QString code(Screen& s, const char* var) {
-    return s.str(u(var)).trimmed().toUpper();
-}
-
 void commonTooltips(ParamDef& d, const char* screen) {
     d.tooltip("Salir", "Vuelve al Dialogo Anterior");
     d.tooltip("Ayuda", "Ayuda sobre este Dialogo");
@@ -46,7 +42,7 @@ void customerFileDialog() {
     d.hide({"Archivo", "Excel"});
     d.checkRange("Desdec", "Hastac", "Verificar Rango de Clientes");
     d.reportBy([](DialogScreen& s, const QString&) {
-        return ParamRun{code(s, "envio") == QLatin1String("S") ? u("rclienv") : u("rficli"),
+        return ParamRun{s.code("envio") == QLatin1String("S") ? u("rclienv") : u("rficli"),
                         {"Desdec", "Hastac"},
                         TailForm::Dest};
     });

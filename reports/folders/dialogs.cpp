@@ -14,10 +14,6 @@ using namespace ui;
 
 namespace {
 
-QString code(Screen& s, const char* var) {
-    return s.str(u(var)).trimmed().toUpper();
-}
-
 Value flag(const char* v) {
     return Value(Text(1, u(v)));
 }
@@ -55,16 +51,16 @@ void pendingDialog() {
     reportTooltips(d);
     d.check(
         [](DialogScreen& s) {
-            return code(s, "Op") == QLatin1String("S") && s["HFch"].date().isEmpty();
+            return s.code("Op") == QLatin1String("S") && s["HFch"].date().isEmpty();
         },
         "Verificar fecha");
     d.reportBy([](DialogScreen& s, const QString&) {
-        if (code(s, "Op") == QLatin1String("S"))
+        if (s.code("Op") == QLatin1String("S"))
             return ParamRun{QStringLiteral("rcarpenh"), {"Tip", "HFch", "IncSFC"}};
         return ParamRun{QStringLiteral("rcarpend"), {"Tip"}};
     });
     d.onQuiet("CHEQUEAR", [](DialogScreen& s) {
-        const bool on = code(s, "Op") == QLatin1String("S");
+        const bool on = s.code("Op") == QLatin1String("S");
         showFields(s, {"HFch", "IncSFC"}, on, on);
     });
     d.onStart([](DialogScreen& s) {
@@ -129,10 +125,10 @@ void shippedDialog() {
     d.tooltip("Elegir", "Seleccionar Carpeta ->F4");
     d.tooltip("Pantalla", "Emitir por Pantalla");
     d.checkPeriod("DFch", "HFch", u("Verificar Período"));
-    d.check([](DialogScreen& s) { return code(s, "CarpT").left(2) != QLatin1String("CE"); },
+    d.check([](DialogScreen& s) { return s.code("CarpT").left(2) != QLatin1String("CE"); },
             u("Solo Carpetas de Exportación"));
     d.reportBy([](DialogScreen& s, const QString& out) {
-        if (code(s, "Opcion") == QLatin1String("C"))
+        if (s.code("Opcion") == QLatin1String("C"))
             return ParamRun{QStringLiteral("pcarcum"), {"DFch", "HFch", "CarpT"}};
         const bool paper = out == QLatin1String("SCR") || out == QLatin1String("PRN");
         s["LinExp"] = flag("S");
@@ -141,7 +137,7 @@ void shippedDialog() {
                          paper ? QStringLiteral("IncLin") : QStringLiteral("LinExp")}};
     });
     d.onQuiet("CHEQUEAR", [](DialogScreen& s) {
-        showFields(s, kShippedBoxes, true, code(s, "Opcion") == QLatin1String("A"));
+        showFields(s, kShippedBoxes, true, s.code("Opcion") == QLatin1String("A"));
     });
     d.onStart([](DialogScreen& s) {
         for (const QString& b : kShippedBoxes) s[b] = flag("N");
@@ -243,7 +239,7 @@ void byTypeDialog() {
     d.tooltip("Confirmar", "Confirmar");
     d.tooltip("Pantalla", "Emitir por Pantalla");
     d.tooltip("Elegir", "Seleccionar Tipo o Cliente");
-    d.check([](DialogScreen& s) { return code(s, "CarpTi").isEmpty(); },
+    d.check([](DialogScreen& s) { return s.code("CarpTi").isEmpty(); },
             "Debe Indicarse Tipo de Comprobante");
     d.checkEmptyDate("HastaF", "Debe Indicarse la Fecha Final");
     d.checkPeriod("DesdeF", "HastaF", "La Fecha Final debe ser Igual o Posterior");
@@ -268,9 +264,7 @@ void folderSalesDialog() {
     reportTooltips(d);
     d.checkEmptyDate("HastaF", "La Fecha no puede ser nula");
     d.check(
-        [](DialogScreen& s) {
-            return s["carpnr"].num().sign() <= 0 || code(s, "carpti").isEmpty();
-        },
+        [](DialogScreen& s) { return s["carpnr"].num().sign() <= 0 || s.code("carpti").isEmpty(); },
         "Verificar Carpeta");
     d.report("pmovvcarpeta", {"HastaF", "carpti", "carpnr"});
     d.onStart([](DialogScreen& s) { s["HastaF"] = Value(Date(services().today())); });

@@ -262,8 +262,7 @@ void wvglbdia() {
     auto def = std::make_shared<ParamDef>(d);
     d.onQuiet("POSTENTER", [def](DialogScreen& s) {
         if (!paramChecksPass(s, *def)) return;
-        if (s.str(QStringLiteral("out")).trimmed().toUpper() != QLatin1String("GRP"))
-            return paramDispatch(s, *def);
+        if (s.code(QStringLiteral("out")) != QLatin1String("GRP")) return paramDispatch(s, *def);
         std::vector<Arg> args;
         for (const char* v : {"DesdeF", "HastaF", "Mon", "DesdeD", "HastaD", "dividi", "Op"})
             args.emplace_back(s[u(v)]);

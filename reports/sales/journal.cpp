@@ -221,7 +221,7 @@ void pexpdve(Args& a) {
 }
 
 bool outIs(DialogScreen& s, const char* code) {
-    return s.str(QStringLiteral("out")).trimmed().toUpper() == QLatin1String(code);
+    return s.code(QStringLiteral("out")) == QLatin1String(code);
 }
 
 void wdiavent() {
