@@ -102,7 +102,10 @@ const bool kDeclared = declare({
              .statements = {"bench.read"},
              .raw = {{"SELECT blsnom, blscod FROM benchlst WHERE blscod >= ? ORDER BY blscod LIMIT "
                       "10000",
-                      {Bound::integer(1000000)}}}},
+                      {Bound::integer(1000000)}}},
+             .over = {{"10,000 rows read through a cursor in blocks growing to 2,000, about ten "
+                       "round trips against the raw side's one",
+                       "postgresql", "reload"}}},
         },
     .before = declareScreen,
 });

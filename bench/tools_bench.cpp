@@ -108,8 +108,8 @@ const bool kDeclared = declare({
                       dollarsOf(std::string(kAuditLines) +
                                 "upper(a.logiwkst) LIKE 'CAJA1%' ORDER BY a.audifecha, "
                                 "a.audihora")}},
-             .over = {{"the list's cost for each of its rows, its plan the raw side's",
-                       "postgresql", "reload"}}},
+             .over = {{"the list's cost for each of its rows, its plan the raw side's", "",
+                       "reload"}}},
             {.name = "SQL console first rows",
              .kind = Kind::Report,
              .rows = kFirstBlock,
