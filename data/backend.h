@@ -49,6 +49,9 @@ struct Cell {
     std::string_view s;  // UTF-8, valid until the next fetch
 };
 
+// A cell as text, its trailing blanks left out.
+QString fromCell(const Cell& x);
+
 class Cursor {
   public:
     Cursor(Database& db, const QString& name, const Rewritten& rw)
