@@ -130,6 +130,8 @@ bool SafeFile::commit(QString* error, const std::function<bool(const QString&)>&
     }
     if (why_.isEmpty() && holds && !holds(f_.fileName()))
         why_ = QStringLiteral("el archivo quedó incompleto");
+    // A file written over keeps who may read it, as it did before.
+    if (why_.isEmpty() && QFile::exists(path_)) f_.setPermissions(QFile::permissions(path_));
     if (why_.isEmpty()) {
         errno = 0;
         if (std::rename(QFile::encodeName(f_.fileName()).constData(),

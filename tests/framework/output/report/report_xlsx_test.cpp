@@ -169,6 +169,23 @@ TEST_F(ReportXlsx, AFileThatDoesNotReadBackIsNotPutInPlace) {
     EXPECT_EQ(test::readAll(path("libro.xlsx")), "nuevo contenido");
 }
 
+// A report written over a file the office keeps private stays private.
+TEST_F(ReportXlsx, AFileWrittenOverKeepsItsPermissions) {
+    keepOlder("libro.xlsx");
+    const auto own = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path("libro.xlsx"), own));
+    SafeFile f(path("libro.xlsx"));
+    QString error;
+    ASSERT_TRUE(f.open(&error)) << error.toStdString();
+    f.writeText(u"nuevo");
+    ASSERT_TRUE(f.commit(&error, {})) << error.toStdString();
+    EXPECT_EQ(test::readAll(path("libro.xlsx")), "nuevo");
+    const QFile::Permissions now = QFile::permissions(path("libro.xlsx"));
+    EXPECT_TRUE(now.testFlags(own));
+    EXPECT_FALSE(now &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+}
+
 // LibreOffice opens the workbook and, saving it as its own, keeps the cells.
 TEST_F(ReportXlsx, LibreOfficeOpensItWithTheSameCells) {
     if (test::soffice().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
